@@ -1,0 +1,1 @@
+#include "base/async/alive_token.h"
