@@ -61,9 +61,14 @@ Enum matchLower(std::string_view text, const std::array<Entry, N>& entries, Enum
   return matchExact(lowerForMatch(text), entries, fallback);
 }
 
+// Built by appending: GCC 12 reports a false array-bounds error for the
+// operator+ form at -O2.
 template <typename Enum>
 std::string describe(Enum member) {
-  return std::string(Enum::kTypeName) + "." + std::string(member.name());
+  std::string out;
+  out.reserve(Enum::kTypeName.size() + 1 + member.name().size());
+  out.append(Enum::kTypeName).append(".").append(member.name());
+  return out;
 }
 
 constexpr std::array<Entry, 5> kOrderTypes{{
