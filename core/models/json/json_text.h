@@ -1,0 +1,18 @@
+#pragma once
+
+#include <boost/json/value.hpp>
+#include <string>
+#include <string_view>
+
+namespace pdv {
+
+// Parses one JSON document; invalid text throws JsonFormatError.
+boost::json::value parseJsonText(std::string_view text);
+
+// Compact JSON text with keys in insertion order. Reals are written in their
+// shortest round-trip form the way the other peers print them ("12.5",
+// "1500.0", "1e+21") rather than the library's "1.25E1"; a non-finite real,
+// which JSON cannot hold, is written as null.
+std::string toJsonText(const boost::json::value& value);
+
+}  // namespace pdv

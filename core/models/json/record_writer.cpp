@@ -1,0 +1,80 @@
+#include "core/models/json/record_writer.h"
+
+#include "core/models/json/utc_date_time_converter.h"
+
+namespace pdv {
+
+RecordWriter& RecordWriter::put(std::string_view key, boost::json::value value) {
+  json_.insert_or_assign(key, std::move(value));
+  return *this;
+}
+
+RecordWriter& RecordWriter::text(std::string_view key, std::string_view value) {
+  return put(key, boost::json::string(value));
+}
+
+RecordWriter& RecordWriter::text(std::string_view key, const std::optional<std::string>& value) {
+  return value ? text(key, std::string_view(*value)) : *this;
+}
+
+RecordWriter& RecordWriter::integer(std::string_view key, std::int64_t value) {
+  return put(key, value);
+}
+
+RecordWriter& RecordWriter::integer(std::string_view key,
+                                    const std::optional<std::int64_t>& value) {
+  return value ? integer(key, *value) : *this;
+}
+
+RecordWriter& RecordWriter::real(std::string_view key, double value) {
+  return put(key, value);
+}
+
+RecordWriter& RecordWriter::real(std::string_view key, const std::optional<double>& value) {
+  return value ? real(key, *value) : *this;
+}
+
+RecordWriter& RecordWriter::boolean(std::string_view key, bool value) {
+  return put(key, value);
+}
+
+RecordWriter& RecordWriter::boolean(std::string_view key, const std::optional<bool>& value) {
+  return value ? boolean(key, *value) : *this;
+}
+
+RecordWriter& RecordWriter::dateTime(std::string_view key, UtcTime value) {
+  return put(key, boost::json::string(UtcDateTimeConverter::toJson(value)));
+}
+
+RecordWriter& RecordWriter::dateTime(std::string_view key, const std::optional<UtcTime>& value) {
+  return value ? dateTime(key, *value) : *this;
+}
+
+RecordWriter& RecordWriter::texts(std::string_view key, const std::vector<std::string>& values) {
+  boost::json::array array;
+  array.reserve(values.size());
+  for (const auto& v : values) {
+    array.emplace_back(boost::json::string(v));
+  }
+  return put(key, std::move(array));
+}
+
+RecordWriter& RecordWriter::texts(std::string_view key,
+                                  const std::optional<std::vector<std::string>>& values) {
+  return values ? texts(key, *values) : *this;
+}
+
+RecordWriter& RecordWriter::map(std::string_view key, const boost::json::object& value) {
+  return put(key, value);
+}
+
+RecordWriter& RecordWriter::map(std::string_view key,
+                                const std::optional<boost::json::object>& value) {
+  return value ? map(key, *value) : *this;
+}
+
+RecordWriter& RecordWriter::value(std::string_view key, boost::json::value value) {
+  return value.is_null() ? *this : put(key, std::move(value));
+}
+
+}  // namespace pdv

@@ -1,0 +1,119 @@
+// Runs the built pdv-probe as a real child process, the way scripts and
+// reviewers use it.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome runProbe(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<const char*> argv{PDV_PROBE_PATH};
+  for (const auto& a : args) {
+    argv.push_back(a.c_str());
+  }
+  argv.push_back(nullptr);
+  GError* error = nullptr;
+  GSubprocess* process = g_subprocess_newv(
+      argv.data(),
+      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                    G_SUBPROCESS_FLAGS_STDERR_PIPE),
+      &error);
+  Outcome outcome;
+  if (process == nullptr) {
+    ADD_FAILURE() << "cannot start " << PDV_PROBE_PATH << ": " << error->message;
+    g_error_free(error);
+    return outcome;
+  }
+  char* out = nullptr;
+  char* err = nullptr;
+  if (!g_subprocess_communicate_utf8(process, input.c_str(), nullptr, &out, &err, &error)) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+  } else {
+    outcome.status = g_subprocess_get_exit_status(process);
+    outcome.out = out != nullptr ? out : "";
+    outcome.err = err != nullptr ? err : "";
+  }
+  g_free(out);
+  g_free(err);
+  g_object_unref(process);
+  return outcome;
+}
+
+TEST(PdvProbe, ReadPrintsTheWritersJsonOnOneLine) {
+  const Outcome r =
+      runProbe({"read", "ConventionsSample"},
+               R"({"id":"a","total_cents":1500.9,"created_at":"2024-03-01T12:00:00-03:00",)"
+               R"("note":null,"unknown":1,"parts":[{"name":"p","quantity":2}]})");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, R"({"id":"a","status":"pending","total_cents":1500,"discount_cents":0,)"
+                   R"("is_active":false,"created_at":"2024-03-01T15:00:00.000Z",)"
+                   R"("parts":[{"name":"p","quantity":2}]})"
+                   "\n");
+}
+
+TEST(PdvProbe, ReaderFailureExitsTwoNamingTheKey) {
+  const Outcome r =
+      runProbe({"read", "ConventionsSample"}, R"({"id":"a","created_at":"2024-03-01T12:00:00Z"})");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("ConventionsSample: key \"total_cents\": required value is missing"),
+            std::string::npos)
+      << r.err;
+
+  const Outcome notJson = runProbe({"read", "ConventionsSample"}, "{");
+  EXPECT_EQ(notJson.status, 2);
+  const Outcome unknown = runProbe({"read", "NoSuchRecord"}, "{}");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("NoSuchRecord"), std::string::npos);
+}
+
+TEST(PdvProbe, CallsAndApplicationErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"call", "percentOf", "999", "250"}, 0, "25\n"},
+      {{"call", "IntFromDynamicConverter.fromJson", "\"0x1F\""}, 0, "31\n"},
+      {{"call", "IntFromDynamicConverter.fromJson", "true"}, 0, "null\n"},
+      {{"call", "minutesSinceMidnight", "\"25:99\""}, 0, "1599\n"},
+      {{"call", "percentOf", "9223372036854775807", "10000"},
+       3,
+       "{\"code\":\"MONEY_OUT_OF_RANGE\",\"message\":\"Valor fora do limite permitido.\"}\n"},
+      {{"money", "format", "-1990"}, 0, "\"-R$\u00A019,90\"\n"},
+      {{"money", "percent", "1250"}, 0, "\"12,5%\"\n"},
+      {{"money", "percent-of", "-5", "5000"}, 0, "-3\n"},
+      {{"money", "from-reais", "0.285"}, 0, "28\n"},
+      {{"enum", "OrderStatusValue", "draft"},
+       0,
+       "{\"type\":\"OrderStatusValue\",\"member\":\"pending\",\"position\":6,\"wire\":"
+       "\"pending\",\"label\":\"Pendente\",\"stageLabel\":\"Preparando\"}\n"},
+      {{"call", "percentOf", "1"}, 2, ""},
+      {{"call", "percentOf", "\"1\"", "2"}, 2, ""},
+      {{"call", "percentOf", "x", "2"}, 2, ""},
+      {{"call", "noSuchRule"}, 2, ""},
+      {{"money", "format", "1.5"}, 2, ""},
+      {{}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runProbe(c.args);
+    std::string joined;
+    for (const auto& a : c.args) {
+      joined += a + " ";
+    }
+    EXPECT_EQ(r.status, c.status) << joined << r.err;
+    EXPECT_EQ(r.out, c.out) << joined;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "tools/probe/probe_areas.h"
+
+#include "tools/probe/probe_registry.h"
+
+namespace pdv::probe {
+
+void registerAllProbeEntries(ProbeRegistry& registry) {
+  registerEnumEntries(registry);
+  registerConventionEntries(registry);
+  registerMoneyEntries(registry);
+}
+
+}  // namespace pdv::probe

@@ -1,0 +1,19 @@
+#pragma once
+// One registration function per area. To add an area: declare its function
+// here, define it in the area's own file (probe_<area>.cpp in this folder),
+// and call it from registerAllProbeEntries in probe_areas.cpp.
+
+namespace pdv::probe {
+
+class ProbeRegistry;
+
+void registerAllProbeEntries(ProbeRegistry& registry);
+
+// Shared enumerations: `enum` lookups and the E.fromString calls.
+void registerEnumEntries(ProbeRegistry& registry);
+// The JSON converters and the record-conventions sample record.
+void registerConventionEntries(ProbeRegistry& registry);
+// Money, quantity and date texts, and the clock-time parser.
+void registerMoneyEntries(ProbeRegistry& registry);
+
+}  // namespace pdv::probe
