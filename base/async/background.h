@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -66,27 +68,36 @@ class BackgroundJobFor final : public BackgroundJob {
 
 }  // namespace detail
 
-// Computes `fn()` on a worker thread and finishes the task back on the UI
-// thread with its value or its exception. `fn` must be pure computation over
-// what it captured by value: it must not touch stores, widgets, providers or
-// anything else the UI thread uses. `fn` and its captures are destroyed on
-// the worker.
-template <class F>
-Task<std::invoke_result_t<F&>> runInBackground(F fn) {
-  using R = std::invoke_result_t<F&>;
+// Computes `fn(args...)` on a worker thread and finishes the task back on the
+// UI thread with its value or its exception. `fn` must be pure computation
+// over what it receives by value: it must not touch stores, widgets,
+// providers or anything else the UI thread uses. `fn`, its captures and
+// `args` are destroyed on the worker.
+//
+// Prefer a plain function (or a lambda without captures) plus `args` over a
+// capturing lambda written inside a co_await expression: GCC 12 destroys the
+// captures of such a lambda twice (see task.h).
+template <class F, class... Args>
+requires std::invocable<F&, Args&...> Task<std::invoke_result_t<F&, Args&...>> runInBackground(
+    F fn, Args... args) {
+  using R = std::invoke_result_t<F&, Args&...>;
+  auto call = [fn = std::move(fn), ... args = std::move(args)]() mutable -> R {
+    return std::invoke(fn, args...);
+  };
   Completer<R> completer;
   Task<R> task = completer.task();
-  detail::startBackgroundJob(
-      std::make_unique<detail::BackgroundJobFor<F, R>>(std::move(fn), std::move(completer)));
+  detail::startBackgroundJob(std::make_unique<detail::BackgroundJobFor<decltype(call), R>>(
+      std::move(call), std::move(completer)));
   return task;
 }
 
 // The same, bound to an owner: when the owner behind `guard` is gone by the
 // time the result is back, the result is dropped and the awaiting coroutine
 // is not resumed (see guarded()).
-template <class F>
-Task<std::invoke_result_t<F&>> runInBackground(F fn, AliveToken::Guard guard) {
-  return guarded(runInBackground(std::move(fn)), std::move(guard));
+template <class F, class... Args>
+requires std::invocable<F&, Args&...> Task<std::invoke_result_t<F&, Args&...>> runInBackground(
+    AliveToken::Guard guard, F fn, Args... args) {
+  return guarded(runInBackground(std::move(fn), std::move(args)...), std::move(guard));
 }
 
 }  // namespace pdv

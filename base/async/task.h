@@ -17,6 +17,9 @@
 //   TaskCancelled for whoever awaits it.
 // - Coroutine lambdas: captures live in the lambda object, not in the frame.
 //   Pass what the body needs as parameters, or keep the lambda alive.
+// - GCC 12 destroys twice the captures of a lambda (and the members of a
+//   braced aggregate temporary) written inside a co_await expression. Bind
+//   such a temporary to a local before the co_await statement.
 
 #include <coroutine>
 #include <exception>

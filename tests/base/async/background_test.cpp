@@ -31,11 +31,13 @@ struct Sum {
   std::thread::id computedOn;
 };
 
+Sum sumNumbers(const std::vector<int>& numbers) {
+  return Sum{std::accumulate(numbers.begin(), numbers.end(), 0LL), std::this_thread::get_id()};
+}
+
 Task<std::string> sumOnWorker(std::vector<int> numbers, std::thread::id* resumedOn) {
-  auto work = runInBackground([numbers = std::move(numbers)] {
-    return Sum{std::accumulate(numbers.begin(), numbers.end(), 0LL), std::this_thread::get_id()};
-  });
-  Sum sum = co_await std::move(work);
+  // A function plus its arguments: safe to write inside the co_await.
+  Sum sum = co_await runInBackground(sumNumbers, std::move(numbers));
   *resumedOn = std::this_thread::get_id();
   co_return std::to_string(sum.total) + (sum.computedOn == *resumedOn ? " same" : " other");
 }
@@ -56,10 +58,14 @@ TEST_F(BackgroundTest, ErrorsInTheWorkReachTheAwaiter) {
   EXPECT_TRUE(ran);
 }
 
+int square(int i) {
+  return i * i;
+}
+
 TEST_F(BackgroundTest, ManyJobsAllComeBackWithTheirOwnResults) {
   std::vector<Task<int>> tasks;
   for (int i = 0; i < 64; ++i) {
-    tasks.push_back(runInBackground([i] { return i * i; }));
+    tasks.push_back(i % 2 ? runInBackground([i] { return i * i; }) : runInBackground(square, i));
   }
   std::vector<int> squares = test::runToCompletion(whenAll(std::move(tasks)));
   for (int i = 0; i < 64; ++i) {
@@ -80,7 +86,7 @@ Task<void> decodeFor(Screen* screen, std::shared_ptr<std::atomic<bool>> release,
     }
     return std::string("decoded");
   };
-  auto decoding = runInBackground(std::move(work), screen->token.guard());
+  auto decoding = runInBackground(screen->token.guard(), std::move(work));
   std::string decoded = co_await std::move(decoding);
   screen->shown.push_back(decoded);
 }
