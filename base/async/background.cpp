@@ -1,0 +1,30 @@
+#include "base/async/background.h"
+
+#include <gio/gio.h>
+
+namespace pdv::detail {
+namespace {
+
+void runOnWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
+  static_cast<BackgroundJob*>(taskData)->run();
+  g_task_return_boolean(task, TRUE);
+}
+
+// GTask delivers this on the main context that was current when the job
+// started: the UI thread's default one.
+void finishOnUiThread(GObject*, GAsyncResult*, gpointer userData) {
+  std::unique_ptr<BackgroundJob> job(static_cast<BackgroundJob*>(userData));
+  job->finish();
+}
+
+}  // namespace
+
+void startBackgroundJob(std::unique_ptr<BackgroundJob> job) {
+  BackgroundJob* raw = job.release();
+  GTask* task = g_task_new(nullptr, nullptr, finishOnUiThread, raw);
+  g_task_set_task_data(task, raw, nullptr);
+  g_task_run_in_thread(task, runOnWorker);
+  g_object_unref(task);
+}
+
+}  // namespace pdv::detail

@@ -1,0 +1,117 @@
+#include "base/async/background.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/instance_counter.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/unhandled_error_capture.h"
+
+namespace pdv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class BackgroundTest : public ::testing::Test {
+ protected:
+  void TearDown() override { test::pumpPending(); }
+
+  test::UnhandledErrorCapture unhandled_;
+  const std::thread::id uiThread_ = std::this_thread::get_id();
+};
+
+struct Sum {
+  long long total;
+  std::thread::id computedOn;
+};
+
+Sum sumNumbers(const std::vector<int>& numbers) {
+  return Sum{std::accumulate(numbers.begin(), numbers.end(), 0LL), std::this_thread::get_id()};
+}
+
+Task<std::string> sumOnWorker(std::vector<int> numbers, std::thread::id* resumedOn) {
+  // A function plus its arguments: safe to write inside the co_await.
+  Sum sum = co_await runInBackground(sumNumbers, std::move(numbers));
+  *resumedOn = std::this_thread::get_id();
+  co_return std::to_string(sum.total) + (sum.computedOn == *resumedOn ? " same" : " other");
+}
+
+TEST_F(BackgroundTest, ComputesOnAWorkerAndResumesOnTheUiThread) {
+  std::thread::id resumedOn;
+  std::vector<int> numbers(100000);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  EXPECT_EQ(test::runToCompletion(sumOnWorker(std::move(numbers), &resumedOn)), "5000050000 other");
+  EXPECT_EQ(resumedOn, uiThread_);
+}
+
+TEST_F(BackgroundTest, ErrorsInTheWorkReachTheAwaiter) {
+  auto task = runInBackground([]() -> int { throw std::invalid_argument("bad snapshot"); });
+  EXPECT_THROW(test::runToCompletion(std::move(task)), std::invalid_argument);
+  bool ran = false;
+  test::runToCompletion(runInBackground([&ran] { ran = true; }));
+  EXPECT_TRUE(ran);
+}
+
+int square(int i) {
+  return i * i;
+}
+
+TEST_F(BackgroundTest, ManyJobsAllComeBackWithTheirOwnResults) {
+  std::vector<Task<int>> tasks;
+  for (int i = 0; i < 64; ++i) {
+    tasks.push_back(i % 2 ? runInBackground([i] { return i * i; }) : runInBackground(square, i));
+  }
+  std::vector<int> squares = test::runToCompletion(whenAll(std::move(tasks)));
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(squares[i], i * i);
+  }
+}
+
+struct Screen {
+  AliveToken token;
+  std::vector<std::string> shown;
+};
+
+Task<void> decodeFor(Screen* screen, std::shared_ptr<std::atomic<bool>> release,
+                     test::InstanceCounter::Token) {
+  auto work = [release] {
+    while (!release->load()) {
+      std::this_thread::sleep_for(1ms);
+    }
+    return std::string("decoded");
+  };
+  auto decoding = runInBackground(screen->token.guard(), std::move(work));
+  std::string decoded = co_await std::move(decoding);
+  screen->shown.push_back(decoded);
+}
+
+TEST_F(BackgroundTest, WithAGuardTheResultIsShownOnlyWhileTheOwnerLives) {
+  for (bool ownerStays : {true, false}) {
+    SCOPED_TRACE(ownerStays ? "owner stays" : "owner leaves");
+    test::InstanceCounter frames;
+    auto screen = std::make_unique<Screen>();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    Task<void> work = decodeFor(screen.get(), release, frames.track());
+    if (!ownerStays) {
+      screen.reset();
+    }
+    release->store(true);
+    if (ownerStays) {
+      test::runToCompletion(std::move(work));
+      EXPECT_EQ(screen->shown, (std::vector<std::string>{"decoded"}));
+    } else {
+      EXPECT_THROW(test::runToCompletion(std::move(work)), TaskCancelled);
+    }
+    EXPECT_EQ(frames.live(), 0);
+  }
+  EXPECT_TRUE(unhandled_.errors().empty());
+}
+
+}  // namespace
+}  // namespace pdv
