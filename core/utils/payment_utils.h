@@ -113,6 +113,10 @@ class PaymentUtils {
 
   // Sum of fee.totalCents over the payments; absent blocks count 0.
   static std::int64_t calculateTotalFeesCents(std::span<const OrderPayment> payments);
+  static std::int64_t calculateTotalFeesCents(const std::vector<OrderPayment>& payments) {
+    return calculateTotalFeesCents(std::span<const OrderPayment>(payments));
+  }
+  // An absent list (an order without "payments") counts 0.
   static std::int64_t calculateTotalFeesCents(
       const std::optional<std::vector<OrderPayment>>& payments);
   // Sum of effectivePaidAmountCents over the payments.
