@@ -2,14 +2,17 @@
 // reviewers.
 //
 //   pdv-probe read TYPE [--from-wire] [--to-wire]   record JSON on stdin
+//   pdv-probe totals                                 an order (stored form) on stdin
 //   pdv-probe call NAME [ARG_JSON...]
 //   pdv-probe money format CENTS | percent BPS | percent-of AMOUNT BPS | from-reais REAIS
 //   pdv-probe enum TYPE TEXT
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
-// bad input JSON or a reader failure (message on stderr); 3 an application
-// error, printed as {"code":…,"message":…}; 1 anything unexpected.
+// bad input JSON, a reader failure (message on stderr) or an order that
+// cannot be put in its wire form (printed as {"code":…,"message":…}, the
+// message also on stderr); 3 another application error, printed the same
+// way; 1 anything unexpected.
 
 #include <clocale>
 #include <iostream>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "core/exceptions/app_exception.h"
+#include "core/exceptions/order_wire_validation_exception.h"
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "tools/probe/probe_areas.h"
@@ -34,6 +38,7 @@ constexpr int kExitAppError = 3;
 
 constexpr const char* kUsage =
     "usage: pdv-probe read TYPE [--from-wire] [--to-wire]\n"
+    "       pdv-probe totals\n"
     "       pdv-probe call NAME [ARG_JSON...]\n"
     "       pdv-probe money format CENTS | percent BPS | percent-of AMOUNT BPS | from-reais "
     "REAIS\n"
@@ -42,6 +47,23 @@ constexpr const char* kUsage =
 
 void printJson(const boost::json::value& value) {
   std::cout << toJsonText(value) << '\n';
+}
+
+boost::json::object readStdinObject(const std::string& what) {
+  const std::string input{std::istreambuf_iterator<char>(std::cin),
+                          std::istreambuf_iterator<char>()};
+  const boost::json::value json = parseJsonText(input);
+  if (!json.is_object()) {
+    throw JsonFormatError(what + ": expected a JSON object");
+  }
+  return json.get_object();
+}
+
+void printAppError(const AppException& e) {
+  boost::json::object out;
+  out["code"] = e.code();
+  out["message"] = e.message();
+  printJson(out);
 }
 
 int readRecord(const ProbeRegistry& registry, const std::vector<std::string>& args) {
@@ -66,13 +88,8 @@ int readRecord(const ProbeRegistry& registry, const std::vector<std::string>& ar
   if ((fromWire && !codec->readWire) || (toWire && !codec->writeWire)) {
     throw UsageError("read: " + args[0] + " has no wire form");
   }
-  const std::string input{std::istreambuf_iterator<char>(std::cin),
-                          std::istreambuf_iterator<char>()};
-  const boost::json::value json = parseJsonText(input);
-  if (!json.is_object()) {
-    throw JsonFormatError(args[0] + ": expected a JSON object");
-  }
-  const std::any record = (fromWire ? codec->readWire : codec->read)(json.get_object());
+  const boost::json::object json = readStdinObject(args[0]);
+  const std::any record = (fromWire ? codec->readWire : codec->read)(json);
   printJson((toWire ? codec->writeWire : codec->write)(record));
   return kExitOk;
 }
@@ -128,6 +145,20 @@ int money(const ProbeRegistry& registry, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+// Reads an order in stored form, recomputes its money totals and prints the
+// stored form again.
+int totals(const ProbeRegistry& registry, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    throw UsageError("totals: takes no arguments, the order comes on stdin");
+  }
+  const CallEntry* entry = registry.findCall("recalculateOrderTotals");
+  if (entry == nullptr) {
+    throw UsageError("totals: no order rules registered");
+  }
+  printJson(entry->invoke({readStdinObject("OrderModel")}));
+  return kExitOk;
+}
+
 int enumLookup(const ProbeRegistry& registry, const std::vector<std::string>& args) {
   if (args.size() != 2) {
     throw UsageError("enum: expected TYPE TEXT");
@@ -168,6 +199,9 @@ int run(const std::vector<std::string>& argv) {
     if (verb == "read") {
       return readRecord(registry, args);
     }
+    if (verb == "totals") {
+      return totals(registry, args);
+    }
     if (verb == "call") {
       return call(registry, args);
     }
@@ -187,11 +221,13 @@ int run(const std::vector<std::string>& argv) {
   } catch (const JsonFormatError& e) {
     std::cerr << e.what() << '\n';
     return kExitUsage;
+  } catch (const OrderWireValidationException& e) {
+    // The order itself is unfit to send: bad input, like a reader failure.
+    printAppError(e);
+    std::cerr << e.message() << '\n';
+    return kExitUsage;
   } catch (const AppException& e) {
-    boost::json::object out;
-    out["code"] = e.code();
-    out["message"] = e.message();
-    printJson(out);
+    printAppError(e);
     std::cerr << e.what() << '\n';
     return kExitAppError;
   } catch (const std::exception& e) {

@@ -17,5 +17,7 @@ void registerConventionEntries(ProbeRegistry& registry);
 void registerMoneyEntries(ProbeRegistry& registry);
 // Order lines, payments and their pricing, fee, discount and totals rules.
 void registerOrderLineEntries(ProbeRegistry& registry);
+// The order, its modality and marketplace blocks, totals and conversions.
+void registerOrderEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

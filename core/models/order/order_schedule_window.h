@@ -1,0 +1,24 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <string>
+#include <vector>
+
+#include "core/utils/utc_time.h"
+
+namespace pdv {
+
+// The delivery window chosen in the editor.
+struct OrderScheduleWindow {
+  UtcTime deliveryStartAt{};
+  UtcTime deliveryEndAt{};
+  // Local only: the sorted, distinct product ids of the cart when the slot was
+  // chosen. Empty after a read and in an order copy, which means "unknown",
+  // not "no products".
+  std::vector<std::string> productIds;
+
+  static OrderScheduleWindow fromJson(const boost::json::object& json);
+  boost::json::object toJson() const;
+};
+
+}  // namespace pdv
