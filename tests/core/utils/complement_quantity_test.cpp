@@ -56,9 +56,9 @@ TEST(ComplementQuantityRules, CanIncrementOption) {
       {0, 3, 2, 1, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ComplementQuantity::canIncrementOption(c.current, c.groupMax, c.groupTotal,
-                                                     c.itemMax),
-              c.expected)
+    EXPECT_EQ(
+        ComplementQuantity::canIncrementOption(c.current, c.groupMax, c.groupTotal, c.itemMax),
+        c.expected)
         << c.current << "/" << c.groupMax << "/" << c.groupTotal;
   }
 }
@@ -81,10 +81,12 @@ TEST(ComplementQuantityRules, IncrementAndDecrementReturnNewLists) {
             R"("quantity":1,"is_unique":false}])");
   EXPECT_FALSE(more[0].isDividerShare);
 
-  const auto added = ComplementQuantity::increment(list, FakeComplement{"cheese", "Queijo", 250, true});
+  const auto added =
+      ComplementQuantity::increment(list, FakeComplement{"cheese", "Queijo", 250, true});
   EXPECT_EQ(added.size(), 3u);
-  EXPECT_EQ(toJsonText(added[2].toJson()),
-            R"({"complement_id":"cheese","name":"Queijo","price_cents":250,"quantity":1,"is_unique":true})");
+  EXPECT_EQ(
+      toJsonText(added[2].toJson()),
+      R"({"complement_id":"cheese","name":"Queijo","price_cents":250,"quantity":1,"is_unique":true})");
 
   const auto less = ComplementQuantity::decrement(list, "bacon");
   EXPECT_EQ(less[0].quantity, 1);

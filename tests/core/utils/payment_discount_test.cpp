@@ -21,10 +21,8 @@ OrderPayment requesting(std::optional<std::int64_t> amount, std::optional<std::i
   return p;
 }
 
-const CampaignStackingLookup kNoCampaigns = [](const std::string&,
-                                               const std::optional<std::string>&) {
-  return std::optional<bool>();
-};
+const CampaignStackingLookup kNoCampaigns =
+    [](const std::string&, const std::optional<std::string>&) { return std::optional<bool>(); };
 
 TEST(SplitPaymentDiscount, TruncatedSharesWithTheRemainderOnTheFirst) {
   struct Case {
@@ -35,18 +33,25 @@ TEST(SplitPaymentDiscount, TruncatedSharesWithTheRemainderOnTheFirst) {
   };
   const Case cases[] = {
       {"by weight", 217, {requesting(3000), requesting(1000)}, {163, 54}},
-      {"a weight absent: equal", 217,
-       {requesting(1000), requesting(std::nullopt), requesting(5000)}, {73, 72, 72}},
+      {"a weight absent: equal",
+       217,
+       {requesting(1000), requesting(std::nullopt), requesting(5000)},
+       {73, 72, 72}},
       {"weights 0 and 0: equal", 5, {requesting(0), requesting(0)}, {3, 2}},
       {"weights adding to less than 1: equal", 10, {requesting(-5), requesting(3)}, {5, 5}},
       {"zero total", 0, {requesting(3000), requesting(1000)}, {0, 0}},
-      {"first weight 0 still takes the remainder", 10,
-       {requesting(0), requesting(1), requesting(2)}, {1, 3, 6}},
+      {"first weight 0 still takes the remainder",
+       10,
+       {requesting(0), requesting(1), requesting(2)},
+       {1, 3, 6}},
       {"no payments", 217, {}, {}},
-      {"negative total truncates toward zero", -217, {requesting(3000), requesting(1000)},
+      {"negative total truncates toward zero",
+       -217,
+       {requesting(3000), requesting(1000)},
        {-163, -54}},
       // Products beyond 64 bits are taken on 128 bits.
-      {"huge weights", 9000000000000000000,
+      {"huge weights",
+       9000000000000000000,
        {requesting(4000000000000000000), requesting(4000000000000000000)},
        {4500000000000000000, 4500000000000000000}},
   };
@@ -77,7 +82,8 @@ TEST(CommonPaymentDiscountBps, OnePercentageSharedByEveryPayment) {
       {"second without block", {requesting(100, 500), requesting(1, std::nullopt)}, std::nullopt},
       {"first without block", {requesting(100, std::nullopt), requesting(1, 500)}, std::nullopt},
       {"zero rate", {requesting(100, 0)}, std::nullopt},
-      {"absent rate", {makePayment(R"({"type":"pix","discount":{"total_cents":5}})")},
+      {"absent rate",
+       {makePayment(R"({"type":"pix","discount":{"total_cents":5}})")},
        std::nullopt},
   };
   for (const Case& c : cases) {
@@ -89,12 +95,12 @@ TEST(PaymentDiscountEligible, UpsellThenCampaignThenStacking) {
   const char* upsell1 = R"({"upsell":{"upsell_id":"u","name":"n","offer_id":"o","offer_title":"t",)"
                         R"("discount_amount_cents":1},"campaign":{"percent_bps":1000}})";
   const auto stacks = [](bool value) {
-    return CampaignStackingLookup([value](const std::string& productId,
-                                          const std::optional<std::string>& categoryId) {
-      EXPECT_EQ(productId, "prod-1");
-      EXPECT_EQ(categoryId, std::nullopt);
-      return std::optional<bool>(value);
-    });
+    return CampaignStackingLookup(
+        [value](const std::string& productId, const std::optional<std::string>& categoryId) {
+          EXPECT_EQ(productId, "prod-1");
+          EXPECT_EQ(categoryId, std::nullopt);
+          return std::optional<bool>(value);
+        });
   };
 
   OrderItem upsellManual = makeLine("UN", 100, 1, 100, 99, upsell1);
@@ -112,7 +118,8 @@ TEST(PaymentDiscountEligible, UpsellThenCampaignThenStacking) {
   manual.isManualDiscount = true;
   EXPECT_TRUE(paymentDiscountEligible(manual, kNoCampaigns));
 
-  const OrderItem automatic = makeLine("UN", 100, 1, 100, 90, R"({"campaign":{"percent_bps":1000}})");
+  const OrderItem automatic =
+      makeLine("UN", 100, 1, 100, 90, R"({"campaign":{"percent_bps":1000}})");
   EXPECT_TRUE(paymentDiscountEligible(automatic, stacks(true)));
   EXPECT_FALSE(paymentDiscountEligible(automatic, stacks(false)));
   EXPECT_FALSE(paymentDiscountEligible(automatic, kNoCampaigns));
@@ -141,7 +148,8 @@ TEST(ApplyPaymentDiscount, LineSharesAndPaymentShares) {
 }
 
 TEST(ApplyPaymentDiscount, WithoutACommonPercentageEverythingIsCleared) {
-  std::vector<OrderItem> lines = {makeLine("UN", 1000, 1, 1000, 1000, R"({"payment_discount_cents":50})")};
+  std::vector<OrderItem> lines = {
+      makeLine("UN", 1000, 1, 1000, 1000, R"({"payment_discount_cents":50})")};
   std::vector<OrderPayment> payments = {requesting(500, 500), requesting(500, 1000),
                                         requesting(1, std::nullopt)};
   payments[0].discount->totalCents = 25;

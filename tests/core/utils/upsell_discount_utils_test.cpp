@@ -9,9 +9,11 @@ namespace {
 
 using testing::makeLine;
 
+// The opening of a line's extra keys with an upsell block; the caller closes
+// the block (with its rate and amount) and the object.
 std::string upsell(const char* rateAndAmount) {
   return std::string(R"({"upsell":{"upsell_id":"u","name":"n","offer_id":"o","offer_title":"t")") +
-         rateAndAmount + "}";
+         rateAndAmount;
 }
 
 TEST(UpsellLineDiscount, RateDropsTheFractionOfTheProductPart) {
@@ -23,8 +25,8 @@ TEST(UpsellLineDiscount, RateDropsTheFractionOfTheProductPart) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {"1990 at 15 %", makeLine("UN", 1990, 1, 1990, 1990, upsell(R"(,"discount_bps":1500})") + "}"),
-       298},
+      {"1990 at 15 %",
+       makeLine("UN", 1990, 1, 1990, 1990, upsell(R"(,"discount_bps":1500})") + "}"), 298},
       {"999 at 10 %", makeLine("UN", 999, 1, 999, 999, upsell(R"(,"discount_bps":1000})") + "}"),
        99},
       // The add-ons (100 × 2 pieces) are not discounted.
@@ -33,7 +35,8 @@ TEST(UpsellLineDiscount, RateDropsTheFractionOfTheProductPart) {
                 upsell(R"(,"discount_bps":1000})").insert(1, std::string(addon) + ",") + "}"),
        200},
       {"rate on a base of 0 ignores the fixed amount",
-       makeLine("UN", 0, 1, 0, 0, upsell(R"(,"discount_bps":1000,"discount_amount_cents":50})") + "}"),
+       makeLine("UN", 0, 1, 0, 0,
+                upsell(R"(,"discount_bps":1000,"discount_amount_cents":50})") + "}"),
        0},
       {"no rate: the fixed amount",
        makeLine("UN", 1000, 1, 1000, 1000, upsell(R"(,"discount_amount_cents":50})") + "}"), 50},

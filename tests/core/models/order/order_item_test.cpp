@@ -196,7 +196,8 @@ TEST(OrderItemPricing, WireFormEdgeCases) {
   EXPECT_EQ(belowAddons.toWireJson().at("sub_total_cents").as_int64(), 0);
 
   // A rate without an amount goes out unchanged and comes back with 0.
-  const OrderItem rateOnly = makeLine("UN", 1000, 2, 2000, 2000, R"({"campaign":{"percent_bps":500}})");
+  const OrderItem rateOnly =
+      makeLine("UN", 1000, 2, 2000, 2000, R"({"campaign":{"percent_bps":500}})");
   EXPECT_EQ(toJsonText(rateOnly.toWireJson().at("campaign")), R"({"percent_bps":500})");
   const OrderItem rateOnlyBack = OrderItem::fromWireJson(rateOnly.toWireJson());
   EXPECT_EQ(rateOnlyBack.campaign->discountCents, 0);
@@ -219,7 +220,8 @@ TEST(OrderItemPricing, WireFormEdgeCases) {
                                             "updated_at"}));
 
   // A half cent of a weighed discount rounds away from zero: 401 × 1.5.
-  const OrderItem half = makeLine("KG", 1000, 1500, 1500, 900, R"({"campaign":{"discount_cents":401}})");
+  const OrderItem half =
+      makeLine("KG", 1000, 1500, 1500, 900, R"({"campaign":{"discount_cents":401}})");
   EXPECT_EQ(half.toWireJson().at("campaign").at("discount_cents").as_int64(), 602);
 }
 
@@ -232,18 +234,19 @@ TEST(OrderItemPricing, AdoptWirePricing) {
     bool hasCampaign;
   };
   const Case cases[] = {
-      {"campaign and upsell", makeLine("UN", 1000, 2, 2000, 2400,
-                                       R"({"campaign":{"discount_cents":200},)"
-                                       R"("upsell":{"upsell_id":"u","name":"n","offer_id":"o",)"
-                                       R"("offer_title":"t","discount_amount_cents":50}})"),
+      {"campaign and upsell",
+       makeLine("UN", 1000, 2, 2000, 2400,
+                R"({"campaign":{"discount_cents":200},)"
+                R"("upsell":{"upsell_id":"u","name":"n","offer_id":"o",)"
+                R"("offer_title":"t","discount_amount_cents":50}})"),
        2400, 2150, 100, true},
       {"no campaign", makeLine("UN", 1000, 2, 1, 2400), 2400, 2400, std::nullopt, false},
       // A line of amount 0 keeps the wire discount as it is.
       {"amount zero", makeLine("KG", 1000, 0, 0, 500, R"({"campaign":{"discount_cents":70}})"), 500,
        430, 70, true},
       // 100 over 0.3 kg is 333.33… per kilogram.
-      {"weighed", makeLine("KG", 1000, 300, 300, 300, R"({"campaign":{"discount_cents":100}})"), 300,
-       200, 333, true},
+      {"weighed", makeLine("KG", 1000, 300, 300, 300, R"({"campaign":{"discount_cents":100}})"),
+       300, 200, 333, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -287,19 +290,19 @@ TEST(OrderItemDerived, UnitPricesAndSplitRules) {
   const char* addon =
       R"({"complements":[{"complement_id":"c","name":"x","price_cents":300,"quantity":1}]})";
   const Case cases[] = {
-      {"3 UN with add-on", makeLine("UN", 1000, 3, 3900, 3900, addon), 3.0, 1300, 1300, true,
-       true},
+      {"3 UN with add-on", makeLine("UN", 1000, 3, 3900, 3900, addon), 3.0, 1300, 1300, true, true},
       {"1 UN with add-on", makeLine("UN", 1000, 1, 1300, 1300, addon), 1.0, 1300, 1300, false,
        false},
       // Weighed: add-ons once, removed before dividing, left out of the list price.
-      {"1.5 kg with add-on", makeLine("KG", 4000, 1500, 6300, 5700, addon), 1.5, 3600, 4000,
-       false, false},
+      {"1.5 kg with add-on", makeLine("KG", 4000, 1500, 6300, 5700, addon), 1.5, 3600, 4000, false,
+       false},
       {"grams", makeLine("g", 5, 250, 1250, 1250), 250.0, 5, 5, false, false},
       {"amount zero", makeLine("KG", 4000, 0, 0, 777), 0.0, 777, 4000, false, false},
       {"unknown unit reads as UN", makeLine("CX", 200, 2, 400, 400), 2.0, 200, 200, true, false},
       {"2 UN in a combo",
-       makeLine("UN", 100, 2, 200, 200,
-                R"({"combo":{"combo_id":"c","code":"k","name":"n","item_id":"i","item_name":"s"}})"),
+       makeLine(
+           "UN", 100, 2, 200, 200,
+           R"({"combo":{"combo_id":"c","code":"k","name":"n","item_id":"i","item_name":"s"}})"),
        2.0, 100, 100, false, false},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 // reads like the record it describes.
 
 #include <boost/json.hpp>
-
 #include <string>
 #include <string_view>
 

@@ -114,8 +114,7 @@ TEST(OrderPaymentFeeRule, FixedPartAndRoundedPercentage) {
       {R"({})", 1000, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OrderPaymentFee::fromJson(jsonObject(c.fee)).calculateTotalCents(c.base),
-              c.expected)
+    EXPECT_EQ(OrderPaymentFee::fromJson(jsonObject(c.fee)).calculateTotalCents(c.base), c.expected)
         << c.fee << " on " << c.base;
   }
 }
@@ -139,12 +138,9 @@ TEST(OrderPaymentValues, OneCentEitherWayIsTolerated) {
     std::int64_t remaining;
   };
   const Case cases[] = {
-      {settling({9999}), 10000, true, false, 1},
-      {settling({9998}), 10000, false, false, 2},
-      {settling({10001}), 10000, true, false, -1},
-      {settling({6000, 4002}), 10000, true, true, -2},
-      {settling({}), 0, false, false, 0},
-      {settling({}), 10000, false, false, 10000},
+      {settling({9999}), 10000, true, false, 1},   {settling({9998}), 10000, false, false, 2},
+      {settling({10001}), 10000, true, false, -1}, {settling({6000, 4002}), 10000, true, true, -2},
+      {settling({}), 0, false, false, 0},          {settling({}), 10000, false, false, 10000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OrderPaymentValues::isPaid(c.total, c.payments), c.paid);
@@ -179,7 +175,8 @@ TEST(OrderPaymentValues, OnlinePaymentsHoldTheOrderUntilPaid) {
   const OrderPayment paidEarliest = makePayment(
       R"({"type":"pix","online":true,"status":"paid","expires_at":"2024-03-01T14:00:00Z"})");
 
-  EXPECT_FALSE(OrderPaymentValues::awaitingOnlinePayment("open", std::vector{paid, noStatus, offline}));
+  EXPECT_FALSE(
+      OrderPaymentValues::awaitingOnlinePayment("open", std::vector{paid, noStatus, offline}));
   EXPECT_TRUE(OrderPaymentValues::awaitingOnlinePayment("open", std::vector{paid, pendingA}));
   EXPECT_TRUE(OrderPaymentValues::awaitingOnlinePayment("draft", std::vector{pendingA}));
   for (const char* complete : {"finished", "CANCELED", "refused", "refunded"}) {
