@@ -8,6 +8,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerEnumEntries(registry);
   registerConventionEntries(registry);
   registerMoneyEntries(registry);
+  registerOrderLineEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -15,5 +15,7 @@ void registerEnumEntries(ProbeRegistry& registry);
 void registerConventionEntries(ProbeRegistry& registry);
 // Money, quantity and date texts, and the clock-time parser.
 void registerMoneyEntries(ProbeRegistry& registry);
+// Order lines, payments and their pricing, fee, discount and totals rules.
+void registerOrderLineEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
