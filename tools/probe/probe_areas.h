@@ -3,6 +3,9 @@
 // here, define it in the area's own file (probe_<area>.cpp in this folder),
 // and call it from registerAllProbeEntries in probe_areas.cpp.
 
+#include <string>
+#include <vector>
+
 namespace pdv::probe {
 
 class ProbeRegistry;
@@ -17,5 +20,11 @@ void registerConventionEntries(ProbeRegistry& registry);
 void registerMoneyEntries(ProbeRegistry& registry);
 // Order lines, payments and their pricing, fee, discount and totals rules.
 void registerOrderLineEntries(ProbeRegistry& registry);
+
+// Store, people, customer, courier and courier-service records, and the
+// geographic rules.
+void registerPeopleEntries(ProbeRegistry& registry);
+// `pdv-probe geo distance|contains ...`.
+int runGeoVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe
