@@ -17,5 +17,8 @@ void registerConventionEntries(ProbeRegistry& registry);
 void registerMoneyEntries(ProbeRegistry& registry);
 // Order lines, payments and their pricing, fee, discount and totals rules.
 void registerOrderLineEntries(ProbeRegistry& registry);
+// Catalog records and rules: payment methods, products, combos, dividers, tax
+// profiles, campaigns, freight rules and zones, schedule groups.
+void registerCatalogEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
