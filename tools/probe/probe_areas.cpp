@@ -11,6 +11,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderLineEntries(registry);
   registerOrderEntries(registry);
   registerPeopleEntries(registry);
+  registerCatalogEntries(registry);
 }
 
 }  // namespace pdv::probe

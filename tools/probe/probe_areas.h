@@ -28,5 +28,8 @@ void registerOrderEntries(ProbeRegistry& registry);
 void registerPeopleEntries(ProbeRegistry& registry);
 // `pdv-probe geo distance|contains ...`.
 int runGeoVerb(const std::vector<std::string>& args);
+// Catalog records and rules: payment methods, products, combos, dividers, tax
+// profiles, campaigns, freight rules and zones, schedule groups.
+void registerCatalogEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
