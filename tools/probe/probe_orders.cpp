@@ -1,7 +1,10 @@
 // The order, its modality and marketplace blocks, and the rules over them.
 
+#include "core/models/order/order_extensions.h"
 #include "core/models/order/order_model.h"
+#include "core/models/order/status_history_factory.h"
 #include "core/utils/marketplace_rows.h"
+#include "core/utils/order_control_codes.h"
 #include "core/utils/order_model_totals.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
@@ -137,6 +140,15 @@ void registerBlockRules(ProbeRegistry& registry) {
   registry.addFunction("OrderShippingAddress.deliveryArea", [](Obj address) {
     return OrderShippingAddress::fromJson(address).deliveryArea();
   });
+  registry.addFunction("OrderShippingAddress.latitude", [](Obj address) {
+    return OrderShippingAddress::fromJson(address).latitude();
+  });
+  registry.addFunction("OrderShippingAddress.longitude", [](Obj address) {
+    return OrderShippingAddress::fromJson(address).longitude();
+  });
+  registry.addFunction("OrderShippingAddress.toCustomerAddress", [](Obj address) {
+    return OrderShippingAddress::fromJson(address).toCustomerAddress().toJson();
+  });
   registry.addFunction("OrderHandshake.state", [](Obj handshake, UtcTime now) {
     return std::string(handshakeStateName(OrderHandshake::fromJson(handshake).state(now)));
   });
@@ -167,12 +179,66 @@ void registerBlockRules(ProbeRegistry& registry) {
   });
 }
 
+// Conversions take the source record in its own JSON form and print the
+// block in the order's stored form.
+void registerConversions(ProbeRegistry& registry) {
+  registry.addFunction("CustomerAddressToOrder.toOrderShippingAddress",
+                       [](Obj address, std::optional<std::string> placeName) {
+                         return CustomerAddressToOrder::toOrderShippingAddress(
+                                    CustomerAddress::fromJson(address), placeName)
+                             .toJson();
+                       });
+  registry.addFunction("CustomerModelToOrder.toOrderCustomer", [](Obj customer) {
+    return CustomerModelToOrder::toOrderCustomer(CustomerModel::fromJson(customer)).toJson();
+  });
+  registry.addFunction("TableModelToOrder.toOrderTable", [](Obj table) {
+    return TableModelToOrder::toOrderTable(TableModel::fromJson(table)).toJson();
+  });
+  registry.addFunction("CourierModelToOrder.toOrderCourier", [](Obj courier) {
+    return CourierModelToOrder::toOrderCourier(CourierModel::fromJson(courier)).toJson();
+  });
+  registry.addFunction("ProductModelToOrderItem.toOrderItem", [](Obj product, Obj category,
+                                                                 std::int64_t priceCents) {
+    return ProductModelToOrderItem::toOrderItem(ProductModel::fromJson(product),
+                                                CategoryModel::fromJson(category), priceCents)
+        .toJson();
+  });
+  registry.addFunction("FreightModelToOrder.toOrderFreight",
+                       [](Obj freight, std::optional<std::string> name,
+                          std::optional<std::int64_t> priceCents, std::optional<Obj> time) {
+                         std::optional<FreightTime> t;
+                         if (time) {
+                           t = FreightTime::fromJson(*time);
+                         }
+                         return FreightModelToOrder::toOrderFreight(FreightModel::fromJson(freight),
+                                                                    name, priceCents, t)
+                             .toJson();
+                       });
+  registry.addFunction("StatusHistoryFactory.create", [](std::string status, UtcTime createdAt,
+                                                         std::optional<std::string> userId,
+                                                         std::optional<std::string> userName) {
+    return StatusHistoryFactory::create(status, createdAt, userId, userName).toJson();
+  });
+  registry.addFunction("orderControlCodes", [](std::string text) {
+    const auto codes = orderControlCodes(text);
+    if (!codes) {
+      return Value(nullptr);
+    }
+    boost::json::array out;
+    for (const std::string& code : *codes) {
+      out.emplace_back(boost::json::string(code));
+    }
+    return Value(std::move(out));
+  });
+}
+
 }  // namespace
 
 void registerOrderEntries(ProbeRegistry& registry) {
   registerOrderRecords(registry);
   registerOrderRules(registry);
   registerBlockRules(registry);
+  registerConversions(registry);
 }
 
 }  // namespace pdv::probe

@@ -4,6 +4,7 @@
 
 #include "core/models/json/record_reader.h"
 #include "core/models/json/record_writer.h"
+#include "core/utils/geo.h"
 #include "core/utils/text_utils.h"
 
 namespace pdv {
@@ -59,6 +60,46 @@ void OrderShippingAddress::setCoordinates(std::optional<double> latitude,
   point["type"] = "Point";
   point["coordinates"] = boost::json::array{*longitude, *latitude};
   location = std::move(point);
+}
+
+namespace {
+
+std::optional<GeoPoint> pointOf(const std::optional<boost::json::object>& location) {
+  if (!location) {
+    return std::nullopt;
+  }
+  return geo::parseLocation(boost::json::value(*location));
+}
+
+}  // namespace
+
+std::optional<double> OrderShippingAddress::latitude() const {
+  const auto point = pointOf(location);
+  return point ? std::optional<double>(point->lat) : std::nullopt;
+}
+
+std::optional<double> OrderShippingAddress::longitude() const {
+  const auto point = pointOf(location);
+  return point ? std::optional<double>(point->lng) : std::nullopt;
+}
+
+CustomerAddress OrderShippingAddress::toCustomerAddress() const {
+  CustomerAddress out;
+  out.id = id ? *id : customerAddressId.value_or("");
+  out.name = name.value_or("Endereço");
+  out.placeId = freightPlaceId;
+  out.street = street;
+  out.number = number;
+  out.complement = complement;
+  out.reference = reference;
+  out.neighborhood = neighborhood;
+  out.city = city;
+  out.state = state.value_or("");
+  out.zipcode = zipcode.value_or("");
+  out.latitude = latitude();
+  out.longitude = longitude();
+  out.location = location ? boost::json::value(*location) : boost::json::value(nullptr);
+  return out;
 }
 
 std::optional<std::string> OrderShippingAddress::deliveryArea() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/models/customer/customer_address.h"
 #include "core/models/order/order_address_place.h"
 
 namespace pdv {
@@ -34,9 +35,17 @@ struct OrderShippingAddress {
   // missing clears the location.
   void setCoordinates(std::optional<double> latitude, std::optional<double> longitude);
 
+  // The point in `location` (GeoJSON or {"lat","lng"}); nothing when there
+  // is no location or it cannot be read as a point.
+  std::optional<double> latitude() const;
+  std::optional<double> longitude() const;
+
   // The first of place name, place name text and neighbourhood that is not
   // blank, as stored (blanks included).
   std::optional<std::string> deliveryArea() const;
+
+  // The address as a customer's saved address, to offer saving it back.
+  CustomerAddress toCustomerAddress() const;
 };
 
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/models/json/json_text.h"
+#include "core/utils/order_payment_discount.h"
 #include "tests/support/fixtures.h"
 
 namespace pdv {
@@ -85,6 +86,27 @@ TEST(OrderModelTotalsTest, FullFixtureAgreesWithItsStoredTotals) {
   const std::string before = toJsonText(order.toJson());
   recalculateOrderTotals(order);
   EXPECT_EQ(toJsonText(order.toJson()), before);
+}
+
+// The workflow's repricing order on a real order: the payment-method discount
+// first, the totals last.
+TEST(OrderModelTotalsTest, PaymentDiscountThenTotalsOnAnOrder) {
+  OrderModel order =
+      orderWith("{\"items\":[" +
+                line(R"("id":"1","product":{"product_id":"p","price_cents":1000},"quantity":1,
+               "sub_total_cents":1000,"total_price_cents":1000)") +
+                R"(],"payments":[{"payment_id":"pm","type":"pix","amount_request_cents":900,
+          "discount":{"percent_bps":1000}}]})");
+  applyPaymentDiscount(order, [](const std::string&, const std::optional<std::string>&) {
+    return std::optional<bool>();
+  });
+  recalculateOrderTotals(order);
+  EXPECT_EQ(order.paymentDiscountCents, 100);
+  EXPECT_EQ(order.items[0].paymentDiscountCents, 100);
+  EXPECT_EQ((*order.payments)[0].discount->totalCents, 100);
+  EXPECT_EQ(order.discountCents, 100);
+  EXPECT_EQ(order.totalPriceCents, 900);
+  EXPECT_TRUE(order.isPaid());
 }
 
 }  // namespace

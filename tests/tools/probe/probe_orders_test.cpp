@@ -102,5 +102,27 @@ TEST(PdvProbeOrders, EveryBlockTypeIsReadable) {
   EXPECT_EQ(rows.out, "\"Desconto Semana (loja)\"\n");
 }
 
+TEST(PdvProbeOrders, ConversionsAndSearchCodes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"call", "orderControlCodes", R"(" # 15 , #16")"}, R"(["15","16"])"},
+      {{"call", "orderControlCodes", R"("15")"}, "null"},
+      {{"call", "StatusHistoryFactory.create", R"("ready")", R"("2024-03-01T12:00:00-03:00")",
+        "null", "null"},
+       R"({"status":"ready","created_at":"2024-03-01T15:00:00.000Z"})"},
+      {{"call", "OrderShippingAddress.setCoordinates", R"({"street":"R","city":"C"})", "-21.12",
+        "-47.81"},
+       R"({"street":"R","city":"C","location":{"type":"Point","coordinates":[-47.81,-21.12]}})"},
+  };
+  for (const Case& c : cases) {
+    const test::ProbeOutcome r = runProbeChild(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.out, c.out + "\n") << c.args[1];
+  }
+}
+
 }  // namespace
 }  // namespace pdv
