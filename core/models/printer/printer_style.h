@@ -26,8 +26,8 @@ struct PrinterStyle {
   boost::json::object toJson() const;
 
   struct Changes {
-    std::optional<bool> dotLeaders;
-    std::optional<std::int64_t> trailingFeed;
+    std::optional<bool> dotLeaders = std::nullopt;
+    std::optional<std::int64_t> trailingFeed = std::nullopt;
   };
   PrinterStyle copyWith(const Changes& changes) const;
 };

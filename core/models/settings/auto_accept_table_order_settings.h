@@ -15,9 +15,9 @@ struct AutoAcceptTableOrderSettings {
   boost::json::object toJson() const;
 
   struct Changes {
-    std::optional<bool> enabled;
-    std::optional<bool> printOrder;
-    std::optional<bool> printProduction;
+    std::optional<bool> enabled = std::nullopt;
+    std::optional<bool> printOrder = std::nullopt;
+    std::optional<bool> printProduction = std::nullopt;
   };
   // A copy in which every given value replaces its field.
   AutoAcceptTableOrderSettings copyWith(const Changes& changes) const;

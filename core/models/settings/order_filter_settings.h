@@ -27,18 +27,18 @@ struct OrderFilterSettings {
   boost::json::object toJson() const;
 
   struct Changes {
-    std::optional<bool> enabled;
-    std::optional<bool> pdv;
-    std::optional<bool> ecommerce;
-    std::optional<bool> ifood;
-    std::optional<bool> queranaFood;
-    std::optional<bool> food99;
-    std::optional<bool> balcony;
-    std::optional<bool> delivery;
-    std::optional<bool> table;
-    std::optional<bool> command;
-    std::optional<bool> hideCompleted;
-    std::optional<std::int64_t> dayStartHour;
+    std::optional<bool> enabled = std::nullopt;
+    std::optional<bool> pdv = std::nullopt;
+    std::optional<bool> ecommerce = std::nullopt;
+    std::optional<bool> ifood = std::nullopt;
+    std::optional<bool> queranaFood = std::nullopt;
+    std::optional<bool> food99 = std::nullopt;
+    std::optional<bool> balcony = std::nullopt;
+    std::optional<bool> delivery = std::nullopt;
+    std::optional<bool> table = std::nullopt;
+    std::optional<bool> command = std::nullopt;
+    std::optional<bool> hideCompleted = std::nullopt;
+    std::optional<std::int64_t> dayStartHour = std::nullopt;
   };
   OrderFilterSettings copyWith(const Changes& changes) const;
 };

@@ -50,16 +50,16 @@ struct SettingsModel {
   // Every given value replaces its field; nothing given keeps it, so a block
   // or updatedAt cannot be removed this way. id is always taken over.
   struct Changes {
-    std::optional<bool> autoAcceptOrders;
-    std::optional<bool> autoAcceptPrintOrder;
-    std::optional<bool> autoAcceptPrintProduction;
-    std::optional<AutoAcceptTableOrderSettings> autoAcceptTableOrders;
-    std::optional<std::vector<std::string>> autoAcceptHoldPaymentIds;
-    std::optional<std::vector<std::string>> autoAcceptHoldCategoryIds;
-    std::optional<bool> additionPrintOrder;
-    std::optional<bool> additionPrintProduction;
-    std::optional<OrderFilterSettings> filterSettings;
-    std::optional<IsoDateTime> updatedAt;
+    std::optional<bool> autoAcceptOrders = std::nullopt;
+    std::optional<bool> autoAcceptPrintOrder = std::nullopt;
+    std::optional<bool> autoAcceptPrintProduction = std::nullopt;
+    std::optional<AutoAcceptTableOrderSettings> autoAcceptTableOrders = std::nullopt;
+    std::optional<std::vector<std::string>> autoAcceptHoldPaymentIds = std::nullopt;
+    std::optional<std::vector<std::string>> autoAcceptHoldCategoryIds = std::nullopt;
+    std::optional<bool> additionPrintOrder = std::nullopt;
+    std::optional<bool> additionPrintProduction = std::nullopt;
+    std::optional<OrderFilterSettings> filterSettings = std::nullopt;
+    std::optional<IsoDateTime> updatedAt = std::nullopt;
   };
   SettingsModel copyWith(Changes changes) const;
 };

@@ -1,43 +1,12 @@
 #include "core/models/sync/sync_queue_item.h"
 
-#include <openssl/rand.h>
-
 #include <array>
-#include <random>
 
+#include "base/crypto/uuid.h"
 #include "core/models/json/record_reader.h"
 #include "core/models/json/record_writer.h"
 
 namespace pdv {
-
-namespace {
-
-// Random version 4 UUID, lower-case canonical form. create() must not fail,
-// so a failing secure source falls back to the system's random device.
-std::string newUuidV4() {
-  std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    std::random_device device;
-    for (auto& b : bytes) {
-      b = static_cast<unsigned char>(device() & 0xFF);
-    }
-  }
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) {
-      out.push_back('-');
-    }
-    out.push_back(kHex[bytes[i] >> 4]);
-    out.push_back(kHex[bytes[i] & 0x0F]);
-  }
-  return out;
-}
-
-}  // namespace
 
 std::int64_t SyncQueueItem::priorityFor(std::string_view resource) {
   struct Entry {
@@ -60,7 +29,7 @@ std::int64_t SyncQueueItem::priorityFor(std::string_view resource) {
 
 SyncQueueItem SyncQueueItem::create(CreateArgs args, UtcTime now) {
   SyncQueueItem item;
-  item.id = newUuidV4();
+  item.id = uuidV4();
   item.tenantId = std::move(args.tenantId);
   item.resource = std::move(args.resource);
   item.data = std::move(args.data);
