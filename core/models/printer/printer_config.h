@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/time/clock.h"
 #include "core/models/printer/printer.h"
 #include "core/models/printer/printer_settings.h"
 #include "core/utils/utc_time.h"
@@ -29,6 +30,9 @@ struct PrinterConfig {
 
   // An empty configuration stamped now (device clock, UTC).
   static PrinterConfig defaults(UtcTime now = deviceNowUtc()) { return PrinterConfig(now); }
+  static PrinterConfig defaults(const Clock& deviceClock) {
+    return defaults(std::chrono::floor<std::chrono::microseconds>(deviceClock.nowUtc()));
+  }
 
   // Fails (JsonFormatError) on a bad lastModified or settings block, on any
   // printer entry without a paperSize object, on a print job without type and

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/time/clock.h"
 #include "core/models/json/iso_date_time.h"
 #include "core/models/settings/auto_accept_table_order_settings.h"
 #include "core/models/settings/order_filter_settings.h"
@@ -36,6 +37,9 @@ struct SettingsModel {
   // The default document with both blocks present; updatedAt = now (device
   // clock, UTC).
   static SettingsModel defaults(UtcTime now = deviceNowUtc());
+  static SettingsModel defaults(const Clock& deviceClock) {
+    return defaults(std::chrono::floor<std::chrono::microseconds>(deviceClock.nowUtc()));
+  }
 
   static SettingsModel fromJson(const boost::json::object& json);
   boost::json::object toJson() const;

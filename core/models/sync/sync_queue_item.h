@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/time/clock.h"
 #include "core/models/json/iso_date_time.h"
 #include "core/models/sync/sync_item_status.h"
 #include "core/utils/utc_time.h"
@@ -52,6 +53,10 @@ struct SyncQueueItem {
   // A pending item with a new random id, the priority of its resource and
   // createdAt = now (UTC).
   static SyncQueueItem create(CreateArgs args, UtcTime now = deviceNowUtc());
+  static SyncQueueItem create(CreateArgs args, const Clock& deviceClock) {
+    return create(std::move(args),
+                  std::chrono::floor<std::chrono::microseconds>(deviceClock.nowUtc()));
+  }
   // Tie-break among items queued at the same instant; exact, case-sensitive.
   static std::int64_t priorityFor(std::string_view resource);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/time/virtual_time.h"
 #include "core/models/cashier/cashier_model.h"
 #include "core/models/cashier/cashier_movement_model.h"
 #include "core/models/fiscal/fiscal_document_model.h"
@@ -110,12 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The defaults of both local documents, written as they are first saved.
+// The defaults of both local documents, written as they are first saved,
+// stamped by the device clock they are given.
 TEST(OpsGoldenDefaults, LocalDocumentsWriteTheirDefaults) {
   const UtcTime now = UtcDateTimeConverter::fromJson("2024-03-01T15:00:00Z");
   test::expectJsonEqualsGolden(SettingsModel::defaults(now).toJson(),
                                "ops/settings/settings_model_defaults.json");
   test::expectJsonEqualsGolden(PrinterConfig::defaults(now).toJson(),
+                               "ops/printer/printer_config_defaults.json");
+
+  const VirtualTime clock(now);
+  test::expectJsonEqualsGolden(SettingsModel::defaults(clock).toJson(),
+                               "ops/settings/settings_model_defaults.json");
+  test::expectJsonEqualsGolden(PrinterConfig::defaults(clock).toJson(),
                                "ops/printer/printer_config_defaults.json");
 }
 

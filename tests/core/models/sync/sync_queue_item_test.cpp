@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/crypto/uuid.h"
+#include "base/time/virtual_time.h"
 #include "core/models/json/argument_error.h"
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
@@ -80,6 +81,14 @@ TEST(SyncQueueItemTest, CreateUsesTheDeviceClockNotTheServerCorrectedOne) {
   EXPECT_GE(item.createdAt.toUtc(), before);
   EXPECT_LE(item.createdAt.toUtc(), after);
   EXPECT_TRUE(item.createdAt.isUtc());
+}
+
+TEST(SyncQueueItemTest, CreateReadsAnInjectedDeviceClock) {
+  VirtualTime clock;
+  clock.advance(std::chrono::milliseconds(1500));
+  const SyncQueueItem item = SyncQueueItem::create(
+      {.data = "{}", .eventId = "e", .resource = "orders", .tenantId = "t"}, clock);
+  EXPECT_EQ(item.createdAt.toIso(), "2024-01-15T12:00:01.500Z");
 }
 
 // Each event of the queue, from a failed item that has a bit of everything,
