@@ -9,6 +9,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerConventionEntries(registry);
   registerMoneyEntries(registry);
   registerOrderLineEntries(registry);
+  registerOperationsEntries(registry);
 }
 
 }  // namespace pdv::probe

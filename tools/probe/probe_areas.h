@@ -17,5 +17,7 @@ void registerConventionEntries(ProbeRegistry& registry);
 void registerMoneyEntries(ProbeRegistry& registry);
 // Order lines, payments and their pricing, fee, discount and totals rules.
 void registerOrderLineEntries(ProbeRegistry& registry);
+// Queue items, log levels, cash, fiscal, kitchen and the local documents.
+void registerOperationsEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
