@@ -1,6 +1,6 @@
 #include "base/providers/provider_container.h"
 
-#include <glib.h>
+#include "base/async/unhandled_error.h"
 
 namespace pdv {
 
@@ -9,13 +9,7 @@ ProviderContainer::ProviderContainer(std::vector<Override> overrides)
 
 ProviderContainer::~ProviderContainer() {
   if (std::exception_ptr error = core_->disposeAll()) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      g_warning("Provider onDispose failed while the container was destroyed: %s", e.what());
-    } catch (...) {
-      g_warning("Provider onDispose failed while the container was destroyed");
-    }
+    reportUnhandledTaskError(error);
   }
 }
 

@@ -89,7 +89,7 @@ class ProviderContainer {
   void dispose();
   bool disposed() const { return core_->disposed(); }
 
-  detail::ContainerCore& core() { return *core_; }
+  // Container plumbing, for holders that must not outlive it.
   std::weak_ptr<detail::ContainerCore> weakCore() const { return core_; }
 
  private:

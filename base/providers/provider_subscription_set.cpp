@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "base/async/unhandled_error.h"
+
 namespace pdv {
 
 ProviderSubscriptionSet::ProviderSubscriptionSet(ProviderContainer& container,
@@ -49,10 +51,8 @@ int ProviderSubscriptionSet::onIdle(void* data) {
     std::function<void()> callback = self->onChange_;
     try {
       callback();
-    } catch (const std::exception& e) {
-      g_warning("Provider change callback failed: %s", e.what());
     } catch (...) {
-      g_warning("Provider change callback failed");
+      reportUnhandledTaskError(std::current_exception());
     }
   }
   return G_SOURCE_REMOVE;

@@ -1,5 +1,7 @@
 #pragma once
 // The provider container in one include.
+#include "base/providers/async_value.h"
+#include "base/providers/future_provider.h"
 #include "base/providers/notifier.h"
 #include "base/providers/notifier_provider.h"
 #include "base/providers/provider.h"
@@ -11,3 +13,5 @@
 #include "base/providers/provider_subscription.h"
 #include "base/providers/provider_subscription_set.h"
 #include "base/providers/ref.h"
+#include "base/providers/stream_provider.h"
+#include "base/providers/stream_source.h"

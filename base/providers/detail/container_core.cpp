@@ -3,23 +3,15 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
+#include "base/async/unhandled_error.h"
 #include "base/providers/ref.h"
 
 namespace pdv::detail {
 
 namespace {
-
-std::string describeError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // Min-heap on depth: a provider is rebuilt only after everything it depends on.
 bool laterFirst(const auto& a, const auto& b) {
@@ -54,9 +46,8 @@ ContainerCore::ContainerCore(ProviderContainer& owner, std::vector<Override> ove
 }
 
 ContainerCore::~ContainerCore() {
-  if (auto error = disposeAll()) {
-    g_warning("Provider onDispose failed while the container was destroyed: %s",
-              describeError(error).c_str());
+  if (std::exception_ptr error = disposeAll()) {
+    reportUnhandledTaskError(error);
   }
 }
 
@@ -130,6 +121,7 @@ void ContainerCore::deferError(std::exception_ptr error) {
 }
 
 void ContainerCore::endBatch() {
+  assert(batchDepth_ > 0);
   if (--batchDepth_ > 0) {
     return;
   }
@@ -143,6 +135,7 @@ void ContainerCore::endBatch() {
 }
 
 void ContainerCore::abandonBatch() noexcept {
+  assert(batchDepth_ > 0);
   if (--batchDepth_ > 0) {
     return;
   }
@@ -151,8 +144,7 @@ void ContainerCore::abandonBatch() noexcept {
     scheduleHousekeeping();
   }
   if (deferredError_) {
-    g_warning("Provider callback failed while another error was propagating: %s",
-              describeError(std::exchange(deferredError_, nullptr)).c_str());
+    reportUnhandledTaskError(std::exchange(deferredError_, nullptr));
   }
 }
 
@@ -160,8 +152,7 @@ void ContainerCore::batchFromMainLoop(const std::function<void()>& f) noexcept {
   try {
     batch(f);
   } catch (...) {
-    g_warning("Provider update from the main loop failed: %s",
-              describeError(std::current_exception()).c_str());
+    reportUnhandledTaskError(std::current_exception());
   }
 }
 
@@ -346,6 +337,7 @@ void ContainerCore::build(ElementBase& element) {
   }
   buildStack_.pop_back();
   trace_.pop_back();
+  element.refreshing_ = false;
   element.status_ = Status::clean;
   element.value_ = std::move(value);
   element.error_ = error;
@@ -385,7 +377,7 @@ void ContainerCore::propagateChange(ElementBase& element, std::uint8_t channels)
   }
 }
 
-void ContainerCore::markDirty(ElementBase& element) {
+void ContainerCore::markDirty(ElementBase& element, bool refresh) {
   using Status = ElementBase::Status;
   if (element.status_ == Status::building) {
     element.dirtiedWhileBuilding_ = true;
@@ -394,6 +386,7 @@ void ContainerCore::markDirty(ElementBase& element) {
   if (element.status_ == Status::unbuilt) {
     return;
   }
+  element.refreshing_ = refresh;
   disposeState(element);
   for (auto& dependent : element.dependents_) {
     markCheck(*dependent.element);
@@ -575,7 +568,7 @@ void ContainerCore::invalidate(ElementBase& element) {
     return;
   }
   std::shared_ptr<ElementBase> keep = element.shared_from_this();
-  batch([&] { markDirty(element); });
+  batch([&] { markDirty(element, true); });
 }
 
 void ContainerCore::invalidateFamily(const void* origin) {
@@ -595,7 +588,7 @@ void ContainerCore::invalidateFamily(const void* origin) {
   requireCanChange(*members.front());
   batch([&] {
     for (auto& member : members) {
-      markDirty(*member);
+      markDirty(*member, true);
     }
   });
 }
@@ -613,9 +606,15 @@ void ContainerCore::disposeScope(ProviderScope scope) {
     std::vector<std::shared_ptr<ElementBase>> doomed;
     std::unordered_set<ElementBase*> seen;
     for (auto& [key, element] : elements_) {
-      if (element->options().scope == scope && element->built()) {
+      if (element->options().scope != scope) {
+        continue;
+      }
+      if (element->built()) {
         doomed.push_back(element);
         seen.insert(element.get());
+      } else {
+        // Awaiting a rebuild: nothing of the ending session is carried into it.
+        element->refreshing_ = false;
       }
     }
     // Whatever depends on a disposed provider goes with it.
@@ -630,6 +629,7 @@ void ContainerCore::disposeScope(ProviderScope scope) {
     std::stable_sort(doomed.begin(), doomed.end(),
                      [](const auto& a, const auto& b) { return a->depth_ > b->depth_; });
     for (auto& element : doomed) {
+      element->refreshing_ = false;
       disposeState(*element);
     }
     for (auto& element : doomed) {

@@ -70,23 +70,30 @@ class ContainerCore {
   template <class F>
   decltype(auto) batch(F&& f) {
     beginBatch();
-    try {
-      if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+      try {
         f();
-        endBatch();
-      } else {
-        decltype(auto) result = f();
-        endBatch();
-        return result;
+      } catch (...) {
+        abandonBatch();
+        throw;
       }
-    } catch (...) {
-      abandonBatch();
-      throw;
+      endBatch();
+    } else {
+      decltype(auto) result = [&]() -> decltype(auto) {
+        try {
+          return f();
+        } catch (...) {
+          abandonBatch();
+          throw;
+        }
+      }();
+      endBatch();
+      return result;
     }
   }
 
-  // Same, from a main-loop callback, where nothing may be thrown: errors are
-  // logged as warnings.
+  // Same, from a main-loop callback, where nothing may be thrown: errors go
+  // to the unhandled-error handler.
   void batchFromMainLoop(const std::function<void()>& f) noexcept;
 
   void ensureFresh(ElementBase& element);
@@ -142,7 +149,7 @@ class ContainerCore {
   void build(ElementBase& element);
   void disposeState(ElementBase& element);
   void clearDependencies(ElementBase& element);
-  void markDirty(ElementBase& element);
+  void markDirty(ElementBase& element, bool refresh = false);
   void markCheck(ElementBase& element);
   void schedule(ElementBase& element);
   void queueNotify(ElementBase& element);

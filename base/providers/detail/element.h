@@ -70,6 +70,14 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   // Drops what the state holds besides its value (a notifier, a subscription).
   virtual void releaseState() {}
   virtual bool hasInstanceChannel() const { return false; }
+  // Someone waits on this state (an awaited future): keep it and rebuild it
+  // at once like a listened one.
+  virtual bool hasWaiters() const { return false; }
+
+  // During a build after an explicit invalidation (a refresh): the value
+  // the state had, for async providers that keep showing it while they
+  // load. Null for any other build.
+  const void* refreshSource() const { return refreshing_ ? previous_.get() : nullptr; }
 
  private:
   friend class ContainerCore;
@@ -84,7 +92,7 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
     std::uint8_t channels;
   };
 
-  bool active() const { return !listeners_.empty() || !dependents_.empty(); }
+  bool active() const { return !listeners_.empty() || !dependents_.empty() || hasWaiters(); }
 
   ContainerCore* core_;
   ProviderIdentity identity_;
@@ -104,6 +112,7 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   bool notifyQueued_ = false;
   bool forceNotify_ = false;
   bool dirtiedWhileBuilding_ = false;
+  bool refreshing_ = false;
   bool detached_ = false;
 
   std::vector<Dependency> dependencies_;

@@ -9,6 +9,7 @@
 #include "base/providers/provider.h"
 #include "base/providers/provider_container.h"
 #include "base/providers/provider_error.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace pdv {
 namespace {
@@ -216,6 +217,32 @@ TEST(NotifierProviderTest, DisposalEndsTheNotifiersGuardAndRef) {
   container.invalidate(guarded);
   EXPECT_FALSE(guard.alive());
   EXPECT_FALSE(ref.mounted());
+}
+
+// A method that disposes its own provider may still touch its members
+// afterwards: the notifier object outlives the call.
+class SelfResettingNotifier : public Notifier<int> {
+ public:
+  int build(Ref&) override { return 0; }
+  void reset() {
+    ref().invalidateSelf();
+    ++resets_;
+  }
+  int resets() const { return resets_; }
+
+ private:
+  int resets_ = 0;
+};
+
+TEST(NotifierProviderTest, ANotifierSurvivesItsOwnInvalidationUntilTheLoopRuns) {
+  NotifierProvider<SelfResettingNotifier> resettable{"resettable"};
+  ProviderContainer container;
+  auto subscription = container.listen(resettable, [](int) {});
+  auto& old = container.read(resettable.notifier());
+  old.reset();
+  EXPECT_EQ(old.resets(), 1);
+  EXPECT_NE(&container.read(resettable.notifier()), &old);
+  test::pumpPending();
 }
 
 }  // namespace

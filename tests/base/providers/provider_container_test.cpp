@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/providers/notifier.h"
@@ -427,6 +428,18 @@ TEST(ProviderContainerTest, MisuseIsReportedClearly) {
   container.invalidate(keeper);
   EXPECT_FALSE(kept->mounted());
   EXPECT_THROW((void)kept->read(counterProvider), ProviderError);
+
+  // Workers never touch providers.
+  bool refused = false;
+  std::thread worker([&] {
+    try {
+      (void)container.read(counterProvider);
+    } catch (const ProviderError&) {
+      refused = true;
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(refused);
 }
 
 TEST(ProviderContainerTest, RefListenLastsAsLongAsTheState) {

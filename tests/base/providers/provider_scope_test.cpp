@@ -1,4 +1,3 @@
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,14 +9,10 @@
 #include "base/providers/provider.h"
 #include "base/providers/provider_container.h"
 #include "base/providers/provider_family.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace pdv {
 namespace {
-
-void pumpMainContext() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
 
 constexpr ProviderOptions kSession{.scope = ProviderScope::session};
 
@@ -140,20 +135,40 @@ TEST(AutoDisposeTest, UnusedProvidersGoOnTheNextMainLoopIteration) {
   ProviderContainer container;
   {
     auto subscription = container.listen(viewer, [](int) {});
-    pumpMainContext();
+    test::pumpPending();
     EXPECT_EQ(disposals, 0);  // kept by the listener through the dependent
   }
   EXPECT_TRUE(container.exists(status));
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_EQ(disposals, 1);
   EXPECT_FALSE(container.exists(status));
   EXPECT_FALSE(container.exists(viewer));
 
   // A plain read keeps it only until the loop runs.
   EXPECT_EQ(container.read(status), 2);
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_EQ(disposals, 2);
   EXPECT_EQ(container.read(status), 3);
+}
+
+TEST(AutoDisposeTest, FamilyMembersLiveWhileWatched) {
+  std::vector<std::string> disposed;
+  ProviderFamily<Provider<std::string>, std::string> gridById{
+      "gridById",
+      [&](Ref& ref, const std::string& id) {
+        ref.onDispose([&disposed, id] { disposed.push_back(id); });
+        return "grid " + id;
+      },
+      {.autoDispose = true}};
+  ProviderContainer container;
+  auto watched = container.listen(gridById("g1"), [](const std::string&) {});
+  (void)container.read(gridById("g2"));
+  test::pumpPending();
+  EXPECT_EQ(disposed, std::vector<std::string>{"g2"});
+  EXPECT_TRUE(container.exists(gridById("g1")));
+  watched.cancel();
+  test::pumpPending();
+  EXPECT_EQ(disposed, (std::vector<std::string>{"g2", "g1"}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "base/providers/provider_subscription_set.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,14 +9,10 @@
 #include "base/providers/notifier_provider.h"
 #include "base/providers/provider.h"
 #include "base/providers/provider_container.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace pdv {
 namespace {
-
-void pumpMainContext() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
 
 class LevelNotifier : public Notifier<int> {
  public:
@@ -43,7 +38,7 @@ TEST(ProviderSubscriptionSetTest, ManyChangesRedrawOncePerMainLoopIteration) {
   EXPECT_EQ(shown, "nível 0 / 0");
   EXPECT_EQ(scope.size(), 2u);
 
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_EQ(redraws, 0);
 
   auto& level = container.read(levelProvider.notifier());
@@ -52,13 +47,13 @@ TEST(ProviderSubscriptionSetTest, ManyChangesRedrawOncePerMainLoopIteration) {
   container.read(otherLevelProvider.notifier()).setState(5);
   EXPECT_TRUE(scope.changePending());
   EXPECT_EQ(redraws, 0);
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_EQ(redraws, 1);
   redraw();
   EXPECT_EQ(shown, "nível 2 / 5");
 
   level.setState(2);  // no change
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_EQ(redraws, 1);
 }
 
@@ -70,7 +65,7 @@ TEST(ProviderSubscriptionSetTest, DestroyingTheSetCancelsThePendingCall) {
     (void)scope.watch(levelProvider);
     container.read(levelProvider.notifier()).setState(3);
   }
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_EQ(redraws, 0);
 }
 
@@ -84,7 +79,7 @@ TEST(ProviderSubscriptionSetTest, TheCallbackMayDestroyTheSet) {
   });
   (void)scope->watch(levelProvider);
   container.read(levelProvider.notifier()).setState(1);
-  pumpMainContext();
+  test::pumpPending();
   EXPECT_TRUE(called);
   EXPECT_EQ(scope, nullptr);
 }
