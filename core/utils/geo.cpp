@@ -97,4 +97,49 @@ bool ringContains(const GeoRing& ring, GeoPoint point) {
   return inside;
 }
 
+bool zoneContains(const FreightLocation& zone, GeoPoint point, std::optional<GeoPoint> storePoint) {
+  // Distances are compared with "<=" so that a NaN distance holds nothing.
+  if (zone.kind == "km") {
+    if (!storePoint || !zone.radiusM) {
+      return false;
+    }
+    return straightDistanceM(*storePoint, point) <= static_cast<double>(*zone.radiusM) / 1.3;
+  }
+  if (zone.kind == "polygon") {
+    if (!zone.area || zone.area->coordinates.empty()) {
+      return false;
+    }
+    const auto& rings = zone.area->coordinates;
+    if (!ringContains(rings.front(), point)) {
+      return false;
+    }
+    for (std::size_t i = 1; i < rings.size(); ++i) {
+      if (ringContains(rings[i], point)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (zone.kind == "circle") {
+    if (!zone.center || !zone.radiusM) {
+      return false;
+    }
+    return haversineM(zone.center->lat, zone.center->lng, point.lat, point.lng) <=
+           static_cast<double>(*zone.radiusM);
+  }
+  return false;
+}
+
+const FreightLocation* matchCheapestZone(const std::vector<FreightLocation>& zones, GeoPoint point,
+                                         std::optional<GeoPoint> storePoint) {
+  const FreightLocation* choice = nullptr;
+  for (const auto& zone : zones) {
+    if (zoneContains(zone, point, storePoint) &&
+        (choice == nullptr || zone.priceCents < choice->priceCents)) {
+      choice = &zone;
+    }
+  }
+  return choice;
+}
+
 }  // namespace pdv::geo

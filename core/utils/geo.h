@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/models/catalog/freight_location.h"
+
 namespace pdv {
 
 // Decimal degrees, latitude first (GeoJSON stores the reverse order).
@@ -35,6 +37,17 @@ double straightDistanceM(GeoPoint a, GeoPoint b);
 // or southern edge counts as inside, one on an eastern or northern edge as
 // outside. Positions with fewer than two numbers drop both edges touching them.
 bool ringContains(const GeoRing& ring, GeoPoint point);
+
+// Whether a freight zone holds the point, by its kind (compared exactly):
+// "km" within radiusM / 1.3 of the store's point, "circle" within radiusM of
+// its centre, "polygon" inside the first ring and none of the holes. A zone
+// missing what its kind needs, or of another kind, holds nothing.
+bool zoneContains(const FreightLocation& zone, GeoPoint point, std::optional<GeoPoint> storePoint);
+
+// The cheapest zone holding the point, the earlier one on equal prices;
+// nullptr when none does. The result points into `zones`.
+const FreightLocation* matchCheapestZone(const std::vector<FreightLocation>& zones, GeoPoint point,
+                                         std::optional<GeoPoint> storePoint);
 
 }  // namespace geo
 }  // namespace pdv
