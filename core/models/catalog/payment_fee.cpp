@@ -2,6 +2,7 @@
 
 #include "core/models/json/record_reader.h"
 #include "core/models/json/record_writer.h"
+#include "core/utils/money.h"
 
 namespace pdv {
 
@@ -18,6 +19,15 @@ boost::json::object PaymentFee::toJson() const {
       .integer("amount_cents", amountCents)
       .integer("percent_bps", percentBps)
       .take();
+}
+
+std::int64_t PaymentFee::calculateTotalCents(std::int64_t baseCents) const {
+  const std::int64_t fixed = amountCents.value_or(0);
+  const std::int64_t rate = percentBps.value_or(0);
+  if (rate < 1) {
+    return fixed;
+  }
+  return sumCents({fixed, percentOf(baseCents, rate)});
 }
 
 }  // namespace pdv

@@ -14,6 +14,10 @@ struct PaymentFee {
 
   static PaymentFee fromJson(const boost::json::object& json);
   boost::json::object toJson() const;
+
+  // Fixed part plus percentOf(base, rate); a rate below 1 bps charges the
+  // fixed part alone, on any base (0 included). Absent parts count 0.
+  std::int64_t calculateTotalCents(std::int64_t baseCents) const;
 };
 
 }  // namespace pdv
