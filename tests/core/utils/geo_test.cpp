@@ -110,3 +110,80 @@ TEST(GeoRingContains, DegenerateRingsHoldNothingAndShortPositionsDropTheirEdges)
 
 }  // namespace
 }  // namespace pdv::geo
+
+namespace pdv::geo {
+namespace {
+
+FreightLocation zone(const std::string& json, const char* id = "z", int priceCents = 500) {
+  return FreightLocation::fromJson(
+      boost::json::parse(std::string(R"({"id": ")") + id + R"(", "price_cents": )" +
+                         std::to_string(priceCents) + R"(, "time": {"min": 1, "max": 2}, )" + json +
+                         "}")
+          .as_object());
+}
+
+// A point d metres north of (0, 0) along the meridian.
+GeoPoint northOfOrigin(double metres) {
+  return {metres / (12742017.6 * 3.141592653589793 / 360.0), 0.0};
+}
+
+TEST(GeoZones, PolygonWithAHole) {
+  const auto z = zone(R"("kind": "polygon", "area": {"coordinates": [
+      [[0, 0], [0, 10], [10, 10], [10, 0], [0, 0]],
+      [[4, 4], [4, 6], [6, 6], [6, 4]]]})");
+  EXPECT_TRUE(zoneContains(z, {2, 2}, std::nullopt));
+  EXPECT_FALSE(zoneContains(z, {5, 5}, std::nullopt));
+  EXPECT_FALSE(zoneContains(z, {11, 5}, std::nullopt));
+  EXPECT_FALSE(zoneContains(zone(R"("kind": "polygon", "area": {"coordinates": []})"), {2, 2},
+                            std::nullopt));
+  EXPECT_FALSE(zoneContains(zone(R"("kind": "polygon")"), {2, 2}, std::nullopt));
+}
+
+TEST(GeoZones, KmZonesDivideTheRadiusAndNeedTheStore) {
+  const auto km = zone(R"("kind": "km", "radius_m": 1300)");
+  const GeoPoint store{0, 0};
+  EXPECT_TRUE(zoneContains(km, northOfOrigin(999.99), store));
+  EXPECT_FALSE(zoneContains(km, northOfOrigin(1001), store));
+  EXPECT_FALSE(zoneContains(km, northOfOrigin(10), std::nullopt));
+  EXPECT_FALSE(zoneContains(zone(R"("kind": "km")"), northOfOrigin(10), store));
+}
+
+TEST(GeoZones, CirclesIncludeTheirRimAndKindsAreExact) {
+  const GeoPoint rim = northOfOrigin(2000);
+  const double rimDistance = haversineM(0, 0, rim.lat, rim.lng);
+  const auto circle = zone(R"("kind": "circle", "center": {"lat": 0, "lng": 0}, "radius_m": )" +
+                           std::to_string(static_cast<long long>(std::ceil(rimDistance))));
+  EXPECT_TRUE(zoneContains(circle, rim, std::nullopt));
+  EXPECT_FALSE(zoneContains(circle, northOfOrigin(2002), std::nullopt));
+  EXPECT_FALSE(zoneContains(zone(R"("kind": "Circle", "center": {"lat": 0, "lng": 0},
+                                    "radius_m": 5000)"),
+                            rim, std::nullopt));
+  EXPECT_FALSE(zoneContains(zone(R"("kind": "circle", "radius_m": 5000)"), rim, std::nullopt));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(zoneContains(circle, {nan, 0}, std::nullopt));
+}
+
+TEST(GeoZones, CheapestContainingZoneWinsAndTheEarlierOnATie) {
+  const std::vector<FreightLocation> zones = {
+      zone(R"("kind": "circle", "center": {"lat": 0, "lng": 0}, "radius_m": 9000)", "big"),
+      zone(R"("kind": "km", "radius_m": 13000)", "same-price"),
+      zone(R"("kind": "circle", "center": {"lat": 5, "lng": 5}, "radius_m": 100)", "far", 1),
+  };
+  const GeoPoint store{0, 0};
+  const auto* chosen = matchCheapestZone(zones, northOfOrigin(100), store);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->id, "big");
+
+  auto cheaper = zones;
+  cheaper.push_back(
+      zone(R"("kind": "polygon", "area": {"coordinates": [[[-1, -1], [-1, 1], [1, 1], [1, -1]]]})",
+           "cheap", 300));
+  chosen = matchCheapestZone(cheaper, northOfOrigin(100), store);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->id, "cheap");
+  EXPECT_EQ(matchCheapestZone(zones, {40, 40}, store), nullptr);
+  EXPECT_EQ(matchCheapestZone({}, {0, 0}, store), nullptr);
+}
+
+}  // namespace
+}  // namespace pdv::geo

@@ -5,10 +5,9 @@
 
 #include "core/models/catalog/campaign_model.h"
 
+#include <date/tz.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
-
-#include <date/tz.h>
 
 #include "core/logging/logger.h"
 #include "core/models/json/json_format_error.h"
@@ -21,7 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-UtcTime utc(const std::string& iso) { return UtcDateTimeConverter::fromJson(iso); }
+UtcTime utc(const std::string& iso) {
+  return UtcDateTimeConverter::fromJson(iso);
+}
 
 // A wall time in a named zone, e.g. at("America/Sao_Paulo", "2024-03-01T18:00").
 UtcTime at(const char* zone, const std::string& wall) {
@@ -31,7 +32,9 @@ UtcTime at(const char* zone, const std::string& wall) {
   EXPECT_FALSE(in.fail()) << wall;
   return date::locate_zone(zone)->to_sys(local);
 }
-UtcTime saoPaulo(const std::string& wall) { return at("America/Sao_Paulo", wall); }
+UtcTime saoPaulo(const std::string& wall) {
+  return at("America/Sao_Paulo", wall);
+}
 
 CampaignModel campaign(const std::string& recurrence, const std::string& extra = "") {
   return CampaignModel::fromJson(testing::parseObject(R"({
@@ -39,7 +42,8 @@ CampaignModel campaign(const std::string& recurrence, const std::string& extra =
     "start_at": "2024-01-01T00:00:00Z", "end_at": "2024-12-31T23:59:59Z",
     "recurrence": )" + recurrence + R"(,
     "discount": {"kind": "full", "full_discount_bps": 1000},
-    "is_active": true, "is_current": false,)" + extra + R"(
+    "is_active": true, "is_current": false,)" + extra +
+                                                      R"(
     "created_at": "2024-01-01T00:00:00Z", "updated_at": "2024-01-01T00:00:00Z"})"));
 }
 
@@ -140,13 +144,12 @@ TEST(CampaignActivity, UnknownZoneIsNotCurrentAndWarnedOncePerCampaign) {
   auto logger = createLogger("CampaignModel");
   logger->sinks().push_back(sink);
 
-  const char* zones[] = {"Mars/Olympus", "../../../etc/localtime", "/usr/share/zoneinfo/UTC",
-                         ""};
+  const char* zones[] = {"Mars/Olympus", "../../../etc/localtime", "/usr/share/zoneinfo/UTC", ""};
   int n = 0;
   for (const char* zone : zones) {
     SCOPED_TRACE(zone);
-    auto c = campaign(std::string(R"({"days": [], "tz": ")") + zone +
-                      R"(", "start": "", "end": ""})");
+    auto c =
+        campaign(std::string(R"({"days": [], "tz": ")") + zone + R"(", "start": "", "end": ""})");
     c.id = "camp-zone-" + std::to_string(n++);
     EXPECT_FALSE(c.isCurrentlyActive(saoPaulo("2024-03-04T12:00")));
     EXPECT_FALSE(c.isCurrentlyActive(saoPaulo("2024-03-04T12:01")));
@@ -225,8 +228,7 @@ TEST(CampaignModel, RatesStoresAndMissingItems) {
   const auto noItems = campaign(R"({"days": [], "tz": "UTC", "start": "", "end": ""})");
   EXPECT_FALSE(noItems.discount.items.has_value());
   EXPECT_EQ(noItems.getProductDiscountBps("p"), std::nullopt);
-  EXPECT_EQ(toJsonText(noItems.discount.toJson()),
-            R"({"kind":"full","full_discount_bps":1000})");
+  EXPECT_EQ(toJsonText(noItems.discount.toJson()), R"({"kind":"full","full_discount_bps":1000})");
   const auto emptyItems =
       CampaignDiscountConfig::fromJson(testing::parseObject(R"({"kind": "x", "items": []})"));
   EXPECT_EQ(toJsonText(emptyItems.toJson()), R"({"kind":"x","items":[]})");
