@@ -19,5 +19,8 @@ void registerMoneyEntries(ProbeRegistry& registry);
 void registerOrderLineEntries(ProbeRegistry& registry);
 // Queue items, log levels, cash, fiscal, kitchen and the local documents.
 void registerOperationsEntries(ProbeRegistry& registry);
+// Catalog records and rules: payment methods, products, combos, dividers, tax
+// profiles, campaigns, freight rules and zones, schedule groups.
+void registerCatalogEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
