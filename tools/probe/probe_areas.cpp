@@ -10,6 +10,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerMoneyEntries(registry);
   registerOrderLineEntries(registry);
   registerOperationsEntries(registry);
+  registerPeopleEntries(registry);
 }
 
 }  // namespace pdv::probe

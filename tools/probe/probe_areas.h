@@ -3,6 +3,9 @@
 // here, define it in the area's own file (probe_<area>.cpp in this folder),
 // and call it from registerAllProbeEntries in probe_areas.cpp.
 
+#include <string>
+#include <vector>
+
 namespace pdv::probe {
 
 class ProbeRegistry;
@@ -19,5 +22,11 @@ void registerMoneyEntries(ProbeRegistry& registry);
 void registerOrderLineEntries(ProbeRegistry& registry);
 // Queue items, log levels, cash, fiscal, kitchen and the local documents.
 void registerOperationsEntries(ProbeRegistry& registry);
+
+// Store, people, customer, courier and courier-service records, and the
+// geographic rules.
+void registerPeopleEntries(ProbeRegistry& registry);
+// `pdv-probe geo distance|contains ...`.
+int runGeoVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe
