@@ -138,7 +138,7 @@ boost::json::object StoreModel::toStorageJson(const FieldKeyProvider& keys) cons
     if (cipher) {
       *value = cipher->seal(value->get_string(), contextOf(json, path));
     } else {
-      holder->erase(path.key);
+      holder->stable_erase(path.key);
       createLogger("StoreModel")
           ->warn("store {}: no field key available; NFC-e {} left out of the saved copy", id,
                  path.name);
@@ -172,7 +172,7 @@ StoreModel StoreModel::fromStorageJson(const boost::json::object& json,
     if (plain) {
       *value = *plain;
     } else {
-      holder->erase(path.key);
+      holder->stable_erase(path.key);
       createLogger("StoreModel")
           ->warn("store {}: saved NFC-e {} could not be decrypted ({}); read without it",
                  storeIdOf(opened), path.name,
