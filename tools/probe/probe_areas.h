@@ -23,8 +23,7 @@ void registerOrderLineEntries(ProbeRegistry& registry);
 // Queue items, log levels, cash, fiscal, kitchen and the local documents.
 void registerOperationsEntries(ProbeRegistry& registry);
 
-// Store, people, customer, courier and courier-service records, and the
-// geographic rules.
+// Store, people, customer, courier and courier-service records.
 void registerPeopleEntries(ProbeRegistry& registry);
 // `pdv-probe geo distance|contains ...`.
 int runGeoVerb(const std::vector<std::string>& args);
