@@ -5,6 +5,7 @@
 //   pdv-probe call NAME [ARG_JSON...]
 //   pdv-probe money format CENTS | percent BPS | percent-of AMOUNT BPS | from-reais REAIS
 //   pdv-probe enum TYPE TEXT
+//   pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
@@ -38,6 +39,7 @@ constexpr const char* kUsage =
     "       pdv-probe money format CENTS | percent BPS | percent-of AMOUNT BPS | from-reais "
     "REAIS\n"
     "       pdv-probe enum TYPE TEXT\n"
+    "       pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG\n"
     "       pdv-probe list\n";
 
 void printJson(const boost::json::value& value) {
@@ -176,6 +178,9 @@ int run(const std::vector<std::string>& argv) {
     }
     if (verb == "enum") {
       return enumLookup(registry, args);
+    }
+    if (verb == "geo") {
+      return runGeoVerb(args);
     }
     if (verb == "list") {
       return list(registry);

@@ -11,6 +11,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderLineEntries(registry);
   registerOperationsEntries(registry);
   registerCatalogEntries(registry);
+  registerPeopleEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -3,6 +3,9 @@
 // here, define it in the area's own file (probe_<area>.cpp in this folder),
 // and call it from registerAllProbeEntries in probe_areas.cpp.
 
+#include <string>
+#include <vector>
+
 namespace pdv::probe {
 
 class ProbeRegistry;
@@ -22,5 +25,10 @@ void registerOperationsEntries(ProbeRegistry& registry);
 // Catalog records and rules: payment methods, products, combos, dividers, tax
 // profiles, campaigns, freight rules and zones, schedule groups.
 void registerCatalogEntries(ProbeRegistry& registry);
+
+// Store, people, customer, courier and courier-service records.
+void registerPeopleEntries(ProbeRegistry& registry);
+// `pdv-probe geo distance|contains ...`.
+int runGeoVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe
