@@ -46,4 +46,14 @@ std::optional<std::int64_t> CampaignUtils::resolveProductDiscountBps(
   return match ? std::optional<std::int64_t>(match->discountBps) : std::nullopt;
 }
 
+CampaignStackingLookup CampaignUtils::stackingLookup(std::vector<CampaignModel> campaigns) {
+  return [campaigns = std::move(campaigns)](const std::string& productId,
+                                            const std::optional<std::string>& categoryId) {
+    const auto match = resolveProductDiscount(
+        campaigns, productId,
+        categoryId ? std::optional<std::string_view>(*categoryId) : std::nullopt);
+    return match ? std::optional<bool>(match->stacksWithPaymentDiscount) : std::nullopt;
+  };
+}
+
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/models/catalog/campaign_model.h"
+#include "core/utils/payment_discount.h"
 
 namespace pdv {
 
@@ -43,6 +44,10 @@ class CampaignUtils {
     return resolveProductDiscountBps(std::span<const CampaignModel>(campaigns), productId,
                                      categoryId);
   }
+
+  // The payment-discount rules' question "does this product's campaign stack?"
+  // answered over these campaigns (a copy is kept).
+  static CampaignStackingLookup stackingLookup(std::vector<CampaignModel> campaigns);
 };
 
 }  // namespace pdv

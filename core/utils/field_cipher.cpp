@@ -2,11 +2,14 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "base/crypto/crypto_error.h"
+#include "base/crypto/secure_random.h"
+#include "base/encoding/base64.h"
 
 namespace pdv {
 namespace {
@@ -19,47 +22,13 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 CipherCtx newContext() {
   CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   if (!ctx) {
-    throw std::runtime_error("EVP_CIPHER_CTX_new failed");
+    throw CryptoError("EVP_CIPHER_CTX_new failed");
   }
   return ctx;
 }
 
 const unsigned char* bytesOf(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
-}
-
-std::string base64Encode(const std::vector<unsigned char>& data) {
-  std::string out(4 * ((data.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                      static_cast<int>(data.size()));
-  out.resize(static_cast<std::size_t>(written));
-  return out;
-}
-
-// Strict decoding: canonical padded Base64 only, so a sealed value has exactly
-// one text form.
-std::optional<std::vector<unsigned char>> base64Decode(std::string_view text) {
-  if (text.empty() || text.size() % 4 != 0) {
-    return std::nullopt;
-  }
-  std::vector<unsigned char> out(text.size() / 4 * 3);
-  const int written = EVP_DecodeBlock(out.data(), bytesOf(text), static_cast<int>(text.size()));
-  if (written < 0) {
-    return std::nullopt;
-  }
-  std::size_t size = static_cast<std::size_t>(written);
-  // EVP_DecodeBlock counts the padding as zero bytes.
-  if (text.back() == '=') {
-    --size;
-    if (text[text.size() - 2] == '=') {
-      --size;
-    }
-  }
-  out.resize(size);
-  if (base64Encode(out) != text) {
-    return std::nullopt;
-  }
-  return out;
 }
 
 }  // namespace
@@ -79,9 +48,7 @@ FieldKey::~FieldKey() {
 
 FieldKey FieldKey::generate() {
   std::array<std::uint8_t, kSize> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    throw std::runtime_error("secure random source failed");
-  }
+  fillSecureRandom(bytes);
   FieldKey key(bytes);
   OPENSSL_cleanse(bytes.data(), bytes.size());
   return key;
@@ -92,13 +59,11 @@ bool FieldCipher::isSealed(std::string_view text) {
 }
 
 std::string FieldCipher::seal(std::string_view plain, std::string_view context) const {
-  std::vector<unsigned char> blob(kNonceSize + plain.size() + kTagSize);
+  Bytes blob(kNonceSize + plain.size() + kTagSize);
   unsigned char* nonce = blob.data();
   unsigned char* cipherText = blob.data() + kNonceSize;
   unsigned char* tag = cipherText + plain.size();
-  if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) {
-    throw std::runtime_error("secure random source failed");
-  }
+  fillSecureRandom(std::span<std::uint8_t>(nonce, kNonceSize));
 
   CipherCtx ctx = newContext();
   int len = 0;
@@ -111,12 +76,12 @@ std::string FieldCipher::seal(std::string_view plain, std::string_view context) 
                         static_cast<int>(context.size())) != 1 ||
       EVP_EncryptUpdate(ctx.get(), cipherText, &len, bytesOf(plain),
                         static_cast<int>(plain.size())) != 1) {
-    throw std::runtime_error("AES-GCM encryption failed");
+    throw CryptoError("AES-GCM encryption failed");
   }
   total = len;
   if (EVP_EncryptFinal_ex(ctx.get(), cipherText + total, &len) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) != 1) {
-    throw std::runtime_error("AES-GCM encryption failed");
+    throw CryptoError("AES-GCM encryption failed");
   }
   return std::string(kPrefix) + base64Encode(blob);
 }
@@ -126,7 +91,9 @@ std::optional<std::string> FieldCipher::open(std::string_view sealed,
   if (!isSealed(sealed)) {
     return std::nullopt;
   }
-  auto blob = base64Decode(sealed.substr(kPrefix.size()));
+  const std::string_view body = sealed.substr(kPrefix.size());
+  // The sealed form is always written padded; anything else was not written here.
+  auto blob = body.size() % 4 == 0 ? base64Decode(body) : std::nullopt;
   if (!blob || blob->size() < kNonceSize + kTagSize) {
     return std::nullopt;
   }

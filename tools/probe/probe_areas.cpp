@@ -10,8 +10,9 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerMoneyEntries(registry);
   registerOrderLineEntries(registry);
   registerOrderEntries(registry);
-  registerPeopleEntries(registry);
+  registerOperationsEntries(registry);
   registerCatalogEntries(registry);
+  registerPeopleEntries(registry);
 }
 
 }  // namespace pdv::probe

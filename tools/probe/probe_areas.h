@@ -22,14 +22,15 @@ void registerMoneyEntries(ProbeRegistry& registry);
 void registerOrderLineEntries(ProbeRegistry& registry);
 // The order, its modality and marketplace blocks, totals and conversions.
 void registerOrderEntries(ProbeRegistry& registry);
-
-// Store, people, customer, courier and courier-service records, and the
-// geographic rules.
-void registerPeopleEntries(ProbeRegistry& registry);
-// `pdv-probe geo distance|contains ...`.
-int runGeoVerb(const std::vector<std::string>& args);
+// Queue items, log levels, cash, fiscal, kitchen and the local documents.
+void registerOperationsEntries(ProbeRegistry& registry);
 // Catalog records and rules: payment methods, products, combos, dividers, tax
 // profiles, campaigns, freight rules and zones, schedule groups.
 void registerCatalogEntries(ProbeRegistry& registry);
+
+// Store, people, customer, courier and courier-service records.
+void registerPeopleEntries(ProbeRegistry& registry);
+// `pdv-probe geo distance|contains ...`.
+int runGeoVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe

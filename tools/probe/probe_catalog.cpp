@@ -21,6 +21,7 @@
 #include "core/models/catalog/schedule_group_model.h"
 #include "core/models/catalog/store_view.h"
 #include "core/models/catalog/tax_profile_model.h"
+#include "core/utils/campaign_discount.h"
 #include "core/utils/campaign_utils.h"
 #include "core/utils/geo.h"
 #include "core/utils/product_restriction.h"
@@ -310,6 +311,15 @@ void registerCampaignRules(ProbeRegistry& registry) {
         return CampaignUtils::resolveProductDiscountBps(
             readList<CampaignModel>(campaigns, "CampaignModel"), productId, optView(categoryId));
       });
+  registry.addFunction("CampaignDiscount.hasAny", [](value lines) {
+    return CampaignDiscount::hasAny(readList<OrderItem>(lines, "OrderItem"));
+  });
+  registry.addFunction("CampaignDiscount.percentBps", [](value lines) {
+    return CampaignDiscount::percentBps(readList<OrderItem>(lines, "OrderItem"));
+  });
+  registry.addFunction("CampaignDiscount.totalDiscountCents", [](value lines) {
+    return CampaignDiscount::totalDiscountCents(readList<OrderItem>(lines, "OrderItem"));
+  });
   // The group is tested at a wall-clock time given without zone, or at an
   // instant seen in a named zone.
   registry.addFunction("ScheduleGroupModel.isOpenAt", [](object g, std::string wallTime) {

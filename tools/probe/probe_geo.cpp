@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "core/utils/geo.h"
+#if __has_include("core/models/catalog/freight_location.h")
+#include "core/models/catalog/freight_location.h"
+#define PDV_PROBE_HAS_FREIGHT_ZONES 1
+#endif
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
 
@@ -42,6 +47,30 @@ int distance(const std::vector<std::string>& args) {
   return 0;
 }
 
+int contains(const std::vector<std::string>& args) {
+  if (args.size() != 3 && args.size() != 5) {
+    throw UsageError("geo contains: expected ZONE_JSON LAT LNG [STORE_LAT STORE_LNG]");
+  }
+#ifdef PDV_PROBE_HAS_FREIGHT_ZONES
+  const boost::json::value zone = parseJsonText(args[0]);
+  if (!zone.is_object()) {
+    throw JsonFormatError("FreightLocation: expected a JSON object");
+  }
+  const GeoPoint point{degreesArgument(args[1], "LAT"), degreesArgument(args[2], "LNG")};
+  std::optional<GeoPoint> store;
+  if (args.size() == 5) {
+    store = GeoPoint{degreesArgument(args[3], "STORE_LAT"), degreesArgument(args[4], "STORE_LNG")};
+  }
+  const bool inside = geo::zoneContains(FreightLocation::fromJson(zone.get_object()), point, store);
+  std::cout << (inside ? "true" : "false") << '\n';
+  return 0;
+#else
+  // Freight zones come with the catalog records; a build without them has
+  // nothing to test a point against.
+  throw UsageError("geo contains: freight zones are not part of this build");
+#endif
+}
+
 }  // namespace
 
 int runGeoVerb(const std::vector<std::string>& args) {
@@ -51,6 +80,9 @@ int runGeoVerb(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "distance") {
     return distance(rest);
+  }
+  if (args[0] == "contains") {
+    return contains(rest);
   }
   throw UsageError("geo: unknown operation " + args[0]);
 }

@@ -36,7 +36,6 @@
 #include "core/models/people/user_model.h"
 #include "core/models/store/store_model.h"
 #include "core/models/table/table_model.h"
-#include "core/utils/geo.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
 
@@ -69,11 +68,6 @@ void addParse(ProbeRegistry& registry) {
   registry.addFunction(std::string(E::kTypeName) + ".parse", [](boost::json::value value) {
     return E::parse(value.is_null() ? nullptr : &value);
   });
-}
-
-GeoPoint pointArgument(const boost::json::object& json) {
-  RecordReader r(json, "GeoPoint");
-  return GeoPoint{r.real("lat"), r.real("lng")};
 }
 
 boost::json::value pointResult(const std::optional<GeoPoint>& point) {
@@ -251,39 +245,6 @@ void registerCourierServiceRecords(ProbeRegistry& registry) {
   addParse<StopFailureReason>(registry);
 }
 
-void registerGeoRules(ProbeRegistry& registry) {
-  registry.addFunction("parseLocation", [](boost::json::value location) {
-    return pointResult(geo::parseLocation(location));
-  });
-  registry.addFunction("isSameCoordinate", [](boost::json::object a, boost::json::object b) {
-    return geo::isSameCoordinate(pointArgument(a), pointArgument(b));
-  });
-  registry.addFunction("straightDistanceM", [](boost::json::object a, boost::json::object b) {
-    return geo::straightDistanceM(pointArgument(a), pointArgument(b));
-  });
-  registry.addFunction("_haversineM", [](double lat1, double lng1, double lat2, double lng2) {
-    return geo::haversineM(lat1, lng1, lat2, lng2);
-  });
-  registry.addFunction("_ringContains", [](boost::json::value ring, boost::json::object point) {
-    GeoRing positions;
-    if (const auto* array = ring.if_array()) {
-      for (const auto& position : *array) {
-        std::vector<double> numbers;
-        if (const auto* list = position.if_array()) {
-          for (const auto& n : *list) {
-            if (!n.is_number()) {
-              break;
-            }
-            numbers.push_back(n.to_number<double>());
-          }
-        }
-        positions.push_back(std::move(numbers));
-      }
-    }
-    return geo::ringContains(positions, pointArgument(point));
-  });
-}
-
 }  // namespace
 
 void registerPeopleEntries(ProbeRegistry& registry) {
@@ -291,7 +252,6 @@ void registerPeopleEntries(ProbeRegistry& registry) {
   registerPeopleRecords(registry);
   registerCustomerAndCourierRecords(registry);
   registerCourierServiceRecords(registry);
-  registerGeoRules(registry);
 }
 
 }  // namespace pdv::probe

@@ -2,7 +2,7 @@
 
 #include "core/models/json/record_reader.h"
 #include "core/models/json/record_writer.h"
-#include "core/utils/money.h"
+#include "core/utils/payment_fee_rule.h"
 
 namespace pdv {
 
@@ -22,12 +22,8 @@ boost::json::object PaymentFee::toJson() const {
 }
 
 std::int64_t PaymentFee::calculateTotalCents(std::int64_t baseCents) const {
-  const std::int64_t fixed = amountCents.value_or(0);
-  const std::int64_t rate = percentBps.value_or(0);
-  if (rate < 1) {
-    return fixed;
-  }
-  return sumCents({fixed, percentOf(baseCents, rate)});
+  // The same rule as the fee block stored on an order payment.
+  return paymentFeeCents(amountCents, percentBps, baseCents);
 }
 
 }  // namespace pdv

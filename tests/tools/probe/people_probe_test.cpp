@@ -71,28 +71,34 @@ TEST(PeopleProbe, GeoDistance) {
   EXPECT_EQ(probe({"geo", "nearest"}).status, 2);
 }
 
-TEST(PeopleProbe, GeoCalls) {
+TEST(PeopleProbe, GeoContains) {
+  constexpr const char* kSquare =
+      R"({"id":"z","kind":"polygon","price_cents":500,"time":{"min":10,"max":20},)"
+      R"("area":{"coordinates":[[[0,0],[0,1],[1,1],[1,0],[0,0]]]}})";
+  EXPECT_EQ(probe({"geo", "contains", kSquare, "0.5"}).status, 2);
+#if __has_include("core/models/catalog/freight_location.h")
   const struct {
     std::vector<std::string> args;
-    std::string out;
+    const char* out;
   } cases[] = {
-      {{"call", "isSameCoordinate", R"({"lat":0,"lng":0})", R"({"lat":1e-7,"lng":0})"}, "true\n"},
-      {{"call", "isSameCoordinate", R"({"lat":0,"lng":0})", R"({"lat":2e-7,"lng":0})"}, "false\n"},
-      {{"call", "parseLocation", R"({"type":"Point","coordinates":[-47.81,-21.12]})"},
-       "{\"lat\":-21.12,\"lng\":-47.81}\n"},
-      {{"call", "parseLocation", R"({"lat":-21.12,"coordinates":[-47.81,-21.12]})"},
-       "{\"lat\":-21.12,\"lng\":-47.81}\n"},
-      {{"call", "parseLocation", R"("Rua A")"}, "null\n"},
-      {{"call", "_ringContains", "[[0,0],[0,1],[1,1],[1,0]]", R"({"lat":0.5,"lng":0.5})"},
+      {{"geo", "contains", kSquare, "0.5", "0.5"}, "true\n"},
+      {{"geo", "contains", kSquare, "0.5", "0"}, "true\n"},   // western side
+      {{"geo", "contains", kSquare, "0.5", "1"}, "false\n"},  // eastern side
+      {{"geo", "contains",
+        R"({"id":"k","kind":"km","price_cents":1,"time":{"min":1,"max":2},"radius_m":1300})",
+        "0.005", "0", "0", "0"},
        "true\n"},
-      {{"call", "_ringContains", "[[0,0],[0,1],[1,1],[1,0],[0,0]]", R"({"lat":0.5,"lng":1})"},
-       "false\n"},
+      {{"geo", "contains",
+        R"({"id":"k","kind":"km","price_cents":1,"time":{"min":1,"max":2},"radius_m":1300})",
+        "0.005", "0"},
+       "false\n"},  // no store point
   };
   for (const auto& c : cases) {
     const Outcome r = probe(c.args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[3] << " " << c.args[4];
   }
+#endif
 }
 
 TEST(PeopleProbe, ReadsRecordsAndKeepsSecretsOut) {

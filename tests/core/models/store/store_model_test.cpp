@@ -1,7 +1,6 @@
 #include "core/models/store/store_model.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 #include "core/utils/field_cipher.h"
 #include "tests/core/models/people_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace pdv {
 namespace {
@@ -192,23 +192,16 @@ TEST(StoreOpeningHour, ClockTimesAndDays) {
 
 // --- NFC-e security codes -----------------------------------------------
 
-class LogCapture {
- public:
-  explicit LogCapture(const std::string& loggerName) : logger_(createLogger(loggerName)) {
-    sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(text_);
-    logger_->sinks().push_back(sink_);
+// Everything the store record logged during the capture, one line each.
+std::string storeLog(const test::LogCapture& capture) {
+  std::string out;
+  for (const auto& line : capture.lines()) {
+    if (line.logger == "StoreModel") {
+      out += line.message + "\n";
+    }
   }
-  ~LogCapture() { std::erase(logger_->sinks(), sink_); }
-  std::string text() {
-    logger_->flush();
-    return text_.str();
-  }
-
- private:
-  std::shared_ptr<spdlog::logger> logger_;
-  std::ostringstream text_;
-  spdlog::sink_ptr sink_;
-};
+  return out;
+}
 
 FieldKeyProvider* noKey() {
   static FixedFieldKeyProvider provider;
@@ -261,7 +254,8 @@ TEST(StoreModelSecrets, SavedCopyKeepsTheCodesSealedAndReadsThemBack) {
 
 TEST(StoreModelSecrets, WithoutAKeyTheCodesAreLeftOutNotWrittenInClear) {
   const StoreModel store = StoreModel::fromJson(fixture("store_model.json"));
-  LogCapture log("StoreModel");
+  createLogger("StoreModel");  // a capture sees loggers that exist when it starts
+  test::LogCapture log;
   const std::string saved = compact(store.toStorageJson(*noKey()));
   EXPECT_EQ(saved.find(kCsc), std::string::npos);
   EXPECT_EQ(saved.find(kCsrt), std::string::npos);
@@ -271,8 +265,8 @@ TEST(StoreModelSecrets, WithoutAKeyTheCodesAreLeftOutNotWrittenInClear) {
   plain.at_pointer("/fiscal/nfce").as_object().stable_erase("csc");
   plain.at_pointer("/fiscal/nfce/tech_responsible").as_object().stable_erase("csrt");
   EXPECT_EQ(saved, compact(plain));
-  EXPECT_NE(log.text().find("left out"), std::string::npos);
-  EXPECT_EQ(log.text().find("PLAIN"), std::string::npos);
+  EXPECT_NE(storeLog(log).find("left out"), std::string::npos);
+  EXPECT_EQ(storeLog(log).find("PLAIN"), std::string::npos);
 
   // The rest of the store reads back complete.
   const StoreModel back = StoreModel::fromStorageJson(parseJsonText(saved).as_object(), *noKey());
@@ -325,12 +319,14 @@ TEST(StoreModelSecrets, UnopenableCodesReadAsAbsentAndAreLoggedWithoutValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log("StoreModel");
+    createLogger("StoreModel");  // a capture sees loggers that exist when it starts
+    createLogger("StoreModel");  // a capture sees loggers that exist when it starts
+    test::LogCapture log;
     const StoreModel back = StoreModel::fromStorageJson(c.stored(), *c.reader);
     EXPECT_FALSE(back.fiscal->nfce.csc);
     EXPECT_FALSE(back.fiscal->nfce.techResponsible->csrt);
     EXPECT_EQ(back.fiscal->nfce.cIdToken, "000001");
-    const std::string logged = log.text();
+    const std::string logged = storeLog(log);
     EXPECT_NE(logged.find("could not be decrypted"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("enc:v1:"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("PLAIN"), std::string::npos) << logged;
