@@ -15,10 +15,7 @@
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "core/utils/geo.h"
-#if __has_include("core/models/catalog/freight_location.h")
 #include "core/models/catalog/freight_location.h"
-#define PDV_PROBE_HAS_FREIGHT_ZONES 1
-#endif
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
 
@@ -51,7 +48,6 @@ int contains(const std::vector<std::string>& args) {
   if (args.size() != 3 && args.size() != 5) {
     throw UsageError("geo contains: expected ZONE_JSON LAT LNG [STORE_LAT STORE_LNG]");
   }
-#ifdef PDV_PROBE_HAS_FREIGHT_ZONES
   const boost::json::value zone = parseJsonText(args[0]);
   if (!zone.is_object()) {
     throw JsonFormatError("FreightLocation: expected a JSON object");
@@ -64,11 +60,6 @@ int contains(const std::vector<std::string>& args) {
   const bool inside = geo::zoneContains(FreightLocation::fromJson(zone.get_object()), point, store);
   std::cout << (inside ? "true" : "false") << '\n';
   return 0;
-#else
-  // Freight zones come with the catalog records; a build without them has
-  // nothing to test a point against.
-  throw UsageError("geo contains: freight zones are not part of this build");
-#endif
 }
 
 }  // namespace
