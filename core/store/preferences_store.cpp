@@ -1,9 +1,11 @@
 #include "core/store/preferences_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 #include <system_error>
 
 #include "core/store/atomic_file.h"
@@ -13,19 +15,31 @@ namespace pdv {
 namespace {
 
 std::string readWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw std::filesystem::filesystem_error(
-        "cannot read preferences", file,
-        std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     throw std::filesystem::filesystem_error("cannot read preferences", file,
-                                            std::make_error_code(std::errc::io_error));
+                                            std::error_code(errno, std::generic_category()));
   }
-  return buffer.str();
+  std::string text;
+  char chunk[8192];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) {
+      break;
+    }
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int error = errno;
+      ::close(fd);
+      throw std::filesystem::filesystem_error("cannot read preferences", file,
+                                              std::error_code(error, std::generic_category()));
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
 }
 
 [[noreturn]] void wrongType(std::string_view key, const char* expected) {
