@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/exceptions/network_exception.h"
 #include "core/utils/auth_error_message.h"
@@ -19,6 +20,11 @@ std::filesystem::path tlsFixture(const char* name) {
   return test::sourceDir() / "tests" / "fixtures" / "tls" / name;
 }
 
+// Lets both ends of the loopback connections see each other close.
+void settle() {
+  test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+}
+
 template <class T>
 struct GObjectDeleter {
   void operator()(T* object) const {
@@ -30,47 +36,118 @@ struct GObjectDeleter {
 template <class T>
 using GPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
-// An HTTPS server on 127.0.0.1 with the test server certificate, in this
-// process's main loop.
+// A minimal HTTPS server on 127.0.0.1 with the test server certificate, in
+// this process's main loop: GIO's own TLS server connection, one canned
+// reply per connection, then close.
 class LoopbackHttpsServer {
  public:
-  LoopbackHttpsServer() {
+  LoopbackHttpsServer() : state_(std::make_shared<State>()) {
     GError* error = nullptr;
-    GPtr<GTlsCertificate> certificate(g_tls_certificate_new_from_files(
-        tlsFixture("server.pem").c_str(), tlsFixture("server.key").c_str(), &error));
-    if (certificate == nullptr) {
+    state_->certificate = g_tls_certificate_new_from_files(
+        tlsFixture("server.pem").c_str(), tlsFixture("server.key").c_str(), &error);
+    if (state_->certificate == nullptr) {
       ADD_FAILURE() << "server certificate: " << error->message;
       g_error_free(error);
       return;
     }
-    server_.reset(soup_server_new("tls-certificate", certificate.get(), nullptr));
-    soup_server_add_handler(
-        server_.get(), "/",
-        [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer) {
-          soup_server_message_set_status(message, 200, nullptr);
-          soup_server_message_set_response(message, "text/plain", SOUP_MEMORY_STATIC, "ok", 2);
-        },
-        nullptr, nullptr);
-    if (!soup_server_listen_local(server_.get(), 0,
-                                  static_cast<SoupServerListenOptions>(
-                                      SOUP_SERVER_LISTEN_HTTPS | SOUP_SERVER_LISTEN_IPV4_ONLY),
-                                  &error)) {
+    service_ = g_socket_service_new();
+    GSocketAddress* address = g_inet_socket_address_new_from_string("127.0.0.1", 0);
+    GSocketAddress* bound = nullptr;
+    const bool ok =
+        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, &error);
+    g_object_unref(address);
+    if (!ok) {
       ADD_FAILURE() << "listen: " << error->message;
       g_error_free(error);
       return;
     }
-    GSList* uris = soup_server_get_uris(server_.get());
-    char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
-    url_ = text;
-    g_free(text);
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_object_unref(bound);
+    g_signal_connect(service_, "incoming", G_CALLBACK(onIncoming), state_.get());
+    g_socket_service_start(service_);
   }
 
-  const std::string& url() const { return url_; }
+  ~LoopbackHttpsServer() {
+    if (service_ != nullptr) {
+      g_socket_service_stop(service_);
+      g_socket_listener_close(G_SOCKET_LISTENER(service_));
+      g_object_unref(service_);
+    }
+    for (GIOStream* stream : state_->streams) {
+      g_io_stream_close(stream, nullptr, nullptr);
+      g_object_unref(stream);
+    }
+    state_->streams.clear();
+    if (state_->certificate != nullptr) {
+      g_object_unref(state_->certificate);
+    }
+  }
+
+  // The certificate names localhost, not the address.
+  std::string url() const { return "https://localhost:" + std::to_string(port_) + "/"; }
+  bool listening() const { return port_ != 0; }
 
  private:
-  GPtr<SoupServer> server_;
-  std::string url_;
+  struct State {
+    GTlsCertificate* certificate = nullptr;
+    std::vector<GIOStream*> streams;
+  };
+  // One connection's pending operation; freed by its callback.
+  struct Step {
+    GIOStream* stream;
+    char buffer[4096];
+  };
+
+  static gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*,
+                             gpointer data) {
+    auto* state = static_cast<State*>(data);
+    GIOStream* tls =
+        g_tls_server_connection_new(G_IO_STREAM(connection), state->certificate, nullptr);
+    if (tls == nullptr) {
+      return FALSE;
+    }
+    state->streams.push_back(tls);
+    auto* step = new Step{tls, {}};
+    g_tls_connection_handshake_async(G_TLS_CONNECTION(tls), G_PRIORITY_DEFAULT, nullptr,
+                                     onHandshake, step);
+    return TRUE;
+  }
+
+  static void onHandshake(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* step = static_cast<Step*>(data);
+    if (!g_tls_connection_handshake_finish(G_TLS_CONNECTION(source), result, nullptr)) {
+      // The client refused the certificate.
+      delete step;
+      return;
+    }
+    g_input_stream_read_async(g_io_stream_get_input_stream(step->stream), step->buffer,
+                              sizeof step->buffer, G_PRIORITY_DEFAULT, nullptr, onRequest, step);
+  }
+
+  static void onRequest(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* step = static_cast<Step*>(data);
+    if (g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr) <= 0) {
+      delete step;
+      return;
+    }
+    static constexpr char kReply[] =
+        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    g_output_stream_write_all_async(g_io_stream_get_output_stream(step->stream), kReply,
+                                    sizeof kReply - 1, G_PRIORITY_DEFAULT, nullptr, onReplied,
+                                    step);
+  }
+
+  static void onReplied(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* step = static_cast<Step*>(data);
+    g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, nullptr);
+    g_io_stream_close(step->stream, nullptr, nullptr);
+    delete step;
+  }
+
+  std::shared_ptr<State> state_;
+  GSocketService* service_ = nullptr;
+  std::uint16_t port_ = 0;
 };
 
 struct FetchResult {
@@ -104,12 +181,16 @@ void fetch(SoupSession* session, const std::string& url, FetchResult& result) {
   ASSERT_TRUE(test::pumpUntil([&] { return result.done; }, std::chrono::seconds(20)));
 }
 
+// Ends a session's connections before it goes away.
+void closeSession(SoupSession* session) {
+  soup_session_abort(session);
+  settle();
+}
+
 TEST(TrustStoreServiceTest, HandshakeSucceedsOnlyWithTheIssuingCa) {
   LoopbackHttpsServer server;
-  ASSERT_FALSE(server.url().empty());
-  // The certificate names localhost; the server listens on 127.0.0.1.
-  std::string url = server.url();
-  url.replace(url.find("127.0.0.1"), 9, "localhost");
+  ASSERT_TRUE(server.listening());
+  const std::string url = server.url();
 
   GPtr<GTlsDatabase> trusted(TrustStoreService::load(tlsFixture("ca.pem")));
   GPtr<SoupSession> good(soup_session_new());
@@ -134,13 +215,14 @@ TEST(TrustStoreServiceTest, HandshakeSucceedsOnlyWithTheIssuingCa) {
   EXPECT_NE(authErrorMessage(std::make_exception_ptr(*network), false, url)
                 .find("Certificado SSL não reconhecido"),
             std::string::npos);
+  closeSession(good.get());
+  closeSession(bad.get());
 }
 
 TEST(TrustStoreServiceTest, InstalledBundleIsTheDefaultOfEverySession) {
   LoopbackHttpsServer server;
-  ASSERT_FALSE(server.url().empty());
-  std::string url = server.url();
-  url.replace(url.find("127.0.0.1"), 9, "localhost");
+  ASSERT_TRUE(server.listening());
+  const std::string url = server.url();
 
   GTlsBackend* backend = g_tls_backend_get_default();
   GPtr<GTlsDatabase> previous(g_tls_backend_get_default_database(backend));
@@ -152,6 +234,7 @@ TEST(TrustStoreServiceTest, InstalledBundleIsTheDefaultOfEverySession) {
   FetchResult ok;
   fetch(plain.get(), url, ok);
   EXPECT_EQ(ok.status, 200) << (ok.error != nullptr ? ok.error->message : "");
+  closeSession(plain.get());
 
   g_tls_backend_set_default_database(backend, previous.get());
 }

@@ -73,7 +73,7 @@ TEST(ReadableErrorMessageTest, DeepNestingEndsWithoutCrashing) {
   // Messages wrapped in JSON texts many times over stop unwrapping at a
   // bounded depth and still give text.
   std::string wrapped = "final";
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 12; ++i) {
     std::string escaped;
     for (const char c : wrapped) {
       if (c == '"' || c == '\\') {

@@ -80,9 +80,9 @@ TEST(PdvProbePlatform, ErrorTextsValidatorsAndVerifier) {
        "true"},
       {{"PasswordVerifier.verify", R"("x")", R"("pbkdf2_sha256$1$c2FsdA==$c2FsdA==")"}, "false"},
       {{"SyncQueueRejectedException.payloadTooLarge", R"("orders")", "1536"},
-       R"({"code":"QUEUE_PAYLOAD_TOO_LARGE","message":"Registro de orders grande demais para a fila (2 KB)"})"},
+       R"j({"code":"QUEUE_PAYLOAD_TOO_LARGE","message":"Registro de orders grande demais para a fila (2 KB)"})j"},
       {{"DatabaseException.notFound", R"("Cashier")", R"("c1")"},
-       R"({"code":"NOT_FOUND","message":"Cashier não encontrado (ID: c1)"})"},
+       R"j({"code":"NOT_FOUND","message":"Cashier não encontrado (ID: c1)"})j"},
   };
   for (const auto& c : calls) {
     std::vector<std::string> args{"call"};
