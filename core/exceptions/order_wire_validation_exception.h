@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/exceptions/app_exception.h"
 
@@ -15,6 +16,14 @@ class OrderWireValidationException : public AppException {
 
   explicit OrderWireValidationException(std::string message)
       : AppException("OrderWireValidationException", std::move(message), kCode, nullptr) {}
+
+  // The operator's sentence naming the payment that lacks its method.
+  static OrderWireValidationException paymentWithoutMethod(std::string_view paymentName) {
+    return OrderWireValidationException(
+        "O pagamento \"" + std::string(paymentName) +
+        "\" está sem forma de pagamento cadastrada. Remova e lance o pagamento novamente antes "
+        "de enviar o pedido.");
+  }
 };
 
 }  // namespace pdv

@@ -13,6 +13,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOperationsEntries(registry);
   registerCatalogEntries(registry);
   registerPeopleEntries(registry);
+  registerPlatformEntries(registry);
 }
 
 }  // namespace pdv::probe

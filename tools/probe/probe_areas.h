@@ -32,5 +32,7 @@ void registerCatalogEntries(ProbeRegistry& registry);
 void registerPeopleEntries(ProbeRegistry& registry);
 // `pdv-probe geo distance|contains ...`.
 int runGeoVerb(const std::vector<std::string>& args);
+// Error texts, validators and the offline password verifier.
+void registerPlatformEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

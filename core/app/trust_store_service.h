@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+typedef struct _SoupSession SoupSession;
+
+namespace pdv {
+
+class TrustStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The trusted root certificates of every TLS connection the process makes:
+// the CA bundle delivered with the application, as a GTlsDatabase. install()
+// makes it GIO's default database, which every libsoup session without a
+// database of its own uses; applyTo() sets it on a session explicitly.
+class TrustStoreService {
+ public:
+  // The bundle's asset name, as support and the logs know it.
+  static constexpr const char* kBundledCaAsset = "packages/corvel_core/assets/ca/cacert.pem";
+
+  TrustStoreService() = delete;
+
+  // Where the installed application keeps the bundle: assets/ca/cacert.pem
+  // beside the executable.
+  static std::filesystem::path bundledCaFile();
+
+  // A new database of the certificates in `caFile` (a PEM bundle); the
+  // caller owns the reference. Throws TrustStoreError when the file cannot
+  // be read or holds no certificate.
+  static GTlsDatabase* load(const std::filesystem::path& caFile);
+
+  // Loads `caFile` and makes it the process-wide default database. On
+  // failure throws and leaves the previous default (the system roots).
+  static void install(const std::filesystem::path& caFile);
+
+  // The database install() set, or nullptr.
+  static GTlsDatabase* installed();
+
+  // Sets `database` (default: the installed one; nothing to do when none)
+  // as the session's "tls-database".
+  static void applyTo(SoupSession* session, GTlsDatabase* database = nullptr);
+};
+
+}  // namespace pdv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace pdv {
+
+// Replaces `path` with `contents` so that a crash at any moment leaves either
+// the old file or the new one, never a mix: the bytes go to "<path>.tmp"
+// (mode 0600), are flushed to disk, the temporary file is renamed over the
+// old one and the directory is flushed so the rename itself survives.
+// Throws std::filesystem::filesystem_error; the old file is then untouched
+// and the temporary file removed.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+// Flushes a directory's entries (after a rename or an unlink inside it).
+void syncDirectory(const std::filesystem::path& dir);
+
+}  // namespace pdv

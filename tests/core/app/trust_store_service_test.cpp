@@ -1,0 +1,248 @@
+#include "core/app/trust_store_service.h"
+
+#include <gtest/gtest.h>
+#include <libsoup/soup.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/exceptions/network_exception.h"
+#include "core/utils/auth_error_message.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/main_loop_pump.h"
+
+namespace pdv {
+namespace {
+
+std::filesystem::path tlsFixture(const char* name) {
+  return test::sourceDir() / "tests" / "fixtures" / "tls" / name;
+}
+
+// Lets both ends of the loopback connections see each other close.
+void settle() {
+  test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+}
+
+template <class T>
+struct GObjectDeleter {
+  void operator()(T* object) const {
+    if (object != nullptr) {
+      g_object_unref(object);
+    }
+  }
+};
+template <class T>
+using GPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+
+// A minimal HTTPS server on 127.0.0.1 with the test server certificate, in
+// this process's main loop: GIO's own TLS server connection, one canned
+// reply per connection, then close.
+class LoopbackHttpsServer {
+ public:
+  LoopbackHttpsServer() : state_(std::make_shared<State>()) {
+    GError* error = nullptr;
+    state_->certificate = g_tls_certificate_new_from_files(
+        tlsFixture("server.pem").c_str(), tlsFixture("server.key").c_str(), &error);
+    if (state_->certificate == nullptr) {
+      ADD_FAILURE() << "server certificate: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    service_ = g_socket_service_new();
+    GSocketAddress* address = g_inet_socket_address_new_from_string("127.0.0.1", 0);
+    GSocketAddress* bound = nullptr;
+    const bool ok =
+        g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                      G_SOCKET_PROTOCOL_TCP, nullptr, &bound, &error);
+    g_object_unref(address);
+    if (!ok) {
+      ADD_FAILURE() << "listen: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_object_unref(bound);
+    g_signal_connect(service_, "incoming", G_CALLBACK(onIncoming), state_.get());
+    g_socket_service_start(service_);
+  }
+
+  ~LoopbackHttpsServer() {
+    if (service_ != nullptr) {
+      g_socket_service_stop(service_);
+      g_socket_listener_close(G_SOCKET_LISTENER(service_));
+      g_object_unref(service_);
+    }
+    for (GIOStream* stream : state_->streams) {
+      g_io_stream_close(stream, nullptr, nullptr);
+      g_object_unref(stream);
+    }
+    state_->streams.clear();
+    if (state_->certificate != nullptr) {
+      g_object_unref(state_->certificate);
+    }
+  }
+
+  // The certificate names localhost, not the address.
+  std::string url() const { return "https://localhost:" + std::to_string(port_) + "/"; }
+  bool listening() const { return port_ != 0; }
+
+ private:
+  struct State {
+    GTlsCertificate* certificate = nullptr;
+    std::vector<GIOStream*> streams;
+  };
+  // One connection's pending operation; freed by its callback.
+  struct Step {
+    GIOStream* stream;
+    char buffer[4096];
+  };
+
+  static gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*,
+                             gpointer data) {
+    auto* state = static_cast<State*>(data);
+    GIOStream* tls =
+        g_tls_server_connection_new(G_IO_STREAM(connection), state->certificate, nullptr);
+    if (tls == nullptr) {
+      return FALSE;
+    }
+    state->streams.push_back(tls);
+    auto* step = new Step{tls, {}};
+    g_tls_connection_handshake_async(G_TLS_CONNECTION(tls), G_PRIORITY_DEFAULT, nullptr,
+                                     onHandshake, step);
+    return TRUE;
+  }
+
+  static void onHandshake(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* step = static_cast<Step*>(data);
+    if (!g_tls_connection_handshake_finish(G_TLS_CONNECTION(source), result, nullptr)) {
+      // The client refused the certificate.
+      delete step;
+      return;
+    }
+    g_input_stream_read_async(g_io_stream_get_input_stream(step->stream), step->buffer,
+                              sizeof step->buffer, G_PRIORITY_DEFAULT, nullptr, onRequest, step);
+  }
+
+  static void onRequest(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* step = static_cast<Step*>(data);
+    if (g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr) <= 0) {
+      delete step;
+      return;
+    }
+    static constexpr char kReply[] =
+        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    g_output_stream_write_all_async(g_io_stream_get_output_stream(step->stream), kReply,
+                                    sizeof kReply - 1, G_PRIORITY_DEFAULT, nullptr, onReplied,
+                                    step);
+  }
+
+  static void onReplied(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* step = static_cast<Step*>(data);
+    g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, nullptr);
+    g_io_stream_close(step->stream, nullptr, nullptr);
+    delete step;
+  }
+
+  std::shared_ptr<State> state_;
+  GSocketService* service_ = nullptr;
+  std::uint16_t port_ = 0;
+};
+
+struct FetchResult {
+  bool done = false;
+  std::optional<int> status;
+  GError* error = nullptr;
+  ~FetchResult() {
+    if (error != nullptr) {
+      g_error_free(error);
+    }
+  }
+};
+
+// GET `url` through `session` on the main loop.
+void fetch(SoupSession* session, const std::string& url, FetchResult& result) {
+  GPtr<SoupMessage> message(soup_message_new("GET", url.c_str()));
+  ASSERT_NE(message, nullptr);
+  soup_session_send_and_read_async(
+      session, message.get(), G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* async, gpointer data) {
+        auto* out = static_cast<FetchResult*>(data);
+        GBytes* body = soup_session_send_and_read_finish(SOUP_SESSION(source), async, &out->error);
+        if (body != nullptr) {
+          SoupMessage* sent = soup_session_get_async_result_message(SOUP_SESSION(source), async);
+          out->status = static_cast<int>(soup_message_get_status(sent));
+          g_bytes_unref(body);
+        }
+        out->done = true;
+      },
+      &result);
+  ASSERT_TRUE(test::pumpUntil([&] { return result.done; }, std::chrono::seconds(20)));
+}
+
+// Ends a session's connections before it goes away.
+void closeSession(SoupSession* session) {
+  soup_session_abort(session);
+  settle();
+}
+
+TEST(TrustStoreServiceTest, HandshakeSucceedsOnlyWithTheIssuingCa) {
+  LoopbackHttpsServer server;
+  ASSERT_TRUE(server.listening());
+  const std::string url = server.url();
+
+  GPtr<GTlsDatabase> trusted(TrustStoreService::load(tlsFixture("ca.pem")));
+  GPtr<SoupSession> good(soup_session_new());
+  TrustStoreService::applyTo(good.get(), trusted.get());
+  FetchResult ok;
+  fetch(good.get(), url, ok);
+  EXPECT_EQ(ok.error, nullptr) << (ok.error != nullptr ? ok.error->message : "");
+  EXPECT_EQ(ok.status, 200);
+
+  GPtr<GTlsDatabase> other(TrustStoreService::load(tlsFixture("other-ca.pem")));
+  GPtr<SoupSession> bad(soup_session_new());
+  TrustStoreService::applyTo(bad.get(), other.get());
+  FetchResult refused;
+  fetch(bad.get(), url, refused);
+  ASSERT_NE(refused.error, nullptr);
+  EXPECT_FALSE(refused.status.has_value());
+  // The rejection is recognised as an untrusted certificate, which the
+  // sign-in explains to the operator.
+  const auto network = NetworkException::fromGError(refused.error);
+  ASSERT_TRUE(network.has_value()) << refused.error->message;
+  EXPECT_EQ(network->kind(), NetworkException::Kind::tlsHandshake);
+  EXPECT_NE(authErrorMessage(std::make_exception_ptr(*network), false, url)
+                .find("Certificado SSL não reconhecido"),
+            std::string::npos);
+  closeSession(good.get());
+  closeSession(bad.get());
+}
+
+TEST(TrustStoreServiceTest, InstalledBundleIsTheDefaultOfEverySession) {
+  LoopbackHttpsServer server;
+  ASSERT_TRUE(server.listening());
+  const std::string url = server.url();
+
+  GTlsBackend* backend = g_tls_backend_get_default();
+  GPtr<GTlsDatabase> previous(g_tls_backend_get_default_database(backend));
+  TrustStoreService::install(tlsFixture("ca.pem"));
+  ASSERT_NE(TrustStoreService::installed(), nullptr);
+
+  // A session that never heard of the trust store uses it.
+  GPtr<SoupSession> plain(soup_session_new());
+  FetchResult ok;
+  fetch(plain.get(), url, ok);
+  EXPECT_EQ(ok.status, 200) << (ok.error != nullptr ? ok.error->message : "");
+  closeSession(plain.get());
+
+  g_tls_backend_set_default_database(backend, previous.get());
+}
+
+TEST(TrustStoreServiceTest, UnusableBundlesAreRefused) {
+  EXPECT_THROW(TrustStoreService::load(tlsFixture("missing.pem")), TrustStoreError);
+  EXPECT_THROW(TrustStoreService::load(tlsFixture("README.md")), TrustStoreError);
+}
+
+}  // namespace
+}  // namespace pdv

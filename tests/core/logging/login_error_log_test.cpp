@@ -1,0 +1,76 @@
+#include "core/logging/login_error_log.h"
+
+#include <date/tz.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "base/time/virtual_time.h"
+#include "core/app/app_paths.h"
+#include "core/exceptions/auth_exception.h"
+#include "core/exceptions/storage_exception.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_home.h"
+
+namespace pdv {
+namespace {
+
+class LoginErrorLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppPaths::resetForTesting();
+    time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
+    time_.setNowUtc(std::chrono::sys_days(std::chrono::year(2024) / 5 / 1) +
+                    std::chrono::hours(15) + std::chrono::milliseconds(250));
+  }
+  void TearDown() override { AppPaths::resetForTesting(); }
+
+  std::filesystem::path file() const { return home_.configDir() / "Corvel" / "login-errors.log"; }
+
+  test::TempHome home_;
+  VirtualTime time_;
+};
+
+TEST_F(LoginErrorLogTest, DoesNothingBeforeTheDataDirectoryExists) {
+  EXPECT_EQ(LoginErrorLog::filePath(), std::nullopt);
+  LoginErrorLog::write(std::make_exception_ptr(std::runtime_error("x")), "", time_);
+  EXPECT_FALSE(std::filesystem::exists(home_.configDir() / "Corvel"));
+}
+
+TEST_F(LoginErrorLogTest, AppendsOneRecordPerFailure) {
+  AppPaths::init();
+  EXPECT_EQ(LoginErrorLog::filePath(), file());
+  LoginErrorLog::write(std::make_exception_ptr(AuthException("Login request failed", 401)),
+                       "#0 signIn", time_);
+  LoginErrorLog::write(std::make_exception_ptr(StorageException::readFailed(nullptr)), "", time_);
+  LoginErrorLog::write(std::make_exception_ptr(std::runtime_error("socket closed")), "", time_);
+  EXPECT_EQ(test::readFile(file()),
+            "[2024-05-01T12:00:00.250] AuthException: Login request failed (status: 401)\n"
+            "#0 signIn\n---\n"
+            "[2024-05-01T12:00:00.250] StorageException: Falha ao ler dados armazenados "
+            "(READ_FAILED)\n\n---\n"
+            "[2024-05-01T12:00:00.250] std::runtime_error: socket closed\n\n---\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(LoginErrorLogTest, EmptiedOnlyWhenLargerThanTheLimit) {
+  AppPaths::init();
+  const auto error = std::make_exception_ptr(std::runtime_error("e"));
+  for (const std::uintmax_t size : {std::uintmax_t{204800}, std::uintmax_t{204801}}) {
+    SCOPED_TRACE(size);
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+    LoginErrorLog::write(error, "", time_);
+    const auto after = std::filesystem::file_size(file());
+    if (size == 204800) {
+      EXPECT_GT(after, size);
+    } else {
+      EXPECT_LT(after, 100u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pdv

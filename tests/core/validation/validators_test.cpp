@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/validation/document_input.h"
+#include "core/validation/email_input.h"
+#include "core/validation/password_validator.h"
+#include "core/validation/phone_input.h"
+#include "core/validation/zip_code_input.h"
+
+namespace pdv {
+namespace {
+
+template <class Error>
+struct Case {
+  std::string text;
+  std::optional<Error> expected;
+};
+
+TEST(EmailInputTest, RequiredAddressWithOneAtAndADottedDomain) {
+  using E = EmailValidationError;
+  const Case<E> cases[] = {
+      {"ana@loja.com.br", std::nullopt},
+      {"  ana@loja.com  ", std::nullopt},
+      {"a@b.c", std::nullopt},
+      {"", E::empty},
+      {" \t ", E::empty},
+      {"ana silva@loja.com", E::invalid},
+      {"ana@lo ja.com", E::invalid},
+      {"ana@@loja.com", E::invalid},
+      {"ana@x@loja.com", E::invalid},
+      {"ana@loja", E::invalid},
+      {"ana@loja.", E::invalid},
+      {"ana@.com", E::invalid},
+      {"@loja.com", E::invalid},
+      {"ana\xC2\xA0silva@loja.com", E::invalid},  // no-break space
+      {"ana@loja\xE3.com", std::nullopt},         // invalid UTF-8 is not a blank
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(EmailInput::validator(c.text), c.expected);
+  }
+  EXPECT_EQ(validationMessage(E::empty), "Email é obrigatório");
+  EXPECT_EQ(validationMessage(E::invalid), "Email inválido");
+}
+
+TEST(PhoneInputTest, BrazilianNumbersAndTheCutInternationalNumber) {
+  using E = PhoneValidationError;
+  const Case<E> cases[] = {
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"(11) 91234-5678", std::nullopt},
+      {"(11)91234-5678", std::nullopt},
+      {"(11) 1234-5678", std::nullopt},
+      {"(11) 912345678", std::nullopt},
+      {"91234-5678", std::nullopt},
+      {"1234-5678", std::nullopt},
+      {"12345678", std::nullopt},
+      {"1191234567", std::nullopt},
+      {"11912345678", std::nullopt},
+      {"55912345678", std::nullopt},  // 559…: a real area code 55 with a 9 after it
+      {" (11) 91234-5678 ", std::nullopt},
+      {"91234-56", E::invalid},
+      {"55812345678", E::invalid},  // "55" + a digit below 9: a cut +55 number
+      {"55012345678", E::invalid},
+      {"(55) 81234-5678", E::invalid},
+      {"(11)  91234-5678", E::invalid},  // two blanks
+      {"(1) 91234-5678", E::invalid},
+      {"11 91234-5678", E::invalid},
+      {"+55 11 91234-5678", E::invalid},
+      {"123456789012", E::invalid},
+      {"1234--5678", E::invalid},
+      {"１２３４-５６７８", E::invalid},  // full-width digits are not digits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PhoneInput::validator(c.text), c.expected);
+  }
+  EXPECT_EQ(validationMessage(E::invalid), "Telefone inválido");
+}
+
+TEST(ZipCodeInputTest, FiveDigitsOptionalHyphenThreeDigits) {
+  using E = ZipCodeValidationError;
+  const Case<E> cases[] = {
+      {"", std::nullopt},         {"01310-100", std::nullopt},
+      {"01310100", std::nullopt}, {" 01310-100 ", std::nullopt},
+      {"0131-0100", E::invalid},  {"01310-10", E::invalid},
+      {"013101000", E::invalid},  {"01310 100", E::invalid},
+      {"abcde-fgh", E::invalid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ZipCodeInput::validator(c.text), c.expected);
+  }
+  EXPECT_EQ(validationMessage(E::invalid), "CEP inválido");
+}
+
+TEST(DocumentInputTest, CpfAndCnpjCheckDigits) {
+  using E = DocumentValidationError;
+  const Case<E> cases[] = {
+      {"", std::nullopt},
+      {"529.982.247-25", std::nullopt},
+      {"52998224725", std::nullopt},
+      {"529982247-25", std::nullopt},
+      {"529.982.247-24", E::invalid},
+      {"529.982.247-15", E::invalid},
+      {"111.111.111-11", E::invalid},  // check digits fit, but one repeated digit
+      {"000.000.000-00", E::invalid},
+      {"11.222.333/0001-81", std::nullopt},
+      {"11222333000181", std::nullopt},
+      {"11.222.333/0001-80", E::invalid},
+      {"11.222.333/0001-71", E::invalid},
+      {"11111111111111", E::invalid},
+      // First CNPJ remainder 1: the thirteenth digit must be 0.
+      {"12.345.683/0001-06", std::nullopt},
+      {"12.345.683/0001-16", E::invalid},
+      {"529982247250", E::invalid},  // 12 digits
+      {"5299822472", E::invalid},    // 10 digits
+      {"abc", E::invalid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DocumentInput::validator(c.text), c.expected);
+  }
+  EXPECT_EQ(validationMessage(E::invalid), "CPF/CNPJ inválido");
+}
+
+TEST(PasswordValidatorTest, LengthsInCharactersAndBlanksCount) {
+  using E = PasswordValidationError;
+  using S = StrongPasswordValidationError;
+  struct PasswordCase {
+    std::optional<std::string> text;
+    std::optional<E> normal;
+    std::optional<S> strong;
+  };
+  const PasswordCase cases[] = {
+      {std::nullopt, E::empty, S::empty},
+      {"", E::empty, S::empty},
+      {"   ", E::tooShort, S::tooShort},
+      {"abc", E::tooShort, S::tooShort},
+      {"abcd", std::nullopt, S::tooShort},
+      {"çãõé", std::nullopt, S::tooShort},  // 4 characters, 8 bytes
+      {"abcdefg", std::nullopt, S::tooShort},
+      {"abcdefgh", std::nullopt, std::nullopt},
+      {"        ", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.value_or("<none>"));
+    EXPECT_EQ(PasswordValidator::validate(c.text), c.normal);
+    EXPECT_EQ(PasswordValidator::validateStrong(c.text), c.strong);
+  }
+  EXPECT_EQ(validationMessage(E::empty), "Senha é obrigatória");
+  EXPECT_EQ(validationMessage(E::tooShort), "Senha deve ter pelo menos 4 caracteres");
+  EXPECT_EQ(validationMessage(S::empty), "Senha é obrigatória");
+  EXPECT_EQ(validationMessage(S::tooShort), "A senha deve ter no mínimo 8 caracteres");
+}
+
+TEST(FormInputTest, PureFieldsHideTheirErrorUntilEdited) {
+  const auto pure = EmailInput::pure("");
+  EXPECT_TRUE(pure.isPure());
+  EXPECT_EQ(pure.error(), EmailValidationError::empty);
+  EXPECT_EQ(pure.displayError(), std::nullopt);
+  const auto dirty = EmailInput::dirty("x@");
+  EXPECT_EQ(dirty.displayError(), EmailValidationError::invalid);
+  EXPECT_FALSE(dirty.isValid());
+  EXPECT_TRUE(DocumentInput::dirty("").isValid());
+  EXPECT_EQ(PhoneInput::dirty("(11) 91234-5678").value(), "(11) 91234-5678");
+}
+
+}  // namespace
+}  // namespace pdv

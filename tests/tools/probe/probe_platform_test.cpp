@@ -1,0 +1,96 @@
+// The platform's pure rules as reviewers reach them: through the built
+// pdv-probe, run as a child process.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome probe(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<const char*> argv{PDV_PROBE_PATH};
+  for (const auto& a : args) {
+    argv.push_back(a.c_str());
+  }
+  argv.push_back(nullptr);
+  GError* error = nullptr;
+  GSubprocess* process = g_subprocess_newv(
+      argv.data(),
+      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                    G_SUBPROCESS_FLAGS_STDERR_PIPE),
+      &error);
+  Outcome outcome;
+  if (process == nullptr) {
+    ADD_FAILURE() << "cannot start " << PDV_PROBE_PATH << ": " << error->message;
+    g_error_free(error);
+    return outcome;
+  }
+  char* out = nullptr;
+  char* err = nullptr;
+  if (!g_subprocess_communicate_utf8(process, input.c_str(), nullptr, &out, &err, &error)) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+  } else {
+    outcome.status = g_subprocess_get_exit_status(process);
+    outcome.out = out != nullptr ? out : "";
+    outcome.err = err != nullptr ? err : "";
+  }
+  g_free(out);
+  g_free(err);
+  g_object_unref(process);
+  return outcome;
+}
+
+struct Call {
+  std::vector<std::string> args;
+  std::string expected;  // printed JSON, compact
+};
+
+TEST(PdvProbePlatform, ErrorTextsValidatorsAndVerifier) {
+  const Call calls[] = {
+      {{"readableErrorMessage", R"("ifood: {\"message\":\"Loja fechada\"}")"},
+       R"("iFood: Loja fechada")"},
+      {{"readableErrorMessage", R"("   ")"}, R"("Erro desconhecido")"},
+      {{"readableErrorMessageOr", R"("   ")", R"("")"}, R"("")"},
+      {{"authErrorMessage", R"({"kind":"auth","status":401})", "true"},
+       R"("Empresa, usuário ou senha incorretos.")"},
+      {{"authErrorMessage", R"({"kind":"timeout"})", "false"},
+       R"("O servidor demorou demais para responder. Tente novamente.")"},
+      {{"EmailInput.validator", R"("ana@loja")"},
+       R"({"error":"invalid","message":"Email inválido"})"},
+      {{"EmailInput.validator", R"("ana@loja.com")"}, "null"},
+      {{"PhoneInput.validator", R"("55812345678")"},
+       R"({"error":"invalid","message":"Telefone inválido"})"},
+      {{"ZipCodeInput.validator", R"("01310-100")"}, "null"},
+      {{"DocumentInput.validator", R"("111.111.111-11")"},
+       R"({"error":"invalid","message":"CPF/CNPJ inválido"})"},
+      {{"PasswordValidator.validate", R"("   ")"},
+       R"({"error":"tooShort","message":"Senha deve ter pelo menos 4 caracteres"})"},
+      {{"PasswordValidator.validateStrong", R"("")"},
+       R"({"error":"empty","message":"Senha é obrigatória"})"},
+      {{"PasswordVerifier.verify", R"("senha-çã")",
+        R"("pbkdf2_sha256$100000$AAECAwQFBgcICQoLDA0ODw==$r0GRTOCzzoMfoZl24Nx38USr2Qk9wRoqml3GdRkyra8=")"},
+       "true"},
+      {{"PasswordVerifier.verify", R"("x")", R"("pbkdf2_sha256$1$c2FsdA==$c2FsdA==")"}, "false"},
+      {{"SyncQueueRejectedException.payloadTooLarge", R"("orders")", "1536"},
+       R"j({"code":"QUEUE_PAYLOAD_TOO_LARGE","message":"Registro de orders grande demais para a fila (2 KB)"})j"},
+      {{"DatabaseException.notFound", R"("Cashier")", R"("c1")"},
+       R"j({"code":"NOT_FOUND","message":"Cashier não encontrado (ID: c1)"})j"},
+  };
+  for (const auto& c : calls) {
+    std::vector<std::string> args{"call"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = probe(args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+    EXPECT_EQ(r.out, c.expected + "\n") << c.args[0];
+  }
+}
+
+}  // namespace
