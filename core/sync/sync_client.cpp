@@ -42,10 +42,14 @@ std::string describeValue(const boost::json::value* value) {
   if (value == nullptr) {
     return "null";
   }
-  if (value->is_string()) {
-    return std::string(value->get_string());
+  // Bounded: a hostile frame must not put its whole body into the log.
+  constexpr std::size_t kMaxLogged = 80;
+  std::string text = value->is_string() ? std::string(value->get_string()) : toJsonText(*value);
+  if (text.size() > kMaxLogged) {
+    text.resize(kMaxLogged);
+    text += "…";
   }
-  return toJsonText(*value);
+  return text;
 }
 
 // Logs a failed task's error; a cancellation (owner gone) is not one.

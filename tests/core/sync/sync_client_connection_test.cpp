@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/store/preferences_service.h"
+#include "core/store/preferences_store.h"
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv::test {
@@ -235,6 +237,35 @@ TEST_F(SyncClientConnectionTest, ResyncAndPullErrorsArePublished) {
   server_->sendToAll(boost::json::object{{"type", "sync"}, {"action", "error"}});
   ASSERT_TRUE(pumpFor([&] { return resyncs == 1 && pullErrors.size() == 1u; }));
   EXPECT_EQ(pullErrors[0], "Sync error");
+}
+
+TEST_F(SyncClientConnectionTest, RealtimeStoresActivityAndAResyncClearsTheTenantsCursors) {
+  auto preferences = std::make_shared<PreferencesService>(PreferencesStore::inMemory());
+  client_ = std::make_unique<SyncClient>(
+      SyncConfig{.wsUrl = server_->wsUrl(), .apiBaseUrl = "", .webPanelUrl = ""}, true,
+      SyncClient::Dependencies{
+          .scheduler = time_, .clock = time_, .preferences = preferences, .jitter = [] {
+            return 1.0;
+          }});
+  preferences->saveSyncCursor("tenant-1", "orders", "c-1");
+  preferences->saveSyncCursor("tenant-10", "orders", "c-2");
+  ASSERT_TRUE(connect(true));
+  EXPECT_EQ(preferences->getLastConnectionActivityAt("tenant-1"),
+            std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()));
+
+  int resyncs = 0;
+  auto onResync = client_->resyncRequested().listen([&] { ++resyncs; });
+  server_->sendToAll(boost::json::object{{"type", "sync"}, {"action", "resync"}});
+  ASSERT_TRUE(pumpRealOnly([&] { return resyncs == 1; }));
+  EXPECT_FALSE(preferences->getSyncCursor("tenant-1", "orders").has_value());
+  EXPECT_EQ(preferences->getSyncCursor("tenant-10", "orders"), "c-2");
+
+  // Frames keep the stored time at most 30 s old.
+  time_.advance(std::chrono::seconds(100));
+  server_->sendData(ResourceType::tables, boost::json::array{});
+  const auto frameTime = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+  ASSERT_TRUE(
+      pumpFor([&] { return preferences->getLastConnectionActivityAt("tenant-1") == frameTime; }));
 }
 
 }  // namespace
