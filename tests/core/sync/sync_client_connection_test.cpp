@@ -239,6 +239,18 @@ TEST_F(SyncClientConnectionTest, ResyncAndPullErrorsArePublished) {
   EXPECT_EQ(pullErrors[0], "Sync error");
 }
 
+TEST_F(SyncClientConnectionTest, ADisposedClientClosesAndIgnoresFurtherConnects) {
+  ASSERT_TRUE(connect(true));
+  await(client_->dispose());
+  EXPECT_EQ(state(), SyncConnectionState::disconnected);
+  ASSERT_TRUE(pumpRealOnly([&] { return server_->connectionCount() == 0u; }));
+  EXPECT_FALSE(connect());
+  EXPECT_EQ(server_->upgradeRequests().size(), 1u);
+  // Not connected any more: nothing goes out.
+  await(client_->pullResource(ResourceType::orders, std::nullopt));
+  EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Cannot pull: not in sync state"));
+}
+
 TEST_F(SyncClientConnectionTest, RealtimeStoresActivityAndAResyncClearsTheTenantsCursors) {
   auto preferences = std::make_shared<PreferencesService>(PreferencesStore::inMemory());
   client_ = std::make_unique<SyncClient>(
