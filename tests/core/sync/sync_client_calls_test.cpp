@@ -79,6 +79,18 @@ TEST_F(SyncClientCallsTest, ASilentServerTimesOutAndItsLateReplyIsLoggedAsUnknow
   }));
 }
 
+TEST_F(SyncClientCallsTest, AnUnreadableReplyLeavesTheCallToItsTimeLimit) {
+  ASSERT_TRUE(connect(true));
+  server_->handleRpc("pin-verify", [](const RpcCall& call) -> std::optional<RpcReply> {
+    return RpcReply::raw(
+        boost::json::object{{"type", "rpc"}, {"eventId", call.eventId}, {"action", 5}});
+  });
+  const RpcResult r = await(client_->sendRpcRequest("pin-verify", {}));
+  EXPECT_EQ(r.code, "timeout");
+  EXPECT_TRUE(logs_.contains(spdlog::level::err, "Error parsing message"));
+  EXPECT_EQ(client_->pendingRpcCount(), 0u);
+}
+
 TEST_F(SyncClientCallsTest, ADelayedReplyWithinTheLimitStillCounts) {
   ASSERT_TRUE(connect(true));
   server_->handleRpc("set-store-status", [](const RpcCall&) -> std::optional<RpcReply> {
