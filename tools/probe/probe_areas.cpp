@@ -14,6 +14,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerCatalogEntries(registry);
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
+  registerStoreAndInputEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -34,5 +34,8 @@ void registerPeopleEntries(ProbeRegistry& registry);
 int runGeoVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
+// The store's opening schedule and business day, place matching, input masks
+// and money input, the freight quote and geocode replies.
+void registerStoreAndInputEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
