@@ -102,9 +102,13 @@ boost::json::value callRule(const ProbeRegistry& registry, const std::string& na
   if (entry == nullptr) {
     throw UsageError("call: unknown rule " + name);
   }
-  if (rawArgs.size() != entry->arity) {
-    throw UsageError("call: " + name + " takes " + std::to_string(entry->arity) +
-                     " argument(s), got " + std::to_string(rawArgs.size()));
+  const std::size_t required = entry->requiredArity.value_or(entry->arity);
+  if (rawArgs.size() < required || rawArgs.size() > entry->arity) {
+    const std::string count =
+        required == entry->arity ? std::to_string(entry->arity)
+                                 : std::to_string(required) + " to " + std::to_string(entry->arity);
+    throw UsageError("call: " + name + " takes " + count + " argument(s), got " +
+                     std::to_string(rawArgs.size()));
   }
   std::vector<boost::json::value> args;
   for (std::size_t i = 0; i < rawArgs.size(); ++i) {
@@ -114,6 +118,7 @@ boost::json::value callRule(const ProbeRegistry& registry, const std::string& na
       throw UsageError("argument " + std::to_string(i + 1) + " is not JSON: " + rawArgs[i]);
     }
   }
+  args.resize(entry->arity, nullptr);
   return entry->invoke(args);
 }
 

@@ -15,6 +15,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
   registerSyncEntries(registry);
+  registerStoreAndInputEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -37,5 +37,8 @@ void registerPlatformEntries(ProbeRegistry& registry);
 // The sync conversation: resource kinds, frames, addresses, back-off, the
 // server clock, push readers and legacy address ids.
 void registerSyncEntries(ProbeRegistry& registry);
+// The store's opening schedule and business day, place matching, input masks
+// and money input, the freight quote and geocode replies.
+void registerStoreAndInputEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

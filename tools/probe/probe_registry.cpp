@@ -32,6 +32,10 @@ void ProbeRegistry::addCall(const std::string& name, CallEntry entry) {
   calls_.insert_or_assign(name, std::move(entry));
 }
 
+void ProbeRegistry::setRequiredArity(const std::string& name, std::size_t required) {
+  calls_.at(name).requiredArity = required;
+}
+
 const RecordCodec* ProbeRegistry::findRecord(std::string_view name) const {
   return findIn(records_, name);
 }

@@ -40,6 +40,9 @@ struct RecordCodec {
 // One pure rule callable as `pdv-probe call NAME ARG...`.
 struct CallEntry {
   std::size_t arity = 0;
+  // Rules with named optional arguments: the trailing arguments from this
+  // position on may be left out on the command line and arrive as null.
+  std::optional<std::size_t> requiredArity;
   std::function<boost::json::value(const std::vector<boost::json::value>&)> invoke;
 };
 
@@ -248,6 +251,9 @@ class ProbeRegistry {
   }
 
   void addCall(const std::string& name, CallEntry entry);
+  // Lets the arguments of a registered rule from position `required` on be
+  // left out (their parameters must be std::optional).
+  void setRequiredArity(const std::string& name, std::size_t required);
 
   // `pdv-probe enum E TEXT` and the call "E.fromString" / "E.fromCode".
   template <ProbeEnum E>
