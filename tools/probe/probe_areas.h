@@ -34,5 +34,6 @@ void registerPeopleEntries(ProbeRegistry& registry);
 int runGeoVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
+void registerThemeEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -11,6 +11,9 @@ namespace pdv {
 struct OverlayHost::Route {
   bool sidePanel = false;
   DialogOptions options;
+  // One overlay child per route: the barrier with the content over it, so
+  // the two can never swap places.
+  Gtk::Overlay* layer = nullptr;
   Gtk::EventBox* barrier = nullptr;
   Gtk::Widget* content = nullptr;
   Completer<Result> completer;
@@ -97,10 +100,11 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
     content->set_margin_top(24);
     content->set_margin_bottom(24);
   }
-  add_overlay(*route->barrier);
-  add_overlay(*content);
-  route->barrier->show();
-  content->show();
+  route->layer = Gtk::manage(new Gtk::Overlay());
+  route->layer->add(*route->barrier);
+  route->layer->add_overlay(*content);
+  add_overlay(*route->layer);
+  route->layer->show_all();
   routes_.push_back(route);
   restack();
   Task<Result> result = route->completer.task();
@@ -108,17 +112,22 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
   return result;
 }
 
+// Overlay children are stacked in the order they were added; the layers
+// that must stay above a new dialog are taken out and put back on top.
 void OverlayHost::restack() {
-  int position = 0;
-  for (bool panels : {false, true}) {
-    for (auto& route : routes_) {
-      if (route->sidePanel == panels) {
-        reorder_overlay(*route->barrier, position++);
-        reorder_overlay(*route->content, position++);
-      }
+  std::vector<Gtk::Widget*> above;
+  for (auto& route : routes_) {
+    if (route->sidePanel) {
+      above.push_back(route->layer);
     }
   }
-  reorder_overlay(toasts_, position);
+  above.push_back(&toasts_);
+  for (Gtk::Widget* widget : above) {
+    widget->reference();
+    Gtk::Container::remove(*widget);
+    add_overlay(*widget);
+    widget->unreference();
+  }
 }
 
 Gtk::Widget* OverlayHost::topmost() const {
@@ -143,8 +152,7 @@ void OverlayHost::finish(Route& route, Result value) {
   std::shared_ptr<Route> owned = *keep;
   routes_.erase(keep);
   // Removing a managed overlay child destroys it.
-  Gtk::Container::remove(*owned->content);
-  Gtk::Container::remove(*owned->barrier);
+  Gtk::Container::remove(*owned->layer);
   owned->completer.complete(std::move(value));
 }
 

@@ -127,9 +127,10 @@ void ToastNotification::leave() {
 void ToastNotification::onRevealedChanged() {
   if (leaving_ && !get_child_revealed() && !dismissed_) {
     dismissed_ = true;
-    // After this call the card may be destroyed: nothing may follow it.
+    // From the loop: removing the toast destroys this card, which must not
+    // happen inside its own signal handler.
     auto dismiss = onDismiss_;
-    dismiss();
+    Glib::signal_idle().connect_once([dismiss] { dismiss(); });
   }
 }
 

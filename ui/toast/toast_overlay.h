@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/async/alive_token.h"
 #include "base/providers/providers.h"
 #include "base/time/scheduler.h"
 #include "ui/toast/toast_notifier.h"
@@ -38,6 +39,7 @@ class ToastOverlay : public Gtk::Box {
   Scheduler& scheduler_;
   std::map<std::string, std::unique_ptr<ToastNotification>> cards_;
   ProviderSubscription subscription_;
+  AliveToken alive_;
 };
 
 // One card: the kind's colour, the message (three lines at most) and a close
