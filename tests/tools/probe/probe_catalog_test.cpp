@@ -1,7 +1,6 @@
 // The catalog area of pdv-probe, run as a real child process: every record
 // type is registered, golden records come back byte for byte, and the rules
 // answer from the shell.
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -11,47 +10,14 @@
 #include <vector>
 
 #include "core/models/json/json_text.h"
+#include "tests/tools/probe/probe_child.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = pdv::test::ProbeOutcome;
 
 Outcome probe(const std::vector<std::string>& args, const std::string& input = "") {
-  std::vector<const char*> argv{PDV_PROBE_PATH};
-  for (const auto& a : args) {
-    argv.push_back(a.c_str());
-  }
-  argv.push_back(nullptr);
-  GError* error = nullptr;
-  GSubprocess* process = g_subprocess_newv(
-      argv.data(),
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                    G_SUBPROCESS_FLAGS_STDERR_PIPE),
-      &error);
-  Outcome outcome;
-  if (process == nullptr) {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-    return outcome;
-  }
-  char* out = nullptr;
-  char* err = nullptr;
-  if (g_subprocess_communicate_utf8(process, input.c_str(), nullptr, &out, &err, &error)) {
-    outcome.status = g_subprocess_get_exit_status(process);
-    outcome.out = out != nullptr ? out : "";
-    outcome.err = err != nullptr ? err : "";
-  } else {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-  }
-  g_free(out);
-  g_free(err);
-  g_object_unref(process);
-  return outcome;
+  return pdv::test::runProbeChild(args, input);
 }
 
 std::string golden(const std::string& name) {

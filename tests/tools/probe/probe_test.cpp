@@ -1,51 +1,18 @@
 // Runs the built pdv-probe as a real child process, the way scripts and
 // reviewers use it.
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/tools/probe/probe_child.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = pdv::test::ProbeOutcome;
 
 Outcome runProbe(const std::vector<std::string>& args, const std::string& input = "") {
-  std::vector<const char*> argv{PDV_PROBE_PATH};
-  for (const auto& a : args) {
-    argv.push_back(a.c_str());
-  }
-  argv.push_back(nullptr);
-  GError* error = nullptr;
-  GSubprocess* process = g_subprocess_newv(
-      argv.data(),
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                    G_SUBPROCESS_FLAGS_STDERR_PIPE),
-      &error);
-  Outcome outcome;
-  if (process == nullptr) {
-    ADD_FAILURE() << "cannot start " << PDV_PROBE_PATH << ": " << error->message;
-    g_error_free(error);
-    return outcome;
-  }
-  char* out = nullptr;
-  char* err = nullptr;
-  if (!g_subprocess_communicate_utf8(process, input.c_str(), nullptr, &out, &err, &error)) {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-  } else {
-    outcome.status = g_subprocess_get_exit_status(process);
-    outcome.out = out != nullptr ? out : "";
-    outcome.err = err != nullptr ? err : "";
-  }
-  g_free(out);
-  g_free(err);
-  g_object_unref(process);
-  return outcome;
+  return pdv::test::runProbeChild(args, input);
 }
 
 TEST(PdvProbe, ReadPrintsTheWritersJsonOnOneLine) {
