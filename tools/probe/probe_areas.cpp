@@ -15,6 +15,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
   registerThemeEntries(registry);
+  registerSyncEntries(registry);
 }
 
 }  // namespace pdv::probe
