@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -36,13 +37,23 @@ std::filesystem::path runtimeDir() {
 class XSession {
  public:
   XSession() {
-    for (int n = 150; n < 250; ++n) {
-      if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        display_ = ":" + std::to_string(n);
-        break;
-      }
+    // Xvfb picks a free display itself and writes its number to our pipe,
+    // so parallel tests never share one.
+    const char* argv[] = {"Xvfb",        "-displayfd", "1",   "-screen", "0",
+                          "1280x800x24", "-nolisten",  "tcp", nullptr};
+    gint out = -1;
+    g_spawn_async_with_pipes(
+        nullptr, const_cast<char**>(argv), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                 G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, &xvfb_, nullptr, &out, nullptr, nullptr);
+    std::string number;
+    char c = 0;
+    while (out >= 0 && read(out, &c, 1) == 1 && c != '\n') {
+      number += c;
     }
-    xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    xvfbOut_ = out;  // open while Xvfb runs: it may write there again
+    display_ = ":" + number;
     for (int i = 0; i < 100 && !ok({"xdpyinfo", "-display", display_}); ++i) {
       std::this_thread::sleep_for(50ms);
     }
@@ -65,6 +76,9 @@ class XSession {
     }
     if (xvfb_) {
       kill(xvfb_, SIGTERM);
+    }
+    if (xvfbOut_ >= 0) {
+      close(xvfbOut_);
     }
   }
 
@@ -155,6 +169,7 @@ class XSession {
 
   std::string display_;
   GPid xvfb_ = 0;
+  int xvfbOut_ = -1;
   GPid openbox_ = 0;
   std::vector<GPid> children_;
 };
