@@ -1,0 +1,24 @@
+#include "pdv/app/pdv_app.h"
+
+#include "pdv/router/pdv_routes.h"
+#include "pdv/shell/pdv_shell.h"
+
+namespace pdv {
+
+PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), theme_(container) {
+  set_name("pdv-app");
+  get_style_context()->add_class("pdv-root");
+  router_ = container_.read(appRouterProvider);
+  routerView_ = std::make_unique<RouterView>(*router_);
+  updateGate_ = std::make_unique<UpdateGate>(*routerView_);
+  overlays_ = std::make_unique<OverlayHost>(container_, scheduler);
+  overlays_->setPages(*updateGate_);
+  shell_ = std::make_unique<PdvShell>(container_, *overlays_);
+  pack_start(*shell_, true, true);
+  show_all();
+}
+
+PdvApp::~PdvApp() = default;
+
+}  // namespace pdv

@@ -1,0 +1,135 @@
+#include "pdv/app/pdv_router.h"
+
+#include <gtkmm.h>
+
+#include "base/router/location.h"
+#include "pdv/router/gate_state.h"
+#include "pdv/router/router_gate.h"
+#include "ui/router/router_view.h"
+
+namespace pdv {
+
+namespace {
+
+// The screens behind these locations arrive with their own features; until
+// then each location shows its name so navigation can be followed.
+Route placeholder(std::string path, std::string title) {
+  Route route;
+  route.path = std::move(path);
+  route.page = PageBuilder([title](const RouterState& state) -> Gtk::Widget* {
+    auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
+    box->get_style_context()->add_class("pdv-page");
+    box->set_name("page " + state.matchedLocation);
+    auto* label = Gtk::manage(new Gtk::Label(title));
+    label->get_style_context()->add_class("headline-small");
+    label->set_valign(Gtk::ALIGN_CENTER);
+    label->set_vexpand(true);
+    box->pack_start(*label, true, true);
+    box->show_all();
+    return box;
+  });
+  return route;
+}
+
+Route shellRoute(ProviderContainer& container) {
+  Route shell;
+  shell.page = ShellBuilder([](Router&, Gtk::Widget& branches) -> Gtk::Widget* {
+    // The sidebar joins the frame with the navigation feature.
+    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0));
+    row->set_name("home-shell");
+    row->pack_start(branches, true, true);
+    row->show_all();
+    return row;
+  });
+
+  ShellBranch dashboard;
+  Route board = placeholder("/dashboard", "Painel");
+  board.routes.push_back(placeholder("history", "Histórico de pedidos"));
+  dashboard.routes.push_back(board);
+
+  ShellBranch orders;
+  Route orderNew = placeholder("/orders/new", "");
+  orderNew.redirect = [](const RouterState& state) -> std::optional<std::string> {
+    return state.path == "/orders/new" ? std::optional<std::string>("/dashboard") : std::nullopt;
+  };
+  orders.routes.push_back(orderNew);
+  Route tab = placeholder("/orders/new/:tabId", "Pedido");
+  tab.pageKey = "order-editor-host";
+  tab.noTransition = true;
+  orders.routes.push_back(tab);
+  Route order = placeholder("/orders/:id", "Pedido");
+  order.pageKey = "order-editor-host";
+  order.noTransition = true;
+  orders.routes.push_back(order);
+
+  ShellBranch tables;
+  tables.routes.push_back(placeholder("/tables", "Mesas"));
+  ShellBranch cashier;
+  cashier.routes.push_back(placeholder("/cashier", "Caixa"));
+  ShellBranch customers;
+  customers.routes.push_back(placeholder("/customers", "Clientes"));
+
+  ShellBranch settings;
+  Route settingsRoute = placeholder("/settings", "Configurações");
+  Route bluetooth = placeholder("printers/bluetooth", "");
+  bluetooth.redirect = [](const RouterState&) { return std::optional<std::string>("/settings"); };
+  bluetooth.routes = {placeholder("spooler", ""), placeholder("layout", "")};
+  settingsRoute.routes.push_back(bluetooth);
+  settingsRoute.routes.push_back(placeholder("printers/:printerId/layout", "Layout da comanda"));
+  settingsRoute.routes.push_back(placeholder("courier-app", "App do entregador"));
+  settingsRoute.routes.push_back(placeholder("developer/database", "Banco de dados"));
+  settingsRoute.routes.push_back(placeholder("developer/logs", "Logs"));
+  settingsRoute.routes.push_back(placeholder("developer/sync-queue", "Fila de sincronização"));
+  settings.routes.push_back(settingsRoute);
+
+  ShellBranch profile;
+  profile.routes.push_back(placeholder("/profile", "Perfil"));
+
+  ShellBranch inbox;
+  Route inboxRoute = placeholder("/inbox", "Conversas");
+  inboxRoute.redirect = [&container](const RouterState&) -> std::optional<std::string> {
+    return container.read(inboxEnabledProvider) ? std::nullopt
+                                                : std::optional<std::string>("/dashboard");
+  };
+  inbox.routes.push_back(inboxRoute);
+
+  shell.branches = {dashboard, orders, tables, cashier, customers, settings, profile, inbox};
+  return shell;
+}
+
+// Keeps the gate and the router's refresh hooks alive as long as the router.
+struct GatedRouter {
+  std::unique_ptr<RouterGate> gate;
+  std::shared_ptr<Router> router;
+  ProviderSubscription inboxFlag;
+};
+
+}  // namespace
+
+std::shared_ptr<Router> buildPdvRouter(ProviderContainer& container) {
+  auto holder = std::make_shared<GatedRouter>();
+  holder->gate = std::make_unique<RouterGate>(container);
+  RouterGate* gate = holder->gate.get();
+
+  RouterConfig config;
+  config.initialLocation = "/";
+  config.redirect = [gate](const RouterState& state) { return gate->redirect(state.path); };
+  Route sync = placeholder("/sync", "Sincronizando");
+  sync.pageKey = "sync-gate";
+  sync.noTransition = true;
+  config.routes = {placeholder("/login", "Entrar"),
+                   placeholder("/forgot-password", "Recuperar senha"),
+                   placeholder("/workspace-selection", "Escolha o espaço de trabalho"),
+                   placeholder("/no-stores", "Nenhuma loja"), sync};
+  config.routes.push_back(shellRoute(container));
+
+  auto router = std::make_shared<Router>(std::move(config));
+  router->refreshOn(gate->refreshes());
+  Router* raw = router.get();
+  holder->inboxFlag = container.listen(inboxEnabledProvider, [raw](bool) { raw->refresh(); });
+  holder->router = router;
+  // The returned pointer shares ownership with the gate's holder.
+  return std::shared_ptr<Router>(holder, raw);
+}
+
+}  // namespace pdv

@@ -1,0 +1,105 @@
+#include "pdv/app/run_pdv_app.h"
+
+#include <cstdlib>
+
+#include "base/time/glib_scheduler.h"
+#include "base/time/system_clock.h"
+#include "core/app/app_platform.h"
+#include "core/app/performance_config_service.h"
+#include "core/logging/logger.h"
+#include "core/providers/core_providers.h"
+#include "pdv/app/desktop_window_setup.h"
+#include "pdv/app/pdv_app.h"
+#include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/app/pdv_router.h"
+#include "ui/app/ui_providers.h"
+#include "ui/channels/channel_secret_store.h"
+#include "ui/theme/theme_controller.h"
+
+namespace pdv {
+
+// Everything the running application owns, freed with the view.
+class PdvApplication {
+ public:
+  GlibScheduler scheduler;
+  SystemClock clock;
+  std::shared_ptr<PerformanceConfigService> performance =
+      std::make_shared<PerformanceConfigService>();
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<PdvApp> root;
+
+  ~PdvApplication() {
+    root.reset();
+    container.reset();
+  }
+};
+
+AppConfig appConfigFromEnvironment() {
+  const char* api = std::getenv("PDV_API_BASE_URL");
+  if (api == nullptr || *api == '\0') {
+    return AppConfig::instance();
+  }
+  const char* panel = std::getenv("PDV_WEB_PANEL_URL");
+  return AppConfig::withServer(api, panel != nullptr && *panel != '\0' ? panel : api);
+}
+
+Task<void> runPdvApp(PdvAppHost host) {
+  // 1. The toolkit's C++ binding over the launcher's GTK.
+  Gtk::Main::init_gtkmm_internals();
+  auto app = new PdvApplication();
+  host.view->set_data("pdv-application", app,
+                      [](void* data) { delete static_cast<PdvApplication*>(data); });
+
+  // 2. Text only in the delivered Inter files.
+  useBundledFonts();
+
+  // 3. Platform; performance.conf is settled before any screen exists.
+  auto performance = app->performance;
+  auto onDataDir = [performance](const std::filesystem::path& dir) {
+    performance->ensureConfigExists(dir);
+    performance->load(dir);
+  };
+  AppPlatformSteps steps = AppPlatformSteps::defaults(app->scheduler, app->clock);
+  AppPlatform platform = co_await initAppPlatform(onDataDir, std::move(steps));
+
+  // 4. The window, still hidden.
+  auto windowManager = std::make_shared<WindowManager>(host.channels);
+  co_await DesktopWindowSetup::setup(windowManager);
+
+  // 5. Overrides, in order.
+  std::vector<Override> overrides;
+  overrides.push_back(overrideWithValue(appConfigProvider, appConfigFromEnvironment()));
+  overrides.push_back(overrideWithValue(logEntryRepositoryProvider, platform.logs));
+  ProviderContainer* containerSlot = nullptr;
+  ProviderContainer** slot = &containerSlot;
+  overrides.push_back(
+      overrideWith(appRouterProvider, [slot](Ref&) { return buildPdvRouter(**slot); }));
+  for (auto& entry : pdvAppOverrides()) {
+    overrides.push_back(std::move(entry));
+  }
+  // The platform's services and the channels.
+  auto secrets =
+      std::make_shared<SecureStorageService>(std::make_shared<ChannelSecretStore>(host.channels));
+  overrides.push_back(overrideWithValue(channelRegistryProvider, host.channels));
+  overrides.push_back(overrideWithValue(windowManagerProvider, windowManager));
+  overrides.push_back(overrideWithValue(preferencesStoreProvider, platform.preferences));
+  overrides.push_back(overrideWithValue(
+      preferencesServiceProvider, std::make_shared<PreferencesService>(platform.preferences)));
+  overrides.push_back(overrideWithValue(secureStorageServiceProvider, secrets));
+  overrides.push_back(overrideWithValue(performanceConfigServiceProvider, performance));
+  overrides.push_back(
+      overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&app->scheduler)));
+
+  // 6. One container, the root screen as its only child.
+  app->container = std::make_unique<ProviderContainer>(std::move(overrides));
+  containerSlot = app->container.get();
+  app->root = std::make_unique<PdvApp>(*app->container, app->scheduler);
+  host.view->add(*app->root);
+  app->root->show();
+  createLogger("PdvApp")->info("Root screen in place");
+  if (host.firstFrame) {
+    host.firstFrame();
+  }
+}
+
+}  // namespace pdv

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/providers/providers.h"
+#include "base/time/virtual_time.h"
+#include "core/store/preferences_store.h"
+#include "pdv/app/pdv_router.h"
+#include "tests/support/main_loop_pump.h"
+#include "ui/app/ui_providers.h"
+
+namespace pdv::test {
+
+// A container with what the screens need, virtual time for their timers and
+// a real window to show them in.
+class WidgetFixture : public ::testing::Test {
+ protected:
+  WidgetFixture()
+      : preferences_(PreferencesStore::inMemory()),
+        container_({overrideWithValue(preferencesStoreProvider, preferences_),
+                    overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
+                    overrideWith(appRouterProvider,
+                                 [this](Ref&) { return buildPdvRouter(container_); })}) {}
+
+  // Shows `child` in a window of the given size and lets GTK draw it.
+  void showInWindow(Gtk::Widget& child, int width = 1280, int height = 800) {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, height);
+    window_->set_decorated(false);
+    window_->add(child);
+    window_->show_all();
+    settle();
+  }
+
+  // Runs the main loop until nothing is pending and a frame was drawn.
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      pumpPending();
+      while (Gtk::Main::events_pending()) {
+        Gtk::Main::iteration(false);
+      }
+      g_usleep(20000);
+    }
+  }
+
+  static std::filesystem::path artifactsDir() {
+    auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  static bool hasClass(Gtk::Widget& widget, const std::string& cssClass) {
+    return widget.get_style_context()->has_class(cssClass);
+  }
+
+  VirtualTime time_;
+  std::shared_ptr<PreferencesStore> preferences_;
+  ProviderContainer container_;
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+}  // namespace pdv::test

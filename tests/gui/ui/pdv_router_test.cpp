@@ -1,0 +1,15 @@
+#include "pdv/app/pdv_router.h"
+
+#include <gtest/gtest.h>
+
+namespace pdv {
+namespace {
+
+TEST(PdvRouterTest, StartsOnSignIn) {
+  ProviderContainer container;
+  auto router = buildPdvRouter(container);
+  EXPECT_EQ(router->location(), "/login");
+}
+
+}  // namespace
+}  // namespace pdv

@@ -1,0 +1,82 @@
+#include "ui/toast/toast_overlay.h"
+
+#include "tests/gui/support/widget_fixture.h"
+
+namespace pdv {
+namespace {
+
+class ToastOverlayTest : public test::WidgetFixture {
+ protected:
+  ToastNotifier& toasts() { return container_.read(toastProvider.notifier()); }
+
+  std::vector<std::string> texts(ToastOverlay& overlay) {
+    std::vector<std::string> out;
+    for (auto* card : overlay.cards()) {
+      out.push_back(card->messageLabel().get_text());
+    }
+    return out;
+  }
+};
+
+TEST_F(ToastOverlayTest, ShowsTheFiveNewestOldestFirstWithTheirKindsColour) {
+  ToastOverlay overlay(container_, time_);
+  EXPECT_FALSE(overlay.get_visible()) << "no layer while there are no toasts";
+  toasts().success("Pedido salvo");
+  toasts().error("Falha ao imprimir");
+  toasts().warning("Sem conexão");
+  toasts().show("Dica");
+  toasts().show("Quinto");
+  toasts().show("Sexto");
+  test::pumpPending();
+
+  EXPECT_EQ(texts(overlay), (std::vector<std::string>{"Falha ao imprimir", "Sem conexão", "Dica",
+                                                      "Quinto", "Sexto"}));
+  auto cards = overlay.cards();
+  ASSERT_EQ(cards.size(), 5u);
+  EXPECT_TRUE(hasClass(*cards[0]->get_child(), "pdv-toast-error"));
+  EXPECT_TRUE(hasClass(*cards[1]->get_child(), "pdv-toast-warning"));
+  EXPECT_TRUE(hasClass(*cards[2]->get_child(), "pdv-toast-info")) << "show() without a kind";
+  EXPECT_EQ(cards[0]->toast().duration, std::chrono::seconds(6));
+  EXPECT_EQ(cards[1]->toast().duration, std::chrono::seconds(4));
+  EXPECT_EQ(cards[0]->messageLabel().get_lines(), 3);
+  EXPECT_TRUE(overlay.get_visible());
+}
+
+TEST_F(ToastOverlayTest, EachCardLeavesAfterItsOwnDuration) {
+  ToastOverlay overlay(container_, time_);
+  toasts().error("Erro");
+  test::pumpPending();
+  time_.advance(std::chrono::seconds(3));
+  toasts().success("Ok");
+  test::pumpPending();
+
+  time_.advance(std::chrono::milliseconds(2900));  // error 5.9 s, success 2.9 s
+  test::pumpPending();
+  EXPECT_EQ(texts(overlay), (std::vector<std::string>{"Erro", "Ok"}));
+
+  time_.advance(std::chrono::milliseconds(200));  // error at 6.1 s
+  test::pumpPending();
+  EXPECT_EQ(texts(overlay), (std::vector<std::string>{"Ok"}))
+      << "removing a toast does not restart the others";
+  time_.advance(std::chrono::milliseconds(1000));  // success at 4.1 s
+  test::pumpPending();
+  EXPECT_TRUE(texts(overlay).empty());
+  EXPECT_TRUE(container_.read(toastProvider).empty());
+  EXPECT_FALSE(overlay.get_visible());
+}
+
+TEST_F(ToastOverlayTest, CloseControlDismissesOnceEvenWithTheTimer) {
+  ToastOverlay overlay(container_, time_);
+  toasts().warning("Atenção");
+  test::pumpPending();
+  auto* card = overlay.cards().at(0);
+  card->closeButton().clicked();
+  test::pumpPending();
+  EXPECT_TRUE(container_.read(toastProvider).empty());
+  time_.advance(std::chrono::seconds(10));
+  test::pumpPending();
+  EXPECT_TRUE(overlay.cards().empty());
+}
+
+}  // namespace
+}  // namespace pdv

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "core/sync/sync_providers.h"
+#include "pdv/bindings/pdv_app_overrides.h"
+
+namespace pdv {
+namespace {
+
+TEST(PdvAppOverridesTest, SyncPullsEveryResourceButKitchenTicketsInOrder) {
+  ProviderContainer container(pdvAppOverrides());
+  const SyncAppConfig config = container.read(syncAppConfigProvider);
+  ASSERT_FALSE(config.resources.empty());
+  EXPECT_EQ(config.resources.front(), ResourceType::tenants);
+  for (std::size_t i = 1; i < config.resources.size(); ++i) {
+    EXPECT_LT(config.resources[i - 1].syncOrder(), config.resources[i].syncOrder());
+  }
+  EXPECT_EQ(std::count(config.resources.begin(), config.resources.end(),
+                       ResourceType(ResourceType::kitchenTickets)),
+            0);
+  EXPECT_EQ(config.resources.size(), ResourceType::pullableInOrder().size() - 1);
+}
+
+}  // namespace
+}  // namespace pdv

@@ -1,0 +1,197 @@
+#include "ui/overlay/overlay_host.h"
+
+// GCC 12 reports std::optional<std::any> moved from std::nullopt as "maybe
+// uninitialized" (a known false positive in the inlined std::any manager).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <algorithm>
+
+namespace pdv {
+
+struct OverlayHost::Route {
+  bool sidePanel = false;
+  DialogOptions options;
+  // One overlay child per route: the barrier with the content over it, so
+  // the two can never swap places.
+  Gtk::Overlay* layer = nullptr;
+  Gtk::EventBox* barrier = nullptr;
+  Gtk::Widget* content = nullptr;
+  Completer<Result> completer;
+  bool closed = false;
+};
+
+OverlayHost::OverlayHost(ProviderContainer& container, Scheduler& scheduler)
+    : toasts_(container, scheduler) {
+  set_name("overlay-host");
+  add_overlay(toasts_);
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
+}
+
+OverlayHost::~OverlayHost() {
+  keyConnection_.disconnect();
+  for (auto& route : routes_) {
+    if (!route->closed) {
+      route->closed = true;
+      route->completer.complete(std::nullopt);
+    }
+  }
+}
+
+OverlayHost* OverlayHost::of(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = &widget; w != nullptr; w = w->get_parent()) {
+    if (auto* host = dynamic_cast<OverlayHost*>(w)) {
+      return host;
+    }
+  }
+  return nullptr;
+}
+
+void OverlayHost::attachToWindow() {
+  keyConnection_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    keyConnection_ = window->signal_key_press_event().connect(
+        [this](GdkEventKey* event) { return onKeyPress(event); }, false);
+  }
+}
+
+void OverlayHost::setPages(Gtk::Widget& pages) {
+  if (Gtk::Widget* old = get_child()) {
+    Gtk::Container::remove(*old);
+  }
+  add(pages);
+  pages.show();
+}
+
+Task<OverlayHost::Result> OverlayHost::showDialog(Gtk::Widget* dialog, DialogOptions options) {
+  return open(dialog, options, false);
+}
+
+Task<OverlayHost::Result> OverlayHost::showSidePanel(Gtk::Widget* panel, DialogOptions options) {
+  return open(panel, options, true);
+}
+
+Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions options,
+                                            bool sidePanel) {
+  auto route = std::make_shared<Route>();
+  route->sidePanel = sidePanel;
+  route->options = options;
+  route->content = content;
+  route->barrier = Gtk::manage(new Gtk::EventBox());
+  route->barrier->get_style_context()->add_class(sidePanel ? "pdv-side-barrier" : "pdv-barrier");
+  route->barrier->set_halign(Gtk::ALIGN_FILL);
+  route->barrier->set_valign(Gtk::ALIGN_FILL);
+  route->barrier->add_events(Gdk::BUTTON_PRESS_MASK);
+  std::weak_ptr<Route> weak = route;
+  route->barrier->signal_button_press_event().connect([this, weak](GdkEventButton*) {
+    auto r = weak.lock();
+    if (r && r->options.barrierDismissible) {
+      finish(*r, std::nullopt);
+    }
+    return true;  // the pages beneath never see it
+  });
+  if (sidePanel) {
+    content->set_halign(Gtk::ALIGN_END);
+    content->set_valign(Gtk::ALIGN_FILL);
+  } else {
+    content->set_halign(Gtk::ALIGN_CENTER);
+    content->set_valign(Gtk::ALIGN_CENTER);
+    content->set_margin_start(40);
+    content->set_margin_end(40);
+    content->set_margin_top(24);
+    content->set_margin_bottom(24);
+  }
+  route->layer = Gtk::manage(new Gtk::Overlay());
+  route->layer->add(*route->barrier);
+  route->layer->add_overlay(*content);
+  add_overlay(*route->layer);
+  route->layer->show_all();
+  routes_.push_back(route);
+  restack();
+  Task<Result> result = route->completer.task();
+  content->grab_focus();
+  return result;
+}
+
+// Overlay children are stacked in the order they were added; the layers
+// that must stay above a new dialog are taken out and put back on top.
+void OverlayHost::restack() {
+  std::vector<Gtk::Widget*> above;
+  for (auto& route : routes_) {
+    if (route->sidePanel) {
+      above.push_back(route->layer);
+    }
+  }
+  above.push_back(&toasts_);
+  for (Gtk::Widget* widget : above) {
+    widget->reference();
+    Gtk::Container::remove(*widget);
+    add_overlay(*widget);
+    widget->unreference();
+  }
+}
+
+Gtk::Widget* OverlayHost::topmost() const {
+  // Panels lie above dialogs; within a layer the newest is on top.
+  for (bool panels : {true, false}) {
+    for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
+      if ((*it)->sidePanel == panels) {
+        return (*it)->content;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void OverlayHost::finish(Route& route, Result value) {
+  if (route.closed) {
+    return;
+  }
+  route.closed = true;
+  auto keep = std::find_if(routes_.begin(), routes_.end(),
+                           [&](const auto& r) { return r.get() == &route; });
+  std::shared_ptr<Route> owned = *keep;
+  routes_.erase(keep);
+  // Removing a managed overlay child destroys it.
+  Gtk::Container::remove(*owned->layer);
+  owned->completer.complete(std::move(value));
+}
+
+bool OverlayHost::close(Gtk::Widget& inside, Result value) {
+  for (Gtk::Widget* w = &inside; w != nullptr; w = w->get_parent()) {
+    for (auto& route : routes_) {
+      if (route->content == w) {
+        auto owned = route;
+        finish(*owned, std::move(value));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool OverlayHost::closeTop(Result value) {
+  Gtk::Widget* top = topmost();
+  return top != nullptr && close(*top, std::move(value));
+}
+
+bool OverlayHost::onKeyPress(GdkEventKey* event) {
+  if (event->keyval != GDK_KEY_Escape) {
+    return false;
+  }
+  Gtk::Widget* top = topmost();
+  if (top == nullptr) {
+    return false;
+  }
+  for (auto& route : routes_) {
+    if (route->content == top) {
+      if (route->options.barrierDismissible) {
+        auto owned = route;
+        finish(*owned, std::nullopt);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pdv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/async/task.h"
+#include "ui/toast/toast_overlay.h"
+
+namespace pdv {
+
+struct DialogOptions {
+  // A click on the dimmed barrier or Escape closes the dialog with no value.
+  bool barrierDismissible = true;
+};
+
+// The one overlay at the root of the window. Bottom to top: the pages, the
+// modal barrier with the dialogs, the right-hand side panels, the toasts.
+// Dialogs and panels are awaited: the task ends with the value they were
+// closed with, or nothing.
+class OverlayHost : public Gtk::Overlay {
+ public:
+  using Result = std::optional<std::any>;
+
+  OverlayHost(ProviderContainer& container, Scheduler& scheduler);
+  ~OverlayHost() override;
+
+  // The host holding `widget`, or null.
+  static OverlayHost* of(Gtk::Widget& widget);
+
+  void setPages(Gtk::Widget& pages);
+
+  // `dialog` is a managed widget; the host owns it from here on.
+  Task<Result> showDialog(Gtk::Widget* dialog, DialogOptions options = {});
+  // A panel standing at the right edge over a dimmed barrier.
+  Task<Result> showSidePanel(Gtk::Widget* panel, DialogOptions options = {});
+
+  // Closes the dialog or panel that holds `inside` with `value` (nothing: no
+  // answer). False when `inside` is in none.
+  bool close(Gtk::Widget& inside, Result value = std::nullopt);
+  // Closes the topmost dialog or panel.
+  bool closeTop(Result value = std::nullopt);
+
+  std::size_t openCount() const { return routes_.size(); }
+  Gtk::Widget* topmost() const;
+  ToastOverlay& toasts() { return toasts_; }
+
+ private:
+  struct Route;
+
+  Task<Result> open(Gtk::Widget* content, DialogOptions options, bool sidePanel);
+  void finish(Route& route, Result value);
+  void restack();
+  bool onKeyPress(GdkEventKey* event);
+  void attachToWindow();
+
+  std::vector<std::shared_ptr<Route>> routes_;
+  ToastOverlay toasts_;
+  sigc::connection keyConnection_;
+};
+
+}  // namespace pdv

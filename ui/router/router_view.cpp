@@ -1,0 +1,117 @@
+#include "ui/router/router_view.h"
+
+#include <algorithm>
+
+namespace pdv {
+
+void NavigatorStack::sync(const std::vector<RouterPage>& pages,
+                          const std::function<Gtk::Widget*(const RouterPage&)>& build) {
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    const bool kept = std::any_of(pages.begin(), pages.end(),
+                                  [&](const RouterPage& p) { return p.key == it->first; });
+    if (kept) {
+      ++it;
+    } else {
+      remove(*it->second);
+      it = pages_.erase(it);
+    }
+  }
+  for (const RouterPage& page : pages) {
+    auto found = pages_.find(page.key);
+    if (found == pages_.end()) {
+      Gtk::Widget* widget = build(page);
+      add(*widget, page.key);
+      widget->show();
+      pages_.emplace(page.key, widget);
+    } else if (auto* routed = dynamic_cast<RoutedPage*>(found->second)) {
+      routed->setRouterState(page.state);
+    }
+  }
+  if (!pages.empty()) {
+    set_visible_child(pages.back().key);
+  }
+}
+
+Gtk::Widget* NavigatorStack::pageFor(const std::string& key) const {
+  auto it = pages_.find(key);
+  return it == pages_.end() ? nullptr : it->second;
+}
+
+RouterView::RouterView(Router& router) : router_(router) {
+  set_name("router-view");
+  error_.set_text("Página não encontrada");
+  error_.get_style_context()->add_class("title-medium");
+  add(root_, "root");
+  add(error_, "error");
+  root_.show();
+  error_.show();
+  changes_ = router_.changes().listen([this] { sync(); });
+  sync();
+}
+
+Gtk::Widget* RouterView::build(const RouterPage& page) {
+  if (page.route->isShell()) {
+    branchStacks_.clear();
+    auto* branches = Gtk::manage(new Gtk::Stack());
+    branches->set_name("shell-branches");
+    for (std::size_t i = 0; i < page.route->branches.size(); ++i) {
+      auto* stack = Gtk::manage(new NavigatorStack());
+      branches->add(*stack, "branch-" + std::to_string(i));
+      stack->show();
+      branchStacks_.push_back(stack);
+    }
+    branches_ = branches;
+    if (const auto* builder = std::any_cast<ShellBuilder>(&page.route->page)) {
+      return (*builder)(router_, *branches);
+    }
+    return branches;
+  }
+  if (const auto* builder = std::any_cast<PageBuilder>(&page.route->page)) {
+    return (*builder)(page.state);
+  }
+  auto* placeholder = Gtk::manage(new Gtk::Label(page.state.matchedLocation));
+  placeholder->set_name("placeholder-page");
+  return placeholder;
+}
+
+void RouterView::sync() {
+  const RouterSnapshot& snapshot = router_.snapshot();
+  if (snapshot.current.error) {
+    set_visible_child("error");
+    return;
+  }
+  const bool shellShown = !snapshot.rootPages.empty() && snapshot.rootPages.back().route->isShell();
+  const bool shellKept = std::any_of(snapshot.rootPages.begin(), snapshot.rootPages.end(),
+                                     [](const RouterPage& p) { return p.route->isShell(); });
+  if (!shellKept) {
+    branches_ = nullptr;
+    branchStacks_.clear();
+  }
+  root_.sync(snapshot.rootPages, [this](const RouterPage& page) { return build(page); });
+  if (shellShown && branches_) {
+    for (std::size_t i = 0; i < branchStacks_.size() && i < snapshot.branchPages.size(); ++i) {
+      branchStacks_[i]->sync(snapshot.branchPages[i],
+                             [this](const RouterPage& page) { return build(page); });
+    }
+    if (snapshot.currentBranch) {
+      branches_->set_visible_child("branch-" + std::to_string(*snapshot.currentBranch));
+    }
+  }
+  set_visible_child("root");
+}
+
+Gtk::Widget* RouterView::currentPage() const {
+  const RouterSnapshot& snapshot = router_.snapshot();
+  if (snapshot.rootPages.empty()) {
+    return nullptr;
+  }
+  if (snapshot.rootPages.back().route->isShell() && snapshot.currentBranch &&
+      *snapshot.currentBranch < branchStacks_.size() &&
+      !snapshot.branchPages[*snapshot.currentBranch].empty()) {
+    return branchStacks_[*snapshot.currentBranch]->pageFor(
+        snapshot.branchPages[*snapshot.currentBranch].back().key);
+  }
+  return root_.pageFor(snapshot.rootPages.back().key);
+}
+
+}  // namespace pdv

@@ -1,0 +1,59 @@
+#include "ui/theme/theme_controller.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <filesystem>
+
+#include "core/logging/logger.h"
+
+namespace pdv {
+
+ThemeController::ThemeController(ProviderContainer& container)
+    : container_(container),
+      provider_(Gtk::CssProvider::create()),
+      watches_(container, [this] { apply(); }) {
+  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider_,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  apply();
+}
+
+ThemeController::~ThemeController() {
+  if (auto screen = Gdk::Screen::get_default()) {
+    Gtk::StyleContext::remove_provider_for_screen(screen, provider_);
+  }
+}
+
+void ThemeController::apply() {
+  const ThemeMode mode = watches_.watch(themeModeProvider);
+  const bool lowEnd = watches_.watch(lowEndModeProvider);
+  bool dark = mode == ThemeMode::dark;
+  if (mode == ThemeMode::system) {
+    auto settings = Gtk::Settings::get_default();
+    dark = settings && settings->property_gtk_application_prefer_dark_theme().get_value();
+  }
+  brightness_ = dark ? Brightness::dark : Brightness::light;
+  provider_->load_from_data(AppTheme::css(dark ? AppTheme::dark() : AppTheme::light(), lowEnd));
+}
+
+std::string useBundledFonts() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto dir = exe.parent_path() / "assets" / "fonts";
+  if (ec || !std::filesystem::is_directory(dir)) {
+    createLogger("AppTypography")->warn("Bundled fonts not found in {}", dir.string());
+    return {};
+  }
+  if (!FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(dir.c_str()))) {
+    createLogger("AppTypography")->warn("Bundled fonts could not be added from {}", dir.string());
+  }
+  // Pango caches the font configuration it started with.
+  PangoFontMap* fontMap = pango_cairo_font_map_get_default();
+  if (PANGO_IS_FC_FONT_MAP(fontMap)) {
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));
+  }
+  return dir.string();
+}
+
+}  // namespace pdv

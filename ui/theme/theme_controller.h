@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include "base/providers/providers.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_mode.h"
+
+namespace pdv {
+
+// Keeps the screen's style sheet on the theme the mode and the low-end flag
+// ask for. The system mode follows GTK's dark-theme preference.
+class ThemeController {
+ public:
+  explicit ThemeController(ProviderContainer& container);
+  ~ThemeController();
+
+  Brightness brightness() const { return brightness_; }
+
+ private:
+  void apply();
+
+  ProviderContainer& container_;
+  Glib::RefPtr<Gtk::CssProvider> provider_;
+  ProviderSubscriptionSet watches_;
+  Brightness brightness_ = Brightness::light;
+};
+
+// Makes the font files delivered in assets/fonts beside the executable the
+// ones text is drawn with; nothing is ever fetched. Returns the folder used.
+std::string useBundledFonts();
+
+}  // namespace pdv

@@ -1,0 +1,137 @@
+#include "ui/toast/toast_overlay.h"
+
+#include <algorithm>
+
+namespace pdv {
+
+namespace {
+
+const char* typeClass(ToastType type) {
+  switch (type) {
+    case ToastType::success:
+      return "pdv-toast-success";
+    case ToastType::error:
+      return "pdv-toast-error";
+    case ToastType::warning:
+      return "pdv-toast-warning";
+    case ToastType::info:
+      return "pdv-toast-info";
+  }
+  return "pdv-toast-info";
+}
+
+}  // namespace
+
+ToastOverlay::ToastOverlay(ProviderContainer& container, Scheduler& scheduler)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), scheduler_(scheduler) {
+  set_name("toast-overlay");
+  set_halign(Gtk::ALIGN_START);
+  set_valign(Gtk::ALIGN_END);
+  set_margin_start(kMargin);
+  set_margin_bottom(kMargin);
+  set_no_show_all(true);
+  subscription_ = container_.listen(
+      toastProvider, [this](const std::vector<ToastData>& toasts) { sync(toasts); }, true);
+}
+
+ToastOverlay::~ToastOverlay() {
+  subscription_ = {};
+}
+
+std::vector<ToastNotification*> ToastOverlay::cards() const {
+  std::vector<ToastNotification*> out;
+  for (Gtk::Widget* child : const_cast<ToastOverlay*>(this)->get_children()) {
+    if (auto* card = dynamic_cast<ToastNotification*>(child)) {
+      out.push_back(card);
+    }
+  }
+  return out;
+}
+
+void ToastOverlay::sync(const std::vector<ToastData>& toasts) {
+  // Cards whose toast is gone leave at once (their timers end with them).
+  for (auto it = cards_.begin(); it != cards_.end();) {
+    const bool kept = std::any_of(toasts.begin(), toasts.end(),
+                                  [&](const ToastData& t) { return t.id == it->first; });
+    if (kept) {
+      ++it;
+    } else {
+      remove(*it->second);
+      it = cards_.erase(it);
+    }
+  }
+  for (const ToastData& toast : toasts) {
+    if (cards_.contains(toast.id)) {
+      continue;
+    }
+    const std::string id = toast.id;
+    auto card = std::make_unique<ToastNotification>(
+        toast, scheduler_, [this, id] { container_.read(toastProvider.notifier()).dismiss(id); });
+    pack_start(*card, Gtk::PACK_SHRINK);
+    card->show();
+    card->set_reveal_child(true);
+    cards_.emplace(id, std::move(card));
+  }
+  set_visible(!cards_.empty());
+}
+
+ToastNotification::ToastNotification(ToastData toast, Scheduler& scheduler,
+                                     std::function<void()> onDismiss)
+    : toast_(std::move(toast)), onDismiss_(std::move(onDismiss)) {
+  set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_UP);
+  set_transition_duration(ToastOverlay::kAnimationMs);
+  set_margin_bottom(ToastOverlay::kGap);
+  card_.get_style_context()->add_class("pdv-toast");
+  card_.get_style_context()->add_class(typeClass(toast_.type));
+  card_.set_size_request(ToastOverlay::kWidth, -1);
+  message_.set_text(toast_.message);
+  message_.set_xalign(0);
+  message_.set_line_wrap(true);
+  message_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  message_.set_lines(3);
+  message_.set_ellipsize(Pango::ELLIPSIZE_END);
+  message_.set_max_width_chars(1);
+  message_.set_hexpand(true);
+  closeIcon_.set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
+  closeIcon_.set_pixel_size(18);
+  close_.set_image(closeIcon_);
+  close_.set_relief(Gtk::RELIEF_NONE);
+  close_.set_valign(Gtk::ALIGN_CENTER);
+  close_.get_style_context()->add_class("pdv-toast-close");
+  close_.set_tooltip_text("Fechar");
+  close_.signal_clicked().connect([this] { leave(); });
+  card_.pack_start(message_, true, true);
+  card_.pack_start(close_, false, false);
+  add(card_);
+  card_.show_all();
+  property_child_revealed().signal_changed().connect([this] { onRevealedChanged(); });
+  timer_ = scheduler.after(toast_.duration, [this] { leave(); });
+}
+
+ToastNotification::~ToastNotification() {
+  timer_.cancel();
+}
+
+void ToastNotification::leave() {
+  if (leaving_) {
+    return;
+  }
+  leaving_ = true;
+  timer_.cancel();
+  set_reveal_child(false);
+  if (!get_child_revealed()) {
+    onRevealedChanged();
+  }
+}
+
+void ToastNotification::onRevealedChanged() {
+  if (leaving_ && !get_child_revealed() && !dismissed_) {
+    dismissed_ = true;
+    // From the loop: removing the toast destroys this card, which must not
+    // happen inside its own signal handler.
+    auto dismiss = onDismiss_;
+    Glib::signal_idle().connect_once([dismiss] { dismiss(); });
+  }
+}
+
+}  // namespace pdv
