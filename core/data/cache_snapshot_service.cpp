@@ -163,7 +163,8 @@ boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const
   for (ResourceType resource : snapshotGroups()[group].resources) {
     if (resource == ResourceType::orders) {
       out[resource.jsonKey()] = registry_.orders.toJsonListSince(
-          since, [](const OrderModel& order) { return std::max(order.updatedAt, order.createdAt); });
+          since,
+          [](const OrderModel& order) { return std::max(order.updatedAt, order.createdAt); });
     } else {
       out[resource.jsonKey()] = registry_.find(resource)->toJsonList();
     }
@@ -272,7 +273,9 @@ void CacheSnapshotService::abandon() {
   stopListening();
 }
 
-Task<void> CacheSnapshotService::loadFromCache() { return runLoad(shared_from_this()); }
+Task<void> CacheSnapshotService::loadFromCache() {
+  return runLoad(shared_from_this());
+}
 
 Task<void> CacheSnapshotService::runLoad(std::shared_ptr<CacheSnapshotService> self) {
   self->foreignRowsSkipped_ = 0;

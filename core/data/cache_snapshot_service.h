@@ -8,6 +8,7 @@
 // Writes of one group run on that group's chain, so they land in order.
 
 #include <array>
+#include <boost/json/object.hpp>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/json/object.hpp>
 
 #include "base/async/async_chain.h"
 #include "base/async/subscription.h"

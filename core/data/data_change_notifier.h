@@ -40,7 +40,15 @@ struct ReadOnEventsState {
 };
 
 template <class T>
-Task<void> readOnceInto(std::shared_ptr<ReadOnEventsState<T>> state) {
+Task<void> readOnceInto(std::shared_ptr<ReadOnEventsState<T>> state, bool fromListen) {
+  if (fromListen) {
+    // The first value never arrives inside listen(): a provider being built
+    // must not change in the middle of its build.
+    co_await yieldToLoop();
+    if (state->closed) {
+      co_return;
+    }
+  }
   std::optional<T> value;
   std::exception_ptr error;
   try {
@@ -60,45 +68,46 @@ Task<void> readOnceInto(std::shared_ptr<ReadOnEventsState<T>> state) {
 }
 
 template <class T>
-void queueRead(const std::shared_ptr<ReadOnEventsState<T>>& state) {
-  auto work = [state] { return readOnceInto<T>(state); };
+void queueRead(const std::shared_ptr<ReadOnEventsState<T>>& state, bool fromListen = false) {
+  auto work = [state, fromListen] { return readOnceInto<T>(state, fromListen); };
   state->chain.run(std::move(work)).detach();
 }
 
 }  // namespace detail
 
-// A stream of the values of `read`: one read when the stream is listened to
-// and one more per event, strictly one after another (no coalescing), so
-// values arrive in event order. A failed read becomes an error of the
-// stream; later events read again. Cancelling the listener ends the stream;
-// a read still running then adds nothing.
+// A stream of the values of `read`: one read right after the stream is
+// listened to (from the main loop, never inside listen) and one more per
+// event, strictly one after another (no coalescing), so values arrive in
+// event order. A failed read becomes an error of the stream; later events
+// read again. Cancelling the listener ends the stream; a read still running
+// then adds nothing.
 template <class T>
 StreamSource<T> readOnEvents(EventStream events, std::function<Task<T>()> read) {
-  return StreamSource<T>([events = std::move(events), read = std::move(read)](
-                             typename StreamSource<T>::DataFn onData,
-                             typename StreamSource<T>::ErrorFn onError) {
-    auto state = std::make_shared<detail::ReadOnEventsState<T>>();
-    state->read = read;
-    state->onData = std::move(onData);
-    state->onError = std::move(onError);
-    std::weak_ptr<detail::ReadOnEventsState<T>> weak = state;
-    state->upstream = events(
-        [weak] {
-          if (auto live = weak.lock(); live && !live->closed) {
-            detail::queueRead<T>(live);
-          }
-        },
-        [weak](std::exception_ptr error) {
-          if (auto live = weak.lock(); live && !live->closed) {
-            live->onError(error);
-          }
+  return StreamSource<T>(
+      [events = std::move(events), read = std::move(read)](
+          typename StreamSource<T>::DataFn onData, typename StreamSource<T>::ErrorFn onError) {
+        auto state = std::make_shared<detail::ReadOnEventsState<T>>();
+        state->read = read;
+        state->onData = std::move(onData);
+        state->onError = std::move(onError);
+        std::weak_ptr<detail::ReadOnEventsState<T>> weak = state;
+        state->upstream = events(
+            [weak] {
+              if (auto live = weak.lock(); live && !live->closed) {
+                detail::queueRead<T>(live);
+              }
+            },
+            [weak](std::exception_ptr error) {
+              if (auto live = weak.lock(); live && !live->closed) {
+                live->onError(error);
+              }
+            });
+        detail::queueRead<T>(state, true);
+        return Subscription([state] {
+          state->closed = true;
+          state->upstream.cancel();
         });
-    detail::queueRead<T>(state);
-    return Subscription([state] {
-      state->closed = true;
-      state->upstream.cancel();
-    });
-  });
+      });
 }
 
 class DataChangeNotifier {

@@ -27,13 +27,12 @@ const Provider<EventStream> storeClockTickEventsProvider{
       };
     }};
 
-#define PDV_PLAIN_REPOSITORY(providerName, Repo, field)                                          \
-  const Provider<std::shared_ptr<Repo>> providerName{#providerName, [](Ref& ref) {               \
-                                                       auto registry =                           \
-                                                           ref.watch(storeRegistryProvider);     \
-                                                       return std::make_shared<Repo>(            \
-                                                           registry->field);                     \
-                                                     }};
+#define PDV_PLAIN_REPOSITORY(providerName, Repo, field)   \
+  const Provider<std::shared_ptr<Repo>> providerName{     \
+      #providerName, [](Ref& ref) {                       \
+        auto registry = ref.watch(storeRegistryProvider); \
+        return std::make_shared<Repo>(registry->field);   \
+      }};
 
 PDV_PLAIN_REPOSITORY(tenantRepositoryProvider, TenantRepository, tenants)
 PDV_PLAIN_REPOSITORY(storeRepositoryProvider, StoreRepository, stores)
@@ -112,8 +111,8 @@ const StreamProvider<std::vector<ProductModel>> productsStreamProvider{
       auto bus = ref.watch(dataChangeNotifierProvider);
       auto ticks = ref.watch(storeClockTickEventsProvider);
       return readList<std::vector<ProductModel>>(
-          mergeEvents({bus->watch(ResourceType::products),
-                       bus->watch(ResourceType::scheduleGroups), ticks}),
+          mergeEvents({bus->watch(ResourceType::products), bus->watch(ResourceType::scheduleGroups),
+                       ticks}),
           [=] { return repository->getByStore(tenant, store); });
     }};
 
@@ -135,9 +134,9 @@ const StreamProvider<std::vector<PaymentModel>> paymentsStreamProvider{
       auto store = ref.watch(authenticatedStoreIdProvider);
       auto repository = ref.watch(paymentRepositoryProvider);
       auto bus = ref.watch(dataChangeNotifierProvider);
-      return readList<std::vector<PaymentModel>>(
-          bus->watch(ResourceType::payments),
-          [=] { return repository->getByStore(tenant, store); });
+      return readList<std::vector<PaymentModel>>(bus->watch(ResourceType::payments), [=] {
+        return repository->getByStore(tenant, store);
+      });
     }};
 
 const StreamProvider<std::vector<FreightModel>> freightsStreamProvider{
@@ -146,9 +145,9 @@ const StreamProvider<std::vector<FreightModel>> freightsStreamProvider{
       auto store = ref.watch(authenticatedStoreIdProvider);
       auto repository = ref.watch(freightRepositoryProvider);
       auto bus = ref.watch(dataChangeNotifierProvider);
-      return readList<std::vector<FreightModel>>(
-          bus->watch(ResourceType::freights),
-          [=] { return repository->getByStore(tenant, store); });
+      return readList<std::vector<FreightModel>>(bus->watch(ResourceType::freights), [=] {
+        return repository->getByStore(tenant, store);
+      });
     }};
 
 const StreamProvider<std::vector<std::shared_ptr<CategoryModel>>> categoriesStreamProvider{
@@ -157,7 +156,8 @@ const StreamProvider<std::vector<std::shared_ptr<CategoryModel>>> categoriesStre
       auto repository = ref.watch(categoryRepositoryProvider);
       auto bus = ref.watch(dataChangeNotifierProvider);
       return readList<std::vector<std::shared_ptr<CategoryModel>>>(
-          bus->watch(ResourceType::categories), [=] { return repository->getActiveSorted(tenant); });
+          bus->watch(ResourceType::categories),
+          [=] { return repository->getActiveSorted(tenant); });
     }};
 
 const StreamProvider<std::vector<std::shared_ptr<TableModel>>> tablesStreamProvider{
@@ -179,7 +179,7 @@ const StreamProvider<std::vector<std::shared_ptr<CourierModel>>> allCouriersProv
     }};
 
 const std::vector<std::string>& activeOrderStatuses() {
-  static const std::vector<std::string> statuses{"pending", "open",       "new_items",
+  static const std::vector<std::string> statuses{"pending",    "open",  "new_items",
                                                  "processing", "ready", "delivery"};
   return statuses;
 }
@@ -226,15 +226,15 @@ const ProviderFamily<StreamProvider<std::shared_ptr<GridModel>>, std::string> gr
 
 const ProviderFamily<StreamProvider<std::vector<std::shared_ptr<ComplementModel>>>,
                      std::pair<std::string, std::string>>
-    complementsByCategoryProvider{
-        "complementsByCategoryProvider",
-        [](Ref& ref, const std::pair<std::string, std::string>& key) {
-          auto repository = ref.watch(complementRepositoryProvider);
-          auto bus = ref.watch(dataChangeNotifierProvider);
-          return readList<std::vector<std::shared_ptr<ComplementModel>>>(
-              bus->watch(ResourceType::complements),
-              [=] { return repository->getByCategory(key.first, key.second); });
-        },
-        {.autoDispose = true}};
+    complementsByCategoryProvider{"complementsByCategoryProvider",
+                                  [](Ref& ref, const std::pair<std::string, std::string>& key) {
+                                    auto repository = ref.watch(complementRepositoryProvider);
+                                    auto bus = ref.watch(dataChangeNotifierProvider);
+                                    return readList<std::vector<std::shared_ptr<ComplementModel>>>(
+                                        bus->watch(ResourceType::complements), [=] {
+                                          return repository->getByCategory(key.first, key.second);
+                                        });
+                                  },
+                                  {.autoDispose = true}};
 
 }  // namespace pdv

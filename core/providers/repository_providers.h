@@ -74,8 +74,7 @@ extern const Provider<std::shared_ptr<TableRepository>> tableRepositoryProvider;
 extern const Provider<std::shared_ptr<CourierRepository>> courierRepositoryProvider;
 extern const Provider<std::shared_ptr<CashierRepository>> cashierRepositoryProvider;
 extern const Provider<std::shared_ptr<OrderRepository>> orderRepositoryProvider;
-extern const Provider<std::shared_ptr<CashierMovementRepository>>
-    cashierMovementRepositoryProvider;
+extern const Provider<std::shared_ptr<CashierMovementRepository>> cashierMovementRepositoryProvider;
 extern const Provider<std::shared_ptr<FiscalDocumentRepository>> fiscalDocumentRepositoryProvider;
 extern const Provider<std::shared_ptr<KitchenTicketRepository>> kitchenTicketRepositoryProvider;
 extern const Provider<std::shared_ptr<NotificationRepository>> notificationRepositoryProvider;

@@ -7,7 +7,9 @@
 
 namespace pdv {
 
-std::vector<CampaignModel> CampaignRepository::getByStore(std::string_view tenantId, std::string_view storeId, std::optional<UtcTime> now) const {
+std::vector<CampaignModel> CampaignRepository::getByStore(std::string_view tenantId,
+                                                          std::string_view storeId,
+                                                          std::optional<UtcTime> now) const {
   auto records =
       store_.where([&](const CampaignModel& r) { return r.tenantId == tenantId && r.isActive; });
   std::vector<CampaignModel> out;

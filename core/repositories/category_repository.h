@@ -12,7 +12,8 @@ namespace pdv {
 
 class CategoryRepository : public BaseRepository<CategoryModel> {
  public:
-  explicit CategoryRepository(EntityStore<CategoryModel>& store) : BaseRepository(store, "CategoryRepository") {}
+  explicit CategoryRepository(EntityStore<CategoryModel>& store)
+      : BaseRepository(store, "CategoryRepository") {}
 
   // Active categories of the tenant by position.
   std::vector<Ptr> getActiveSorted(std::string_view tenantId) const;

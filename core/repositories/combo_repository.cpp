@@ -7,7 +7,8 @@
 
 namespace pdv {
 
-std::vector<ComboModel> ComboRepository::getByStore(std::string_view tenantId, std::string_view storeId) const {
+std::vector<ComboModel> ComboRepository::getByStore(std::string_view tenantId,
+                                                    std::string_view storeId) const {
   auto records =
       store_.where([&](const ComboModel& r) { return r.tenantId == tenantId && r.isActive; });
   std::vector<ComboModel> out;

@@ -12,7 +12,8 @@ namespace pdv {
 
 class ComplementRepository : public BaseRepository<ComplementModel> {
  public:
-  explicit ComplementRepository(EntityStore<ComplementModel>& store) : BaseRepository(store, "ComplementRepository") {}
+  explicit ComplementRepository(EntityStore<ComplementModel>& store)
+      : BaseRepository(store, "ComplementRepository") {}
 
   std::vector<Ptr> getActive(std::string_view tenantId) const;
   std::vector<Ptr> getByCategory(std::string_view tenantId, std::string_view categoryId) const;

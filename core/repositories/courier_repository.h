@@ -12,7 +12,8 @@ namespace pdv {
 
 class CourierRepository : public BaseRepository<CourierModel> {
  public:
-  explicit CourierRepository(EntityStore<CourierModel>& store) : BaseRepository(store, "CourierRepository") {}
+  explicit CourierRepository(EntityStore<CourierModel>& store)
+      : BaseRepository(store, "CourierRepository") {}
 
   std::vector<Ptr> getActiveByStore(std::string_view storeId) const;
   // The local courier loses its courier-app account. Local only: nothing

@@ -30,7 +30,9 @@ std::string nationalForm(std::string digits) {
   return digits;
 }
 
-bool isMobileLead(char c) { return c >= '6' && c <= '9'; }
+bool isMobileLead(char c) {
+  return c >= '6' && c <= '9';
+}
 
 std::size_t countLetters(std::string_view text) {
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
@@ -180,8 +182,8 @@ CustomerRepository::Ptr CustomerRepository::findForConversation(
   }
   Ptr best;
   for (const Ptr& c : active(tenantId)) {
-    const bool matches = (lid && c->whatsappLid == lid) ||
-                         (wanted && c->phone && phoneKey(*c->phone) == wanted);
+    const bool matches =
+        (lid && c->whatsappLid == lid) || (wanted && c->phone && phoneKey(*c->phone) == wanted);
     if (matches && (!best || best->updatedAt < c->updatedAt)) {
       best = c;
     }

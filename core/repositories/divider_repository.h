@@ -12,12 +12,14 @@ namespace pdv {
 
 class DividerRepository : public BaseRepository<DividerModel> {
  public:
-  explicit DividerRepository(EntityStore<DividerModel>& store) : BaseRepository(store, "DividerRepository") {}
+  explicit DividerRepository(EntityStore<DividerModel>& store)
+      : BaseRepository(store, "DividerRepository") {}
 
   // Active dividers of the tenant with an item of one of the (grid id,
   // variation id) pairs.
   std::vector<Ptr> getCompatibleForProduct(
-      const std::vector<std::pair<std::string, std::string>>& pairs, std::string_view tenantId) const;
+      const std::vector<std::pair<std::string, std::string>>& pairs,
+      std::string_view tenantId) const;
 };
 
 }  // namespace pdv

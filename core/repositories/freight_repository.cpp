@@ -7,7 +7,8 @@
 
 namespace pdv {
 
-std::vector<FreightModel> FreightRepository::getByStore(std::string_view tenantId, std::string_view storeId) const {
+std::vector<FreightModel> FreightRepository::getByStore(std::string_view tenantId,
+                                                        std::string_view storeId) const {
   auto records =
       store_.where([&](const FreightModel& r) { return r.tenantId == tenantId && r.isActive; });
   std::vector<FreightModel> out;

@@ -7,7 +7,8 @@ namespace pdv {
 
 class GridRepository : public BaseRepository<GridModel> {
  public:
-  explicit GridRepository(EntityStore<GridModel>& store) : BaseRepository(store, "GridRepository") {}
+  explicit GridRepository(EntityStore<GridModel>& store)
+      : BaseRepository(store, "GridRepository") {}
 };
 
 }  // namespace pdv

@@ -12,7 +12,8 @@ namespace pdv {
 
 class GroupRepository : public BaseRepository<GroupModel> {
  public:
-  explicit GroupRepository(EntityStore<GroupModel>& store) : BaseRepository(store, "GroupRepository") {}
+  explicit GroupRepository(EntityStore<GroupModel>& store)
+      : BaseRepository(store, "GroupRepository") {}
 
   std::vector<Ptr> getActive(std::string_view tenantId) const;
 };

@@ -7,7 +7,8 @@ namespace pdv {
 
 class IngredientRepository : public BaseRepository<IngredientModel> {
  public:
-  explicit IngredientRepository(EntityStore<IngredientModel>& store) : BaseRepository(store, "IngredientRepository") {}
+  explicit IngredientRepository(EntityStore<IngredientModel>& store)
+      : BaseRepository(store, "IngredientRepository") {}
 };
 
 }  // namespace pdv

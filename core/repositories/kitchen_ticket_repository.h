@@ -7,7 +7,8 @@ namespace pdv {
 
 class KitchenTicketRepository : public BaseRepository<KitchenTicketModel> {
  public:
-  explicit KitchenTicketRepository(EntityStore<KitchenTicketModel>& store) : BaseRepository(store, "KitchenTicketRepository") {}
+  explicit KitchenTicketRepository(EntityStore<KitchenTicketModel>& store)
+      : BaseRepository(store, "KitchenTicketRepository") {}
 };
 
 }  // namespace pdv

@@ -7,7 +7,8 @@ namespace pdv {
 
 class NotificationRepository : public BaseRepository<NotificationModel> {
  public:
-  explicit NotificationRepository(EntityStore<NotificationModel>& store) : BaseRepository(store, "NotificationRepository") {}
+  explicit NotificationRepository(EntityStore<NotificationModel>& store)
+      : BaseRepository(store, "NotificationRepository") {}
 };
 
 }  // namespace pdv

@@ -293,8 +293,8 @@ std::vector<std::shared_ptr<CashierMovementModel>> OrderRepository::unreversedMo
 }
 
 std::vector<CashierMovementModel> OrderRepository::createCashierMovements(
-    const std::optional<std::string>& cashierId, const OrderModel& order,
-    const std::string& userId, const std::string& userName) const {
+    const std::optional<std::string>& cashierId, const OrderModel& order, const std::string& userId,
+    const std::string& userName) const {
   if (!cashierId || cashierId->empty() || !order.payments || order.payments->empty()) {
     return {};
   }
@@ -355,7 +355,8 @@ std::vector<CashierMovementModel> OrderRepository::createCashierMovements(
 
 void OrderRepository::saveAllFromSyncWithUpsert(const std::vector<Ptr>& orders) {
   for (const Ptr& incoming : orders) {
-    if (!incoming->ifood || !incoming->ifood->handshake || incoming->ifood->handshake->isAnswered()) {
+    if (!incoming->ifood || !incoming->ifood->handshake ||
+        incoming->ifood->handshake->isAnswered()) {
       continue;
     }
     const Ptr stored = store_.getById(incoming->id);

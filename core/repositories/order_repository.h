@@ -52,8 +52,8 @@ class OrderRepository : public BaseRepository<OrderModel>,
   Task<std::shared_ptr<OrderModel>> cancelFinishedOrder(std::optional<std::string> cashierId,
                                                         std::string orderId,
                                                         std::optional<std::string> cancelCodeId,
-                                                        std::string observation,
-                                                        std::string userId, std::string userName);
+                                                        std::string observation, std::string userId,
+                                                        std::string userName);
 
   // Keeps a dispute status answered on this terminal when a pull does not
   // carry it yet.

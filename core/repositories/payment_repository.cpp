@@ -7,7 +7,8 @@
 
 namespace pdv {
 
-std::vector<PaymentModel> PaymentRepository::getByStore(std::string_view tenantId, std::string_view storeId) const {
+std::vector<PaymentModel> PaymentRepository::getByStore(std::string_view tenantId,
+                                                        std::string_view storeId) const {
   auto records =
       store_.where([&](const PaymentModel& r) { return r.tenantId == tenantId && r.isActive; });
   std::stable_sort(records.begin(), records.end(), [](const Ptr& a, const Ptr& b) {

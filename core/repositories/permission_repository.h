@@ -12,7 +12,8 @@ namespace pdv {
 
 class PermissionRepository : public BaseRepository<PermissionModel> {
  public:
-  explicit PermissionRepository(EntityStore<PermissionModel>& store) : BaseRepository(store, "PermissionRepository") {}
+  explicit PermissionRepository(EntityStore<PermissionModel>& store)
+      : BaseRepository(store, "PermissionRepository") {}
 
   Ptr getActiveByUserAndTenant(std::string_view userId, std::string_view tenantId) const;
   std::vector<Ptr> getActiveByUserId(std::string_view userId) const;

@@ -7,7 +7,8 @@ namespace pdv {
 
 class StoreRepository : public BaseRepository<StoreModel> {
  public:
-  explicit StoreRepository(EntityStore<StoreModel>& store) : BaseRepository(store, "StoreRepository") {}
+  explicit StoreRepository(EntityStore<StoreModel>& store)
+      : BaseRepository(store, "StoreRepository") {}
 };
 
 }  // namespace pdv

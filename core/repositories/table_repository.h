@@ -12,7 +12,8 @@ namespace pdv {
 
 class TableRepository : public BaseRepository<TableModel> {
  public:
-  explicit TableRepository(EntityStore<TableModel>& store) : BaseRepository(store, "TableRepository") {}
+  explicit TableRepository(EntityStore<TableModel>& store)
+      : BaseRepository(store, "TableRepository") {}
 
   // Active tables of the store by number.
   std::vector<Ptr> getActiveSorted(std::string_view storeId) const;

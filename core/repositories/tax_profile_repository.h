@@ -12,7 +12,8 @@ namespace pdv {
 
 class TaxProfileRepository : public BaseRepository<TaxProfileModel> {
  public:
-  explicit TaxProfileRepository(EntityStore<TaxProfileModel>& store) : BaseRepository(store, "TaxProfileRepository") {}
+  explicit TaxProfileRepository(EntityStore<TaxProfileModel>& store)
+      : BaseRepository(store, "TaxProfileRepository") {}
 
   Ptr byId(std::string_view id) const { return store_.getById(id); }
 };

@@ -7,7 +7,8 @@ namespace pdv {
 
 class TenantRepository : public BaseRepository<TenantModel> {
  public:
-  explicit TenantRepository(EntityStore<TenantModel>& store) : BaseRepository(store, "TenantRepository") {}
+  explicit TenantRepository(EntityStore<TenantModel>& store)
+      : BaseRepository(store, "TenantRepository") {}
 };
 
 }  // namespace pdv

@@ -7,7 +7,8 @@ namespace pdv {
 
 class UserRepository : public BaseRepository<UserModel> {
  public:
-  explicit UserRepository(EntityStore<UserModel>& store) : BaseRepository(store, "UserRepository") {}
+  explicit UserRepository(EntityStore<UserModel>& store)
+      : BaseRepository(store, "UserRepository") {}
 };
 
 }  // namespace pdv

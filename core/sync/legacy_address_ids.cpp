@@ -20,9 +20,9 @@ void canonicalizeOrder(boost::json::object& order) {
     return;
   }
   const auto* customer = order.if_contains("customer");
-  const boost::json::value* customerId =
-      customer && customer->is_object() ? customer->get_object().if_contains("customer_id")
-                                        : nullptr;
+  const boost::json::value* customerId = customer && customer->is_object()
+                                             ? customer->get_object().if_contains("customer_id")
+                                             : nullptr;
   if (customerId && customerId->is_string()) {
     shipping["customer_address_id"] =
         canonicalAddressId(addressId->get_string(), customerId->get_string());

@@ -54,7 +54,9 @@ class FakeSyncQueueService : public SyncQueueService {
     return run(this, std::move(record), resource);
   }
 
-  Task<void> removeItem(std::string eventId) override { return runRemove(this, std::move(eventId)); }
+  Task<void> removeItem(std::string eventId) override {
+    return runRemove(this, std::move(eventId));
+  }
 
   void forgetTenant(const std::string& tenantId) override { forgotten.push_back(tenantId); }
 

@@ -34,5 +34,8 @@ void registerPeopleEntries(ProbeRegistry& registry);
 int runGeoVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
+// Data store: availability filter, phone forms, snapshot groups, tenant
+// folder names, legacy address ids.
+void registerDataStoreEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

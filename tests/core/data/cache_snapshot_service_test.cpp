@@ -26,7 +26,9 @@ using namespace std::chrono_literals;
 constexpr const char* kTenant = "tenant-1";
 constexpr const char* kCrashChildEnv = "PDV_SNAPSHOT_CRASH_CHILD";
 
-std::string slurp(const std::filesystem::path& path) { return test::readFile(path); }
+std::string slurp(const std::filesystem::path& path) {
+  return test::readFile(path);
+}
 
 boost::json::object readGroup(const std::filesystem::path& dir, const std::string& group) {
   return test::parseJson(slurp(dir / (group + ".json"))).as_object();
@@ -61,7 +63,9 @@ class CacheSnapshotServiceTest : public ::testing::Test {
   std::filesystem::path dir(const std::string& tenant = kTenant) const {
     return AppPaths::dataDir() / "cache" / tenant;
   }
-  void settle() { test::pumpUntil([] { return false; }, 50ms); }
+  void settle() {
+    test::pumpUntil([] { return false; }, 50ms);
+  }
   int writes() const { return writes_->load(); }
   UtcTime now() const { return std::chrono::time_point_cast<UtcTime::duration>(time_.nowUtc()); }
 
@@ -116,7 +120,8 @@ TEST_F(CacheSnapshotServiceTest, TransactionsFileKeepsOrdersTouchedInTheLastSeve
   test::runToCompletion(make()->flushGroup("transactions"));
 
   std::vector<std::string> ids;
-  for (const auto& row : readGroup(dir(), "transactions").at("orders").as_array()) {
+  const auto transactions = readGroup(dir(), "transactions");
+  for (const auto& row : transactions.at("orders").as_array()) {
     ids.emplace_back(row.at("id").as_string());
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"recently-updated", "edge"}));
@@ -180,14 +185,15 @@ TEST_F(CacheSnapshotServiceTest, DisposeWritesOnceAndAbandonWritesNothing) {
 
 TEST_F(CacheSnapshotServiceTest, RejectedRowKeepsTheRowsBeforeItAndDropsThatCursorOnly) {
   fixture_.fill(registry_, kTenant, 0, 3, 0, now());
-  registry_.categories.loadFromJsonList(boost::json::array{
-      test::goldenObject("catalog/category_model.json")});
+  registry_.categories.loadFromJsonList(
+      boost::json::array{test::goldenObject("catalog/category_model.json")});
   registry_.categories.all().front()->tenantId = kTenant;
   test::runToCompletion(make()->flushGroup("catalog"));
   // A row the product reader rejects, in second place.
   auto catalog = readGroup(dir(), "catalog");
   auto& products = catalog["products"].as_array();
-  products.insert(products.begin() + 1, boost::json::object{{"id", "broken"}, {"tenant_id", kTenant}});
+  products.insert(products.begin() + 1,
+                  boost::json::object{{"id", "broken"}, {"tenant_id", kTenant}});
   writeText(dir() / "catalog.json", toJsonText(catalog));
   prefs_->saveSyncCursor(kTenant, "products", "c-products");
   prefs_->saveSyncCursor(kTenant, "categories", "c-categories");
@@ -278,9 +284,9 @@ TEST_F(CacheSnapshotServiceTest, UnreadableGroupIsSkippedWithAWarning) {
 }
 
 TEST_F(CacheSnapshotServiceTest, TenantIdBecomesAFolderOnlyWhenItIsASafeSegment) {
-  const std::vector<std::string> refused{"",        "..",          "../escape", "a/b",
-                                         "a\\b",    "tenant one",  "t\n1",      ".hidden",
-                                         "~root",   std::string(65, 'a')};
+  const std::vector<std::string> refused{
+      "",           "..",   "../escape", "a/b",   "a\\b",
+      "tenant one", "t\n1", ".hidden",   "~root", std::string(65, 'a')};
   for (const std::string& tenant : refused) {
     SCOPED_TRACE(tenant);
     test::LogCapture logs;
@@ -338,8 +344,7 @@ TEST_F(CacheSnapshotServiceTest, KillBeforeRenameLeavesThePreviousFile) {
   env = g_environ_unsetenv(env, "GTEST_TOTAL_SHARDS");
   env = g_environ_unsetenv(env, "GTEST_SHARD_INDEX");
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string filter =
-      "--gtest_filter=CacheSnapshotServiceTest.CrashChildWritesThenDies";
+  const std::string filter = "--gtest_filter=CacheSnapshotServiceTest.CrashChildWritesThenDies";
   const gchar* argv[] = {self.c_str(), filter.c_str(), nullptr};
   gint status = 0;
   GError* error = nullptr;

@@ -11,7 +11,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void settle() { test::pumpUntil([] { return false; }, 30ms); }
+void settle() {
+  test::pumpUntil([] { return false; }, 30ms);
+}
 
 TEST(DataChangeNotifierTest, EventsReachOnlyListenersOfWatchedResources) {
   DataChangeNotifier bus;
@@ -64,8 +66,8 @@ TEST(DataChangeNotifierTest, ReadOnChangeReadsOncePerEventStrictlyInOrder) {
   SlowReads reads{&time, {0ms, 500ms, 10ms, 0ms}};
   std::vector<int> values;
   std::vector<std::string> errors;
-  auto source = bus.readOnChange<int>(ResourceType::orders,
-                                      [&reads] { return SlowReads::readOnce(&reads); });
+  auto source =
+      bus.readOnChange<int>(ResourceType::orders, [&reads] { return SlowReads::readOnce(&reads); });
   auto subscription = source.listen([&](const int& v) { values.push_back(v); },
                                     [&](std::exception_ptr) { errors.push_back("error"); });
   settle();

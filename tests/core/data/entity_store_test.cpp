@@ -35,9 +35,9 @@ TEST(EntityStoreTest, NewerWinsKeepsOnlyStrictlyNewerStoredRecords) {
   EntityStore<TableModel> store(ResourceType::tables);
   store.upsert(table("a", kT0, 1));
   store.upsert(table("b", kT0, 1));
-  store.upsertAll({std::make_shared<TableModel>(table("a", kT0, 2)),            // same time
-                   std::make_shared<TableModel>(table("b", kT0 - 1us, 3)),      // older
-                   std::make_shared<TableModel>(table("c", kT0 - 24h, 4))});   // new id
+  store.upsertAll({std::make_shared<TableModel>(table("a", kT0, 2)),          // same time
+                   std::make_shared<TableModel>(table("b", kT0 - 1us, 3)),    // older
+                   std::make_shared<TableModel>(table("c", kT0 - 24h, 4))});  // new id
   EXPECT_EQ(store.getById("a")->number, 2);
   EXPECT_EQ(store.getById("b")->number, 1);
   EXPECT_EQ(store.getById("c")->number, 4);

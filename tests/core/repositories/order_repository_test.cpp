@@ -33,8 +33,8 @@ OrderPayment payment(std::optional<std::string> methodId, std::string kind, std:
 class OrderRepositoryTest : public ::testing::Test {
  protected:
   OrderModel order(const std::string& id = "ord-1") const {
-    OrderModel o =
-        OrderModel::fromJson(test::parseJson(test::readFixture("order/model/minimal.json")).as_object());
+    OrderModel o = OrderModel::fromJson(
+        test::parseJson(test::readFixture("order/model/minimal.json")).as_object());
     o.id = id;
     o.control = "1042";
     o.statusCurrent = "finished";
@@ -54,15 +54,17 @@ class OrderRepositoryTest : public ::testing::Test {
     return registry_.cashierMovements.all();
   }
 
-  void settle() { test::pumpUntil([] { return false; }, 20ms); }
+  void settle() {
+    test::pumpUntil([] { return false; }, 20ms);
+  }
 
   ScopedServerClockSource clock_{[] { return kNow; }};
   StoreRegistry registry_;
   DataChangeNotifier bus_;
   std::shared_ptr<test::FakeSyncQueueService> queue_ =
       std::make_shared<test::FakeSyncQueueService>();
-  std::shared_ptr<OrderRepository> repo_ = std::make_shared<OrderRepository>(
-      registry_.orders, registry_.cashierMovements, queue_, bus_);
+  std::shared_ptr<OrderRepository> repo_ =
+      std::make_shared<OrderRepository>(registry_.orders, registry_.cashierMovements, queue_, bus_);
   std::vector<Subscription> subscriptions_;
 };
 
@@ -221,8 +223,8 @@ TEST_F(OrderRepositoryTest, CancellingReversesEachBookingOnceAndRefinishingBooks
   test::runToCompletion(repo_->saveFinishedOrder("cx-2", order(), "u-1", "Ana"));
   EXPECT_EQ(movements().size(), 6u);
   test::runToCompletion(repo_->cancelFinishedOrder("cx-2", "ord-1", std::nullopt, "", "u", "n"));
-  EXPECT_EQ(reversalsOf(), (Rows{{"withdrawal", 5000}, {"entry", 1200}, {"withdrawal", 5000},
-                                 {"entry", 1200}}));
+  EXPECT_EQ(reversalsOf(),
+            (Rows{{"withdrawal", 5000}, {"entry", 1200}, {"withdrawal", 5000}, {"entry", 1200}}));
   EXPECT_EQ(repo_->unreversedMovements("ord-1").size(), 0u);
 
   EXPECT_EQ(test::runToCompletion(
