@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <boost/json.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
@@ -25,6 +27,9 @@ const std::filesystem::path kSourceDir =
 
 boost::json::object readObject(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string() + " (set PDV_SOURCE_DIR)");
+  }
   std::stringstream text;
   text << in.rdbuf();
   return boost::json::parse(text.str()).as_object();
