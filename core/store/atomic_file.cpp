@@ -50,6 +50,11 @@ void syncDirectory(const std::filesystem::path& dir) {
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  writeFileAtomically(path, contents, nullptr);
+}
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         const std::function<void(const std::filesystem::path&)>& beforeRename) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
   try {
@@ -77,6 +82,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     if (::close(fd.release()) != 0) {
       fail("cannot close file", tmp, errno);
+    }
+    if (beforeRename) {
+      beforeRename(tmp);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
       fail("cannot replace file", path, errno);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace pdv {
@@ -12,6 +13,10 @@ namespace pdv {
 // Throws std::filesystem::filesystem_error; the old file is then untouched
 // and the temporary file removed.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+// The same, calling `beforeRename` with the temporary file's path once it is
+// complete on disk and before it replaces `path` (crash tests stop there).
+void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         const std::function<void(const std::filesystem::path&)>& beforeRename);
 
 // Flushes a directory's entries (after a rename or an unlink inside it).
 void syncDirectory(const std::filesystem::path& dir);

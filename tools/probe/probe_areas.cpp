@@ -17,6 +17,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerThemeEntries(registry);
   registerSyncEntries(registry);
   registerStoreAndInputEntries(registry);
+  registerDataStoreEntries(registry);
 }
 
 }  // namespace pdv::probe

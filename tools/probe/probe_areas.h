@@ -41,5 +41,8 @@ void registerSyncEntries(ProbeRegistry& registry);
 // The store's opening schedule and business day, place matching, input masks
 // and money input, the freight quote and geocode replies.
 void registerStoreAndInputEntries(ProbeRegistry& registry);
+// Data store: availability filter, phone forms, snapshot groups, tenant
+// folder names, legacy address ids.
+void registerDataStoreEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -1,0 +1,149 @@
+// Snapshot files of a large tenant (20,000 orders, 5,000 products, 10,000
+// customers): the whole save and load through CacheSnapshotService, next to
+// a bare Boost.JSON parse of the same bytes, which is the floor a load can
+// reach.
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "base/time/glib_scheduler.h"
+#include "base/time/system_clock.h"
+#include "core/data/cache_snapshot_service.h"
+#include "core/store/preferences_store.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kSourceDir =
+    std::filesystem::path(__FILE__).parent_path().parent_path();
+
+boost::json::object readObject(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string() + " (set PDV_SOURCE_DIR)");
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return boost::json::parse(text.str()).as_object();
+}
+
+template <class T>
+void runLoop(pdv::Task<T>& task) {
+  while (!task.isReady()) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+}
+
+struct LargeTenant {
+  pdv::StoreRegistry registry;
+  pdv::DataChangeNotifier bus;
+  pdv::GlibScheduler scheduler;
+  pdv::SystemClock clock;
+  std::shared_ptr<pdv::PreferencesService> prefs =
+      std::make_shared<pdv::PreferencesService>(pdv::PreferencesStore::inMemory());
+  std::filesystem::path dataDir;
+
+  LargeTenant() {
+    dataDir = std::filesystem::temp_directory_path() /
+              ("pdv-snapshot-bench-" + std::to_string(::getpid()));
+    const auto order = readObject(kSourceDir / "tests/fixtures/order/model/full.json");
+    const auto product = readObject(kSourceDir / "tests/golden/catalog/product_model.json");
+    const auto customer = readObject(kSourceDir / "tests/golden/people/customer_model.json");
+    const auto now = std::chrono::time_point_cast<pdv::UtcTime::duration>(clock.nowUtc());
+    for (int i = 0; i < 20000; ++i) {
+      auto row = order;
+      row["id"] = "ord-" + std::to_string(i);
+      row["tenant_id"] = "bench";
+      auto model = pdv::OrderModel::fromJson(row);
+      model.createdAt = now - 1h;
+      model.updatedAt = now;
+      registry.orders.upsert(std::move(model));
+    }
+    for (int i = 0; i < 5000; ++i) {
+      auto row = product;
+      row["id"] = "prod-" + std::to_string(i);
+      row["tenant_id"] = "bench";
+      registry.products.upsert(pdv::ProductModel::fromJson(row));
+    }
+    for (int i = 0; i < 10000; ++i) {
+      auto row = customer;
+      row["id"] = "cust-" + std::to_string(i);
+      row["tenant_id"] = "bench";
+      registry.customers.upsert(pdv::CustomerModel::fromJson(row));
+    }
+  }
+  ~LargeTenant() { std::filesystem::remove_all(dataDir); }
+
+  std::shared_ptr<pdv::CacheSnapshotService> service(pdv::StoreRegistry& target) {
+    pdv::CacheSnapshotOptions options;
+    options.dataDir = [dir = dataDir] { return dir; };
+    return pdv::CacheSnapshotService::create(target, "bench", bus, scheduler, clock, prefs,
+                                             options);
+  }
+};
+
+LargeTenant& tenant() {
+  static LargeTenant instance;
+  return instance;
+}
+
+void BM_SnapshotSaveAllGroups(benchmark::State& state) {
+  auto& t = tenant();
+  auto service = t.service(t.registry);
+  for (auto _ : state) {
+    auto task = service->flushNow();
+    runLoop(task);
+  }
+}
+BENCHMARK(BM_SnapshotSaveAllGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SnapshotLoadAllGroups(benchmark::State& state) {
+  auto& t = tenant();
+  {
+    auto task = t.service(t.registry)->flushNow();
+    runLoop(task);
+  }
+  for (auto _ : state) {
+    pdv::StoreRegistry loaded;
+    auto task = t.service(loaded)->loadFromCache();
+    runLoop(task);
+    benchmark::DoNotOptimize(loaded.orders.length());
+  }
+}
+BENCHMARK(BM_SnapshotLoadAllGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a load: parsing the same bytes, nothing more.
+void BM_BareJsonParseOfTheSameFiles(benchmark::State& state) {
+  auto& t = tenant();
+  {
+    auto task = t.service(t.registry)->flushNow();
+    runLoop(task);
+  }
+  std::vector<std::string> texts;
+  std::size_t bytes = 0;
+  for (const auto& group : pdv::snapshotGroups()) {
+    std::ifstream in(t.dataDir / "cache" / "bench" / (std::string(group.name) + ".json"),
+                     std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    texts.push_back(text.str());
+    bytes += texts.back().size();
+  }
+  for (auto _ : state) {
+    for (const auto& text : texts) {
+      benchmark::DoNotOptimize(boost::json::parse(text));
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
+}
+BENCHMARK(BM_BareJsonParseOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

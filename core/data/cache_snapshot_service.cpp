@@ -1,0 +1,410 @@
+#include "core/data/cache_snapshot_service.h"
+
+#include <spdlog/spdlog.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/async/background.h"
+#include "core/app/app_paths.h"
+#include "core/data/tenant_folder.h"
+#include "core/logging/logger.h"
+#include "core/store/atomic_file.h"
+
+namespace pdv {
+
+namespace {
+
+constexpr std::string_view kSchemaKey = "__schema_version";
+
+std::filesystem::path groupFile(const std::filesystem::path& dir, std::string_view group) {
+  return dir / (std::string(group) + ".json");
+}
+
+std::filesystem::path withSuffix(std::filesystem::path path, std::string_view suffix) {
+  path += std::string(suffix);
+  return path;
+}
+
+// Worker: encodes a group and puts it on disk beside the previous file.
+void encodeAndWrite(const std::filesystem::path& file, const boost::json::object& snapshot,
+                    const std::function<void(const std::filesystem::path&)>& beforeRename) {
+  const std::string text = boost::json::serialize(snapshot);
+  std::filesystem::create_directories(file.parent_path());
+  writeFileAtomically(file, text, beforeRename);
+}
+
+// Worker: reads and decodes one group file; it must hold a JSON object.
+boost::json::object readGroupFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("cannot open " + file.filename().string());
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    throw std::runtime_error("cannot read " + file.filename().string());
+  }
+  boost::json::value value = boost::json::parse(text.str());
+  if (!value.is_object()) {
+    throw std::runtime_error(file.filename().string() + " does not hold a JSON object");
+  }
+  return std::move(value.get_object());
+}
+
+bool hasCurrentSchema(const boost::json::object& file) {
+  const auto* version = file.if_contains(kSchemaKey);
+  if (!version) {
+    return false;
+  }
+  if (version->is_int64()) {
+    return version->get_int64() == kSnapshotSchemaVersion;
+  }
+  if (version->is_uint64()) {
+    return version->get_uint64() == static_cast<std::uint64_t>(kSnapshotSchemaVersion);
+  }
+  if (version->is_double()) {
+    return version->get_double() == static_cast<double>(kSnapshotSchemaVersion);
+  }
+  return false;
+}
+
+std::string errorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<CacheSnapshotService> CacheSnapshotService::create(
+    StoreRegistry& registry, std::string tenantId, DataChangeNotifier& notifier,
+    Scheduler& scheduler, const Clock& clock, std::shared_ptr<PreferencesService> preferences,
+    CacheSnapshotOptions options) {
+  return std::shared_ptr<CacheSnapshotService>(
+      new CacheSnapshotService(registry, std::move(tenantId), notifier, scheduler, clock,
+                               std::move(preferences), std::move(options)));
+}
+
+CacheSnapshotService::CacheSnapshotService(StoreRegistry& registry, std::string tenantId,
+                                           DataChangeNotifier& notifier, Scheduler& scheduler,
+                                           const Clock& clock,
+                                           std::shared_ptr<PreferencesService> preferences,
+                                           CacheSnapshotOptions options)
+    : registry_(registry),
+      tenantId_(std::move(tenantId)),
+      notifier_(notifier),
+      scheduler_(scheduler),
+      clock_(clock),
+      preferences_(std::move(preferences)),
+      options_(std::move(options)),
+      logger_(createLogger("CacheSnapshotService")) {
+  if (!isSafeTenantId(tenantId_)) {
+    logger_->error("Tenant id refused as a cache folder name (length {}); snapshots disabled",
+                   tenantId_.size());
+  }
+}
+
+CacheSnapshotService::~CacheSnapshotService() = default;
+
+std::filesystem::path CacheSnapshotService::tenantDirectory() const {
+  const std::filesystem::path dataDir = options_.dataDir ? options_.dataDir() : AppPaths::dataDir();
+  return tenantFolder(dataDir / "cache", tenantId_);
+}
+
+void CacheSnapshotService::start() {
+  if (disposed_) {
+    return;
+  }
+  const auto& groups = snapshotGroups();
+  std::weak_ptr<CacheSnapshotService> weak = weak_from_this();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (ResourceType resource : groups[g].resources) {
+      subscriptions_.push_back(notifier_.watch(resource)(
+          [weak, g] {
+            if (auto self = weak.lock()) {
+              self->scheduleWrite(g);
+            }
+          },
+          [weak, resource](std::exception_ptr error) {
+            if (auto self = weak.lock()) {
+              self->logger_->error("Change stream error for {}: {}", resource.jsonKey(),
+                                   errorText(error));
+            }
+          }));
+    }
+  }
+}
+
+void CacheSnapshotService::scheduleWrite(std::size_t group) {
+  if (disposed_) {
+    return;
+  }
+  std::weak_ptr<CacheSnapshotService> weak = weak_from_this();
+  timers_[group] = scheduler_.after(options_.debounce, [weak, group] {
+    if (auto self = weak.lock(); self && !self->disposed_) {
+      self->enqueueWrite(group, self->buildSnapshot(group)).detach();
+    }
+  });
+}
+
+boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const {
+  boost::json::object out;
+  out[kSchemaKey] = kSnapshotSchemaVersion;
+  const UtcTime now = std::chrono::time_point_cast<UtcTime::duration>(clock_.nowUtc());
+  const UtcTime since = now - kOrderWindow;
+  for (ResourceType resource : snapshotGroups()[group].resources) {
+    if (resource == ResourceType::orders) {
+      out[resource.jsonKey()] = registry_.orders.toJsonListSince(
+          since,
+          [](const OrderModel& order) { return std::max(order.updatedAt, order.createdAt); });
+    } else {
+      out[resource.jsonKey()] = registry_.find(resource)->toJsonList();
+    }
+  }
+  return out;
+}
+
+Task<void> CacheSnapshotService::enqueueWrite(std::size_t group, boost::json::object snapshot) {
+  auto work = [self = shared_from_this(), group,
+               snapshot = std::make_shared<boost::json::object>(std::move(snapshot))] {
+    return landWrite(self, group, std::move(*snapshot));
+  };
+  return writeChains_[group].run(std::move(work));
+}
+
+Task<void> CacheSnapshotService::landWrite(std::shared_ptr<CacheSnapshotService> self,
+                                           std::size_t group, boost::json::object snapshot) {
+  const std::string_view name = snapshotGroups()[group].name;
+  std::exception_ptr failure;
+  try {
+    const std::filesystem::path file = groupFile(self->tenantDirectory(), name);
+    Task<void> job =
+        runInBackground(&encodeAndWrite, file, std::move(snapshot), self->options_.beforeRename);
+    co_await job;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    self->logger_->warn("Cache flush failed for {}: {}", name, errorText(failure));
+  }
+}
+
+Task<void> CacheSnapshotService::flushGroup(std::string_view group) {
+  const auto index = snapshotGroupIndex(group);
+  if (!index || disposed_) {
+    return ready();
+  }
+  timers_[*index].cancel();
+  return enqueueWrite(*index, buildSnapshot(*index));
+}
+
+Task<void> CacheSnapshotService::flushNow() {
+  if (disposed_) {
+    return ready();
+  }
+  return runFlushNow(shared_from_this());
+}
+
+Task<void> CacheSnapshotService::runFlushNow(std::shared_ptr<CacheSnapshotService> self) {
+  std::vector<boost::json::object> snapshots;
+  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
+    snapshots.push_back(self->buildSnapshot(g));
+  }
+  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
+    Task<void> write = self->enqueueWrite(g, std::move(snapshots[g]));
+    co_await write;
+  }
+}
+
+void CacheSnapshotService::stopListening() {
+  for (Timer& timer : timers_) {
+    timer.cancel();
+  }
+  // Cancelling a bus subscription completes at once; nothing to wait for.
+  subscriptions_.clear();
+}
+
+Task<void> CacheSnapshotService::dispose() {
+  Completer<void> waiter;
+  Task<void> done = waiter.task();
+  if (disposeFinished_) {
+    waiter.complete();
+    return done;
+  }
+  disposeWaiters_.push_back(std::move(waiter));
+  if (!disposeStarted_) {
+    disposeStarted_ = true;
+    disposed_ = true;
+    runDispose(shared_from_this()).detach();
+  }
+  return done;
+}
+
+Task<void> CacheSnapshotService::runDispose(std::shared_ptr<CacheSnapshotService> self) {
+  self->stopListening();
+  std::vector<boost::json::object> snapshots;
+  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
+    snapshots.push_back(self->buildSnapshot(g));
+  }
+  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
+    Task<void> write = self->enqueueWrite(g, std::move(snapshots[g]));
+    co_await write;
+  }
+  self->disposeFinished_ = true;
+  for (Completer<void>& waiter : std::exchange(self->disposeWaiters_, {})) {
+    waiter.complete();
+  }
+}
+
+void CacheSnapshotService::abandon() {
+  disposed_ = true;
+  if (!disposeStarted_) {
+    disposeStarted_ = true;
+    disposeFinished_ = true;
+  }
+  stopListening();
+}
+
+Task<void> CacheSnapshotService::loadFromCache() {
+  return runLoad(shared_from_this());
+}
+
+Task<void> CacheSnapshotService::runLoad(std::shared_ptr<CacheSnapshotService> self) {
+  self->foreignRowsSkipped_ = 0;
+  // Fails for an uninitialised data directory or an unsafe tenant id; the
+  // caller treats that as a cold start.
+  const std::filesystem::path dir = self->tenantDirectory();
+  const auto& groups = snapshotGroups();
+  std::array<std::optional<boost::json::object>, kSnapshotGroupCount> files;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const std::filesystem::path file = groupFile(dir, groups[g].name);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+      continue;
+    }
+    std::exception_ptr failure;
+    try {
+      Task<boost::json::object> job = runInBackground(&readGroupFile, file);
+      files[g] = co_await job;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      self->logger_->warn("Cache load failed for {}: {}", groups[g].name, errorText(failure));
+    }
+  }
+  for (const auto& file : files) {
+    if (file && !hasCurrentSchema(*file)) {
+      self->schemaReset(dir);
+      co_return;
+    }
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (files[g]) {
+      self->hydrate(g, *files[g]);
+    }
+  }
+  if (self->foreignRowsSkipped_ > 0) {
+    self->logger_->warn("Cache load skipped {} rows of another tenant", self->foreignRowsSkipped_);
+  }
+  self->dropCursorsOfEmptyStores();
+}
+
+void CacheSnapshotService::hydrate(std::size_t group, const boost::json::object& file) {
+  for (ResourceType resource : snapshotGroups()[group].resources) {
+    const auto* rows = file.if_contains(resource.jsonKey());
+    if (!rows || !rows->is_array()) {
+      continue;
+    }
+    boost::json::array own;
+    own.reserve(rows->get_array().size());
+    for (const boost::json::value& row : rows->get_array()) {
+      if (row.is_object()) {
+        const auto* tenant = row.get_object().if_contains("tenant_id");
+        if (tenant && !(tenant->is_string() && tenant->get_string() == tenantId_)) {
+          ++foreignRowsSkipped_;
+          continue;
+        }
+      }
+      own.push_back(row);
+    }
+    try {
+      registry_.find(resource)->loadFromJsonList(own);
+    } catch (const std::exception& e) {
+      // The reader's message names the record type and key, never a value.
+      logger_->warn("Cache load skipped {}: {}", resource.jsonKey(), e.what());
+      clearCursor(resource.jsonKey());
+    }
+  }
+}
+
+void CacheSnapshotService::clearCursor(std::string_view resourceKey) {
+  if (!preferences_) {
+    return;
+  }
+  try {
+    preferences_->clearSyncCursor(tenantId_, resourceKey);
+  } catch (const std::exception& e) {
+    logger_->warn("Sync cursor of {} not removed: {}", resourceKey, e.what());
+  }
+}
+
+void CacheSnapshotService::schemaReset(const std::filesystem::path& dir) {
+  logger_->warn("Cache schema changed; dropping snapshots and cursors");
+  for (const SnapshotGroup& group : snapshotGroups()) {
+    const std::filesystem::path file = groupFile(dir, group.name);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      std::filesystem::rename(file, withSuffix(file, ".bak"), ec);
+      if (ec) {
+        logger_->warn("Cache backup failed for {}: {}", group.name, ec.message());
+      }
+    }
+    const std::filesystem::path tmp = withSuffix(file, ".tmp");
+    ec.clear();
+    if (std::filesystem::exists(tmp, ec)) {
+      std::filesystem::remove(tmp, ec);
+      if (ec) {
+        logger_->debug("Leftover temp file not deleted: {}: {}", tmp.string(), ec.message());
+      }
+    }
+  }
+  if (preferences_) {
+    try {
+      preferences_->clearSyncCursors(tenantId_);
+    } catch (const std::exception& e) {
+      logger_->warn("Sync cursors not removed: {}", e.what());
+    }
+  }
+  registry_.clear();
+}
+
+void CacheSnapshotService::dropCursorsOfEmptyStores() {
+  if (!preferences_) {
+    return;
+  }
+  for (const SnapshotGroup& group : snapshotGroups()) {
+    if (group.name != "catalog" && group.name != "config" && group.name != "campaigns") {
+      continue;
+    }
+    for (ResourceType resource : group.resources) {
+      if (registry_.find(resource)->length() != 0) {
+        continue;
+      }
+      if (preferences_->getSyncCursor(tenantId_, resource.jsonKey())) {
+        logger_->warn("Cursor of empty {} dropped", resource.jsonKey());
+        clearCursor(resource.jsonKey());
+      }
+    }
+  }
+}
+
+}  // namespace pdv

@@ -1,0 +1,240 @@
+#include "core/providers/repository_providers.h"
+
+#include "core/providers/core_providers.h"
+
+namespace pdv {
+
+namespace {
+
+// A list re-read on every event of `events`.
+template <class T>
+StreamSource<T> readList(EventStream events, std::function<T()> read) {
+  return readOnEvents<T>(std::move(events), [read = std::move(read)] { return ready<T>(read()); });
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<StoreRegistry>> storeRegistryProvider{
+    "storeRegistryProvider", [](Ref&) { return std::make_shared<StoreRegistry>(); }};
+const Provider<std::shared_ptr<DataChangeNotifier>> dataChangeNotifierProvider{
+    "dataChangeNotifierProvider", [](Ref&) { return std::make_shared<DataChangeNotifier>(); }};
+const Provider<std::shared_ptr<SyncQueueService>> syncQueueServiceProvider =
+    Provider<std::shared_ptr<SyncQueueService>>::mustOverride("syncQueueServiceProvider");
+const Provider<EventStream> storeClockTickEventsProvider{
+    "storeClockTickEventsProvider", [](Ref&) -> EventStream {
+      return [](std::function<void()>, std::function<void(std::exception_ptr)>) {
+        return Subscription();
+      };
+    }};
+
+#define PDV_PLAIN_REPOSITORY(providerName, Repo, field)   \
+  const Provider<std::shared_ptr<Repo>> providerName{     \
+      #providerName, [](Ref& ref) {                       \
+        auto registry = ref.watch(storeRegistryProvider); \
+        return std::make_shared<Repo>(registry->field);   \
+      }};
+
+PDV_PLAIN_REPOSITORY(tenantRepositoryProvider, TenantRepository, tenants)
+PDV_PLAIN_REPOSITORY(storeRepositoryProvider, StoreRepository, stores)
+PDV_PLAIN_REPOSITORY(userRepositoryProvider, UserRepository, users)
+PDV_PLAIN_REPOSITORY(groupRepositoryProvider, GroupRepository, groups)
+PDV_PLAIN_REPOSITORY(permissionRepositoryProvider, PermissionRepository, permissions)
+PDV_PLAIN_REPOSITORY(categoryRepositoryProvider, CategoryRepository, categories)
+PDV_PLAIN_REPOSITORY(gridRepositoryProvider, GridRepository, grids)
+PDV_PLAIN_REPOSITORY(ingredientRepositoryProvider, IngredientRepository, ingredients)
+PDV_PLAIN_REPOSITORY(scheduleGroupRepositoryProvider, ScheduleGroupRepository, scheduleGroups)
+PDV_PLAIN_REPOSITORY(complementRepositoryProvider, ComplementRepository, complements)
+PDV_PLAIN_REPOSITORY(dividerRepositoryProvider, DividerRepository, dividers)
+PDV_PLAIN_REPOSITORY(comboRepositoryProvider, ComboRepository, combos)
+PDV_PLAIN_REPOSITORY(taxProfileRepositoryProvider, TaxProfileRepository, taxations)
+PDV_PLAIN_REPOSITORY(freightRepositoryProvider, FreightRepository, freights)
+PDV_PLAIN_REPOSITORY(paymentRepositoryProvider, PaymentRepository, payments)
+PDV_PLAIN_REPOSITORY(campaignRepositoryProvider, CampaignRepository, campaigns)
+PDV_PLAIN_REPOSITORY(tableRepositoryProvider, TableRepository, tables)
+PDV_PLAIN_REPOSITORY(courierRepositoryProvider, CourierRepository, couriers)
+PDV_PLAIN_REPOSITORY(kitchenTicketRepositoryProvider, KitchenTicketRepository, kitchenTickets)
+PDV_PLAIN_REPOSITORY(notificationRepositoryProvider, NotificationRepository, notifications)
+
+#undef PDV_PLAIN_REPOSITORY
+
+const Provider<std::shared_ptr<ProductRepository>> productRepositoryProvider{
+    "productRepositoryProvider", [](Ref& ref) {
+      auto registry = ref.watch(storeRegistryProvider);
+      return std::make_shared<ProductRepository>(registry->products,
+                                                 ref.watch(scheduleGroupRepositoryProvider));
+    }};
+
+const Provider<std::shared_ptr<CustomerRepository>> customerRepositoryProvider{
+    "customerRepositoryProvider", [](Ref& ref) {
+      auto registry = ref.watch(storeRegistryProvider);
+      return std::make_shared<CustomerRepository>(registry->customers,
+                                                  ref.watch(syncQueueServiceProvider),
+                                                  *ref.watch(dataChangeNotifierProvider));
+    }};
+
+const Provider<std::shared_ptr<CashierRepository>> cashierRepositoryProvider{
+    "cashierRepositoryProvider", [](Ref& ref) {
+      auto registry = ref.watch(storeRegistryProvider);
+      return std::make_shared<CashierRepository>(registry->cashiers,
+                                                 ref.watch(syncQueueServiceProvider),
+                                                 *ref.watch(dataChangeNotifierProvider));
+    }};
+
+const Provider<std::shared_ptr<OrderRepository>> orderRepositoryProvider{
+    "orderRepositoryProvider", [](Ref& ref) {
+      auto registry = ref.watch(storeRegistryProvider);
+      return std::make_shared<OrderRepository>(registry->orders, registry->cashierMovements,
+                                               ref.watch(syncQueueServiceProvider),
+                                               *ref.watch(dataChangeNotifierProvider));
+    }};
+
+const Provider<std::shared_ptr<CashierMovementRepository>> cashierMovementRepositoryProvider{
+    "cashierMovementRepositoryProvider", [](Ref& ref) {
+      auto registry = ref.watch(storeRegistryProvider);
+      return std::make_shared<CashierMovementRepository>(registry->cashierMovements,
+                                                         ref.watch(syncQueueServiceProvider),
+                                                         *ref.watch(dataChangeNotifierProvider));
+    }};
+
+const Provider<std::shared_ptr<FiscalDocumentRepository>> fiscalDocumentRepositoryProvider{
+    "fiscalDocumentRepositoryProvider", [](Ref& ref) {
+      auto registry = ref.watch(storeRegistryProvider);
+      return std::make_shared<FiscalDocumentRepository>(registry->fiscalDocuments,
+                                                        *ref.watch(dataChangeNotifierProvider));
+    }};
+
+const StreamProvider<std::vector<ProductModel>> productsStreamProvider{
+    "productsStreamProvider", [](Ref& ref) {
+      auto tenant = ref.watch(authenticatedTenantIdProvider);
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(productRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      auto ticks = ref.watch(storeClockTickEventsProvider);
+      return readList<std::vector<ProductModel>>(
+          mergeEvents({bus->watch(ResourceType::products), bus->watch(ResourceType::scheduleGroups),
+                       ticks}),
+          [=] { return repository->getByStore(tenant, store); });
+    }};
+
+const StreamProvider<std::vector<CampaignModel>> campaignsStreamProvider{
+    "campaignsStreamProvider", [](Ref& ref) {
+      auto tenant = ref.watch(authenticatedTenantIdProvider);
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(campaignRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      auto ticks = ref.watch(storeClockTickEventsProvider);
+      return readList<std::vector<CampaignModel>>(
+          mergeEvents({bus->watch(ResourceType::campaigns), ticks}),
+          [=] { return repository->getByStore(tenant, store); });
+    }};
+
+const StreamProvider<std::vector<PaymentModel>> paymentsStreamProvider{
+    "paymentsStreamProvider", [](Ref& ref) {
+      auto tenant = ref.watch(authenticatedTenantIdProvider);
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(paymentRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<PaymentModel>>(bus->watch(ResourceType::payments), [=] {
+        return repository->getByStore(tenant, store);
+      });
+    }};
+
+const StreamProvider<std::vector<FreightModel>> freightsStreamProvider{
+    "freightsStreamProvider", [](Ref& ref) {
+      auto tenant = ref.watch(authenticatedTenantIdProvider);
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(freightRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<FreightModel>>(bus->watch(ResourceType::freights), [=] {
+        return repository->getByStore(tenant, store);
+      });
+    }};
+
+const StreamProvider<std::vector<std::shared_ptr<CategoryModel>>> categoriesStreamProvider{
+    "categoriesStreamProvider", [](Ref& ref) {
+      auto tenant = ref.watch(authenticatedTenantIdProvider);
+      auto repository = ref.watch(categoryRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<std::shared_ptr<CategoryModel>>>(
+          bus->watch(ResourceType::categories),
+          [=] { return repository->getActiveSorted(tenant); });
+    }};
+
+const StreamProvider<std::vector<std::shared_ptr<TableModel>>> tablesStreamProvider{
+    "tablesStreamProvider", [](Ref& ref) {
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(tableRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<std::shared_ptr<TableModel>>>(
+          bus->watch(ResourceType::tables), [=] { return repository->getActiveSorted(store); });
+    }};
+
+const StreamProvider<std::vector<std::shared_ptr<CourierModel>>> allCouriersProvider{
+    "allCouriersProvider", [](Ref& ref) {
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(courierRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<std::shared_ptr<CourierModel>>>(
+          bus->watch(ResourceType::couriers), [=] { return repository->getActiveByStore(store); });
+    }};
+
+const std::vector<std::string>& activeOrderStatuses() {
+  static const std::vector<std::string> statuses{"pending",    "open",  "new_items",
+                                                 "processing", "ready", "delivery"};
+  return statuses;
+}
+
+const StreamProvider<std::vector<std::shared_ptr<OrderModel>>> ordersStreamProvider{
+    "ordersStreamProvider", [](Ref& ref) {
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(orderRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<std::shared_ptr<OrderModel>>>(
+          bus->watch(ResourceType::orders), [=] { return repository->getByStore(store); });
+    }};
+
+const StreamProvider<std::vector<std::shared_ptr<OrderModel>>> activeOrdersProvider{
+    "activeOrdersProvider", [](Ref& ref) {
+      auto store = ref.watch(authenticatedStoreIdProvider);
+      auto repository = ref.watch(orderRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::vector<std::shared_ptr<OrderModel>>>(
+          bus->watch(ResourceType::orders),
+          [=] { return repository->getByStatus(store, activeOrderStatuses()); });
+    }};
+
+const ProviderFamily<StreamProvider<std::shared_ptr<IngredientModel>>, std::string>
+    ingredientByIdProvider{"ingredientByIdProvider",
+                           [](Ref& ref, const std::string& id) {
+                             auto repository = ref.watch(ingredientRepositoryProvider);
+                             auto bus = ref.watch(dataChangeNotifierProvider);
+                             return readList<std::shared_ptr<IngredientModel>>(
+                                 bus->watch(ResourceType::ingredients),
+                                 [=] { return repository->getById(id); });
+                           },
+                           {.autoDispose = true}};
+
+const ProviderFamily<StreamProvider<std::shared_ptr<GridModel>>, std::string> gridByIdProvider{
+    "gridByIdProvider",
+    [](Ref& ref, const std::string& id) {
+      auto repository = ref.watch(gridRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::shared_ptr<GridModel>>(bus->watch(ResourceType::grids),
+                                                  [=] { return repository->getById(id); });
+    },
+    {.autoDispose = true}};
+
+const ProviderFamily<StreamProvider<std::vector<std::shared_ptr<ComplementModel>>>,
+                     std::pair<std::string, std::string>>
+    complementsByCategoryProvider{"complementsByCategoryProvider",
+                                  [](Ref& ref, const std::pair<std::string, std::string>& key) {
+                                    auto repository = ref.watch(complementRepositoryProvider);
+                                    auto bus = ref.watch(dataChangeNotifierProvider);
+                                    return readList<std::vector<std::shared_ptr<ComplementModel>>>(
+                                        bus->watch(ResourceType::complements), [=] {
+                                          return repository->getByCategory(key.first, key.second);
+                                        });
+                                  },
+                                  {.autoDispose = true}};
+
+}  // namespace pdv

@@ -1,0 +1,369 @@
+#include "core/data/cache_snapshot_service.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "base/time/virtual_time.h"
+#include "core/app/app_paths.h"
+#include "core/data/tenant_folder.h"
+#include "core/models/json/json_text.h"
+#include "tests/core/data/tenant_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_home.h"
+
+namespace pdv {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kTenant = "tenant-1";
+constexpr const char* kCrashChildEnv = "PDV_SNAPSHOT_CRASH_CHILD";
+
+std::string slurp(const std::filesystem::path& path) {
+  return test::readFile(path);
+}
+
+boost::json::object readGroup(const std::filesystem::path& dir, const std::string& group) {
+  return test::parseJson(slurp(dir / (group + ".json"))).as_object();
+}
+
+void writeText(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class CacheSnapshotServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppPaths::resetForTesting();
+    AppPaths::init();
+  }
+  void TearDown() override { AppPaths::resetForTesting(); }
+
+  std::shared_ptr<CacheSnapshotService> make(StoreRegistry& registry,
+                                             const std::string& tenant = kTenant,
+                                             CacheSnapshotOptions options = {}) {
+    if (!options.beforeRename) {
+      options.beforeRename = [counter = writes_](const std::filesystem::path&) { ++*counter; };
+    }
+    return CacheSnapshotService::create(registry, tenant, bus_, time_, time_, prefs_,
+                                        std::move(options));
+  }
+  std::shared_ptr<CacheSnapshotService> make(const std::string& tenant = kTenant) {
+    return make(registry_, tenant);
+  }
+
+  std::filesystem::path dir(const std::string& tenant = kTenant) const {
+    return AppPaths::dataDir() / "cache" / tenant;
+  }
+  void settle() {
+    test::pumpUntil([] { return false; }, 50ms);
+  }
+  int writes() const { return writes_->load(); }
+  UtcTime now() const { return std::chrono::time_point_cast<UtcTime::duration>(time_.nowUtc()); }
+
+  test::TempHome home_;
+  VirtualTime time_;
+  StoreRegistry registry_;
+  DataChangeNotifier bus_;
+  std::shared_ptr<PreferencesService> prefs_ =
+      std::make_shared<PreferencesService>(PreferencesStore::open(home_.path() / "prefs.json"));
+  std::shared_ptr<std::atomic<int>> writes_ = std::make_shared<std::atomic<int>>(0);
+  test::TenantFixture fixture_;
+};
+
+TEST_F(CacheSnapshotServiceTest, RealisticTenantSurvivesARoundTripThroughTheFiles) {
+  fixture_.fill(registry_, kTenant, 40, 25, 30, now() - 24h);
+  auto service = make();
+  test::runToCompletion(service->flushNow());
+
+  for (const auto& group : snapshotGroups()) {
+    const std::string text = slurp(dir() / (std::string(group.name) + ".json"));
+    EXPECT_TRUE(text.starts_with(R"({"__schema_version":12,)")) << group.name;
+  }
+  EXPECT_EQ(std::filesystem::status(dir() / "catalog.json").permissions() &
+                std::filesystem::perms::group_read,
+            std::filesystem::perms::none);
+
+  StoreRegistry loaded;
+  test::runToCompletion(make(loaded)->loadFromCache());
+  for (const auto& [resource, store] : registry_.byResource()) {
+    EXPECT_EQ(toJsonText(loaded.find(resource)->toJsonList()), toJsonText(store->toJsonList()))
+        << resource.jsonKey();
+  }
+  EXPECT_EQ(loaded.orders.length(), 40u);
+  EXPECT_EQ(loaded.products.length(), 25u);
+  EXPECT_EQ(loaded.customers.length(), 30u);
+}
+
+TEST_F(CacheSnapshotServiceTest, TransactionsFileKeepsOrdersTouchedInTheLastSevenDays) {
+  auto order = [&](const std::string& id, UtcTime created, UtcTime updated) {
+    boost::json::object row = fixture_.order;
+    row["id"] = id;
+    row["tenant_id"] = kTenant;
+    OrderModel model = OrderModel::fromJson(row);
+    model.createdAt = created;
+    model.updatedAt = updated;
+    registry_.orders.upsert(std::move(model));
+  };
+  const UtcTime t = now();
+  order("recently-updated", t - 8 * 24h, t - 24h);
+  order("stale", t - 8 * 24h, t - 8 * 24h);
+  order("edge", t - 7 * 24h, t - 7 * 24h);
+  test::runToCompletion(make()->flushGroup("transactions"));
+
+  std::vector<std::string> ids;
+  const auto transactions = readGroup(dir(), "transactions");
+  for (const auto& row : transactions.at("orders").as_array()) {
+    ids.emplace_back(row.at("id").as_string());
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"recently-updated", "edge"}));
+  EXPECT_EQ(registry_.orders.length(), 3u);
+}
+
+TEST_F(CacheSnapshotServiceTest, BurstOfChangesIsWrittenOnceAfterItPauses) {
+  auto service = make();
+  service->start();
+  for (int i = 0; i < 3; ++i) {
+    bus_.notify(ResourceType::products);
+    settle();
+    time_.advance(1s);
+  }
+  time_.advance(999ms);  // 1999 ms after the third change
+  settle();
+  EXPECT_EQ(writes(), 0);
+  time_.advance(1ms);
+  ASSERT_TRUE(test::pumpUntil([&] { return writes() == 1; }));
+  time_.advance(10s);
+  settle();
+  EXPECT_EQ(writes(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir() / "catalog.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir() / "transactions.json"));
+}
+
+TEST_F(CacheSnapshotServiceTest, ExplicitFlushReplacesThePendingTimerWrite) {
+  auto service = make();
+  service->start();
+  bus_.notify(ResourceType::orders);
+  settle();
+  test::runToCompletion(service->flushGroup("transactions"));
+  EXPECT_EQ(writes(), 1);
+  time_.advance(5s);
+  settle();
+  EXPECT_EQ(writes(), 1);
+}
+
+TEST_F(CacheSnapshotServiceTest, DisposeWritesOnceAndAbandonWritesNothing) {
+  auto service = make();
+  service->start();
+  Task<void> first = service->dispose();
+  Task<void> second = service->dispose();
+  test::runToCompletion(std::move(first));
+  test::runToCompletion(std::move(second));
+  EXPECT_EQ(writes(), static_cast<int>(kSnapshotGroupCount));
+  test::runToCompletion(service->flushNow());
+  bus_.notify(ResourceType::products);
+  settle();
+  time_.advance(5s);
+  settle();
+  EXPECT_EQ(writes(), static_cast<int>(kSnapshotGroupCount));
+
+  auto abandoned = make("tenant-2");
+  abandoned->start();
+  abandoned->abandon();
+  test::runToCompletion(abandoned->dispose());
+  EXPECT_EQ(writes(), static_cast<int>(kSnapshotGroupCount));
+  EXPECT_FALSE(std::filesystem::exists(dir("tenant-2")));
+}
+
+TEST_F(CacheSnapshotServiceTest, RejectedRowKeepsTheRowsBeforeItAndDropsThatCursorOnly) {
+  fixture_.fill(registry_, kTenant, 0, 3, 0, now());
+  registry_.categories.loadFromJsonList(
+      boost::json::array{test::goldenObject("catalog/category_model.json")});
+  registry_.categories.all().front()->tenantId = kTenant;
+  test::runToCompletion(make()->flushGroup("catalog"));
+  // A row the product reader rejects, in second place.
+  auto catalog = readGroup(dir(), "catalog");
+  auto& products = catalog["products"].as_array();
+  products.insert(products.begin() + 1,
+                  boost::json::object{{"id", "broken"}, {"tenant_id", kTenant}});
+  writeText(dir() / "catalog.json", toJsonText(catalog));
+  prefs_->saveSyncCursor(kTenant, "products", "c-products");
+  prefs_->saveSyncCursor(kTenant, "categories", "c-categories");
+
+  test::LogCapture logs;
+  StoreRegistry loaded;
+  test::runToCompletion(make(loaded)->loadFromCache());
+  ASSERT_EQ(loaded.products.length(), 1u);
+  EXPECT_EQ(loaded.products.all().front()->id, "prod-0");
+  EXPECT_EQ(loaded.categories.length(), 1u);
+  EXPECT_FALSE(prefs_->getSyncCursor(kTenant, "products"));
+  EXPECT_EQ(prefs_->getSyncCursor(kTenant, "categories"), "c-categories");
+  EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache load skipped products"));
+  // Log lines name the resource and the reader's key, never row contents.
+  for (const auto& line : logs.lines()) {
+    EXPECT_EQ(line.message.find("Pizza"), std::string::npos) << line.message;
+  }
+}
+
+TEST_F(CacheSnapshotServiceTest, OtherSchemaVersionMovesFilesAsideAndDropsEveryCursor) {
+  for (const char* version : {R"("__schema_version":11,)", ""}) {
+    SCOPED_TRACE(version);
+    writeText(dir() / "catalog.json", std::string("{") + version + R"("products":[]})");
+    writeText(dir() / "customers.json", R"({"__schema_version":12,"customers":[]})");
+    writeText(dir() / "config.json.tmp", "{half");
+    prefs_->saveSyncCursor(kTenant, "products", "c1");
+    prefs_->saveSyncCursor(kTenant, "orders", "c2");
+    prefs_->saveSyncCursor("tenant-2", "orders", "other");
+    registry_.products.upsert(ProductModel::fromJson(fixture_.product));
+
+    test::LogCapture logs;
+    test::runToCompletion(make()->loadFromCache());
+    EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache schema changed"));
+    EXPECT_TRUE(std::filesystem::exists(dir() / "catalog.json.bak"));
+    EXPECT_TRUE(std::filesystem::exists(dir() / "customers.json.bak"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "catalog.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "config.json.tmp"));
+    EXPECT_FALSE(prefs_->getSyncCursor(kTenant, "products"));
+    EXPECT_FALSE(prefs_->getSyncCursor(kTenant, "orders"));
+    EXPECT_EQ(prefs_->getSyncCursor("tenant-2", "orders"), "other");
+    EXPECT_EQ(registry_.products.length(), 0u);
+  }
+}
+
+TEST_F(CacheSnapshotServiceTest, ForeignRowsAreSkippedAndCountedOnce) {
+  boost::json::object foreign = fixture_.product;
+  foreign["id"] = "foreign";
+  foreign["tenant_id"] = "tenant-2";
+  boost::json::object own = fixture_.product;
+  own["tenant_id"] = kTenant;
+  boost::json::object tenant = test::goldenObject("people/tenant_model.json");
+  writeText(dir() / "catalog.json",
+            toJsonText(boost::json::object{{"__schema_version", 12},
+                                           {"products", boost::json::array{own, foreign}}}));
+  writeText(dir() / "config.json",
+            toJsonText(boost::json::object{{"__schema_version", 12},
+                                           {"tenants", boost::json::array{tenant}}}));
+  test::LogCapture logs;
+  auto service = make();
+  test::runToCompletion(service->loadFromCache());
+  EXPECT_EQ(registry_.products.length(), 1u);
+  EXPECT_EQ(registry_.tenants.length(), 1u);
+  EXPECT_EQ(service->foreignRowsSkipped(), 1u);
+  EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache load skipped 1 rows of another tenant"));
+}
+
+TEST_F(CacheSnapshotServiceTest, EmptyCatalogStoresLoseTheirCursorsCustomersKeepTheirs) {
+  writeText(dir() / "catalog.json", R"({"__schema_version":12,"categories":[]})");
+  prefs_->saveSyncCursor(kTenant, "categories", "c1");
+  prefs_->saveSyncCursor(kTenant, "customers", "c2");
+  prefs_->saveSyncCursor(kTenant, "orders", "c3");
+  test::LogCapture logs;
+  test::runToCompletion(make()->loadFromCache());
+  EXPECT_FALSE(prefs_->getSyncCursor(kTenant, "categories"));
+  EXPECT_EQ(prefs_->getSyncCursor(kTenant, "customers"), "c2");
+  EXPECT_EQ(prefs_->getSyncCursor(kTenant, "orders"), "c3");
+  EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cursor of empty categories dropped"));
+}
+
+TEST_F(CacheSnapshotServiceTest, UnreadableGroupIsSkippedWithAWarning) {
+  writeText(dir() / "catalog.json", "[1,2,3]");
+  writeText(dir() / "customers.json", "{not json");
+  fixture_.fill(registry_, kTenant, 0, 0, 0, now());
+  test::LogCapture logs;
+  test::runToCompletion(make()->loadFromCache());
+  EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache load failed for catalog"));
+  EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache load failed for customers"));
+}
+
+TEST_F(CacheSnapshotServiceTest, TenantIdBecomesAFolderOnlyWhenItIsASafeSegment) {
+  const std::vector<std::string> refused{
+      "",           "..",   "../escape", "a/b",   "a\\b",
+      "tenant one", "t\n1", ".hidden",   "~root", std::string(65, 'a')};
+  for (const std::string& tenant : refused) {
+    SCOPED_TRACE(tenant);
+    test::LogCapture logs;
+    auto service = make(tenant);
+    EXPECT_TRUE(logs.contains(spdlog::level::err, "Tenant id refused"));
+    EXPECT_THROW(test::runToCompletion(service->loadFromCache()), UnsafeTenantIdError);
+    test::runToCompletion(service->flushGroup("catalog"));
+    EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache flush failed for catalog"));
+  }
+  EXPECT_EQ(writes(), 0);
+  EXPECT_FALSE(std::filesystem::exists(AppPaths::dataDir() / "escape"));
+  for (const std::string& tenant : std::vector<std::string>{
+           "tenant_1", std::string(64, 'z'), "8D0F3C52-6F0E-4B8E-9D41-2F7A3B1C9E10"}) {
+    EXPECT_TRUE(isSafeTenantId(tenant)) << tenant;
+    EXPECT_EQ(tenantFolder("/data/cache/", tenant), std::filesystem::path("/data/cache") / tenant);
+  }
+}
+
+TEST_F(CacheSnapshotServiceTest, LoadWithoutDataDirectoryFailsForTheCaller) {
+  AppPaths::resetForTesting();
+  auto service = make();
+  EXPECT_THROW(test::runToCompletion(service->loadFromCache()), std::logic_error);
+  test::LogCapture logs;
+  test::runToCompletion(service->flushGroup("config"));
+  EXPECT_TRUE(logs.contains(spdlog::level::warn, "Cache flush failed for config"));
+}
+
+// The child half of the crash test: writes a new catalog and is killed
+// between the complete temporary file and the rename.
+TEST_F(CacheSnapshotServiceTest, CrashChildWritesThenDies) {
+  if (std::getenv(kCrashChildEnv) == nullptr) {
+    GTEST_SKIP() << "runs only as the child of KillBeforeRenameLeavesThePreviousFile";
+  }
+  AppPaths::resetForTesting();
+  setenv("HOME", std::getenv(kCrashChildEnv), 1);
+  AppPaths::init();
+  fixture_.fill(registry_, kTenant, 0, 7, 0, now());
+  CacheSnapshotOptions options;
+  options.beforeRename = [](const std::filesystem::path&) { std::raise(SIGKILL); };
+  test::runToCompletion(make(registry_, kTenant, options)->flushGroup("catalog"));
+  FAIL() << "the write was not interrupted";
+}
+
+TEST_F(CacheSnapshotServiceTest, KillBeforeRenameLeavesThePreviousFile) {
+  if (std::getenv(kCrashChildEnv) != nullptr) {
+    GTEST_SKIP();
+  }
+  fixture_.fill(registry_, kTenant, 0, 3, 0, now());
+  test::runToCompletion(make()->flushGroup("catalog"));
+  const std::string before = slurp(dir() / "catalog.json");
+
+  // Re-run this binary as the child, outside any gtest sharding.
+  gchar** env = g_get_environ();
+  env = g_environ_setenv(env, kCrashChildEnv, home_.path().c_str(), TRUE);
+  env = g_environ_unsetenv(env, "GTEST_TOTAL_SHARDS");
+  env = g_environ_unsetenv(env, "GTEST_SHARD_INDEX");
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=CacheSnapshotServiceTest.CrashChildWritesThenDies";
+  const gchar* argv[] = {self.c_str(), filter.c_str(), nullptr};
+  gint status = 0;
+  GError* error = nullptr;
+  const gboolean spawned =
+      g_spawn_sync(nullptr, const_cast<gchar**>(argv), env, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
+                   nullptr, nullptr, nullptr, &status, &error);
+  g_strfreev(env);
+  ASSERT_TRUE(spawned) << (error ? error->message : "");
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  EXPECT_EQ(slurp(dir() / "catalog.json"), before);
+  ASSERT_TRUE(std::filesystem::exists(dir() / "catalog.json.tmp"));
+  EXPECT_EQ(test::parseJson(slurp(dir() / "catalog.json.tmp")).at("products").as_array().size(),
+            7u);
+  StoreRegistry loaded;
+  test::runToCompletion(make(loaded)->loadFromCache());
+  EXPECT_EQ(loaded.products.length(), 3u);
+}
+
+}  // namespace
+}  // namespace pdv
