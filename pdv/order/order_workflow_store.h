@@ -13,6 +13,8 @@
 #include "base/async/subscription.h"
 #include "base/async/task.h"
 #include "base/providers/providers.h"
+#include "base/time/clock.h"
+#include "base/time/system_clock.h"
 #include "core/models/catalog/campaign_model.h"
 #include "core/models/catalog/category_model.h"
 #include "core/models/catalog/freight_model.h"
@@ -59,6 +61,12 @@ inline const Provider<std::optional<StoreModel>> orderActiveStoreProvider{
 using OrderAlertAcknowledger = std::function<void(const std::string& orderId)>;
 inline const Provider<OrderAlertAcknowledger> orderAlertAcknowledgerProvider =
     Provider<OrderAlertAcknowledger>::mustOverride("orderAlertAcknowledgerProvider");
+
+// The terminal's own clock, for windows measured locally rather than on the
+// server-corrected time.
+inline const Provider<std::shared_ptr<const Clock>> orderLocalClockProvider{
+    "orderLocalClockProvider",
+    [](Ref&) -> std::shared_ptr<const Clock> { return std::make_shared<SystemClock>(); }};
 
 // Remote calls over the session's sync connection.
 inline const Provider<RemoteCall> orderRemoteCallProvider =
