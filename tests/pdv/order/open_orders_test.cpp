@@ -135,10 +135,10 @@ TEST_F(OpenOrders, TheActiveOrderFollowsTheActiveTabsDraft) {
     EXPECT_STREQ(e.what(), "No active order tab \u2014 cannot mutate draft.");
   }
   std::optional<std::int64_t> shown;
-  auto subscription = container_.listen(activeOrderProvider,
-                                        [&](const std::optional<OrderModel>& active) {
-                                          shown = active ? active->totalPriceCents : -1;
-                                        });
+  auto subscription =
+      container_.listen(activeOrderProvider, [&](const std::optional<OrderModel>& active) {
+        shown = active ? active->totalPriceCents : -1;
+      });
   const std::string a = tabs().openNewTab();
   activeOrderNotifier(container_).addCustomizedItem(line("x", 250, 2));
   EXPECT_EQ(shown, 500);
