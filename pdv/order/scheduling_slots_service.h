@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/async/task.h"
+#include "base/providers/providers.h"
+#include "pdv/order/order_workflow_store.h"
 #include "pdv/order/remote_call.h"
 #include "pdv/order/scheduling_slot.h"
 
@@ -39,5 +41,11 @@ class SchedulingSlotsService {
  private:
   RemoteCall call_;
 };
+
+// The service over the session's remote calls.
+inline const Provider<std::shared_ptr<SchedulingSlotsService>> schedulingSlotsServiceProvider{
+    "schedulingSlotsServiceProvider", [](Ref& ref) {
+      return std::make_shared<SchedulingSlotsService>(ref.watch(orderRemoteCallProvider));
+    }};
 
 }  // namespace pdv

@@ -174,3 +174,24 @@ TEST(SchedulingSlotsServiceTest, SlotTimesAreUtcAndRemainingItemsTruncated) {
 
 }  // namespace
 }  // namespace pdv::test
+
+namespace pdv::test {
+namespace {
+
+TEST(SchedulingSlotsServiceTest, TheProviderCallsThroughTheSessionsConnection) {
+  FakeServer server;
+  server.reply = RemoteCallResult::ok(parseJsonText(R"({"enabled": true})").as_object());
+  ProviderContainer container({overrideWithValue(orderRemoteCallProvider, server.call())});
+  const auto outcome =
+      runToCompletion(container.read(schedulingSlotsServiceProvider)->fetch("balcony", "s9"));
+  ASSERT_TRUE(std::holds_alternative<SlotsLoaded>(outcome));
+  EXPECT_TRUE(std::get<SlotsLoaded>(outcome).enabled);
+  EXPECT_EQ(boost::json::serialize(server.params),
+            R"({"storeId":"s9","kind":"balcony","productIds":[]})");
+
+  ProviderContainer unbound;
+  EXPECT_THROW(unbound.read(schedulingSlotsServiceProvider), ProviderNotOverriddenError);
+}
+
+}  // namespace
+}  // namespace pdv::test
