@@ -21,6 +21,9 @@ class ServerClock {
   // Replaces the time source; an empty function restores the device clock.
   static void installSource(Source source);
   static void resetSource();
+  // The device clock again (what the sync client's provider does when it
+  // goes away).
+  static void reset() { resetSource(); }
 };
 
 // Installs a source for the lifetime of the object and restores the previous

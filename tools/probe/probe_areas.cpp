@@ -15,6 +15,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderWorkflowEntries(registry);
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
+  registerSyncEntries(registry);
 }
 
 }  // namespace pdv::probe

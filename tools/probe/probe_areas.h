@@ -37,5 +37,8 @@ void registerPeopleEntries(ProbeRegistry& registry);
 int runGeoVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
+// The sync conversation: resource kinds, frames, addresses, back-off, the
+// server clock, push readers and legacy address ids.
+void registerSyncEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <vector>
+
+#include "core/models/json/json_format_error.h"
+
+namespace pdv {
+
+// Reads every element of `list` with `reader`, in order. Every element must
+// be a JSON object; the first one that is not (or that the reader refuses)
+// fails the whole list.
+template <class Reader>
+auto parseJsonList(Reader reader, const boost::json::array& list)
+    -> std::vector<decltype(reader(std::declval<const boost::json::object&>()))> {
+  std::vector<decltype(reader(std::declval<const boost::json::object&>()))> out;
+  out.reserve(list.size());
+  for (const auto& element : list) {
+    if (!element.is_object()) {
+      throw JsonFormatError("list element is not a JSON object");
+    }
+    out.push_back(reader(element.get_object()));
+  }
+  return out;
+}
+
+}  // namespace pdv

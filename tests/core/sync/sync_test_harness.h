@@ -1,0 +1,137 @@
+#pragma once
+// A sync client and the stand-in server in one process, on one GLib main
+// loop, over a real socket on 127.0.0.1. Timers of both run on one
+// VirtualTime, so reconnect back-off and time limits take no real time.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/async/subscription.h"
+#include "base/time/virtual_time.h"
+#include "core/sync/sync_client.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/main_loop_pump.h"
+#include "tools/standin-server/standin_server.h"
+
+namespace pdv::test {
+
+class SyncHarness : public ::testing::Test {
+ protected:
+  SyncHarness()
+      : server_(std::make_unique<standin::StandinServer>(standin::StandinOptions{
+            .scheduler = &time_,
+            .clock = [this] { return serverNow(); },
+        })) {
+    client_ = makeClient();
+    statusSubscription_ = client_->connectionState().listen(
+        [this](const ConnectionStatus& status) { statuses_.push_back(status); });
+  }
+
+  ~SyncHarness() override {
+    statusSubscription_.cancel();
+    client_.reset();
+    server_.reset();
+    // Closing sockets finishes over a few loop iterations of real I/O.
+    pumpUntil([] { return false; }, std::chrono::milliseconds(30));
+  }
+
+  std::unique_ptr<SyncClient> makeClient(bool stopsAfterRepeatedRejection = true) {
+    return std::make_unique<SyncClient>(
+        SyncConfig{.wsUrl = server_->wsUrl(), .apiBaseUrl = server_->baseUrl(), .webPanelUrl = ""},
+        stopsAfterRepeatedRejection,
+        SyncClient::Dependencies{
+            .scheduler = time_, .clock = time_, .preferences = nullptr, .jitter = [] {
+              return 1.0;
+            }});
+  }
+
+  UtcTime serverNow() const {
+    return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()) + serverAhead_;
+  }
+
+  static SyncClient::TokenProvider token(std::string value = "standin-token") {
+    return [value] { return ready(std::optional<std::string>(value)); };
+  }
+
+  // Real I/O only: virtual time stands still, so no time limit can pass
+  // while the machine is slow.
+  bool connect(bool replay = false, const std::string& device = "terminal-7") {
+    return runToCompletion(client_->connect(token(), device, replay, "tenant-1"),
+                           std::chrono::seconds(10), nullptr);
+  }
+
+  template <class T>
+  T await(Task<T> task) {
+    if (!pumpFor([&] { return task.isReady(); })) {
+      throw TaskTimeout();
+    }
+    return std::move(task).get();
+  }
+
+  // Like pumpUntil with virtual time, but virtual time moves only after the
+  // loop stayed quiet for a while: a loopback round trip on a loaded,
+  // sanitized machine can take longer than pumpUntil's 2 ms, and a time
+  // limit must never pass while an answer is merely on its way.
+  bool pumpFor(const std::function<bool()>& done) {
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + std::chrono::seconds(20);
+    GMainContext* ctx = g_main_context_default();
+    auto quietSince = Steady::now();
+    while (!done()) {
+      if (Steady::now() >= deadline) {
+        return false;
+      }
+      if (g_main_context_iteration(ctx, FALSE)) {
+        quietSince = Steady::now();
+        continue;
+      }
+      if (time_.timeUntilNextTimer() && Steady::now() - quietSince >= kQuietBeforeVirtualStep) {
+        time_.advanceToNextTimer();
+        quietSince = Steady::now();
+        continue;
+      }
+      // Block for work, at most 2 ms; real work counts as activity.
+      bool wokenByTimeout = false;
+      GSource* timeout = g_timeout_source_new(2);
+      g_source_set_callback(
+          timeout,
+          [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+          },
+          &wokenByTimeout, nullptr);
+      g_source_attach(timeout, ctx);
+      const bool dispatched = g_main_context_iteration(ctx, TRUE);
+      g_source_destroy(timeout);
+      g_source_unref(timeout);
+      if (dispatched && !wokenByTimeout) {
+        quietSince = Steady::now();
+      }
+    }
+    return true;
+  }
+
+  static constexpr auto kQuietBeforeVirtualStep = std::chrono::milliseconds(40);
+
+  // Runs only real I/O: virtual time stays where it is.
+  bool pumpRealOnly(const std::function<bool()>& done) {
+    return pumpUntil(done, std::chrono::seconds(10), nullptr);
+  }
+
+  SyncConnectionState state() const { return client_->currentConnectionStatus().state; }
+
+  VirtualTime time_;
+  std::chrono::microseconds serverAhead_{0};
+  std::unique_ptr<standin::StandinServer> server_;
+  std::unique_ptr<SyncClient> client_;
+  std::vector<ConnectionStatus> statuses_;
+  Subscription statusSubscription_;
+  LogCapture logs_;
+};
+
+}  // namespace pdv::test

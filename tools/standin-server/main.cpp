@@ -1,0 +1,81 @@
+// standin-server: the stand-in sync server for manual trials.
+//
+//   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
+//
+// Prints the address it listens on as the first line of standard output
+// ("http://127.0.0.1:<port>"), then serves until interrupted.
+
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "tools/standin-server/standin_server.h"
+
+namespace {
+
+void usage() {
+  std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T]\n";
+}
+
+gboolean quit(gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pdv::standin::StandinOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--port") {
+      const std::string text = next();
+      char* end = nullptr;
+      const long port = std::strtol(text.c_str(), &end, 10);
+      if (end == text.c_str() || *end != '\0' || port < 0 || port > 65535) {
+        std::cerr << "invalid port: " << text << "\n";
+        return 2;
+      }
+      options.port = static_cast<std::uint16_t>(port);
+    } else if (arg == "--fixtures") {
+      options.fixtures = next();
+    } else if (arg == "--demo") {
+      options.fixtures = PDV_STANDIN_DEMO_DIR;
+    } else if (arg == "--token") {
+      options.token = next();
+    } else if (arg == "--help" || arg == "-h") {
+      usage();
+      return 0;
+    } else {
+      usage();
+      return 2;
+    }
+  }
+  try {
+    pdv::standin::StandinServer server(options);
+    std::cout << server.baseUrl() << std::endl;
+    std::cerr << "WebSocket: " << server.wsUrl() << "\n";
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_unix_signal_add(SIGINT, &quit, loop);
+    g_unix_signal_add(SIGTERM, &quit, loop);
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
