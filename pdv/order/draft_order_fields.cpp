@@ -1,49 +1,13 @@
 // Order fields of the draft order other than its lines.
 
-#include <cctype>
-
-#include "base/crypto/uuid.h"
 #include "core/logging/logger.h"
 #include "core/models/order/order_extensions.h"
+#include "core/sync/legacy_address_ids.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_workflow_store.h"
 #include "pdv/order/scheduling_rules.h"
 
 namespace pdv {
-
-namespace {
-
-// Saved addresses of older installations have ids that are not UUIDs; every
-// terminal and the server derive the same name-based UUID from the customer
-// and the old id, so one address keeps one id whichever side converts it.
-constexpr std::string_view kAddressIdNamespace = "421ab62f-e4a4-4181-8ab7-e42cd9b1995c";
-
-bool isUuidText(std::string_view id) {
-  if (id.size() != 36) {
-    return false;
-  }
-  for (std::size_t i = 0; i < id.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? id[i] != '-' : !std::isxdigit(static_cast<unsigned char>(id[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool isLegacyId(std::string_view id) {
-  return !id.empty() && !isUuidText(id);
-}
-
-std::string canonicalId(const std::string& addressId, const std::string& customerId) {
-  if (!isLegacyId(addressId)) {
-    return addressId;
-  }
-  static const UuidBytes nameSpace = *parseUuid(kAddressIdNamespace);
-  return uuidV5(nameSpace, customerId + ":" + addressId);
-}
-
-}  // namespace
 
 void DraftOrderNotifier::setOrderType(OrderType type) {
   OrderModel& order = draft();
@@ -115,11 +79,11 @@ void DraftOrderNotifier::setShippingAddress(const std::optional<CustomerAddress>
 void DraftOrderNotifier::canonicalizeAddressId(OrderShippingAddress& block) {
   const OrderModel& order = state();
   if (!block.customerAddressId || !order.customer || order.customer->id.empty() ||
-      !isLegacyId(*block.customerAddressId)) {
+      !isLegacyAddressId(*block.customerAddressId)) {
     return;
   }
   const std::string customerId = order.customer->id;
-  block.customerAddressId = canonicalId(*block.customerAddressId, customerId);
+  block.customerAddressId = canonicalAddressId(*block.customerAddressId, customerId);
   Task<void> rekey;
   try {
     rekey = ref().read(orderWorkflowStoreProvider)->rekeyLegacyAddresses(customerId);

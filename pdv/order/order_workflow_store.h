@@ -21,6 +21,8 @@
 #include "core/models/catalog/product_model.h"
 #include "core/models/order/order_model.h"
 #include "core/models/store/store_model.h"
+#include "core/sync/sync_client.h"
+#include "core/sync/sync_providers.h"
 #include "pdv/order/remote_call.h"
 
 namespace pdv {
@@ -69,7 +71,13 @@ inline const Provider<std::shared_ptr<const Clock>> orderLocalClockProvider{
     [](Ref&) -> std::shared_ptr<const Clock> { return std::make_shared<SystemClock>(); }};
 
 // Remote calls over the session's sync connection.
-inline const Provider<RemoteCall> orderRemoteCallProvider =
-    Provider<RemoteCall>::mustOverride("orderRemoteCallProvider");
+inline const Provider<RemoteCall> orderRemoteCallProvider{
+    "orderRemoteCallProvider", [](Ref& ref) -> RemoteCall {
+      std::shared_ptr<SyncClient> client = ref.watch(syncClientProvider);
+      return [client](std::string action, boost::json::object params,
+                      std::chrono::milliseconds timeout) {
+        return client->sendRpcRequest(std::move(action), std::move(params), timeout);
+      };
+    }};
 
 }  // namespace pdv

@@ -41,9 +41,9 @@ Task<SchedulingSlotsOutcome> SchedulingSlotsService::fetch(std::string kind, std
   params["kind"] = std::move(kind);
   params["productIds"] = std::move(ids);
 
-  RemoteCallResult result;
+  RpcResult result;
   try {
-    Task<RemoteCallResult> call = call_(kAction, std::move(params), kTimeout);
+    Task<RpcResult> call = call_(kAction, std::move(params), kTimeout);
     result = co_await call;
   } catch (const std::exception& e) {
     // The client reports by result values; a throwing one is treated as any

@@ -85,7 +85,7 @@ TEST(SchedulingRules, WindowTextsInLocalTime) {
 
 class FakeServer {
  public:
-  RemoteCallResult reply;
+  RpcResult reply;
   std::string action;
   boost::json::object params;
   std::chrono::milliseconds timeout{};
@@ -103,12 +103,12 @@ class FakeServer {
 TEST(SchedulingSlotsServiceTest, RepliesBecomeOutcomes) {
   struct Case {
     const char* name;
-    RemoteCallResult reply;
+    RpcResult reply;
     std::optional<bool> enabled;  // nothing: unavailable
     std::size_t slots;
     bool logged;
   };
-  auto ok = [](const char* json) { return RemoteCallResult::ok(parseJsonText(json).as_object()); };
+  auto ok = [](const char* json) { return RpcResult::ok(parseJsonText(json).as_object()); };
   const Case cases[] = {
       {"disabled", ok(R"({"enabled": false, "slots": []})"), false, 0, false},
       {"no enabled key", ok(R"({"slots": []})"), false, 0, false},
@@ -123,12 +123,10 @@ TEST(SchedulingSlotsServiceTest, RepliesBecomeOutcomes) {
            "end": "2024-03-05T23:00:00Z"}]})"),
        std::nullopt, 0, true},
       {"slots of the wrong type", ok(R"({"enabled": true, "slots": {}})"), std::nullopt, 0, true},
-      {"not connected", RemoteCallResult::error("not_connected", "Sem conexão"), std::nullopt, 0,
-       false},
-      {"timeout", RemoteCallResult::error("timeout", "Tempo esgotado"), std::nullopt, 0, false},
-      {"server error", RemoteCallResult::error("store_closed", "Loja fechada"), std::nullopt, 0,
-       false},
-      {"success without data", RemoteCallResult::ok({}), std::nullopt, 0, false},
+      {"not connected", RpcResult::error("not_connected", "Sem conexão"), std::nullopt, 0, false},
+      {"timeout", RpcResult::error("timeout", "Tempo esgotado"), std::nullopt, 0, false},
+      {"server error", RpcResult::error("store_closed", "Loja fechada"), std::nullopt, 0, false},
+      {"success without data", RpcResult::ok({}), std::nullopt, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +178,7 @@ namespace {
 
 TEST(SchedulingSlotsServiceTest, TheProviderCallsThroughTheSessionsConnection) {
   FakeServer server;
-  server.reply = RemoteCallResult::ok(parseJsonText(R"({"enabled": true})").as_object());
+  server.reply = RpcResult::ok(parseJsonText(R"({"enabled": true})").as_object());
   ProviderContainer container({overrideWithValue(orderRemoteCallProvider, server.call())});
   const auto outcome =
       runToCompletion(container.read(schedulingSlotsServiceProvider)->fetch("balcony", "s9"));
@@ -188,9 +186,6 @@ TEST(SchedulingSlotsServiceTest, TheProviderCallsThroughTheSessionsConnection) {
   EXPECT_TRUE(std::get<SlotsLoaded>(outcome).enabled);
   EXPECT_EQ(boost::json::serialize(server.params),
             R"({"storeId":"s9","kind":"balcony","productIds":[]})");
-
-  ProviderContainer unbound;
-  EXPECT_THROW(unbound.read(schedulingSlotsServiceProvider), ProviderNotOverriddenError);
 }
 
 }  // namespace
