@@ -14,6 +14,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerCatalogEntries(registry);
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
+  registerComposeEntries(registry);
 }
 
 }  // namespace pdv::probe
