@@ -12,6 +12,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderEntries(registry);
   registerOperationsEntries(registry);
   registerCatalogEntries(registry);
+  registerOrderWorkflowEntries(registry);
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
   registerComposeEntries(registry);

@@ -28,6 +28,9 @@ void registerOperationsEntries(ProbeRegistry& registry);
 // profiles, campaigns, freight rules and zones, schedule groups.
 void registerCatalogEntries(ProbeRegistry& registry);
 
+// The order editor's pure rules: cart grouping, scheduling, pricing steps.
+void registerOrderWorkflowEntries(ProbeRegistry& registry);
+
 // Store, people, customer, courier and courier-service records.
 void registerPeopleEntries(ProbeRegistry& registry);
 // `pdv-probe geo distance|contains ...`.

@@ -29,7 +29,8 @@ CustomerAddress address(const std::string& id, std::optional<std::string> refere
 
 SchedulingSlot slot() {
   SchedulingSlot s;
-  s.start = UtcTime(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours{22});
+  s.start =
+      UtcTime(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours{22});
   s.end = s.start + std::chrono::minutes{30};
   s.releaseAt = s.start - std::chrono::minutes{40};
   return s;
@@ -91,8 +92,7 @@ TEST_F(DraftOrderFields, ALegacyAddressIdIsStoredCanonicalAndTheCustomerReKeyed)
   CustomerAddress legacy = address("1");
   legacy.placeId = "pl";
   draft().setCustomerWithAddress(customer("c-9"), legacy);
-  const std::string expected =
-      uuidV5(*parseUuid("421ab62f-e4a4-4181-8ab7-e42cd9b1995c"), "c-9:1");
+  const std::string expected = uuidV5(*parseUuid("421ab62f-e4a4-4181-8ab7-e42cd9b1995c"), "c-9:1");
   EXPECT_EQ(order().shippingAddress->customerAddressId, expected);
   EXPECT_EQ(order().shippingAddress->placeName, "Boa Viagem");
   pumpPending();

@@ -100,11 +100,23 @@ TEST_F(DraftOrderLines, QuantityChangesRepriceManualAndCatalogDiscountsDifferent
     std::int64_t manualTotal;
   };
   const Step steps[] = {
-      {"update to 3", [&] { draft().updateQuantity(0, 3); draft().updateQuantity(1, 3); },
+      {"update to 3",
+       [&] {
+         draft().updateQuantity(0, 3);
+         draft().updateQuantity(1, 3);
+       },
        2997 - 90, 2997 - 300},
-      {"increment", [&] { draft().incrementQuantity(0); draft().incrementQuantity(1); },
+      {"increment",
+       [&] {
+         draft().incrementQuantity(0);
+         draft().incrementQuantity(1);
+       },
        3996 - 120, 3996 - 400},
-      {"decrement", [&] { draft().decrementQuantity(0); draft().decrementQuantity(1); },
+      {"decrement",
+       [&] {
+         draft().decrementQuantity(0);
+         draft().decrementQuantity(1);
+       },
        2997 - 90, 2997 - 300},
   };
   for (const Step& step : steps) {
@@ -187,8 +199,7 @@ OrderItem comboLine(const std::string& code, const std::string& productId, std::
   return item;
 }
 
-OrderItem dividerLine(const std::string& code, const std::string& productId,
-                      std::int64_t price) {
+OrderItem dividerLine(const std::string& code, const std::string& productId, std::int64_t price) {
   OrderItem item = line(productId, price, 1);
   OrderDivider divider;
   divider.id = "div";
@@ -237,9 +248,8 @@ TEST_F(DraftOrderLines, OperationsPublishTheSameObjectAndIgnoredOnesNothing) {
   draft().addCustomizedItem(line("a", 1000, 1));
   const OrderModel* first = &order();
   std::vector<const OrderModel*> published;
-  auto subscription = container_.listen(orderTabProvider("tab-1"), [&](const OrderModel& o) {
-    published.push_back(&o);
-  });
+  auto subscription = container_.listen(orderTabProvider("tab-1"),
+                                        [&](const OrderModel& o) { published.push_back(&o); });
   const std::function<void()> applied[] = {
       [&] { draft().incrementQuantity(0); },
       [&] { draft().updateQuantity(0, 5); },

@@ -86,7 +86,8 @@ TEST_F(DraftOrderStatus, NewOrdersGetIdentityStatusAndHistory) {
   EXPECT_TRUE(draft().isEditMode());
 
   draft("tab-2").addCustomizedItem(line("a", 1000, 1));
-  const OrderModel& finished = draft("tab-2").prepareForFinish("co", "1002", "s1", "t1", "u1", "Ana");
+  const OrderModel& finished =
+      draft("tab-2").prepareForFinish("co", "1002", "s1", "t1", "u1", "Ana");
   EXPECT_EQ(finished.statusCurrent, "finished");
   ASSERT_EQ(finished.statusHistory->size(), 2u);
   EXPECT_EQ(finished.statusHistory->at(0).status, "pending");

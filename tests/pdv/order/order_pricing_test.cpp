@@ -110,8 +110,7 @@ TEST_F(OrderPricing, ASinglePaymentFollowsTheOrderTotal) {
     std::optional<std::int64_t> paid;
   };
   const Case cases[] = {
-      {"card with a 2 % fee", "delivery", {payment("credit", 200)}, 4000 + 700,
-       4700 + 94},
+      {"card with a 2 % fee", "delivery", {payment("credit", 200)}, 4000 + 700, 4700 + 94},
       {"cash keeps the tendered amount", "takeout", {payment("money")}, 4000, 5000},
       {"two payments stay as typed", "delivery", {payment("credit"), payment("pix")}, 1, 5000},
       {"table orders are not adjusted", "table", {payment("credit")}, 1, 5000},

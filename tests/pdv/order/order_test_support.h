@@ -99,7 +99,6 @@ inline const NotifierProvider<TestValue<CampaignList>> testCampaigns{"testCampai
 inline const NotifierProvider<TestValue<ProductList>> testProducts{"testProducts"};
 inline const NotifierProvider<TestValue<std::optional<StoreModel>>> testStore{"testStore"};
 
-
 // Campaign giving `bps` to one product (and stacking with payment discounts).
 inline CampaignModel productCampaign(const std::string& productId, std::int64_t bps) {
   CampaignModel c;
@@ -134,8 +133,8 @@ inline ProductModel product(const std::string& id, std::int64_t priceCents,
 }
 
 // A plain line priced without discounts: sub-total = price × amount.
-inline OrderItem line(const std::string& productId, std::int64_t priceCents,
-                      std::int64_t quantity, const std::string& un = "UN") {
+inline OrderItem line(const std::string& productId, std::int64_t priceCents, std::int64_t quantity,
+                      const std::string& un = "UN") {
   OrderProduct p;
   p.id = productId;
   p.name = "Produto " + productId;
@@ -199,8 +198,8 @@ class DraftOrderTest : public ::testing::Test {
   }
   void advance(std::chrono::seconds d) { now_ += d; }
 
-  UtcTime now_ = UtcTime(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} +
-                         std::chrono::hours{15});
+  UtcTime now_ =
+      UtcTime(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours{15});
   ScopedServerClockSource clock_;
   VirtualTime time_;
   std::shared_ptr<FakeOrderStore> store_;
