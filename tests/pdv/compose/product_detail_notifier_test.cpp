@@ -9,6 +9,7 @@
 #include "core/providers/core_providers.h"
 #include "pdv/compose/compose_catalog.h"
 #include "tests/pdv/compose/compose_test_support.h"
+#include "tests/pdv/compose/fake_compose_catalog.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
@@ -20,37 +21,7 @@ using test::makeGroup;
 using test::makeProduct;
 using test::makeVariation;
 
-// Records held in memory; complement reads wait until the test releases them.
-class FakeComposeCatalog : public ComposeCatalog {
- public:
-  std::map<std::string, IngredientModel> ingredients;
-  std::map<std::string, GridModel> grids;
-  std::map<std::string, CategoryModel> categories;
-  std::vector<Completer<std::vector<ComplementModel>>> pendingComplements;
-  std::vector<std::string> reads;
-
-  Task<std::optional<IngredientModel>> ingredientById(std::string id) override {
-    reads.push_back("ingredient " + id);
-    const auto it = ingredients.find(id);
-    return ready(it != ingredients.end() ? std::optional(it->second) : std::nullopt);
-  }
-  Task<std::optional<GridModel>> gridById(std::string id) override {
-    reads.push_back("grid " + id);
-    const auto it = grids.find(id);
-    return ready(it != grids.end() ? std::optional(it->second) : std::nullopt);
-  }
-  Task<std::optional<CategoryModel>> categoryById(std::string id) override {
-    reads.push_back("category " + id);
-    const auto it = categories.find(id);
-    return ready(it != categories.end() ? std::optional(it->second) : std::nullopt);
-  }
-  Task<std::vector<ComplementModel>> complementsByCategory(std::string tenantId,
-                                                           std::string categoryId) override {
-    reads.push_back("complements " + tenantId + " " + categoryId);
-    pendingComplements.emplace_back();
-    return pendingComplements.back().task();
-  }
-};
+using test::FakeComposeCatalog;
 
 class ProductDetailNotifierTest : public ::testing::Test {
  protected:
