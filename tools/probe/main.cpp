@@ -7,6 +7,7 @@
 //   pdv-probe money format CENTS | percent BPS | percent-of AMOUNT BPS | from-reais REAIS
 //   pdv-probe enum TYPE TEXT
 //   pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG
+//   pdv-probe compose [--wire]                       a catalog fixture and choices on stdin
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
@@ -45,6 +46,7 @@ constexpr const char* kUsage =
     "REAIS\n"
     "       pdv-probe enum TYPE TEXT\n"
     "       pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG\n"
+    "       pdv-probe compose [--wire]\n"
     "       pdv-probe list\n";
 
 void printJson(const boost::json::value& value) {
@@ -220,6 +222,9 @@ int run(const std::vector<std::string>& argv) {
     }
     if (verb == "geo") {
       return runGeoVerb(args);
+    }
+    if (verb == "compose") {
+      return runComposeVerb(args);
     }
     if (verb == "list") {
       return list(registry);

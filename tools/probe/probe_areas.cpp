@@ -19,6 +19,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerSyncEntries(registry);
   registerStoreAndInputEntries(registry);
   registerDataStoreEntries(registry);
+  registerComposeEntries(registry);
 }
 
 }  // namespace pdv::probe

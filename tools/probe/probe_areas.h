@@ -35,6 +35,11 @@ void registerOrderWorkflowEntries(ProbeRegistry& registry);
 void registerPeopleEntries(ProbeRegistry& registry);
 // `pdv-probe geo distance|contains ...`.
 int runGeoVerb(const std::vector<std::string>& args);
+// The configurators: product line builder, combo offers and assembly,
+// divider compatibility and assembly.
+void registerComposeEntries(ProbeRegistry& registry);
+// `pdv-probe compose [--wire]`: a catalog fixture and a choice list on stdin.
+int runComposeVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
 void registerThemeEntries(ProbeRegistry& registry);

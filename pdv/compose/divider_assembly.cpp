@@ -1,0 +1,174 @@
+#include "pdv/compose/divider_assembly.h"
+
+#include <algorithm>
+
+#include "base/crypto/uuid.h"
+#include "core/sync/server_clock.h"
+#include "core/utils/cents_math.h"
+#include "pdv/compose/compose_money.h"
+
+namespace pdv {
+
+namespace {
+
+// Value of one unit of the flavour line, its own add-ons included.
+std::int64_t unitValue(const OrderItem& flavour) {
+  if (flavour.quantity == 0) {
+    return 0;
+  }
+  return cents::mulDivRound(flavour.totalPriceCents, 1, flavour.quantity);
+}
+
+std::vector<std::int64_t> shares(const DividerModel& divider, const std::vector<std::int64_t>& p) {
+  const auto n = static_cast<std::int64_t>(p.size());
+  std::vector<std::int64_t> out(p.size(), 0);
+  if (!divider.maintainGreaterPrice) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      out[i] = cents::mulDivRound(p[i], 1, n);
+    }
+    return out;
+  }
+  std::int64_t sum = 0;
+  for (std::int64_t v : p) {
+    sum = cents::add(sum, v);
+  }
+  if (sum == 0) {
+    return out;
+  }
+  const std::int64_t highest = *std::max_element(p.begin(), p.end());
+  std::int64_t given = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    out[i] = compose::floorDiv(cents::mulDivTruncate(highest, p[i], 1), sum);
+    given = cents::add(given, out[i]);
+  }
+  out.back() = cents::add(out.back(), cents::sub(highest, given));
+  return out;
+}
+
+}  // namespace
+
+std::vector<OrderComplement> dividedSharedFor(const std::vector<OrderComplement>& shared,
+                                              std::int64_t flavourCount) {
+  std::vector<OrderComplement> out;
+  if (flavourCount < 1) {
+    return out;
+  }
+  for (const OrderComplement& c : shared) {
+    OrderComplement copy;
+    copy.id = c.id;
+    copy.name = c.name;
+    copy.quantity = c.quantity;
+    copy.isUnique = c.isUnique;
+    copy.priceCents = cents::mulDivRound(c.priceCents, 1, flavourCount);
+    copy.isDividerShare = true;
+    out.push_back(std::move(copy));
+  }
+  return out;
+}
+
+std::vector<OrderItem> buildDividedOrderItems(const DividerModel& divider, std::int64_t quantity,
+                                              const std::vector<OrderComplement>& shared,
+                                              const std::vector<OrderItem>& flavours,
+                                              std::optional<UtcTime> now) {
+  if (flavours.empty()) {
+    return {};
+  }
+  const std::int64_t count = quantity < 1 ? 1 : quantity;
+  const std::string code = uuidV4();
+  const auto n = static_cast<std::int64_t>(flavours.size());
+
+  std::vector<std::int64_t> values;
+  for (const OrderItem& flavour : flavours) {
+    values.push_back(unitValue(flavour));
+  }
+  const std::vector<std::int64_t> share = shares(divider, values);
+  const std::vector<OrderComplement> sharedPart = dividedSharedFor(shared, n);
+  std::int64_t sharedAddon = 0;
+  for (const OrderComplement& c : sharedPart) {
+    sharedAddon = cents::add(sharedAddon, cents::mul(c.priceCents, c.quantity));
+  }
+
+  std::vector<OrderItem> lines;
+  lines.reserve(flavours.size());
+  for (std::size_t i = 0; i < flavours.size(); ++i) {
+    const OrderItem& flavour = flavours[i];
+    const UtcTime stamp = now ? *now : ServerClock::now();
+    const std::int64_t total = cents::mul(count, cents::add(share[i], sharedAddon));
+    OrderItem line(std::string(), flavour.product, count, total, total, stamp, stamp);
+    line.enableServiceCharge = flavour.enableServiceCharge;
+    line.observation = flavour.observation;
+    line.compositions = flavour.compositions;
+    line.compositionsGrouped = flavour.compositionsGrouped;
+    line.questions = flavour.questions;
+    std::vector<OrderComplement> complements =
+        flavour.complements ? *flavour.complements : std::vector<OrderComplement>{};
+    complements.insert(complements.end(), sharedPart.begin(), sharedPart.end());
+    if (!complements.empty()) {
+      line.complements = std::move(complements);
+    }
+    OrderDivider block;
+    block.id = divider.id;
+    block.code = code;
+    block.quantity = n;
+    block.maintainGreaterPrice = divider.maintainGreaterPrice;
+    block.canComplementUnitItem = divider.canComplementUnitItem;
+    line.divider = std::move(block);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<OrderComplement> recoverSharedComplements(const std::vector<OrderItem>& lines) {
+  std::vector<OrderComplement> out;
+  if (lines.empty() || !lines.front().complements) {
+    return out;
+  }
+  const auto n = static_cast<std::int64_t>(lines.size());
+  for (const OrderComplement& c : *lines.front().complements) {
+    if (!c.isDividerShare) {
+      continue;
+    }
+    OrderComplement whole = c;
+    whole.priceCents = cents::mul(c.priceCents, n);
+    whole.isDividerShare = false;
+    out.push_back(std::move(whole));
+  }
+  return out;
+}
+
+std::vector<OrderItem> rebuildSlotsForEditing(const std::vector<OrderItem>& lines) {
+  std::vector<OrderItem> out;
+  out.reserve(lines.size());
+  for (const OrderItem& line : lines) {
+    std::int64_t value = line.product.priceCents;
+    if (line.compositionsGrouped) {
+      for (const OrderItemCompositionGrouped& group : *line.compositionsGrouped) {
+        for (const OrderItemCompositionGroupedItem& item : group.items) {
+          value = cents::add(value, cents::mul(item.quantity, item.priceCents));
+        }
+      }
+    }
+    std::vector<OrderComplement> own;
+    if (line.complements) {
+      for (const OrderComplement& c : *line.complements) {
+        if (!c.isDividerShare) {
+          own.push_back(c);
+          value = cents::add(value, cents::mul(c.priceCents, c.quantity));
+        }
+      }
+    }
+    OrderItem slot(line.id, line.product, 1, value, value, line.createdAt, line.updatedAt);
+    slot.observation = line.observation;
+    slot.enableServiceCharge = line.enableServiceCharge;
+    slot.compositions = line.compositions;
+    slot.compositionsGrouped = line.compositionsGrouped;
+    slot.questions = line.questions;
+    if (!own.empty()) {
+      slot.complements = std::move(own);
+    }
+    out.push_back(std::move(slot));
+  }
+  return out;
+}
+
+}  // namespace pdv
