@@ -154,6 +154,7 @@ struct StandinServer::Impl {
   std::vector<std::pair<std::string, std::optional<std::string>>> confirmations;
   std::vector<boost::json::object> frames;
   std::map<std::pair<std::string, std::string>, RestHandler> restHandlers;
+  std::vector<RestRequest> restRequests;
 
   std::list<std::unique_ptr<Peer>> peers;
   std::list<Timer> timers;
@@ -526,6 +527,7 @@ struct StandinServer::Impl {
         // Handlers that want JSON see none and answer 400 themselves.
       }
     }
+    restRequests.push_back(request);
     RestResponse response = RestResponse::json(
         boost::json::object{{"message", "Not found: " + request.method + " " + request.path}}, 404);
     if (auto it = restHandlers.find({request.method, request.path}); it != restHandlers.end()) {
@@ -710,6 +712,22 @@ const std::vector<boost::json::object>& StandinServer::receivedFrames() const {
 void StandinServer::handleRest(const std::string& method, const std::string& path,
                                RestHandler handler) {
   impl_->restHandlers[{method, path}] = std::move(handler);
+}
+
+const std::vector<RestRequest>& StandinServer::restRequests() const {
+  return impl_->restRequests;
+}
+
+void StandinServer::setIfoodMerchantStatus(const std::string& storeId, boost::json::value reply,
+                                           unsigned status) {
+  Impl* impl = impl_.get();
+  handleRest("GET", "/ifood-integrations/" + storeId + "/merchant/status",
+             [impl, reply = std::move(reply), status](const RestRequest& request) {
+               if (request.bearerToken() != impl->options.token) {
+                 return RestResponse::json(boost::json::object{{"message", "Unauthorized"}}, 401);
+               }
+               return RestResponse::json(reply, status);
+             });
 }
 
 void StandinServer::sendToAll(const boost::json::object& frame) {

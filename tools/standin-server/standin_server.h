@@ -192,6 +192,15 @@ class StandinServer {
 
   // ---- REST ----
   void handleRest(const std::string& method, const std::string& path, RestHandler handler);
+  // Every REST request received, in order (headers included; never logged).
+  const std::vector<RestRequest>& restRequests() const;
+
+  // ---- iFood merchant status ----
+  // Serves GET "/ifood-integrations/<store id>/merchant/status": `reply`
+  // with `status` to the accepted bearer token, 401 to any other or none.
+  // The store id is matched as the path carries it (percent-encoded).
+  void setIfoodMerchantStatus(const std::string& storeId, boost::json::value reply,
+                              unsigned status = 200);
 
   // ---- Sending on demand (to every open connection) ----
   void sendToAll(const boost::json::object& frame);
