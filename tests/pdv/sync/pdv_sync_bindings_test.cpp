@@ -43,6 +43,23 @@ class FakePrintClient : public PrintClientCliService {
   bool installed_;
 };
 
+// Answers "installed" one second after it is asked, on the test's clock.
+class SlowPrintClient : public PrintClientCliService {
+ public:
+  explicit SlowPrintClient(Scheduler& scheduler) : scheduler_(scheduler) {}
+  Task<bool> isInstalled() override {
+    Completer<bool> answer;
+    Task<bool> task = answer.task();
+    timers_.push_back(
+        scheduler_.after(std::chrono::seconds(1), [answer]() mutable { answer.complete(true); }));
+    return task;
+  }
+
+ private:
+  Scheduler& scheduler_;
+  std::vector<Timer> timers_;
+};
+
 // An inbox whose stored settings arrive only when the test says so.
 struct HeldInboxLoad {
   std::optional<Completer<InboxSettings>> pending;
@@ -295,6 +312,37 @@ TEST_F(PdvSyncBindingsTest, SettlingGivesUpOnAStuckInboxLoadAfterTwoSeconds) {
   EXPECT_EQ(time_->monotonic() - start, Clock::MonotonicTime::duration(2s));
   EXPECT_FALSE(container.read(syncInboxOptInProvider));
   EXPECT_FALSE(logs_.contains(spdlog::level::warn, "Settling"));
+}
+
+// The inbox is settled before the print store: with the inbox stuck and the
+// print client answering after 1 s, the whole settling takes the inbox's
+// 2 s, since the answer is already there when the print store's turn comes.
+// The other order would take 3 s.
+TEST_F(PdvSyncBindingsTest, SettlingTakesTheInboxFirstThenThePrintStore) {
+  auto held = std::make_shared<HeldInboxLoad>();
+  std::vector<Override> overrides = baseOverrides({});
+  overrides.push_back(
+      overrideWithValue(appConfigProvider, AppConfig::withServer("http://127.0.0.1:9", "")));
+  overrides.push_back(overrideWith(
+      inboxSettingsProvider, [held] { return std::make_shared<HeldInboxSettingsNotifier>(held); }));
+  overrides.push_back(overrideWithValue(
+      printClientCliServiceProvider,
+      std::shared_ptr<PrintClientCliService>(std::make_shared<SlowPrintClient>(*time_))));
+  ProviderContainer container(std::move(overrides));
+  // Read the printer file first (worker thread).
+  Task<PrinterConfig> printers = container.read(printerConfigNotifierProvider.notifier()).current();
+  runToCompletion(std::move(printers), 5s, time_.get());
+  // As in the application, the client (and through it the print store and
+  // the print-client detection) exists before the first connect.
+  auto client = container.read(syncClientProvider);
+  const auto start = time_->monotonic();
+
+  Task<void> settled = settleHandshakeValues(container);
+  pumpUntil([&] { return settled.isReady(); }, 5s, time_.get());
+  ASSERT_TRUE(settled.isReady());
+  std::move(settled).get();
+  EXPECT_EQ(time_->monotonic() - start, Clock::MonotonicTime::duration(2s));
+  EXPECT_EQ(client->printStore(), std::optional<std::string>(kStore));
 }
 
 }  // namespace
