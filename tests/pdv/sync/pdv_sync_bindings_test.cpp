@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ class FakePrintClient : public PrintClientCliService {
 
  private:
   bool installed_;
+};
+
+class BrokenPrintClient : public PrintClientCliService {
+ public:
+  Task<bool> isInstalled() override {
+    return failed<bool>(std::make_exception_ptr(std::runtime_error("probe crashed")));
+  }
 };
 
 // Answers "installed" one second after it is asked, on the test's clock.
@@ -343,6 +351,22 @@ TEST_F(PdvSyncBindingsTest, SettlingTakesTheInboxFirstThenThePrintStore) {
   std::move(settled).get();
   EXPECT_EQ(time_->monotonic() - start, Clock::MonotonicTime::duration(2s));
   EXPECT_EQ(client->printStore(), std::optional<std::string>(kStore));
+}
+
+// A failing input is logged and the connect goes on with what the client
+// already had.
+TEST_F(PdvSyncBindingsTest, ASettlingFailureIsLoggedAndDoesNotBlock) {
+  std::vector<Override> overrides = baseOverrides({});
+  overrides.push_back(
+      overrideWithValue(appConfigProvider, AppConfig::withServer("http://127.0.0.1:9", "")));
+  overrides.push_back(overrideWithValue(
+      printClientCliServiceProvider,
+      std::shared_ptr<PrintClientCliService>(std::make_shared<BrokenPrintClient>())));
+  ProviderContainer container(std::move(overrides));
+  Task<void> settled = settleHandshakeValues(container);
+  EXPECT_NO_THROW(runToCompletion(std::move(settled), 5s, time_.get()));
+  EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Settling the print store failed"));
+  EXPECT_EQ(container.read(syncClientProvider)->printStore(), std::nullopt);
 }
 
 }  // namespace
