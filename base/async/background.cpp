@@ -1,12 +1,17 @@
 #include "base/async/background.h"
 
 #include <gio/gio.h>
+#include <openssl/crypto.h>
 
 namespace pdv::detail {
 namespace {
 
 void runOnWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
   static_cast<BackgroundJob*>(taskData)->run();
+  // GIO's pool threads outlive the job and are never joined; OpenSSL's
+  // per-thread state (its error queue) would otherwise stay with an idle
+  // thread until the process ends, where the leak checker may catch it.
+  OPENSSL_thread_stop();
   g_task_return_boolean(task, TRUE);
 }
 

@@ -2,9 +2,7 @@
 
 namespace pdv {
 
-namespace {
-
-int hexValue(char c) {
+int hexDigitValue(char c) {
   if (c >= '0' && c <= '9') {
     return c - '0';
   }
@@ -16,8 +14,6 @@ int hexValue(char c) {
   }
   return -1;
 }
-
-}  // namespace
 
 std::string toHex(ByteView bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -37,8 +33,8 @@ std::optional<Bytes> fromHex(std::string_view text) {
   Bytes bytes;
   bytes.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = hexValue(text[i]);
-    const int low = hexValue(text[i + 1]);
+    const int high = hexDigitValue(text[i]);
+    const int low = hexDigitValue(text[i + 1]);
     if (high < 0 || low < 0) {
       return std::nullopt;
     }

@@ -8,6 +8,9 @@
 
 namespace pdv {
 
+// Value of one hexadecimal digit of either case, -1 for anything else.
+int hexDigitValue(char c);
+
 // Lower-case hexadecimal, two digits per byte.
 std::string toHex(ByteView bytes);
 

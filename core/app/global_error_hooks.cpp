@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "base/async/unhandled_error.h"
+#include "base/error_text.h"
 #include "core/logging/log_persistence_service.h"
 
 namespace pdv {
@@ -13,16 +14,6 @@ namespace pdv {
 namespace {
 
 constexpr const char* kUiErrorPrefix = "UI framework error: ";
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unrecognised exception";
-  }
-}
 
 void onGlibLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer data) {
   g_log_default_handler(domain, level, message, nullptr);
@@ -39,7 +30,7 @@ void onGlibLog(const gchar* domain, GLogLevelFlags level, const gchar* message, 
 
 void installAsyncErrorHook(LogPersistenceService& service) {
   setUnhandledTaskErrorHandler([&service](std::exception_ptr error) {
-    const std::string text = errorText(error);
+    const std::string text = errorText(error, "unrecognised exception");
     service.addStructuredEvent(text, "Unhandled exception: " + text);
   });
 }

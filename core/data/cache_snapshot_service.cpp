@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/async/background.h"
+#include "base/error_text.h"
 #include "core/app/app_paths.h"
 #include "core/data/tenant_folder.h"
 #include "core/logging/logger.h"
@@ -70,16 +71,6 @@ bool hasCurrentSchema(const boost::json::object& file) {
     return version->get_double() == static_cast<double>(kSnapshotSchemaVersion);
   }
   return false;
-}
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 }  // namespace

@@ -2,21 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/error_text.h"
 #include "core/logging/logger.h"
 
 namespace pdv {
 
 namespace {
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // Logs a failure of a write that nobody waits for.
 Task<void> logFailure(Task<void> work, std::shared_ptr<spdlog::logger> logger,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/crypto/uuid.h"
+#include "base/error_text.h"
 #include "core/constants/enums.h"
 #include "core/exceptions/database_exception.h"
 #include "core/exceptions/order_wire_validation_exception.h"
@@ -23,16 +24,6 @@ constexpr std::string_view kEntry = "entry";
 
 std::string_view oppositeKind(std::string_view kind) {
   return kind == kWithdrawal ? kEntry : kWithdrawal;
-}
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 bool isOrderWireValidation(const std::exception_ptr& error) {

@@ -3,9 +3,8 @@
 #include <stdexcept>
 
 #include "base/async/async_chain.h"
-#include "base/time/glib_scheduler.h"
-#include "base/time/system_clock.h"
 #include "core/logging/logger.h"
+#include "core/providers/time_providers.h"
 #include "core/sync/server_clock.h"
 
 namespace pdv {
@@ -59,8 +58,10 @@ StreamSource<T> rereadOnQueueChanges(std::shared_ptr<SyncQueueHealthSource> sour
 }  // namespace
 
 const Provider<SyncTimeSource> syncTimeSourceProvider{
-    "syncTimeSourceProvider", [](Ref&) {
-      return SyncTimeSource{std::make_shared<GlibScheduler>(), std::make_shared<SystemClock>()};
+    "syncTimeSourceProvider", [](Ref& ref) {
+      // The application's one scheduler and clock, so binding a virtual time
+      // there moves the sync engine's timers too.
+      return SyncTimeSource{ref.read(schedulerProvider), ref.read(clockProvider)};
     }};
 
 const Provider<bool> syncStopsAfterRepeatedAuthRejectionProvider{

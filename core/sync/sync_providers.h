@@ -19,8 +19,8 @@
 
 namespace pdv {
 
-// The timers and clocks of the sync engine: GLib and the system clock by
-// default; tests bind one VirtualTime to both.
+// The timers and clocks of the sync engine: the application's scheduler and
+// clock unless a test binds its own here.
 struct SyncTimeSource {
   std::shared_ptr<Scheduler> scheduler;
   std::shared_ptr<const Clock> clock;

@@ -14,12 +14,14 @@ namespace pdv::test {
 // Runs what the default main context has ready, without blocking.
 void pumpPending();
 
-// Runs the main loop until `done()` holds or `timeout` of real time passed;
+// Runs the main loop until `done()` holds or `timeout` of real time passed
+// (a guard against hangs, generous because sanitized runs on a busy machine
+// are slow);
 // true when `done()` held. Real I/O always goes first: only when the loop has
 // nothing ready and no source became ready within a short real wait does
 // `virtualTime` (when given) jump to its next timer.
 bool pumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5),
+               std::chrono::milliseconds timeout = std::chrono::seconds(30),
                VirtualTime* virtualTime = nullptr);
 
 class TaskTimeout : public std::runtime_error {
@@ -30,7 +32,7 @@ class TaskTimeout : public std::runtime_error {
 // Pumps until `task` finishes, then returns its value or rethrows its error.
 // Throws TaskTimeout when it does not finish within `timeout`.
 template <class T>
-T runToCompletion(Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(5),
+T runToCompletion(Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30),
                   VirtualTime* virtualTime = nullptr) {
   if (!pumpUntil([&] { return task.isReady(); }, timeout, virtualTime)) {
     throw TaskTimeout();

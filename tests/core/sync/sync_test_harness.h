@@ -65,6 +65,16 @@ class SyncHarness : public ::testing::Test {
                            std::chrono::seconds(10), nullptr);
   }
 
+  // For calls whose only time limits run on virtual time: virtual time stands
+  // still, so no limit can pass while an answer is merely on its way.
+  template <class T>
+  T awaitRealOnly(Task<T> task) {
+    if (!pumpRealOnly([&] { return task.isReady(); })) {
+      throw TaskTimeout();
+    }
+    return std::move(task).get();
+  }
+
   template <class T>
   T await(Task<T> task) {
     if (!pumpFor([&] { return task.isReady(); })) {
@@ -116,7 +126,7 @@ class SyncHarness : public ::testing::Test {
     return true;
   }
 
-  static constexpr auto kQuietBeforeVirtualStep = std::chrono::milliseconds(40);
+  static constexpr auto kQuietBeforeVirtualStep = std::chrono::milliseconds(100);
 
   // Runs only real I/O: virtual time stays where it is.
   bool pumpRealOnly(const std::function<bool()>& done) {

@@ -27,7 +27,7 @@ TEST_F(IfoodStatusStandinTest, ReadsTheStatusWithTheSessionsTokenAndNothingWitho
           "validations":[{"state":"ERROR","message":{"title":"Fora do horário"}}]}]})"));
   IfoodStatusService ifood = service();
 
-  const auto status = await(ifood.fetchStatus(server_->token(), "store-9"));
+  const auto status = awaitRealOnly(ifood.fetchStatus(server_->token(), "store-9"));
   ASSERT_TRUE(status);
   EXPECT_FALSE(status->available);
   EXPECT_EQ(status->title, "Loja fechada");
@@ -39,11 +39,11 @@ TEST_F(IfoodStatusStandinTest, ReadsTheStatusWithTheSessionsTokenAndNothingWitho
 
   // An expired token (401), another store (404) and a server failure are
   // nothing to show, and never an error.
-  EXPECT_EQ(await(ifood.fetchStatus("expired", "store-9")), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(ifood.fetchStatus("expired", "store-9")), std::nullopt);
   EXPECT_EQ(server_->restRequests().at(1).authorization, "Bearer expired");
-  EXPECT_EQ(await(ifood.fetchStatus(server_->token(), "store-1")), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(ifood.fetchStatus(server_->token(), "store-1")), std::nullopt);
   server_->setIfoodMerchantStatus("store-9", boost::json::object{{"message", "falhou"}}, 500);
-  EXPECT_EQ(await(ifood.fetchStatus(server_->token(), "store-9")), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(ifood.fetchStatus(server_->token(), "store-9")), std::nullopt);
   EXPECT_EQ(server_->restRequests().size(), 4u);
 }
 
@@ -51,8 +51,8 @@ TEST_F(IfoodStatusStandinTest, TheStoreIdCannotAddressAnotherResource) {
   server_->setIfoodMerchantStatus(
       "store-9", boost::json::parse(R"({"items":[{"operation":"delivery","available":true}]})"));
   IfoodStatusService ifood = service();
-  EXPECT_EQ(await(ifood.fetchStatus(server_->token(), "../store-9")), std::nullopt);
-  EXPECT_EQ(await(ifood.fetchStatus(server_->token(), "store-9/merchant/status?x=")), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(ifood.fetchStatus(server_->token(), "../store-9")), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(ifood.fetchStatus(server_->token(), "store-9/merchant/status?x=")), std::nullopt);
   // The server sees the escaped id as one segment (or refuses the address
   // before any handler); either way store-9's status is never addressed.
   for (const auto& request : server_->restRequests()) {
