@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/core_providers.h"
+#include "tests/core/current_campaign.h"
 #include "tests/core/fake_sync_queue_service.h"
 #include "tests/support/main_loop_pump.h"
 
@@ -86,25 +87,6 @@ CampaignItem campaignItem(std::optional<std::string> productId,
   return item;
 }
 
-// Running from 2000 to 2100 in every weekday and hour, at store A.
-CampaignModel currentCampaign(std::vector<CampaignItem> items) {
-  CampaignModel c;
-  c.id = "camp";
-  c.tenantId = "t";
-  c.isActive = true;
-  c.startAt = UtcTime(std::chrono::sys_days(std::chrono::year(2000) / 1 / 1));
-  c.endAt = UtcTime(std::chrono::sys_days(std::chrono::year(2100) / 1 / 1));
-  c.recurrence.tz = "America/Sao_Paulo";
-  CampaignAvailability row;
-  row.id = "row-A";
-  row.storeId = "A";
-  row.isActive = true;
-  c.availabilities = {row};
-  c.discount.kind = "items";
-  c.discount.items = std::move(items);
-  return c;
-}
-
 TEST(RepositoryProvidersTest, CampaignDiscountsFollowTheCampaignAndProductLists) {
   ProviderContainer container = sessionContainer();
   auto registry = container.read(storeRegistryProvider);
@@ -140,7 +122,8 @@ TEST(RepositoryProvidersTest, CampaignDiscountsFollowTheCampaignAndProductLists)
     EXPECT_EQ(bps[i], std::nullopt) << i;
   }
 
-  registry->campaigns.upsert(currentCampaign(
+  registry->campaigns.upsert(test::currentCampaign(
+      "t", "A", std::nullopt,
       {campaignItem("p1", std::nullopt, 1000), campaignItem(std::nullopt, "c2", 500)}));
   bus->notify(ResourceType::campaigns);
   settle();

@@ -19,6 +19,7 @@
 #include "pdv/order/order_workflow_store.h"
 #include "pdv/store_status/store_status_command.h"
 #include "pdv/store_status/store_status_view.h"
+#include "tests/core/current_campaign.h"
 #include "tests/core/fake_sync_queue_service.h"
 #include "tests/pdv/compose/compose_test_support.h"
 #include "tests/support/main_loop_pump.h"
@@ -123,19 +124,7 @@ TEST_F(DataBindingsTest, CampaignListAndRatesFollowTheCampaignRepository) {
   test::pumpPending();
   EXPECT_EQ(campaigns, 0u);
 
-  CampaignModel campaign;
-  campaign.id = "c";
-  campaign.tenantId = "t1";
-  campaign.isActive = true;
-  // Campaigns are judged on the device clock: a window around any test run.
-  campaign.startAt = UtcTime(std::chrono::sys_days(std::chrono::year(2000) / 1 / 1));
-  campaign.endAt = UtcTime(std::chrono::sys_days(std::chrono::year(2100) / 1 / 1));
-  campaign.recurrence.tz = "America/Sao_Paulo";
-  CampaignAvailability row;
-  row.storeId = "store-1";
-  row.isActive = true;
-  campaign.availabilities = {row};
-  campaign.discount.fullDiscountBps = 1000;
+  const CampaignModel campaign = test::currentCampaign("t1", "store-1", 1000);
   pull(container_.read(campaignRepositoryProvider), campaign, ResourceType::campaigns);
   EXPECT_EQ(campaigns, 1u);
   EXPECT_EQ(container_.read(campaignDiscountByProductProvider),
