@@ -1,6 +1,7 @@
 #include "core/providers/repository_providers.h"
 
 #include "core/providers/core_providers.h"
+#include "core/utils/campaign_utils.h"
 
 namespace pdv {
 
@@ -10,6 +11,26 @@ namespace {
 template <class T>
 StreamSource<T> readList(EventStream events, std::function<T()> read) {
   return readOnEvents<T>(std::move(events), [read = std::move(read)] { return ready<T>(read()); });
+}
+
+// The current campaign list when there is one with at least one campaign.
+const std::vector<CampaignModel>* currentCampaigns(Ref& ref) {
+  const AsyncValue<std::vector<CampaignModel>>& campaigns = ref.watch(campaignsStreamProvider);
+  if (!campaigns.hasValue() || campaigns.value().empty()) {
+    return nullptr;
+  }
+  return &campaigns.value();
+}
+
+// An empty category id is no category.
+std::optional<std::string_view> categoryOf(const std::string& categoryId) {
+  if (categoryId.empty()) {
+    return std::nullopt;
+  }
+  return std::string_view(categoryId);
+}
+std::optional<std::string_view> categoryOf(const std::optional<std::string>& categoryId) {
+  return categoryId ? categoryOf(*categoryId) : std::nullopt;
 }
 
 }  // namespace
@@ -201,6 +222,53 @@ const StreamProvider<std::vector<std::shared_ptr<OrderModel>>> activeOrdersProvi
       return readList<std::vector<std::shared_ptr<OrderModel>>>(
           bus->watch(ResourceType::orders),
           [=] { return repository->getByStatus(store, activeOrderStatuses()); });
+    }};
+
+const ProviderFamily<Provider<std::optional<std::int64_t>>, ProductCampaignKey>
+    productCampaignDiscountBpsProvider{
+        "productCampaignDiscountBpsProvider",
+        [](Ref& ref, const ProductCampaignKey& key) -> std::optional<std::int64_t> {
+          const std::vector<CampaignModel>* campaigns = currentCampaigns(ref);
+          if (campaigns == nullptr) {
+            return std::nullopt;
+          }
+          return CampaignUtils::resolveProductDiscountBps(*campaigns, key.first,
+                                                          categoryOf(key.second));
+        },
+        {.autoDispose = true}};
+
+const Provider<std::map<std::string, std::int64_t>> campaignDiscountByProductProvider{
+    "campaignDiscountByProductProvider", [](Ref& ref) {
+      std::map<std::string, std::int64_t> rates;
+      const std::vector<CampaignModel>* campaigns = currentCampaigns(ref);
+      // Watched even without campaigns, so a later product list is seen.
+      const AsyncValue<std::vector<ProductModel>>& products = ref.watch(productsStreamProvider);
+      if (campaigns == nullptr || !products.hasValue()) {
+        return rates;
+      }
+      for (const ProductModel& product : products.value()) {
+        const std::optional<CampaignMatch> match = CampaignUtils::resolveProductDiscount(
+            *campaigns, product.id, categoryOf(product.categoryId));
+        if (match) {
+          rates.emplace(product.id, match->discountBps);
+        }
+      }
+      return rates;
+    }};
+
+const StreamProvider<std::optional<StoreModel>> activeStoreConfigProvider{
+    "activeStoreConfigProvider", [](Ref& ref) {
+      const std::optional<std::string> storeId = ref.watch(activeStoreIdProvider);
+      auto repository = ref.watch(storeRepositoryProvider);
+      auto bus = ref.watch(dataChangeNotifierProvider);
+      return readList<std::optional<StoreModel>>(
+          bus->watch(ResourceType::stores), [=]() -> std::optional<StoreModel> {
+            if (!storeId) {
+              return std::nullopt;
+            }
+            std::shared_ptr<StoreModel> store = repository->getById(*storeId);
+            return store ? std::optional<StoreModel>(*store) : std::nullopt;
+          });
     }};
 
 const ProviderFamily<StreamProvider<std::shared_ptr<IngredientModel>>, std::string>

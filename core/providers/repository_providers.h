@@ -2,6 +2,7 @@
 // The doors to the local data: the record stores, the change bus, one
 // provider per repository, and the live lists the screens show.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,6 +99,20 @@ extern const ProviderFamily<StreamProvider<std::shared_ptr<GridModel>>, std::str
 extern const ProviderFamily<StreamProvider<std::vector<std::shared_ptr<ComplementModel>>>,
                             std::pair<std::string, std::string>>
     complementsByCategoryProvider;
+
+// The campaign rate of one product in basis points over the current
+// campaigns; nothing while the campaign list is loading or empty. Keyed by
+// (product id, category id).
+using ProductCampaignKey = std::pair<std::string, std::optional<std::string>>;
+extern const ProviderFamily<Provider<std::optional<std::int64_t>>, ProductCampaignKey>
+    productCampaignDiscountBpsProvider;
+// Product id -> campaign rate of every product of the current list that a
+// current campaign discounts; empty while there are no campaigns.
+extern const Provider<std::map<std::string, std::int64_t>> campaignDiscountByProductProvider;
+
+// The active store's record, re-read on every change of stores; none
+// without an active store id or while the store is not held locally.
+extern const StreamProvider<std::optional<StoreModel>> activeStoreConfigProvider;
 
 // The statuses of activeOrdersProvider.
 const std::vector<std::string>& activeOrderStatuses();

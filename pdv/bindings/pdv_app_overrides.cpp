@@ -1,5 +1,6 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
+#include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
 
 namespace pdv {
@@ -16,6 +17,9 @@ std::vector<Override> pdvAppOverrides() {
   overrides.push_back(pdvSyncConfigOverride());
   overrides.push_back(pdvInboxOptInOverride());
   overrides.push_back(pdvPrintStoreOverride());
+  for (Override& data : pdvDataStoreOverrides()) {
+    overrides.push_back(std::move(data));
+  }
   // SEAM: pdvOperationBusyOverride follows with the update feature.
   return overrides;
 }

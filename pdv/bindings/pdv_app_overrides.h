@@ -7,7 +7,7 @@
 namespace pdv {
 
 // The application's bindings of the session, sync configuration, inbox
-// opt-in, print store and busy flag, in that order.
+// opt-in, print store, local data store and busy flag, in that order.
 std::vector<Override> pdvAppOverrides();
 
 }  // namespace pdv

@@ -2,6 +2,9 @@
 
 #include "core/sync/sync_providers.h"
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/compose/compose_catalog.h"
+#include "pdv/order/order_workflow_store.h"
+#include "pdv/store_status/store_status_command.h"
 
 namespace pdv {
 namespace {
@@ -18,6 +21,13 @@ TEST(PdvAppOverridesTest, SyncPullsEveryResourceButKitchenTicketsInOrder) {
                        ResourceType(ResourceType::kitchenTickets)),
             0);
   EXPECT_EQ(config.resources.size(), ResourceType::pullableInOrder().size() - 1);
+}
+
+TEST(PdvAppOverridesTest, TheDataSeamsAreBound) {
+  ProviderContainer container(pdvAppOverrides());
+  EXPECT_NE(container.read(composeCatalogProvider), nullptr);
+  EXPECT_NE(container.read(storeStatusRecordSinkProvider), nullptr);
+  EXPECT_NO_THROW(container.read(orderAlertAcknowledgerProvider)("o1"));
 }
 
 }  // namespace
