@@ -338,7 +338,9 @@ Task<bool> OrderSubmissionHandler::confirmUnmarkedRouteFinish(UiContextRef conte
                                                               ProviderContainer& container,
                                                               OrderModel order) {
   std::string courier;
-  for (const auto& [id, route] : container.read(courierBoardPortProvider)->board().routes) {
+  const CourierBoardState board = container.read(courierBoardPortProvider)->board();
+  for (const auto& entry : board.routes) {
+    const CourierRoute& route = entry.second;
     if (route.status != CourierRouteStatus::active) {
       continue;
     }

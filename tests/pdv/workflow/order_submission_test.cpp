@@ -254,3 +254,85 @@ TEST_F(OrderSubmissionTest, LeavingTheScreenDuringTheSaveStillSavesWithoutPrompt
 
 }  // namespace
 }  // namespace pdv
+
+namespace pdv {
+namespace {
+
+class OrderSubmissionLinkTest : public OrderSubmissionTest {
+ protected:
+  std::string openFromInbox() {
+    runToCompletion(container_.read(inboxSettingsProvider.notifier()).loaded());
+    const std::string tab = container_.read(openOrdersProvider.notifier())
+                                .openNewTab(InboxLink{"conv-1", "Maria"}, "/inbox");
+    draft(tab).addCustomizedItem(test::line("p1", 1500, 1));
+    OrderCustomer customer;
+    customer.id = "customer-9";
+    customer.name = "Maria da Silva";
+    customer.phone = "11987654321";
+    OrderModel& order = const_cast<OrderModel&>(draft(tab).state());
+    order.customer = customer;
+    return tab;
+  }
+};
+
+TEST_F(OrderSubmissionLinkTest, ANewOrderFromAConversationIsLinkedInTheBackground) {
+  setStore(false);
+  const std::string tab = openFromInbox();
+  ASSERT_TRUE(submit(tab));
+  pumpUntil([this] { return !ports_.inbox->invalidated.empty(); });
+  const std::string id = onlyStoredId();
+  EXPECT_EQ(ports_.inbox->links, (std::vector<std::pair<std::string, std::string>>{{"conv-1", id}}));
+  EXPECT_EQ(ports_.inbox->invalidated, std::vector<std::string>{"customer-9"});
+  EXPECT_EQ(ports_.navigation->locations, std::vector<std::string>{"/inbox"});
+}
+
+TEST_F(OrderSubmissionLinkTest, AFailedLinkOnlyWarnsAndNeverLogsTheCustomer) {
+  setStore(false);
+  ports_.inbox->linkFails = true;
+  const std::string tab = openFromInbox();
+  ASSERT_TRUE(submit(tab));
+  pumpUntil([this] { return !ports_.inbox->invalidated.empty(); });
+  EXPECT_EQ(toasts().back(), "Pedido salvo, mas não foi possível ligar à conversa.");
+  EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Order link to conversation failed"));
+  EXPECT_FALSE(logs_.contains("Maria")) << "no personal data in the log";
+  EXPECT_FALSE(logs_.contains("11987654321"));
+}
+
+TEST_F(OrderSubmissionTest, TransitionSavesTheBuiltOrderAnnouncesAndPrintsWhenAsked) {
+  setStore(false);
+  ASSERT_TRUE(submit(openNewOrder()));
+  const OrderModel first = stored(onlyStoredId());
+  pumpPending();
+  container_.read(openOrdersProvider.notifier()).openExistingTab(first, std::nullopt, "/board");
+  ports_.dialogs->calls.clear();
+  ProviderContainer* container = &container_;
+  const std::string id = first.id;
+  TransitionBuild build = [container, id](const std::string& userId, const std::string& userName) {
+    return container->read(orderTabProvider(id).notifier()).prepareForReady(userId, userName);
+  };
+  TransitionOptions options;
+  options.promptToPrint = true;
+  options.newItemIds = {"line-p1"};
+
+  ASSERT_TRUE(await(OrderSubmissionHandler::transitionOrder(screen(id), container_, build,
+                                                            "Pedido pronto", options)));
+
+  EXPECT_EQ(stored(id).statusCurrent, "ready");
+  EXPECT_EQ(toasts().back(), "Pedido pronto");
+  EXPECT_EQ(ports_.orderStatus->notified.back(), std::make_pair(id, std::string("ready")));
+  EXPECT_EQ(ports_.dialogs->printedItemIds.back(), std::set<std::string>{"line-p1"});
+  EXPECT_EQ(ports_.navigation->locations.back(), "/board");
+
+  // A refused save gives the caller's error text.
+  pumpPending();
+  container_.read(openOrdersProvider.notifier()).openExistingTab(stored(id));
+  queue_->refuseAfter(0);
+  TransitionOptions failing;
+  failing.errorMessage = "Erro ao marcar como pronto";
+  EXPECT_FALSE(await(OrderSubmissionHandler::transitionOrder(screen(id), container_, build,
+                                                             "Pedido pronto", failing)));
+  EXPECT_EQ(toasts().back().rfind("Erro ao marcar como pronto: ", 0), 0u) << toasts().back();
+}
+
+}  // namespace
+}  // namespace pdv

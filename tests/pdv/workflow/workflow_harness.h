@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/order/order_workflow_store.h"
@@ -20,6 +22,16 @@
 #include "tools/standin-server/order_workflow_calls.h"
 
 namespace pdv::test {
+
+// The inbox switched on, without a preferences store.
+class InboxOnSettings : public InboxSettingsNotifier {
+ protected:
+  Task<InboxSettings> readStored(std::shared_ptr<PreferencesService>) override {
+    InboxSettings settings;
+    settings.enabled = true;
+    return ready(settings);
+  }
+};
 
 class WorkflowHarness : public SyncHarness {
  protected:
@@ -44,6 +56,10 @@ class WorkflowHarness : public SyncHarness {
     list.push_back(overrideWith(orderActiveStoreProvider, [](Ref& ref) -> std::optional<StoreModel> {
       return ref.watch(testStore);
     }));
+    list.push_back(overrideWithValue(preferencesServiceProvider,
+                                     std::shared_ptr<PreferencesService>()));
+    list.push_back(overrideWith(inboxSettingsProvider,
+                                [] { return std::make_shared<InboxOnSettings>(); }));
     return list;
   }
 
