@@ -8,6 +8,10 @@
 namespace pdv {
 namespace {
 
+using test::pumpPending;
+using test::pumpUntil;
+using test::runToCompletion;
+
 class FiscalEmissionHandlerTest : public ::testing::Test {
  protected:
   static OrderModel order(bool issueInvoice, const std::string& status = "finished") {

@@ -8,6 +8,10 @@
 namespace pdv {
 namespace {
 
+using test::pumpPending;
+using test::pumpUntil;
+using test::runToCompletion;
+
 TEST(OperationBusyTest, BusyWhileAnyOpenTabHoldsLines) {
   ProviderContainer unbound;
   EXPECT_FALSE(unbound.read(operationBusyProvider)) << "false until the application binds it";

@@ -10,6 +10,10 @@
 namespace pdv {
 namespace {
 
+using test::pumpPending;
+using test::pumpUntil;
+using test::runToCompletion;
+
 class OrderActionLockTest : public ::testing::Test {
  protected:
   OrderActionLock& lock() { return container_.read(orderActionLockProvider.notifier()); }

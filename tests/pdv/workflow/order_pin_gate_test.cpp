@@ -64,7 +64,7 @@ TEST_F(OrderPinGateTest, OnlyAGrantedGroupWithAPinAndTheKeyAsksForIt) {
     bool pinSet;
     std::vector<std::string> confirmable;
     std::vector<std::string> groupIds;
-    bool requires;
+    bool asks;
   };
   const std::vector<Case> cases{
       {"nobody signed in", false, true, true, {"cancel_orders"}, {"managers"}, false},
@@ -81,7 +81,7 @@ TEST_F(OrderPinGateTest, OnlyAGrantedGroupWithAPinAndTheKeyAsksForIt) {
       ports_.session->user->tenant.id = "tenant-1";
     }
     givePermissions(c.grant, c.pinSet, c.confirmable, c.groupIds);
-    EXPECT_EQ(OrderPinGate::requiresPin(container_, "cancel_orders"), c.requires) << c.name;
+    EXPECT_EQ(OrderPinGate::requiresPin(container_, "cancel_orders"), c.asks) << c.name;
   }
 }
 

@@ -8,6 +8,10 @@
 namespace pdv {
 namespace {
 
+using test::pumpPending;
+using test::pumpUntil;
+using test::runToCompletion;
+
 using namespace std::chrono_literals;
 
 class OrderSubmissionTest : public test::WorkflowHarness {
