@@ -53,17 +53,53 @@ TEST_F(FiscalEmissionHandlerTest, WhatOpensAndInWhichMode) {
   };
   using M = FiscalEmissionMode;
   const std::vector<Case> cases{
-      {"disabled store: nothing, whatever the payments", false, true, true, true, "finished",
-       M::automatic, {}},
-      {"no invoice asked and no document: nothing", true, false, false, false, "finished",
-       M::automatic, {}},
-      {"invoice asked: the dialog in the stored mode", true, true, false, false, "finished",
-       M::automatic, {"emit:order-1"}},
-      {"existing note, closed: only the information", true, false, true, false, "finished",
-       M::confirm, {"info:order-1"}},
-      {"existing note, emit again", true, false, true, true, "finished", M::forced,
+      {"disabled store: nothing, whatever the payments",
+       false,
+       true,
+       true,
+       true,
+       "finished",
+       M::automatic,
+       {}},
+      {"no invoice asked and no document: nothing",
+       true,
+       false,
+       false,
+       false,
+       "finished",
+       M::automatic,
+       {}},
+      {"invoice asked: the dialog in the stored mode",
+       true,
+       true,
+       false,
+       false,
+       "finished",
+       M::automatic,
+       {"emit:order-1"}},
+      {"existing note, closed: only the information",
+       true,
+       false,
+       true,
+       false,
+       "finished",
+       M::confirm,
+       {"info:order-1"}},
+      {"existing note, emit again",
+       true,
+       false,
+       true,
+       true,
+       "finished",
+       M::forced,
        {"info:order-1", "emit:order-1"}},
-      {"canceled order never gets the emission", true, false, true, true, "canceled", M::forced,
+      {"canceled order never gets the emission",
+       true,
+       false,
+       true,
+       true,
+       "canceled",
+       M::forced,
        {"info:order-1"}},
   };
   for (const Case& c : cases) {
@@ -93,7 +129,8 @@ TEST_F(FiscalEmissionHandlerTest, AGivenModeWinsAndARefusedAttemptCountsAsADocum
   ports_.dialogs->infoAnswers = {true};
   emit(order(false), FiscalEmissionMode::forced);
   EXPECT_EQ(ports_.dialogs->calls, (std::vector<std::string>{"info:order-1", "emit:order-1"}));
-  EXPECT_EQ(ports_.dialogs->emissionModes, std::vector<FiscalEmissionMode>{FiscalEmissionMode::forced});
+  EXPECT_EQ(ports_.dialogs->emissionModes,
+            std::vector<FiscalEmissionMode>{FiscalEmissionMode::forced});
 }
 
 TEST_F(FiscalEmissionHandlerTest, AScreenLeftDuringTheInformationEndsTheFlow) {

@@ -17,8 +17,8 @@ TEST(OperationBusyTest, BusyWhileAnyOpenTabHoldsLines) {
   EXPECT_FALSE(unbound.read(operationBusyProvider)) << "false until the application binds it";
 
   ProviderContainer container({
-      overrideWithValue(orderWorkflowStoreProvider,
-                        std::shared_ptr<OrderWorkflowStore>(std::make_shared<test::FakeOrderStore>())),
+      overrideWithValue(orderWorkflowStoreProvider, std::shared_ptr<OrderWorkflowStore>(
+                                                        std::make_shared<test::FakeOrderStore>())),
       overrideWithValue(orderAlertAcknowledgerProvider,
                         OrderAlertAcknowledger([](const std::string&) {})),
       pdvOperationBusyOverride(),

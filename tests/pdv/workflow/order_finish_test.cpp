@@ -66,10 +66,11 @@ TEST_F(OrderFinishTest, NewPaidOrderIsNumberedBookedAnnouncedEmittedPrintedAndCl
   EXPECT_EQ(order.statusHistory->at(1).status, "finished");
   EXPECT_EQ(queue_->itemsOf(ResourceType::cashierMovements).size(), 1u)
       << "the payment is booked on the open cash register";
-  EXPECT_EQ(ports_.cashRegister->loads.at(0), std::make_pair(std::string("store-1"),
-                                                              std::string("user-1")));
+  EXPECT_EQ(ports_.cashRegister->loads.at(0),
+            std::make_pair(std::string("store-1"), std::string("user-1")));
   EXPECT_EQ(ports_.orderStatus->notified.at(0), std::make_pair(order.id, std::string("finished")));
-  EXPECT_EQ(toasts(), std::vector<std::string>{"Pedido #" + order.control + " finalizado com sucesso!"});
+  EXPECT_EQ(toasts(),
+            std::vector<std::string>{"Pedido #" + order.control + " finalizado com sucesso!"});
   EXPECT_EQ(ports_.dialogs->calls,
             (std::vector<std::string>{"emit:" + order.id, "print:" + order.id}));
   EXPECT_EQ(ports_.navigation->locations, std::vector<std::string>{"/counter"});
@@ -94,8 +95,8 @@ TEST_F(OrderFinishTest, NoOpenCashRegisterAndNoneOpenedFinishesNothing) {
 
   // The cash register the caller's flow opens is the one booked.
   OpenCashier opens = [](UiContextRef) { return ready(std::optional(openRegister())); };
-  const CashierResolution resolved = await(
-      OrderSubmissionHandler::resolveCashierForFinish(screen(tab), container_, opens));
+  const CashierResolution resolved =
+      await(OrderSubmissionHandler::resolveCashierForFinish(screen(tab), container_, opens));
   EXPECT_EQ(resolved, (CashierResolution{"cashier-1", true}));
 }
 

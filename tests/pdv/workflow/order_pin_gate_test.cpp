@@ -145,7 +145,8 @@ TEST_F(OrderPinGateTest, VerifyGivesEveryOutcomeAsAValue) {
     EXPECT_EQ(await(service->verify(c.pin, "cancel_orders")), c.result)
         << c.pin << " → " << pinCheckResultName(c.result);
   }
-  EXPECT_TRUE(logs_.contains(spdlog::level::warn, "PIN check for cancel_orders failed: server_busy"));
+  EXPECT_TRUE(
+      logs_.contains(spdlog::level::warn, "PIN check for cancel_orders failed: server_busy"));
   EXPECT_FALSE(logs_.contains("1111")) << "the PIN is never logged";
 }
 
@@ -154,8 +155,8 @@ TEST_F(OrderPinGateTest, OfflineARequiredPinRefusesWithoutAskingAndAnEditIsNotSa
   setStore(false);
 
   EXPECT_FALSE(authorizeCancel());
-  EXPECT_EQ(toasts(), std::vector<std::string>{
-                          "Não foi possível solicitar o PIN agora. Tente novamente."});
+  EXPECT_EQ(toasts(),
+            std::vector<std::string>{"Não foi possível solicitar o PIN agora. Tente novamente."});
   EXPECT_TRUE(ports_.dialogs->calls.empty());
 
   // An edit that removes a line already sent.
@@ -169,8 +170,8 @@ TEST_F(OrderPinGateTest, OfflineARequiredPinRefusesWithoutAskingAndAnEditIsNotSa
   ports_.toasts->toasts.clear();
 
   EXPECT_FALSE(await(OrderSubmissionHandler::submitOrder(screen("order-1"), container_)));
-  EXPECT_EQ(toasts(), std::vector<std::string>{
-                          "Não foi possível solicitar o PIN agora. Tente novamente."});
+  EXPECT_EQ(toasts(),
+            std::vector<std::string>{"Não foi possível solicitar o PIN agora. Tente novamente."});
   EXPECT_TRUE(queue_->items.empty());
   EXPECT_EQ(draft("order-1").state().items.size(), 1u) << "the edit stays in the tab";
 }

@@ -1,8 +1,7 @@
-#include "pdv/workflow/order_submission_handler.h"
-
 #include <gtest/gtest.h>
 
 #include "pdv/order/scheduling_rules.h"
+#include "pdv/workflow/order_submission_handler.h"
 #include "tests/pdv/workflow/workflow_harness.h"
 
 namespace pdv {
@@ -64,18 +63,20 @@ TEST_F(OrderSubmissionTest, OfflineStoreWithTheSequenceGetsAProvisionalNumberAnd
   const int control = std::stoi(order.control);
   EXPECT_GE(control, 1000);
   EXPECT_LE(control, 9999);
-  EXPECT_EQ(toasts(), (std::vector<std::string>{"Sem conexão: senha provisória #" + order.control,
-                                                "Pedido #" + order.control + " criado com sucesso!"}));
+  EXPECT_EQ(toasts(),
+            (std::vector<std::string>{"Sem conexão: senha provisória #" + order.control,
+                                      "Pedido #" + order.control + " criado com sucesso!"}));
   EXPECT_EQ(ports_.toasts->toasts.at(0).kind, "warning");
   EXPECT_EQ(rpcCount("next-control"), 0u);
-  EXPECT_TRUE(logs_.contains(spdlog::level::info, "Offline: minting a local control for store store-1"));
+  EXPECT_TRUE(
+      logs_.contains(spdlog::level::info, "Offline: minting a local control for store store-1"));
 }
 
 TEST_F(OrderSubmissionTest, ControlNumberSources) {
   ASSERT_TRUE(connect());
   struct Case {
     const char* name;
-    std::optional<bool> sequence;  // none: no active store
+    std::optional<bool> sequence;            // none: no active store
     std::optional<standin::RpcReply> reply;  // none: the stand-in's sequence
     bool fromServer;
     bool provisionalToast;
@@ -89,8 +90,7 @@ TEST_F(OrderSubmissionTest, ControlNumberSources) {
       {"sequence on, empty text", true,
        standin::RpcReply::result(boost::json::object{{"control", ""}}), false, true},
       {"sequence on, no answer within 5 s", true,
-       standin::RpcReply::result(boost::json::object{{"control", "9"}}).after(5100ms), false,
-       true},
+       standin::RpcReply::result(boost::json::object{{"control", "9"}}).after(5100ms), false, true},
       {"sequence off", false, std::nullopt, false, false},
       {"no active store", std::nullopt, std::nullopt, false, false},
   };
@@ -122,10 +122,10 @@ TEST_F(OrderSubmissionTest, ControlNumberSources) {
       EXPECT_LE(std::stoi(got.control), 9999);
     }
     EXPECT_EQ(rpcCount("next-control") - callsBefore, c.sequence.value_or(false) ? 1u : 0u);
-    EXPECT_EQ(toasts(), c.provisionalToast
-                            ? std::vector<std::string>{"Sem conexão: senha provisória #" +
-                                                       got.control}
-                            : std::vector<std::string>{});
+    EXPECT_EQ(toasts(),
+              c.provisionalToast
+                  ? std::vector<std::string>{"Sem conexão: senha provisória #" + got.control}
+                  : std::vector<std::string>{});
   }
   EXPECT_TRUE(logs_.contains(spdlog::level::warn,
                              "Sequence unavailable for store store-1 (seq_down: Sequência fora); "
@@ -163,8 +163,9 @@ TEST_F(OrderSubmissionTest, ScheduleThatNoLongerCoversTheCartStopsANewOrder) {
 
   EXPECT_FALSE(submit(tab));
 
-  EXPECT_EQ(toasts(), std::vector<std::string>{
-                          "O carrinho mudou depois da escolha do horário. Escolha o horário de novo."});
+  EXPECT_EQ(toasts(),
+            std::vector<std::string>{
+                "O carrinho mudou depois da escolha do horário. Escolha o horário de novo."});
   EXPECT_TRUE(queue_->items.empty());
 }
 
@@ -187,9 +188,10 @@ TEST_F(OrderSubmissionTest, EditIsAnnouncedAsUpdatedAndPrintsOnlyAddedLines) {
   pumpPending();
   container_.read(openOrdersProvider.notifier()).openExistingTab(stored(first.id));
   draft(first.id).addCustomizedItem(test::line("p2", 500, 1));
+  const std::string added = draft(first.id).state().items.back().id;
   ASSERT_TRUE(submit(first.id));
   EXPECT_EQ(ports_.dialogs->calls, std::vector<std::string>{"print:" + first.id});
-  EXPECT_EQ(ports_.dialogs->printedItemIds.back(), std::set<std::string>{"line-p2"});
+  EXPECT_EQ(ports_.dialogs->printedItemIds.back(), std::set<std::string>{added});
   EXPECT_EQ(stored(first.id).control, first.control);
   EXPECT_EQ(orders()->getByStore("store-1").size(), 1u);
   EXPECT_EQ(ports_.navigation->locations.back(), "/dashboard") << "no origin: the dashboard";
@@ -285,7 +287,8 @@ TEST_F(OrderSubmissionLinkTest, ANewOrderFromAConversationIsLinkedInTheBackgroun
   ASSERT_TRUE(submit(tab));
   pumpUntil([this] { return !ports_.inbox->invalidated.empty(); });
   const std::string id = onlyStoredId();
-  EXPECT_EQ(ports_.inbox->links, (std::vector<std::pair<std::string, std::string>>{{"conv-1", id}}));
+  EXPECT_EQ(ports_.inbox->links,
+            (std::vector<std::pair<std::string, std::string>>{{"conv-1", id}}));
   EXPECT_EQ(ports_.inbox->invalidated, std::vector<std::string>{"customer-9"});
   EXPECT_EQ(ports_.navigation->locations, std::vector<std::string>{"/inbox"});
 }
@@ -296,7 +299,14 @@ TEST_F(OrderSubmissionLinkTest, AFailedLinkOnlyWarnsAndNeverLogsTheCustomer) {
   const std::string tab = openFromInbox();
   ASSERT_TRUE(submit(tab));
   pumpUntil([this] { return !ports_.inbox->invalidated.empty(); });
-  EXPECT_EQ(toasts().back(), "Pedido salvo, mas não foi possível ligar à conversa.");
+  const std::vector<std::string> shown = toasts();
+  EXPECT_NE(
+      std::find(shown.begin(), shown.end(), "Pedido salvo, mas não foi possível ligar à conversa."),
+      shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      "Pedido #" + stored(onlyStoredId()).control + " criado com sucesso!"),
+            shown.end())
+      << "the order is saved all the same";
   EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Order link to conversation failed"));
   EXPECT_FALSE(logs_.contains("Maria")) << "no personal data in the log";
   EXPECT_FALSE(logs_.contains("11987654321"));

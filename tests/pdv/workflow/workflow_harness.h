@@ -48,18 +48,18 @@ class WorkflowHarness : public SyncHarness {
         syncClientProvider, std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get())));
     list.push_back(
         overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
-    list.push_back(overrideWithValue(orderWorkflowStoreProvider,
-                                     std::shared_ptr<OrderWorkflowStore>(
-                                         std::make_shared<FakeOrderStore>())));
+    list.push_back(
+        overrideWithValue(orderWorkflowStoreProvider,
+                          std::shared_ptr<OrderWorkflowStore>(std::make_shared<FakeOrderStore>())));
     list.push_back(overrideWithValue(orderAlertAcknowledgerProvider,
                                      OrderAlertAcknowledger([](const std::string&) {})));
-    list.push_back(overrideWith(orderActiveStoreProvider, [](Ref& ref) -> std::optional<StoreModel> {
-      return ref.watch(testStore);
-    }));
-    list.push_back(overrideWithValue(preferencesServiceProvider,
-                                     std::shared_ptr<PreferencesService>()));
-    list.push_back(overrideWith(inboxSettingsProvider,
-                                [] { return std::make_shared<InboxOnSettings>(); }));
+    list.push_back(
+        overrideWith(orderActiveStoreProvider,
+                     [](Ref& ref) -> std::optional<StoreModel> { return ref.watch(testStore); }));
+    list.push_back(
+        overrideWithValue(preferencesServiceProvider, std::shared_ptr<PreferencesService>()));
+    list.push_back(
+        overrideWith(inboxSettingsProvider, [] { return std::make_shared<InboxOnSettings>(); }));
     return list;
   }
 
