@@ -1,0 +1,81 @@
+#include "pdv/workflow/order_action_utils.h"
+
+#include "pdv/order/open_orders_notifier.h"
+#include "pdv/workflow/ports/dialog_port.h"
+#include "pdv/workflow/ports/navigation_port.h"
+#include "pdv/workflow/ports/print_port.h"
+#include "pdv/workflow/ports/toast_port.h"
+
+namespace pdv {
+
+namespace {
+
+constexpr const char* kDashboard = "/dashboard";
+
+}  // namespace
+
+void OrderActionUtils::closeActiveOrderTab(const UiContext&, ProviderContainer& container) {
+  std::shared_ptr<NavigationPort> navigation = container.read(navigationPortProvider);
+  const OrderTab* active = container.read(openOrdersProvider).activeTab();
+  if (active == nullptr) {
+    navigation->go(kDashboard);
+    return;
+  }
+  const std::optional<std::string> origin = active->origin;
+  const std::string tabId = active->id;
+  container.read(openOrdersProvider.notifier()).closeTab(tabId);
+  if (const OrderTab* next = container.read(openOrdersProvider).activeTab()) {
+    navigation->go(next->routeLocation());
+  } else {
+    navigation->go(origin.value_or(kDashboard));
+  }
+}
+
+Task<bool> OrderActionUtils::confirmRejectNewItems(UiContextRef context,
+                                                   ProviderContainer& container) {
+  std::shared_ptr<DialogPort> dialogs = container.read(dialogPortProvider);
+  ConfirmRequest request;
+  request.title = "Rejeitar itens?";
+  request.message =
+      "Os itens novos serão removidos do pedido e o pedido voltará para o status \"Em preparo\". "
+      "Essa ação não pode ser desfeita.";
+  request.confirmLabel = "Rejeitar";
+  request.isDangerous = true;
+  const std::optional<bool> answer = co_await dialogs->confirm(std::move(context), std::move(request));
+  co_return answer == true;
+}
+
+Task<void> OrderActionUtils::printOrder(OrderModel order, ProviderContainer& container,
+                                        std::vector<PrintType> types) {
+  if (types.empty()) {
+    co_return;
+  }
+  std::shared_ptr<PrintPort> printer = container.read(printPortProvider);
+  std::shared_ptr<ToastPort> toast = container.read(toastPortProvider);
+  PrintDispatchResult result = PrintDispatchResult::error;
+  try {
+    Task<PrintDispatchResult> printing = printer->printOrder(std::move(order), std::move(types), {});
+    result = co_await printing;
+  } catch (...) {
+    result = PrintDispatchResult::error;
+  }
+  switch (result) {
+    case PrintDispatchResult::sent:
+      toast->success("Impressão enviada");
+      break;
+    case PrintDispatchResult::queued:
+      toast->success("Pedido na fila de impressao");
+      break;
+    case PrintDispatchResult::notConfigured:
+      toast->error("Impressora não configurada");
+      break;
+    case PrintDispatchResult::error:
+      toast->error("Falha ao enviar impressao");
+      break;
+    case PrintDispatchResult::noReceiver:
+      toast->error(std::string(kNoReceiverPrintHint));
+      break;
+  }
+}
+
+}  // namespace pdv
