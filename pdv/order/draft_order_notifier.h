@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -114,6 +115,15 @@ class DraftOrderNotifier : public Notifier<OrderModel> {
   OrderModel& prepareForReady(const std::string& userId, const std::string& userName);
   OrderModel& prepareForDelivery(const std::string& userId, const std::string& userName);
   OrderModel& prepareForScheduleRelease(const std::string& userId, const std::string& userName);
+
+  // Runs a prepare step on a working copy of the draft and gives the copy;
+  // the draft is left exactly as it was, also when the step throws. A save
+  // can then fail without leaving the draft numbered or stamped, so trying
+  // again starts from the same draft. The step must not publish.
+  OrderModel preparedCopy(const std::function<void(DraftOrderNotifier&)>& step);
+  // Makes an order that was just saved the draft (published), and the
+  // snapshot of what the store now holds.
+  void adoptSaved(const OrderModel& saved);
 
   // The snapshot of the stored order as it was loaded.
   const std::optional<OrderModel>& loadedOrder() const { return loadedOrder_; }

@@ -60,6 +60,32 @@ void DraftOrderNotifier::loadOrderForEditing(const OrderModel& order) {
   markManualDiscounts();
 }
 
+OrderModel DraftOrderNotifier::preparedCopy(const std::function<void(DraftOrderNotifier&)>& step) {
+  // A plain copy, not OrderModel::copy(): the schedule window's product ids
+  // must survive for the draft's own repick check.
+  OrderModel original = state();
+  try {
+    step(*this);
+  } catch (...) {
+    draft() = std::move(original);
+    throw;
+  }
+  OrderModel prepared = std::move(draft());
+  draft() = std::move(original);
+  return prepared;
+}
+
+void DraftOrderNotifier::adoptSaved(const OrderModel& saved) {
+  draft() = saved;
+  loadedOrder_ = saved.copy();
+  loadedUpdatedAt_ = saved.updatedAt;
+  loadedItemIds_.clear();
+  for (const OrderItem& line : saved.items) {
+    loadedItemIds_.insert(line.id);
+  }
+  publish();
+}
+
 void DraftOrderNotifier::markManualDiscounts() {
   const auto& campaigns = ref().read(orderCampaignsProvider);
   if (!campaigns.hasValue()) {

@@ -13,6 +13,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOperationsEntries(registry);
   registerCatalogEntries(registry);
   registerOrderWorkflowEntries(registry);
+  registerOrderOperationEntries(registry);
   registerPeopleEntries(registry);
   registerPlatformEntries(registry);
   registerThemeEntries(registry);

@@ -30,6 +30,9 @@ void registerCatalogEntries(ProbeRegistry& registry);
 
 // The order editor's pure rules: cart grouping, scheduling, pricing steps.
 void registerOrderWorkflowEntries(ProbeRegistry& registry);
+// Saving, finishing and showing orders: validation, display filter, printing
+// on creation, invoice requests.
+void registerOrderOperationEntries(ProbeRegistry& registry);
 
 // Store, people, customer, courier and courier-service records.
 void registerPeopleEntries(ProbeRegistry& registry);

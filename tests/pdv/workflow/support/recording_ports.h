@@ -82,15 +82,22 @@ struct RecordingDialogs : DialogPort {
   std::deque<std::optional<std::set<std::string>>> notesAnswers;
   // Runs inside each call before it answers (e.g. to leave the screen).
   std::function<void(const std::string& call)> onCall;
+  // When set, answers the PIN dialog instead of pinAnswers (e.g. by checking
+  // a typed PIN with the server).
+  std::function<Task<bool>(std::string message, std::string permissionKey)> pinHandler;
 
   Task<std::optional<bool>> confirm(UiContextRef, ConfirmRequest request) override {
     record("confirm:" + request.title);
     confirms.push_back(std::move(request));
     co_return take(confirmAnswers, std::optional<bool>(true));
   }
-  Task<bool> pinConfirmation(UiContextRef, std::string, std::string permissionKey) override {
+  Task<bool> pinConfirmation(UiContextRef, std::string message,
+                             std::string permissionKey) override {
     record("pin:" + permissionKey);
-    co_return take(pinAnswers, false);
+    if (pinHandler) {
+      return pinHandler(std::move(message), std::move(permissionKey));
+    }
+    return ready(take(pinAnswers, false));
   }
   Task<void> maybePromptAndPrint(UiContextRef, OrderModel order,
                                  std::set<std::string> newItemIds) override {

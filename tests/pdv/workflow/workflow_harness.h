@@ -1,0 +1,89 @@
+#pragma once
+// The order workflow against the real order repository (in-memory queue),
+// the real sync client and the stand-in server, with the UI reached through
+// recording ports.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/providers/providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/sync/sync_providers.h"
+#include "pdv/order/draft_order_notifier.h"
+#include "pdv/order/open_orders_notifier.h"
+#include "pdv/order/order_workflow_store.h"
+#include "tests/core/fake_sync_queue_service.h"
+#include "tests/core/sync/sync_test_harness.h"
+#include "tests/pdv/order/order_test_support.h"
+#include "tests/pdv/workflow/support/recording_ports.h"
+#include "tools/standin-server/order_workflow_calls.h"
+
+namespace pdv::test {
+
+class WorkflowHarness : public SyncHarness {
+ protected:
+  WorkflowHarness()
+      : queue_(std::make_shared<FakeSyncQueueService>()),
+        calls_(standin::OrderWorkflowCalls::install(*server_)),
+        container_(overrides()) {}
+
+  ~WorkflowHarness() override { container_.dispose(); }
+
+  std::vector<Override> overrides() {
+    std::vector<Override> list = ports_.overrides();
+    list.push_back(overrideWithValue(
+        syncClientProvider, std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get())));
+    list.push_back(
+        overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
+    list.push_back(overrideWithValue(orderWorkflowStoreProvider,
+                                     std::shared_ptr<OrderWorkflowStore>(
+                                         std::make_shared<FakeOrderStore>())));
+    list.push_back(overrideWithValue(orderAlertAcknowledgerProvider,
+                                     OrderAlertAcknowledger([](const std::string&) {})));
+    list.push_back(overrideWith(orderActiveStoreProvider, [](Ref& ref) -> std::optional<StoreModel> {
+      return ref.watch(testStore);
+    }));
+    return list;
+  }
+
+  // The active store, using the server's control sequence or not.
+  void setStore(bool sequence) {
+    StoreModel store;
+    store.id = "store-1";
+    if (sequence) {
+      store.config.orderSequence = StoreConfigOrderSequence{true, 1};
+    }
+    container_.read(testStore.notifier()).set(store);
+  }
+
+  // A new order tab with one line, opened from `origin`.
+  std::string openNewOrder(const std::string& origin = "/orders") {
+    const std::string tab =
+        container_.read(openOrdersProvider.notifier()).openNewTab(std::nullopt, origin);
+    draft(tab).addCustomizedItem(line("p1", 1500, 1));
+    return tab;
+  }
+  DraftOrderNotifier& draft(const std::string& tab) {
+    return container_.read(orderTabProvider(tab).notifier());
+  }
+  std::shared_ptr<testing::FakeUiContext> screen(const std::string& tab) {
+    return std::make_shared<testing::FakeUiContext>(tab);
+  }
+  std::shared_ptr<OrderRepository> orders() { return container_.read(orderRepositoryProvider); }
+  std::vector<std::string> toasts() const { return ports_.toasts->messages(); }
+  std::size_t rpcCount(const std::string& action) const {
+    std::size_t n = 0;
+    for (const auto& call : server_->rpcCalls()) {
+      n += call.action == action ? 1 : 0;
+    }
+    return n;
+  }
+
+  testing::RecordingPorts ports_;
+  std::shared_ptr<FakeSyncQueueService> queue_;
+  std::shared_ptr<standin::OrderWorkflowCalls> calls_;
+  ProviderContainer container_;
+};
+
+}  // namespace pdv::test
