@@ -11,16 +11,12 @@
 
 #include "base/async/task.h"
 #include "base/providers/providers.h"
-#include "core/models/cashier/cashier_model.h"
 #include "core/models/order/order_model.h"
+#include "pdv/workflow/order_submission_handler.h"
 #include "pdv/workflow/ports/toast_port.h"
 #include "pdv/workflow/ports/ui_context.h"
 
 namespace pdv {
-
-// Opens a cash register from the calling screen; nothing when the operator
-// did not open one.
-using OpenCashierCallback = std::function<Task<std::optional<CashierModel>>(UiContextRef)>;
 
 // The summary toast of a batch: its kind ("success" or "warning") and text.
 struct DeliveredBatchSummary {
@@ -36,8 +32,7 @@ struct DeliveredBatchFinisher {
   // before the finishing began. `orders` are the board's copies; each is
   // read again from the order store.
   static Task<int> finishDeliveredBatch(UiContextRef context, ProviderContainer& container,
-                                        std::vector<OrderModel> orders,
-                                        OpenCashierCallback openCashier);
+                                        std::vector<OrderModel> orders, OpenCashier openCashier);
 
   static DeliveredBatchSummary summary(int finished, const std::vector<std::string>& attention);
   static void report(ToastPort& toasts, int finished, const std::vector<std::string>& attention);

@@ -27,8 +27,9 @@ DeliveredBatchSummary DeliveredBatchFinisher::summary(int finished,
   if (attention.empty()) {
     return {"success", count};
   }
-  const std::string needing =
-      attention.size() == 1 ? std::string("1 precisa") : std::to_string(attention.size()) + " precisam";
+  const std::string needing = attention.size() == 1
+                                  ? std::string("1 precisa")
+                                  : std::to_string(attention.size()) + " precisam";
   return {"warning", count + " · " + needing + " de atenção: " + joined(attention, ", ")};
 }
 

@@ -14,8 +14,7 @@ Food99OrderService::Food99OrderService(std::shared_ptr<SyncClient> client)
 Task<RpcResult> Food99OrderService::answerCancelApply(bool agree, std::string orderId) {
   logger_->info("99Food cancel apply answer: {} agree={}", orderId, agree);
   boost::json::object params{{"orderId", orderId}, {"agree", agree}};
-  return client_->sendRpcRequest("food99-cancel-apply", std::move(params),
-                                 kMarketplaceCallTimeout);
+  return client_->sendRpcRequest("food99-cancel-apply", std::move(params), kMarketplaceCallTimeout);
 }
 
 Task<RpcResult> Food99OrderService::verifyDeliveryCode(std::string code, std::string orderId) {

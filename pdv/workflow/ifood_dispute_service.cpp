@@ -116,8 +116,9 @@ Task<DisputeActionResult> IFoodDisputeService::submitAlternative(
 Task<DisputeActionResult> IFoodDisputeService::send(std::shared_ptr<SyncClient> client,
                                                     std::string action,
                                                     boost::json::object params) {
-  RpcResult result =
-      co_await client->sendRpcRequest(std::move(action), std::move(params), kMarketplaceCallTimeout);
+  Task<RpcResult> sending =
+      client->sendRpcRequest(std::move(action), std::move(params), kMarketplaceCallTimeout);
+  RpcResult result = co_await sending;
   co_return DisputeActionResult::from(result);
 }
 
@@ -149,7 +150,9 @@ Task<void> IFoodDisputeService::download(std::shared_ptr<SyncClient> client,
                                          std::string disputeId, std::vector<std::string> urls) {
   DisputeImagesResult result;
   try {
-    result = co_await doFetchImages(std::move(client), std::move(disputeId), std::move(urls));
+    Task<DisputeImagesResult> fetching =
+        doFetchImages(std::move(client), std::move(disputeId), std::move(urls));
+    result = co_await fetching;
   } catch (const std::exception& e) {
     logger->error("Failed to fetch dispute images: {}", e.what());
     result = DisputeImagesResult{{}, "Falha ao carregar evidências"};
@@ -175,8 +178,9 @@ Task<DisputeImagesResult> IFoodDisputeService::doFetchImages(std::shared_ptr<Syn
     list.emplace_back(std::move(url));
   }
   boost::json::object params{{"disputeId", disputeId}, {"urls", std::move(list)}};
-  RpcResult reply = co_await client->sendRpcRequest("ifood-dispute-images", std::move(params),
-                                                    kMarketplaceCallTimeout);
+  Task<RpcResult> sending =
+      client->sendRpcRequest("ifood-dispute-images", std::move(params), kMarketplaceCallTimeout);
+  RpcResult reply = co_await sending;
   if (!reply.success) {
     co_return DisputeImagesResult{{}, reply.message};
   }
@@ -190,8 +194,9 @@ Task<DisputeImagesResult> IFoodDisputeService::doFetchImages(std::shared_ptr<Syn
       objects.push_back(image);
     }
   }
-  std::vector<DisputeImageEntry> decoded = co_await runInBackground(
-      &decodeDisputeImages, std::move(objects));
+  Task<std::vector<DisputeImageEntry>> decoding =
+      runInBackground(&decodeDisputeImages, std::move(objects));
+  std::vector<DisputeImageEntry> decoded = co_await decoding;
   co_return DisputeImagesResult{std::move(decoded), std::nullopt};
 }
 

@@ -62,7 +62,8 @@ Task<OrderModel> IFoodOrderService::run(std::shared_ptr<OrderRepository> orders,
     logger->info("Marketplace order {} ({}) → {}", changed.control, changed.id, wireStatus);
   }
   boost::json::object wire = changed.toWireJson();
-  co_await queue->enqueue(std::move(wire), ResourceType::orders);
+  Task<std::string> queued = queue->enqueue(std::move(wire), ResourceType::orders);
+  co_await queued;
   // The store keeps its own copy, so later edits of the returned order
   // never reach it.
   orders->saveAllFromSyncWithUpsert({std::make_shared<OrderModel>(changed.copy())});

@@ -23,7 +23,8 @@ namespace pdv {
 
 class IFoodOrderService {
  public:
-  IFoodOrderService(std::shared_ptr<OrderRepository> orders, std::shared_ptr<SyncQueueService> queue,
+  IFoodOrderService(std::shared_ptr<OrderRepository> orders,
+                    std::shared_ptr<SyncQueueService> queue,
                     std::shared_ptr<DataChangeNotifier> notifier);
 
   // The order with the new status, a history entry (the observation, the

@@ -91,28 +91,39 @@ Task<OrderModel> OrderCancellationService::run(
     IfoodCancellationReason reason, CancellationScope scope, std::string userId,
     std::string userName) {
   if (scope == CancellationScope::orderAndNfce) {
-    co_await cancelNfce(fiscal, logger, order.copy(), observation);
+    Task<void> nfce = cancelNfce(fiscal, logger, order.copy(), observation);
+    co_await nfce;
   }
   if (order.statusCurrent == "finished") {
     // Every channel, marketplaces included: the sale is reversed here.
-    std::shared_ptr<OrderModel> cancelled =
-        co_await orders->cancelFinishedOrder(std::move(cashierId), order.id, reason.cancelCodeId,
-                                             observation, std::move(userId), std::move(userName));
-    co_return cancelled ? cancelled->copy() : std::move(order);
+    std::optional<std::string> code = reason.cancelCodeId;
+    Task<std::shared_ptr<OrderModel>> reversing =
+        orders->cancelFinishedOrder(std::move(cashierId), order.id, std::move(code), observation,
+                                    std::move(userId), std::move(userName));
+    std::shared_ptr<OrderModel> cancelled = co_await reversing;
+    if (cancelled) {
+      co_return cancelled->copy();
+    }
+    co_return order;
   }
   if (order.isIfoodChannel() || order.isFood99Channel()) {
-    co_return co_await marketplace->changeStatus(OrderStatusValue::canceling, observation, order,
-                                                 reason.cancelCodeId);
+    std::optional<std::string> note = observation;
+    std::optional<std::string> code = reason.cancelCodeId;
+    Task<OrderModel> handing = marketplace->changeStatus(OrderStatusValue::canceling,
+                                                         std::move(note), order, std::move(code));
+    co_return co_await handing;
   }
-  co_return co_await orders->saveOrder(
+  Task<OrderModel> saving = orders->saveOrder(
       locallyCancelledOrder(order, observation, reason.cancelCodeId, ServerClock::now()));
+  co_return co_await saving;
 }
 
 Task<void> OrderCancellationService::cancelNfce(std::shared_ptr<FiscalPort> fiscal,
                                                 std::shared_ptr<spdlog::logger> logger,
                                                 OrderModel order, std::string observation) {
   const std::string orderId = order.id;
-  FiscalCancellationResult result = co_await fiscal->cancelNfce(std::move(order), observation);
+  Task<FiscalCancellationResult> cancelling = fiscal->cancelNfce(std::move(order), observation);
+  FiscalCancellationResult result = co_await cancelling;
   if (result.status == FiscalCancellationStatus::cancelled) {
     if (result.documentMissing()) {
       logger->warn(

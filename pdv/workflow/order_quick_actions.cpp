@@ -81,8 +81,8 @@ std::optional<OrderQuickAction> orderDropAction(const OrderModel& order,
                                                 bool trackerEnabled) {
   for (OrderQuickAction action : orderQuickActions(order, trackerEnabled)) {
     const std::optional<std::string_view> target = orderQuickActionTargetStatus(action);
-    if (target && std::find(columnStatuses.begin(), columnStatuses.end(), *target) !=
-                      columnStatuses.end()) {
+    if (target &&
+        std::find(columnStatuses.begin(), columnStatuses.end(), *target) != columnStatuses.end()) {
       return action;
     }
   }

@@ -22,7 +22,7 @@ Task<TablePrintResult> printSafely(std::shared_ptr<PrintPort> printer,
 }  // namespace
 
 Task<void> TableBillActions::printBill(ProviderContainer& container, TableModel table) {
-  const TableOrdersMap& byTable = container.read(tableOrdersMapProvider);
+  const TableOrdersMap byTable = container.read(tableOrdersMapProvider);
   auto it = byTable.find(table.id);
   if (it == byTable.end() || it->second.empty()) {
     co_return;
@@ -33,8 +33,9 @@ Task<void> TableBillActions::printBill(ProviderContainer& container, TableModel 
   }
   std::shared_ptr<PrintPort> printer = container.read(printPortProvider);
   std::shared_ptr<ToastPort> toast = container.read(toastPortProvider);
-  const TablePrintResult result =
-      co_await printSafely(std::move(printer), std::move(orders), std::move(table));
+  Task<TablePrintResult> printing =
+      printSafely(std::move(printer), std::move(orders), std::move(table));
+  const TablePrintResult result = co_await printing;
   switch (result) {
     case TablePrintResult::sent:
     case TablePrintResult::accepted:

@@ -17,8 +17,9 @@ TableOrdersMap groupTableOrders(const std::vector<std::shared_ptr<OrderModel>>& 
 
 const Provider<TableOrdersMap> tableOrdersMapProvider{
     "tableOrdersMapProvider", [](Ref& ref) {
-      const auto& orders = ref.watch(activeOrdersProvider).valueIfAny();
-      return orders ? groupTableOrders(*orders) : TableOrdersMap{};
+      const AsyncValue<std::vector<std::shared_ptr<OrderModel>>> orders =
+          ref.watch(activeOrdersProvider);
+      return orders.hasValue() ? groupTableOrders(orders.value()) : TableOrdersMap{};
     }};
 
 }  // namespace pdv

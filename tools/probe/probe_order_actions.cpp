@@ -81,8 +81,9 @@ void registerOrderActionEntries(ProbeRegistry& registry) {
     }
     return std::chrono::duration_cast<std::chrono::milliseconds>(*wait).count();
   });
-  registry.addFunction("canSwitchPaymentAtDelivery",
-                       [](Obj order) { return canSwitchPaymentAtDelivery(OrderModel::fromJson(order)); });
+  registry.addFunction("canSwitchPaymentAtDelivery", [](Obj order) {
+    return canSwitchPaymentAtDelivery(OrderModel::fromJson(order));
+  });
   registry.addFunction("nfceLocksPayments", [](Json list) {
     std::vector<FiscalDocumentModel> documents;
     if (list.is_array()) {
@@ -95,11 +96,11 @@ void registerOrderActionEntries(ProbeRegistry& registry) {
   registry.addFunction("localWhatsAppNumber",
                        [](std::optional<std::string> phone) { return localWhatsAppNumber(phone); });
 
-  registry.addFunction("CancellationScopeResolver.resolve",
-                       [](std::optional<Obj> document, std::optional<UtcTime> now) {
-                         return std::string(cancellationScopeName(CancellationScopeResolver::resolve(
-                             documentArg(document), now.value_or(deviceNowUtc()))));
-                       });
+  registry.addFunction("CancellationScopeResolver.resolve", [](std::optional<Obj> document,
+                                                               std::optional<UtcTime> now) {
+    return std::string(cancellationScopeName(
+        CancellationScopeResolver::resolve(documentArg(document), now.value_or(deviceNowUtc()))));
+  });
   registry.setRequiredArity("CancellationScopeResolver.resolve", 1);
   registry.addFunction("CancellationScopeResolver.nfceUnavailableReason",
                        [](std::optional<Obj> document, std::optional<UtcTime> now) {
@@ -107,14 +108,14 @@ void registerOrderActionEntries(ProbeRegistry& registry) {
                              documentArg(document), now.value_or(deviceNowUtc()));
                        });
   registry.setRequiredArity("CancellationScopeResolver.nfceUnavailableReason", 1);
-  registry.addFunction("CancellationReasonsCatalog.food99",
-                       [](std::optional<std::int64_t> deliveryType) {
-                         boost::json::array out;
-                         for (const auto& reason : CancellationReasonsCatalog::food99(deliveryType)) {
-                           out.push_back(reason.toJson());
-                         }
-                         return Json(out);
-                       });
+  registry.addFunction(
+      "CancellationReasonsCatalog.food99", [](std::optional<std::int64_t> deliveryType) {
+        boost::json::array out;
+        for (const auto& reason : CancellationReasonsCatalog::food99(deliveryType)) {
+          out.push_back(reason.toJson());
+        }
+        return Json(out);
+      });
 
   registry.addFunction("food99FeeRows", [](std::optional<Obj> block) {
     boost::json::array out;

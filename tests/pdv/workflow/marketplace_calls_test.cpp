@@ -141,13 +141,14 @@ TEST_F(MarketplaceCallsTest, IdenticalImageRequestsInFlightShareOneCall) {
   IFoodDisputeService disputes(client());
   const std::string png = base64Encode(std::string("\x89PNG-bytes"));
   boost::json::object reply{
-      {"images", boost::json::array{
-                     boost::json::object{{"base64", png}, {"url", "u1"}, {"contentType", "image/png"}},
-                     "not an object",
-                     boost::json::object{{"base64", "%%%"}, {"url", "u2"}},
-                     boost::json::object{{"url", "u3"}, {"error", "expired"}},
-                     boost::json::object{{"base64", "%%%"}, {"error", "too_large"}},
-                 }}};
+      {"images",
+       boost::json::array{
+           boost::json::object{{"base64", png}, {"url", "u1"}, {"contentType", "image/png"}},
+           "not an object",
+           boost::json::object{{"base64", "%%%"}, {"url", "u2"}},
+           boost::json::object{{"url", "u3"}, {"error", "expired"}},
+           boost::json::object{{"base64", "%%%"}, {"error", "too_large"}},
+       }}};
   answer("ifood-dispute-images", RpcReply::result(reply).after(2s));
 
   Task<DisputeImagesResult> first = disputes.fetchImages("d-1", {"u1", "u2"});

@@ -1,5 +1,3 @@
-#include "pdv/workflow/order_cancellation_service.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include "pdv/workflow/cancellation_scope_resolver.h"
 #include "pdv/workflow/fiscal_cancellation_exception.h"
 #include "pdv/workflow/ifood_order_service.h"
+#include "pdv/workflow/order_cancellation_service.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 
 namespace pdv {
@@ -110,7 +109,8 @@ TEST_F(OrderCancellationTest, MarketplaceOrdersGoToCancelingThroughTheQueue) {
     EXPECT_EQ(stored(id)->statusCurrent, "canceling");
   }
   EXPECT_EQ(queuedOrderIds(), (std::vector<std::string>{"ord-ifood", "ord-food99"}));
-  EXPECT_TRUE(logs_.contains(spdlog::level::info, "Marketplace order 2001 (ord-ifood) → canceling cancelCodeId=1010"));
+  EXPECT_TRUE(logs_.contains(spdlog::level::info,
+                             "Marketplace order 2001 (ord-ifood) → canceling cancelCodeId=1010"));
 }
 
 TEST_F(OrderCancellationTest, ChangeStatusNeedsACodeForCancelingAndWarnsOnOwnChannels) {
@@ -147,8 +147,8 @@ TEST_F(OrderCancellationTest, AFinishedMarketplaceOrderIsReversedHereNotSentToCa
   const std::size_t queuedBefore = queue_->items.size();
   ASSERT_FALSE(queue_->itemsOf(ResourceType::cashierMovements).empty());
 
-  const OrderModel cancelled = cancel(*stored("ord-1"), "estorno", CancellationScope::order,
-                                      std::string("cash-1"));
+  const OrderModel cancelled =
+      cancel(*stored("ord-1"), "estorno", CancellationScope::order, std::string("cash-1"));
   EXPECT_EQ(cancelled.statusCurrent, "canceled");
   EXPECT_EQ(cancelled.statusHistory->back().userId, "user-1");
   EXPECT_GT(queue_->itemsOf(ResourceType::cashierMovements).size(), 1u) << "a reversal is booked";
@@ -173,8 +173,9 @@ TEST_F(OrderCancellationTest, TheNfceIsCancelledFirstAndItsFailureLeavesTheOrder
             (std::pair<std::string, std::string>{"ord-1", "erro de digitação"}));
   EXPECT_TRUE(queue_->items.empty());
   EXPECT_EQ(stored("ord-1")->statusCurrent, "processing");
-  EXPECT_TRUE(logs_.contains(spdlog::level::warn,
-                             "NFC-e cancellation failed for order ord-1: timeout  SEFAZ não respondeu"));
+  EXPECT_TRUE(
+      logs_.contains(spdlog::level::warn,
+                     "NFC-e cancellation failed for order ord-1: timeout  SEFAZ não respondeu"));
 
   ports_.fiscal->cancelResults.push_back(
       {FiscalCancellationStatus::rejected, std::nullopt, std::nullopt});
@@ -222,8 +223,7 @@ TEST(CancellationScopeResolverTest, TheNfceGoesAlongOnlyWithinThirtyMinutesOfIts
   for (const Case& c : cases) {
     const std::string label = c.document ? c.document->statusCurrent : "none";
     EXPECT_EQ(CancellationScopeResolver::resolve(c.document, now), c.scope) << label;
-    EXPECT_EQ(CancellationScopeResolver::nfceUnavailableReason(c.document, now), c.reason)
-        << label;
+    EXPECT_EQ(CancellationScopeResolver::nfceUnavailableReason(c.document, now), c.reason) << label;
   }
 }
 

@@ -11,8 +11,8 @@
 
 #include "base/providers/providers.h"
 #include "core/models/json/utc_date_time_converter.h"
-#include "core/models/order/status_history_factory.h"
 #include "core/models/order/order_model.h"
+#include "core/models/order/status_history_factory.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
@@ -97,11 +97,11 @@ class OrderStoreFixture : public ::testing::Test {
 
   virtual std::vector<Override> overrides() {
     std::vector<Override> list = ports_.overrides();
-    list.push_back(overrideWithValue(syncQueueServiceProvider,
-                                     std::shared_ptr<SyncQueueService>(queue_)));
-    list.push_back(overrideWithValue(
-        preferencesServiceProvider,
-        std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
+    list.push_back(
+        overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
+    list.push_back(
+        overrideWithValue(preferencesServiceProvider,
+                          std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
     return list;
   }
 
