@@ -13,17 +13,6 @@ namespace pdv {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      out += separator;
-    }
-    out += parts[i];
-  }
-  return out;
-}
-
 boost::json::value optionalText(const std::optional<std::string>& text) {
   return text ? boost::json::value(*text) : boost::json::value(nullptr);
 }
@@ -127,7 +116,11 @@ Task<DisputeImagesResult> IFoodDisputeService::fetchImages(std::string disputeId
   if (urls.empty()) {
     return ready(DisputeImagesResult{});
   }
-  std::string key = disputeId + "::" + joined(urls, "|");
+  // Same dispute and same URLs in the same order: the same download.
+  std::string key = disputeId + "::";
+  for (std::size_t i = 0; i < urls.size(); ++i) {
+    key += (i == 0 ? "" : "|") + urls[i];
+  }
   Completer<DisputeImagesResult> waiter;
   Task<DisputeImagesResult> result = waiter.task();
   if (auto it = inFlight_->find(key); it != inFlight_->end()) {

@@ -86,10 +86,10 @@ TEST_F(DeliveredBatchFinisherTest, OnlyDeliveredOrdersThatArePaidWithinOneCentAr
     EXPECT_NE(stored(left)->statusCurrent, "finished") << left;
   }
   EXPECT_EQ(ports_.toasts->toasts,
-            std::vector<Toast>{{"warning",
-                                "2 pedidos finalizados · 3 precisam de atenção: "
-                                "#1003 (Pagamento incompleto), #1004 (Pagamento incompleto), "
-                                "#1005 (Valor pago excede o total do pedido)"}});
+            (std::vector<Toast>{{"warning",
+                                 "2 pedidos finalizados · 3 precisam de atenção: "
+                                 "#1003 (Pagamento incompleto), #1004 (Pagamento incompleto), "
+                                 "#1005 (Valor pago excede o total do pedido)"}}));
   const StatusHistory& entry = stored("ord-1")->statusHistory->back();
   EXPECT_EQ(entry.status, "finished");
   EXPECT_EQ(entry.createdAt, kWorkflowNow);
@@ -115,9 +115,9 @@ TEST_F(DeliveredBatchFinisherTest, AnUnpaidOrderAloneIsReportedWithoutAsking) {
   ports_.cashRegister->enabled = true;
   EXPECT_EQ(finish(board), 0);
   EXPECT_EQ(ports_.toasts->toasts,
-            std::vector<Toast>{{"warning",
-                                "0 pedidos finalizados · 1 precisa de atenção: "
-                                "#1001 (Pagamento incompleto)"}});
+            (std::vector<Toast>{{"warning",
+                                 "0 pedidos finalizados · 1 precisa de atenção: "
+                                 "#1001 (Pagamento incompleto)"}}));
   EXPECT_TRUE(ports_.cashRegister->loads.empty()) << "no cash register needed for nothing";
   EXPECT_TRUE(ports_.dialogs->calls.empty());
 }

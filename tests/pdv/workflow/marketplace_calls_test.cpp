@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/encoding/base64.h"
+#include "core/logging/logger.h"
 #include "pdv/workflow/food99_order_service.h"
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "tests/core/sync/sync_test_harness.h"
@@ -150,11 +151,15 @@ TEST_F(MarketplaceCallsTest, IdenticalImageRequestsInFlightShareOneCall) {
            boost::json::object{{"base64", "%%%"}, {"error", "too_large"}},
        }}};
   answer("ifood-dispute-images", RpcReply::result(reply).after(2s));
+  auto logger = createLogger(kIFoodDisputeServiceLoggerName);
+  const auto previousLevel = logger->level();
+  logger->set_level(spdlog::level::debug);
 
   Task<DisputeImagesResult> first = disputes.fetchImages("d-1", {"u1", "u2"});
   Task<DisputeImagesResult> same = disputes.fetchImages("d-1", {"u1", "u2"});
   Task<DisputeImagesResult> reordered = disputes.fetchImages("d-1", {"u2", "u1"});
   EXPECT_EQ(disputes.inFlightCount(), 2u);
+  logger->set_level(previousLevel);
   const DisputeImagesResult a = await(std::move(first));
   const DisputeImagesResult b = await(std::move(same));
   await(std::move(reordered));
