@@ -47,7 +47,7 @@ TEST(PdvProbeOrderActions, QuickActionsCancellationAndFeeRules) {
        "[{\"cents\":500,\"label\":\"Gorjeta\"}]\n"},
       {{"call", "food99FeeRows", R"({"food99_order_id":"f","total_additional_fee_cents":300})"},
        "[{\"cents\":300,\"label\":\"Taxa adicional 99\"}]\n"},
-      {{"call", "_report", "1", R"(["#12 (Pagamento incompleto)"])"},
+      {{"call", "_report", "1", R"j(["#12 (Pagamento incompleto)"])j"},
        "{\"kind\":\"warning\",\"message\":\"1 pedido finalizado · 1 precisa de atenção: "
        "#12 (Pagamento incompleto)\"}\n"},
   };
