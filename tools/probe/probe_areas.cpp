@@ -21,6 +21,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerStoreAndInputEntries(registry);
   registerDataStoreEntries(registry);
   registerComposeEntries(registry);
+  registerOrderActionEntries(registry);
 }
 
 }  // namespace pdv::probe

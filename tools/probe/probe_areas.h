@@ -52,6 +52,9 @@ void registerSyncEntries(ProbeRegistry& registry);
 // The store's opening schedule and business day, place matching, input masks
 // and money input, the freight quote and geocode replies.
 void registerStoreAndInputEntries(ProbeRegistry& registry);
+// The order operations: quick actions, cancellation scope and reasons,
+// 99Food fee rows and the delivered batch's summary.
+void registerOrderActionEntries(ProbeRegistry& registry);
 // Data store: availability filter, phone forms, snapshot groups, tenant
 // folder names, legacy address ids.
 void registerDataStoreEntries(ProbeRegistry& registry);

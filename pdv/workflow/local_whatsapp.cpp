@@ -1,0 +1,57 @@
+#include "pdv/workflow/local_whatsapp.h"
+
+#include <gio/gio.h>
+#include <spdlog/spdlog.h>
+
+#include "core/logging/logger.h"
+
+namespace pdv {
+
+std::optional<std::string> localWhatsAppNumber(const std::optional<std::string>& phone) {
+  std::string digits;
+  for (char c : phone.value_or("")) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    }
+  }
+  if (digits.size() == 10 || digits.size() == 11) {
+    return "55" + digits;
+  }
+  if (digits.size() >= 12 && digits.size() <= 15) {
+    return digits;
+  }
+  return std::nullopt;
+}
+
+Task<bool> openLocalWhatsApp(LocalWhatsAppLauncher launcher, std::string number,
+                             std::string webBase) {
+  Task<bool> app = launcher("whatsapp://send?phone=" + number);
+  if (co_await app) {
+    co_return true;
+  }
+  Task<bool> web = launcher(webBase + number);
+  co_return co_await web;
+}
+
+namespace {
+
+Task<bool> launchUri(std::string uri) {
+  GError* error = nullptr;
+  const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error) != FALSE;
+  if (!opened) {
+    if (error != nullptr) {
+      g_error_free(error);
+    }
+    // The scheme only: the rest of the address carries the customer's phone.
+    const std::string scheme = uri.substr(0, uri.find(':'));
+    createLogger("LocalWhatsApp")->warn("WhatsApp link did not open: {}", scheme);
+  }
+  return ready(opened);
+}
+
+}  // namespace
+
+const Provider<LocalWhatsAppLauncher> localWhatsAppLauncherProvider{
+    "localWhatsAppLauncherProvider", [](Ref&) -> LocalWhatsAppLauncher { return &launchUri; }};
+
+}  // namespace pdv
