@@ -99,8 +99,7 @@ void BM_ApplyFullPull(benchmark::State& state) {
 
     // Parse as the client does, then hand each frame to the orchestrator.
     for (const std::string& text : frames()) {
-      client->syncDataEvents().emit(
-          pdv::SyncEvent::fromJson(boost::json::parse(text).as_object()));
+      client->syncDataEvents().emit(pdv::SyncEvent::fromJson(boost::json::parse(text).as_object()));
     }
     // Deliveries are posted: let them reach the apply chain, then wait for it.
     while (g_main_context_iteration(nullptr, FALSE)) {

@@ -59,8 +59,7 @@ boost::json::array asList(const boost::json::value& data) {
 
 bool isCourierPush(ResourceType resource) {
   return resource == ResourceType::courierShifts || resource == ResourceType::courierRoutes ||
-         resource == ResourceType::courierPairings ||
-         resource == ResourceType::courierSettlements;
+         resource == ResourceType::courierPairings || resource == ResourceType::courierSettlements;
 }
 
 }  // namespace
@@ -114,8 +113,8 @@ void SyncOrchestrator::initialize() {
   }
   initialized_ = true;
   logger_->info("Initializing sync orchestrator...");
-  if (wiring_.startQueue) {
-    wiring_.startQueue();
+  if (queue_) {
+    queue_->initialize();
   }
   std::weak_ptr<SyncOrchestrator> weak = weak_from_this();
   subscriptions_.push_back(client_->syncDataEvents().listen([weak](const SyncEvent& event) {
@@ -334,9 +333,8 @@ Task<SyncEndEvent> SyncOrchestrator::pullAndAwaitEnd(Self self, ResourceType res
         done.fail(std::make_exception_ptr(StateError("Pull of " + key + " failed: " + message)));
       });
   Timer timer = self->wiring_.scheduler.after(kPullEndLimit, [done, key]() mutable {
-    done.fail(std::make_exception_ptr(
-        NetworkException(NetworkException::Kind::timeout,
-                         "Timed out waiting for " + key + " sync end")));
+    done.fail(std::make_exception_ptr(NetworkException(
+        NetworkException::Kind::timeout, "Timed out waiting for " + key + " sync end")));
   });
   self->pendingPull_ = done;
   std::exception_ptr failure;
@@ -482,8 +480,8 @@ Task<void> SyncOrchestrator::processResourceData(Self self, SyncEvent event) {
     if (resource == ResourceType::orders && self->client_->isRealtime() &&
         self->wiring_.onOrdersSynced) {
       std::vector<OrderModel> orders;
-      for (const auto& order : std::any_cast<const std::vector<std::shared_ptr<OrderModel>>&>(
-               records)) {
+      for (const auto& order :
+           std::any_cast<const std::vector<std::shared_ptr<OrderModel>>&>(records)) {
         orders.push_back(order->copy());
       }
       co_await self->wiring_.onOrdersSynced(orders);
@@ -492,8 +490,8 @@ Task<void> SyncOrchestrator::processResourceData(Self self, SyncEvent event) {
     failure = std::current_exception();
   }
   if (failure) {
-    self->logger_->error("Error saving {}: {}\nData: {} - not confirming", key,
-                         errorText(failure), toJsonText(*event.data));
+    self->logger_->error("Error saving {}: {}\nData: {} - not confirming", key, errorText(failure),
+                         toJsonText(*event.data));
     if (!notified && self->syncing_) {
       self->failedDuringSync_.insert(resource);
     }

@@ -63,8 +63,6 @@ struct SyncOrchestratorWiring {
   // Subscribes to the platform's network changes (true: some network is
   // there). Empty: no connectivity watch.
   std::function<Subscription(std::function<void(bool)>)> watchConnectivity;
-  // Starts the outgoing queue service; called once by initialize().
-  std::function<void()> startQueue;
   // Kept alive as long as the orchestrator (the owner of `scheduler`).
   std::shared_ptr<const void> keepAlive;
 };

@@ -108,11 +108,10 @@ const Provider<std::shared_ptr<SyncOrchestrator>> syncOrchestratorProvider{
           .onOrdersSynced = config.onOrdersSynced,
           .resources = config.resources,
           .watchConnectivity = ref.read(connectivityWatchProvider),
-          .startQueue = nullptr,
           .keepAlive = time.scheduler,
       };
-      auto orchestrator = SyncOrchestrator::create(client, queue, *notifier, handlers,
-                                                   std::move(wiring));
+      auto orchestrator =
+          SyncOrchestrator::create(client, queue, *notifier, handlers, std::move(wiring));
       orchestrator->initialize();
       ref.onDispose([orchestrator] { orchestrator->dispose().detach(); });
       return orchestrator;

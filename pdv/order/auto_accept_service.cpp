@@ -101,8 +101,7 @@ std::vector<std::string> AutoAcceptService::holdReasons(const OrderModel& order,
   }
   for (const OrderItem& line : order.items) {
     if (contains(settings.autoAcceptHoldCategoryIds, line.product.categoryId)) {
-      addOnce(reasons,
-              blank(line.product.categoryName) ? "Categoria" : *line.product.categoryName);
+      addOnce(reasons, blank(line.product.categoryName) ? "Categoria" : *line.product.categoryName);
     }
   }
   return reasons;

@@ -49,8 +49,9 @@ SyncArgs parseSyncArgs(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     if (flag.rfind("--", 0) != 0 || i + 1 >= args.size()) {
-      throw UsageError("sync: expected --api URL --ws URL --token TOKEN --tenant T --store S "
-                       "--home DIR");
+      throw UsageError(
+          "sync: expected --api URL --ws URL --token TOKEN --tenant T --store S "
+          "--home DIR");
     }
     values[flag.substr(2)] = args[++i];
   }
@@ -115,9 +116,10 @@ T runLoop(Task<T> task) {
 }
 
 Task<void> connectAndSync(std::shared_ptr<SyncOrchestrator> orchestrator,
+                          std::shared_ptr<SyncQueueService> queue,
                           std::shared_ptr<SessionSource> session, std::string tenant) {
-  const bool connected = co_await orchestrator->connect(
-      [session] { return session->accessToken(); }, "pdv-probe", tenant, false);
+  SyncClient::TokenProvider token = [session] { return session->accessToken(); };
+  const bool connected = co_await orchestrator->connect(token, "pdv-probe", tenant, false);
   if (!connected) {
     const auto& status = orchestrator->client().currentConnectionStatus();
     throw std::runtime_error("cannot connect: " + status.error.value_or("no connection"));
@@ -127,6 +129,9 @@ Task<void> connectAndSync(std::shared_ptr<SyncOrchestrator> orchestrator,
     throw std::runtime_error("full sync did not complete");
   }
   co_await orchestrator->whenApplied();
+  // Local changes left by an earlier run go out now that the connection is
+  // in realtime.
+  co_await queue->processQueue();
 }
 
 }  // namespace
@@ -152,9 +157,9 @@ int runSyncVerb(const std::vector<std::string>& rawArgs) {
       overrideWithValue(sessionTenantIdProvider, std::optional<std::string>(args.tenant)));
   overrides.push_back(
       overrideWithValue(activeStoreIdProvider, std::optional<std::string>(args.store)));
-  overrides.push_back(overrideWithValue(
-      syncQueueServiceProvider,
-      std::shared_ptr<SyncQueueService>(std::make_shared<NoLocalWritesQueue>())));
+  overrides.push_back(
+      overrideWithValue(syncQueueServiceProvider,
+                        std::shared_ptr<SyncQueueService>(std::make_shared<NoLocalWritesQueue>())));
   overrides.push_back(overrideWith(syncAppConfigProvider, [](Ref&) {
     return SyncAppConfig{.resources = applicationPullList(),
                          .onOrdersSynced = [](const std::vector<OrderModel>&) { return ready(); },
@@ -166,7 +171,11 @@ int runSyncVerb(const std::vector<std::string>& rawArgs) {
   auto orchestrator = container.read(syncOrchestratorProvider);
   std::exception_ptr failure;
   try {
-    runLoop(connectAndSync(orchestrator, session, args.tenant));
+    // What an earlier run stored comes back first, as at the application's
+    // start: the cursors only make sense together with the rows they follow.
+    runLoop(snapshots->loadFromCache());
+    runLoop(connectAndSync(orchestrator, container.read(syncQueueServiceProvider), session,
+                           args.tenant));
   } catch (...) {
     failure = std::current_exception();
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/json/utc_date_time_converter.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_home.h"
@@ -33,11 +34,11 @@ class ProbeSyncVerbTest : public SyncHarness {
     }
     argv.push_back(nullptr);
     GError* error = nullptr;
-    GSubprocess* process = g_subprocess_newv(
-        argv.data(),
-        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                      G_SUBPROCESS_FLAGS_STDERR_PIPE),
-        &error);
+    GSubprocess* process =
+        g_subprocess_newv(argv.data(),
+                          static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                        G_SUBPROCESS_FLAGS_STDERR_PIPE),
+                          &error);
     ChildOutcome outcome;
     if (process == nullptr) {
       ADD_FAILURE() << error->message;
@@ -71,9 +72,9 @@ class ProbeSyncVerbTest : public SyncHarness {
   }
 
   std::vector<std::string> syncArgs(const std::string& token) const {
-    return {"sync",     "--api",    server_->baseUrl(), "--ws",     server_->wsUrl(),
-            "--token",  token,      "--tenant",         "tenant-1", "--store",
-            "store-2",  "--home",   home_.path().string()};
+    return {"sync",    "--api",  server_->baseUrl(),   "--ws",     server_->wsUrl(),
+            "--token", token,    "--tenant",           "tenant-1", "--store",
+            "store-2", "--home", home_.path().string()};
   }
 
   TempHome home_;
@@ -81,6 +82,16 @@ class ProbeSyncVerbTest : public SyncHarness {
 
 TEST_F(ProbeSyncVerbTest, SyncsEveryResourceWritesSnapshotsAndReusesItsCursors) {
   server_->loadFixtures(sourceDir() / "tests" / "fixtures" / "sync" / "full");
+  // The child runs on the system clock; the snapshot keeps only orders of
+  // the last days, so the order is stamped now.
+  const std::string now = UtcDateTimeConverter::toJson(
+      std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()));
+  boost::json::array orders = server_->rows(ResourceType::orders);
+  for (auto& row : orders) {
+    row.as_object()["created_at"] = now;
+    row.as_object()["updated_at"] = now;
+  }
+  server_->setRows(ResourceType::orders, orders);
   const ChildOutcome first = runProbe(syncArgs("standin-token"));
   ASSERT_EQ(first.status, 0) << first.err;
   const auto report = boost::json::parse(first.out).as_object();
@@ -95,10 +106,13 @@ TEST_F(ProbeSyncVerbTest, SyncsEveryResourceWritesSnapshotsAndReusesItsCursors) 
   const std::size_t framesBefore = server_->receivedFrames().size();
   const ChildOutcome second = runProbe(syncArgs("standin-token"));
   ASSERT_EQ(second.status, 0) << second.err;
+  // The rows of the first run came back from its snapshot files.
+  EXPECT_EQ(boost::json::parse(second.out).at("rows").as_object().size(), 24u) << second.out;
   std::size_t pullsWithCursor = 0;
   for (std::size_t i = framesBefore; i < server_->receivedFrames().size(); ++i) {
     const auto& frame = server_->receivedFrames()[i];
-    if (const auto* cursor = frame.if_contains("cursor"); cursor != nullptr && cursor->is_string()) {
+    if (const auto* cursor = frame.if_contains("cursor");
+        cursor != nullptr && cursor->is_string()) {
       EXPECT_EQ(cursor->as_string(), "1");
       ++pullsWithCursor;
     }

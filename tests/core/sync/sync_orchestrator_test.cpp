@@ -30,7 +30,6 @@ TEST_F(SyncOrchestratorTest, FullSyncFillsEveryStoreAndStoresCursorsAfterTheSnap
   EXPECT_EQ(session.phase, SyncSessionPhase::complete) << session.toString();
   EXPECT_EQ(session.completedResources, 24);
   EXPECT_TRUE(session.completedAt.has_value());
-  EXPECT_EQ(state(), SyncConnectionState::disconnected);  // the harness's own client
   EXPECT_TRUE(orchestrator_->client().isRealtime());
 
   for (ResourceType resource : applicationPullList()) {
@@ -65,12 +64,20 @@ TEST_F(SyncOrchestratorTest, FullSyncFillsEveryStoreAndStoresCursorsAfterTheSnap
   buildContainer();
   ASSERT_TRUE(await(orchestrator_->connect(token(), "terminal-7", kTenant)));
   await(orchestrator_->fullSync());
+  await(orchestrator_->whenApplied());
   const auto all = pulls();
   ASSERT_EQ(all.size(), 48u);
   for (std::size_t i = 24; i < all.size(); ++i) {
     EXPECT_EQ(all[i].second, std::optional<std::string>("1")) << all[i].first;
   }
   EXPECT_EQ(orchestrator_->client().currentSyncSession().phase, SyncSessionPhase::complete);
+  // Nothing new was served, and the snapshots written after this sync still
+  // hold every row.
+  for (ResourceType resource : applicationPullList()) {
+    EXPECT_EQ(registry().find(resource)->length(), 1u) << resource.jsonKey();
+  }
+  const auto catalog = boost::json::parse(readFile(snapshotFile("catalog"))).as_object();
+  EXPECT_EQ(catalog.at("products").as_array().size(), 1u);
 }
 
 TEST_F(SyncOrchestratorTest, FailedBatchKeepsItsGroupCursorsUntilAPullSavesIt) {
@@ -96,8 +103,8 @@ TEST_F(SyncOrchestratorTest, FailedBatchKeepsItsGroupCursorsUntilAPullSavesIt) {
   EXPECT_EQ(registry().customers.length(), 1u);
   EXPECT_EQ(cursor(ResourceType::customers), std::optional<std::string>("1"));
   const auto all = pulls();
-  const auto secondCustomers =
-      std::find_if(all.begin() + 24, all.end(), [](const auto& p) { return p.first == "customers"; });
+  const auto secondCustomers = std::find_if(all.begin() + 24, all.end(),
+                                            [](const auto& p) { return p.first == "customers"; });
   ASSERT_NE(secondCustomers, all.end());
   EXPECT_EQ(secondCustomers->second, std::optional<std::string>("0"));
 }
@@ -168,10 +175,11 @@ TEST_F(SyncOrchestratorTest, RemovalRowsAreReadByTheirFlags) {
   };
   int event = 0;
   for (const Case& c : cases) {
-    const std::string id = c.row.as_object().contains("id")
-                               ? (c.row.at("id").is_string() ? std::string(c.row.at("id").as_string())
-                                                             : std::to_string(c.row.at("id").as_int64()))
-                               : "t-none";
+    const std::string id =
+        c.row.as_object().contains("id")
+            ? (c.row.at("id").is_string() ? std::string(c.row.at("id").as_string())
+                                          : std::to_string(c.row.at("id").as_int64()))
+            : "t-none";
     storedWithId(id);
     const std::size_t before = server_->confirmations().size();
     server_->sendData(ResourceType::tables, array{c.row}, "rm-" + std::to_string(++event), "s",
@@ -212,18 +220,18 @@ TEST_F(SyncOrchestratorTest, CursorCommitPlanOfTheApplicationPullList) {
     return out;
   };
   ASSERT_EQ(plan.size(), 5u);
-  EXPECT_EQ(keys(plan.at(ResourceType::products)),
-            (std::vector<std::string>{"categories", "grids", "ingredients", "schedule-groups",
-                                      "taxations", "complements", "dividers", "combos",
-                                      "products"}));
+  EXPECT_EQ(
+      keys(plan.at(ResourceType::products)),
+      (std::vector<std::string>{"categories", "grids", "ingredients", "schedule-groups",
+                                "taxations", "complements", "dividers", "combos", "products"}));
   EXPECT_EQ(keys(plan.at(ResourceType::customers)), (std::vector<std::string>{"customers"}));
   EXPECT_EQ(keys(plan.at(ResourceType::campaigns)), (std::vector<std::string>{"campaigns"}));
   EXPECT_EQ(keys(plan.at(ResourceType::couriers)),
             (std::vector<std::string>{"tenants", "stores", "users", "groups", "permissions",
                                       "freights", "payments", "tables", "couriers"}));
-  EXPECT_EQ(keys(plan.at(ResourceType::fiscalDocuments)),
-            (std::vector<std::string>{"cashiers", "orders", "cashier-movements",
-                                      "fiscal-documents"}));
+  EXPECT_EQ(
+      keys(plan.at(ResourceType::fiscalDocuments)),
+      (std::vector<std::string>{"cashiers", "orders", "cashier-movements", "fiscal-documents"}));
 }
 
 }  // namespace

@@ -78,15 +78,15 @@ class OrchestratorHarness : public SyncHarness {
     std::shared_ptr<VirtualTime> time(&time_, [](VirtualTime*) {});
     std::vector<Override> overrides;
     overrides.push_back(overrideWithValue(appConfigProvider, config));
-    overrides.push_back(
-        overrideWithValue(syncTimeSourceProvider, SyncTimeSource{.scheduler = time, .clock = time}));
+    overrides.push_back(overrideWithValue(syncTimeSourceProvider,
+                                          SyncTimeSource{.scheduler = time, .clock = time}));
     overrides.push_back(overrideWithValue(preferencesServiceProvider, preferences_));
-    overrides.push_back(overrideWithValue(sessionSourceProvider,
-                                          std::shared_ptr<SessionSource>(session_)));
+    overrides.push_back(
+        overrideWithValue(sessionSourceProvider, std::shared_ptr<SessionSource>(session_)));
     overrides.push_back(
         overrideWithValue(sessionTenantIdProvider, std::optional<std::string>(kTenant)));
-    overrides.push_back(overrideWithValue(syncQueueServiceProvider,
-                                          std::shared_ptr<SyncQueueService>(queue_)));
+    overrides.push_back(
+        overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
     overrides.push_back(overrideWith(syncAppConfigProvider, [this](Ref&) {
       return SyncAppConfig{.resources = applicationPullList(),
                            .onOrdersSynced =
@@ -98,6 +98,9 @@ class OrchestratorHarness : public SyncHarness {
     }));
     container_ = std::make_unique<ProviderContainer>(std::move(overrides));
     snapshots_ = container_->read(cacheSnapshotServiceProvider);
+    // As at the application's start: the stored rows come back before any
+    // sync, so the cursors and the stores agree.
+    await(snapshots_->loadFromCache());
     orchestrator_ = container_->read(syncOrchestratorProvider);
   }
 

@@ -97,12 +97,11 @@ object with(object o, std::string_view key, boost::json::value value) {
 }
 
 TEST(AutoAcceptServiceTest, EvaluatesOrdersByTypeStatusHoldsAndSchedule) {
-  const AutoAcceptResult pending{.accept = true, .targetStatus = "pending",
-                                 .printTargets = {T::order}};
-  const AutoAcceptResult scheduled{.accept = true, .targetStatus = "scheduled",
-                                   .printTargets = {}};
-  const AutoAcceptResult tablePending{.accept = true, .targetStatus = "pending",
-                                      .printTargets = {T::production}};
+  const AutoAcceptResult pending{
+      .accept = true, .targetStatus = "pending", .printTargets = {T::order}};
+  const AutoAcceptResult scheduled{.accept = true, .targetStatus = "scheduled", .printTargets = {}};
+  const AutoAcceptResult tablePending{
+      .accept = true, .targetStatus = "pending", .printTargets = {T::production}};
   const AutoAcceptResult no = AutoAcceptResult::refused();
   const boost::json::array heldLines{line("l-1", "new", "cat-drinks", "Bebidas"),
                                      line("l-2", "new", "cat-drinks", "Bebidas"),
@@ -117,50 +116,73 @@ TEST(AutoAcceptServiceTest, EvaluatesOrdersByTypeStatusHoldsAndSchedule) {
       {"pix awaiting its online confirmation",
        with(order("delivery", "open"), "payments",
             boost::json::array{payment("pm-other", "pix", "Pix online", true, "pending")}),
-       withTables(settings(), true), no, {}},
+       withTables(settings(), true),
+       no,
+       {}},
       {"held payment name trimmed",
        with(order("balcony", "open"), "payments",
             boost::json::array{payment("pm-cash", "cash", "  Dinheiro da casa  ")}),
-       settings(), no, {"Dinheiro da casa"}},
+       settings(),
+       no,
+       {"Dinheiro da casa"}},
       {"held payment without a name uses its kind",
        with(order("balcony", "open"), "payments",
             boost::json::array{payment("pm-pix", "pix", "  ")}),
-       settings(), no, {"Pix"}},
+       settings(),
+       no,
+       {"Pix"}},
       {"held method paid online does not hold",
        with(order("balcony", "open"), "payments",
             boost::json::array{payment("pm-pix", "pix", "Pix", true, "paid")}),
-       settings(), pending, {}},
+       settings(),
+       pending,
+       {}},
       {"held categories once each, nameless as Categoria",
-       with(order("delivery", "open"), "items", heldLines), settings(), no,
+       with(order("delivery", "open"), "items", heldLines),
+       settings(),
+       no,
        {"Bebidas", "Categoria"}},
       {"99 confirmation failed",
        with(order("delivery", "open"), "food99",
             object{{"food99_order_id", "99-1"}, {"confirm_failed_at", "2024-03-01T15:01:00Z"}}),
-       settings(), no, {"99 recusou a confirmação"}},
+       settings(),
+       no,
+       {"99 recusou a confirmação"}},
       {"iFood schedule without own block parks",
        with(order("delivery", "open"), "ifood",
             object{{"schedule", object{{"delivery_start_at", "2024-03-02T14:00:00Z"}}}}),
-       settings(), scheduled, {}},
+       settings(),
+       scheduled,
+       {}},
       {"own schedule not released parks",
        with(order("delivery", "open"), "scheduling",
             object{{"delivery_start_at", "2024-03-02T14:00:00Z"},
                    {"delivery_end_at", "2024-03-02T14:30:00Z"},
                    {"release_at", "2024-03-02T13:20:00Z"}}),
-       settings(), scheduled, {}},
+       settings(),
+       scheduled,
+       {}},
       {"released schedule is accepted as pending",
        with(order("delivery", "open"), "scheduling",
             object{{"delivery_start_at", "2024-03-02T14:00:00Z"},
                    {"delivery_end_at", "2024-03-02T14:30:00Z"},
                    {"release_at", "2024-03-02T13:20:00Z"},
                    {"released_at", "2024-03-02T13:20:00Z"}}),
-       settings(), pending, {}},
+       settings(),
+       pending,
+       {}},
       {"table without table settings", order("table", "open"), settings(), no, {}},
       {"table disabled", order("table", "open"), withTables(settings(), false), no, {}},
       {"table new_items with held categories",
-       with(order("table", "new_items"), "items", heldLines), withTables(settings(), true),
-       tablePending, {}},
+       with(order("table", "new_items"), "items", heldLines),
+       withTables(settings(), true),
+       tablePending,
+       {}},
       {"command open", order("command", "open"), withTables(settings(), true), tablePending, {}},
-      {"table in another status", order("command", "pending"), withTables(settings(), true), no,
+      {"table in another status",
+       order("command", "pending"),
+       withTables(settings(), true),
+       no,
        {}},
   };
   for (const EvaluateCase& c : cases) {
@@ -199,14 +221,13 @@ TEST(AutoAcceptServiceTest, PaymentHoldLabelCountsWholeMinutesLeft) {
               std::optional<std::string>(c.expected))
         << c.left.count();
   }
-  const object noExpiry =
-      with(order("delivery", "open"), "payments",
-           boost::json::array{payment("pm-x", "pix", "Pix", true, "pending")});
+  const object noExpiry = with(order("delivery", "open"), "payments",
+                               boost::json::array{payment("pm-x", "pix", "Pix", true, "pending")});
   EXPECT_EQ(AutoAcceptService::paymentHoldLabel(OrderModel::fromJson(noExpiry), expiry),
             std::optional<std::string>("Aguardando pagamento"));
-  EXPECT_EQ(AutoAcceptService::paymentHoldLabel(OrderModel::fromJson(order("delivery", "open")),
-                                                expiry),
-            std::nullopt);
+  EXPECT_EQ(
+      AutoAcceptService::paymentHoldLabel(OrderModel::fromJson(order("delivery", "open")), expiry),
+      std::nullopt);
 }
 
 }  // namespace
