@@ -2,6 +2,8 @@
 // application's own providers, cursors and snapshot files in a given HOME.
 
 #include <glib.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 #include <stdlib.h>
 
 #include <boost/json/object.hpp>
@@ -138,6 +140,10 @@ Task<void> connectAndSync(std::shared_ptr<SyncOrchestrator> orchestrator,
 
 int runSyncVerb(const std::vector<std::string>& rawArgs) {
   const SyncArgs args = parseSyncArgs(rawArgs);
+  // Standard output carries only the report: the logs go to standard error.
+  auto& sinks = spdlog::default_logger()->sinks();
+  sinks.clear();
+  sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
   if (::setenv("HOME", args.home.c_str(), 1) != 0) {
     throw std::runtime_error("cannot set HOME");
   }

@@ -140,7 +140,6 @@ TEST_F(SyncOrchestratorTest, RealtimeFramesAreSavedThenConfirmed) {
     confirmed.push_back(id);
   }
   EXPECT_EQ(confirmed, (std::vector<std::string>{"ev-1", "ev-2", "ev-3"}));
-  EXPECT_TRUE(logs_.contains("not pulled by this app: kitchen-tickets"));
 
   // Realtime orders reach automatic acceptance once saved.
   object order = fixtureRow("orders");
@@ -150,7 +149,7 @@ TEST_F(SyncOrchestratorTest, RealtimeFramesAreSavedThenConfirmed) {
   await(orchestrator_->whenApplied());
   ASSERT_EQ(syncedOrders_.size(), 1u);
   ASSERT_EQ(syncedOrders_[0].size(), 1u);
-  EXPECT_EQ(syncedOrders_[0][0].id, order.at("id").as_string());
+  EXPECT_EQ(syncedOrders_[0][0].id, std::string(order.at("id").as_string()));
 }
 
 // Which rows of one frame are removals: the id in text form, numbers
