@@ -77,6 +77,17 @@ class ProbeSyncVerbTest : public SyncHarness {
             "store-2", "--home", home_.path().string()};
   }
 
+  // The report is the last line of standard output.
+  static std::string lastLine(const std::string& out) {
+    const std::size_t end = out.find_last_not_of('\n');
+    if (end == std::string::npos) {
+      return out;
+    }
+    const std::size_t start = out.rfind('\n', end);
+    return out.substr(start == std::string::npos ? 0 : start + 1,
+                      end + 1 - (start == std::string::npos ? 0 : start + 1));
+  }
+
   TempHome home_;
 };
 
@@ -94,7 +105,7 @@ TEST_F(ProbeSyncVerbTest, SyncsEveryResourceWritesSnapshotsAndReusesItsCursors) 
   server_->setRows(ResourceType::orders, orders);
   const ChildOutcome first = runProbe(syncArgs("standin-token"));
   ASSERT_EQ(first.status, 0) << first.err;
-  const auto report = boost::json::parse(first.out).as_object();
+  const auto report = boost::json::parse(lastLine(first.out)).as_object();
   EXPECT_EQ(report.at("rows").as_object().size(), 24u) << first.out;
   EXPECT_EQ(report.at("cursors").as_object().size(), 24u) << first.out;
   const auto cache = home_.path() / ".config" / "Corvel" / "cache" / "tenant-1";
@@ -107,7 +118,8 @@ TEST_F(ProbeSyncVerbTest, SyncsEveryResourceWritesSnapshotsAndReusesItsCursors) 
   const ChildOutcome second = runProbe(syncArgs("standin-token"));
   ASSERT_EQ(second.status, 0) << second.err;
   // The rows of the first run came back from its snapshot files.
-  EXPECT_EQ(boost::json::parse(second.out).at("rows").as_object().size(), 24u) << second.out;
+  EXPECT_EQ(boost::json::parse(lastLine(second.out)).at("rows").as_object().size(), 24u)
+      << second.out;
   std::size_t pullsWithCursor = 0;
   for (std::size_t i = framesBefore; i < server_->receivedFrames().size(); ++i) {
     const auto& frame = server_->receivedFrames()[i];
