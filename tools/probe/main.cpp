@@ -8,6 +8,7 @@
 //   pdv-probe enum TYPE TEXT
 //   pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG
 //   pdv-probe compose [--wire]                       a catalog fixture and choices on stdin
+//   pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
@@ -47,6 +48,7 @@ constexpr const char* kUsage =
     "       pdv-probe enum TYPE TEXT\n"
     "       pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG\n"
     "       pdv-probe compose [--wire]\n"
+    "       pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR\n"
     "       pdv-probe list\n";
 
 void printJson(const boost::json::value& value) {
@@ -225,6 +227,9 @@ int run(const std::vector<std::string>& argv) {
     }
     if (verb == "compose") {
       return runComposeVerb(args);
+    }
+    if (verb == "sync") {
+      return runSyncVerb(args);
     }
     if (verb == "list") {
       return list(registry);

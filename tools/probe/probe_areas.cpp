@@ -22,6 +22,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerDataStoreEntries(registry);
   registerComposeEntries(registry);
   registerOrderActionEntries(registry);
+  registerAutoAcceptEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -43,6 +43,11 @@ int runGeoVerb(const std::vector<std::string>& args);
 void registerComposeEntries(ProbeRegistry& registry);
 // `pdv-probe compose [--wire]`: a catalog fixture and a choice list on stdin.
 int runComposeVerb(const std::vector<std::string>& args);
+// The automatic-acceptance rules and the cursor commit plan.
+void registerAutoAcceptEntries(ProbeRegistry& registry);
+// `pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S
+// --home DIR`: one full sync with snapshot files and cursors under DIR.
+int runSyncVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
 void registerThemeEntries(ProbeRegistry& registry);
