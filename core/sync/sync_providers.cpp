@@ -6,6 +6,8 @@
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
 #include "core/logging/logger.h"
+#include "core/providers/repository_providers.h"
+#include "core/sync/queue/sync_queue_binding.h"
 #include "core/sync/server_clock.h"
 
 namespace pdv {
@@ -173,8 +175,8 @@ const StreamProvider<std::string> syncAuthErrorProvider{
     }};
 
 const Provider<std::shared_ptr<SyncQueueHealthSource>> syncQueueHealthSourceProvider{
-    "syncQueueHealthSourceProvider", [](Ref&) -> std::shared_ptr<SyncQueueHealthSource> {
-      return std::make_shared<EmptySyncQueueHealthSource>();
+    "syncQueueHealthSourceProvider", [](Ref& ref) -> std::shared_ptr<SyncQueueHealthSource> {
+      return queueHealthSourceOf(ref.watch(syncQueueServiceProvider));
     }};
 
 const StreamProvider<SyncHealth> syncHealthStreamProvider{
