@@ -2,6 +2,7 @@
 
 #include "core/providers/core_providers.h"
 #include "core/utils/campaign_utils.h"
+#include "core/sync/queue/sync_queue_binding.h"
 
 namespace pdv {
 
@@ -39,8 +40,8 @@ const Provider<std::shared_ptr<StoreRegistry>> storeRegistryProvider{
     "storeRegistryProvider", [](Ref&) { return std::make_shared<StoreRegistry>(); }};
 const Provider<std::shared_ptr<DataChangeNotifier>> dataChangeNotifierProvider{
     "dataChangeNotifierProvider", [](Ref&) { return std::make_shared<DataChangeNotifier>(); }};
-const Provider<std::shared_ptr<SyncQueueService>> syncQueueServiceProvider =
-    Provider<std::shared_ptr<SyncQueueService>>::mustOverride("syncQueueServiceProvider");
+const Provider<std::shared_ptr<SyncQueueService>> syncQueueServiceProvider{
+    "syncQueueServiceProvider", [](Ref& ref) { return buildSyncQueueService(ref); }};
 const Provider<EventStream> storeClockTickEventsProvider{
     "storeClockTickEventsProvider", [](Ref&) -> EventStream {
       return [](std::function<void()>, std::function<void(std::exception_ptr)>) {

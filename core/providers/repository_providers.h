@@ -46,7 +46,8 @@ namespace pdv {
 // App-wide; never replaced (sessions only empty the stores).
 extern const Provider<std::shared_ptr<StoreRegistry>> storeRegistryProvider;
 extern const Provider<std::shared_ptr<DataChangeNotifier>> dataChangeNotifierProvider;
-// The outgoing queue; the sync layer binds it.
+// The outgoing queue: a FileSyncQueueService over the data directory's
+// queue files, the container's sync client and the session tenant.
 extern const Provider<std::shared_ptr<SyncQueueService>> syncQueueServiceProvider;
 // Ticks of the store clock, on which the product and campaign lists are
 // re-read (schedules and campaign hours move with time). No ticks until

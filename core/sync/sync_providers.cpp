@@ -5,6 +5,8 @@
 #include "base/async/async_chain.h"
 #include "core/logging/logger.h"
 #include "core/providers/time_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/sync/queue/sync_queue_binding.h"
 #include "core/sync/server_clock.h"
 
 namespace pdv {
@@ -174,8 +176,8 @@ const StreamProvider<std::string> syncAuthErrorProvider{
     }};
 
 const Provider<std::shared_ptr<SyncQueueHealthSource>> syncQueueHealthSourceProvider{
-    "syncQueueHealthSourceProvider", [](Ref&) -> std::shared_ptr<SyncQueueHealthSource> {
-      return std::make_shared<EmptySyncQueueHealthSource>();
+    "syncQueueHealthSourceProvider", [](Ref& ref) -> std::shared_ptr<SyncQueueHealthSource> {
+      return queueHealthSourceOf(ref.watch(syncQueueServiceProvider));
     }};
 
 const StreamProvider<SyncHealth> syncHealthStreamProvider{

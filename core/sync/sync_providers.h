@@ -53,8 +53,8 @@ extern const StreamProvider<std::string> syncAuthErrorProvider;
 
 // ---- Outgoing queue health ----
 
-// The queue's side of the health views; an empty queue until the queue
-// service binds itself here.
+// The queue's side of the health views: the container's queue service
+// (syncQueueServiceProvider).
 extern const Provider<std::shared_ptr<SyncQueueHealthSource>> syncQueueHealthSourceProvider;
 extern const StreamProvider<SyncHealth> syncHealthStreamProvider;
 // The zero value while loading or after a failed read.

@@ -4,9 +4,11 @@
 // and an in-memory index built once from the files' contents. Knows nothing
 // of the connection; FileSyncQueueService is its only caller.
 //
-// Every write goes through one chain, so a change of an item is a whole
-// read-change-write that never interleaves with another write; the file work
-// itself runs on a worker so the UI thread never waits for the disk.
+// The file work runs on the calling (UI) thread and each operation finishes
+// before it returns its task: a change of an item is one whole
+// read-change-write that no other operation can interleave with, and the
+// index never disagrees with a write in flight. An item write costs one
+// fsync of the file and one of its folder (see bench/sync_queue_bench.cpp).
 
 #include <cstdint>
 #include <filesystem>
@@ -17,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "base/async/alive_token.h"
-#include "base/async/async_chain.h"
 #include "base/async/signal.h"
 #include "base/async/task.h"
 #include "base/time/clock.h"
@@ -28,13 +28,9 @@
 #include "core/sync/queue/queue_index_entry.h"
 #include "core/sync/sync_queue_service.h"
 
-namespace spdlog {
-class logger;
-}
-
 namespace pdv {
 
-class FileQueueStore : public std::enable_shared_from_this<FileQueueStore> {
+class FileQueueStore {
  public:
   using Duration = Scheduler::Duration;
 
@@ -117,6 +113,10 @@ class FileQueueStore : public std::enable_shared_from_this<FileQueueStore> {
 
  private:
   struct Impl;
+  void notifyChanged();
+  template <class Change>
+  Task<void> change(std::string eventId, Change apply);
+
   std::unique_ptr<Impl> impl_;
   Signal<void> changes_;
 };

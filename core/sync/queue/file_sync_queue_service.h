@@ -14,7 +14,6 @@
 #include <random>
 #include <string>
 
-#include "base/async/alive_token.h"
 #include "base/async/async_chain.h"
 #include "base/async/subscription.h"
 #include "base/time/clock.h"
@@ -99,14 +98,13 @@ class FileSyncQueueService final : public SyncQueueService,
   void onConnectionStateChanged(const ConnectionStatus& status);
   void startPassIfIdle();
   static Task<void> runPass(std::shared_ptr<FileSyncQueueService> self, std::uint64_t pass);
-  static Task<void> passBody(std::shared_ptr<FileSyncQueueService> self);
+  static Task<void> passBody(std::shared_ptr<FileSyncQueueService> self, std::uint64_t pass);
   static Task<void> processItem(std::shared_ptr<FileSyncQueueService> self, SyncQueueItem item);
   static Task<std::vector<SyncQueueItem>> deduplicate(std::shared_ptr<FileSyncQueueService> self,
                                                       std::vector<SyncQueueItem> items);
   static Task<void> scheduleRetryIfNeeded(std::shared_ptr<FileSyncQueueService> self);
   static Task<void> triggerProcessing(std::shared_ptr<FileSyncQueueService> self);
   static Task<void> initializeStore(std::shared_ptr<FileSyncQueueService> self);
-  static Task<void> autoRetryFailed(std::shared_ptr<FileSyncQueueService> self);
 
   std::shared_ptr<FileQueueStore> store_;
   std::shared_ptr<SyncClient> client_;
@@ -128,7 +126,6 @@ class FileSyncQueueService final : public SyncQueueService,
   Timer failedItemsTimer_;
   Subscription connectionSubscription_;
   bool initialized_ = false;
-  AliveToken alive_;
 };
 
 }  // namespace pdv

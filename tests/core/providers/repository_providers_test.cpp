@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/exceptions/state_error.h"
 #include "core/providers/core_providers.h"
+#include "core/sync/queue/file_sync_queue_service.h"
 #include "tests/core/current_campaign.h"
 #include "tests/core/fake_sync_queue_service.h"
 #include "tests/support/main_loop_pump.h"
@@ -191,9 +193,12 @@ TEST(RepositoryProvidersTest, ActiveStoreRecordFollowsTheStoreIdAndChangesOfStor
   EXPECT_FALSE(*seen);
 }
 
-TEST(RepositoryProvidersTest, QueueServiceMustBeBound) {
+TEST(RepositoryProvidersTest, UnboundQueueServiceIsTheFileBackedOne) {
   ProviderContainer container;
-  EXPECT_THROW(container.read(orderRepositoryProvider), ProviderNotOverriddenError);
+  auto queue = container.read(syncQueueServiceProvider);
+  EXPECT_NE(std::dynamic_pointer_cast<FileSyncQueueService>(queue), nullptr);
+  // Without a signed-in tenant every question fails instead of guessing one.
+  EXPECT_THROW(test::runToCompletion(queue->getPendingCount()), StateError);
 }
 
 }  // namespace
