@@ -20,6 +20,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerStoreAndInputEntries(registry);
   registerDataStoreEntries(registry);
   registerComposeEntries(registry);
+  registerUpdateEntries(registry);
 }
 
 }  // namespace pdv::probe
