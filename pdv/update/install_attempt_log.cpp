@@ -87,10 +87,12 @@ void InstallAttemptLog::clear() {
 }
 
 std::string InstallAttemptLog::tailOf(std::string_view bytes, const std::string& pathText) {
-  gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+  // NULs go first: UTF-8 validation would turn them into replacement marks.
+  std::string raw(bytes);
+  std::erase(raw, '\0');
+  gchar* valid = g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size()));
   std::string text(valid);
   g_free(valid);
-  std::erase(text, '\0');
   std::deque<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

@@ -25,7 +25,7 @@ bool isLoopbackHost(std::string_view host) {
   if (!host.starts_with("127.")) {
     return false;
   }
-  int parts = 1;
+  int parts = 2;  // "127." is the first part and its dot
   for (const char c : host.substr(4)) {
     if (c == '.') {
       ++parts;
