@@ -2,6 +2,7 @@
 
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/pdv_shell.h"
+#include "pdv/shell/update_gate.h"
 
 namespace pdv {
 
@@ -11,7 +12,7 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
   get_style_context()->add_class("pdv-root");
   router_ = container_.read(appRouterProvider);
   routerView_ = std::make_unique<RouterView>(*router_);
-  updateGate_ = std::make_unique<UpdateGate>(*routerView_);
+  updateGate_ = std::make_unique<UpdateGate>(container_, *routerView_);
   overlays_ = std::make_unique<OverlayHost>(container_, scheduler);
   overlays_->setPages(*updateGate_);
   shell_ = std::make_unique<PdvShell>(container_, *overlays_);

@@ -23,16 +23,4 @@ class PdvShell : public Gtk::Bin {
   ProviderContainer& container_;
 };
 
-// Can replace everything the router shows while an update is mandatory; it
-// shows its child until the update feature arrives.
-class UpdateGate : public Gtk::Bin {
- public:
-  explicit UpdateGate(Gtk::Widget& child);
-
- protected:
-  void on_size_allocate(Gtk::Allocation& allocation) override;
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-};
-
 }  // namespace pdv

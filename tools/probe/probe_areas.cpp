@@ -23,6 +23,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerComposeEntries(registry);
   registerOrderActionEntries(registry);
   registerAutoAcceptEntries(registry);
+  registerUpdateEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -63,5 +63,8 @@ void registerOrderActionEntries(ProbeRegistry& registry);
 // Data store: availability filter, phone forms, snapshot groups, tenant
 // folder names, legacy address ids.
 void registerDataStoreEntries(ProbeRegistry& registry);
+// Self-update: version comparison, the release manifest, release notes and
+// the update screen's texts.
+void registerUpdateEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

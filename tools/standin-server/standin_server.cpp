@@ -154,6 +154,7 @@ struct StandinServer::Impl {
   std::vector<std::pair<std::string, std::optional<std::string>>> confirmations;
   std::vector<boost::json::object> frames;
   std::map<std::pair<std::string, std::string>, RestHandler> restHandlers;
+  StaticFiles staticFiles;
   std::vector<RestRequest> restRequests;
 
   std::list<std::unique_ptr<Peer>> peers;
@@ -502,6 +503,12 @@ struct StandinServer::Impl {
 
   // ---- REST ----
 
+  static void onStatic(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+                       gpointer self) {
+    const std::string full = path != nullptr ? path : "";
+    static_cast<Impl*>(self)->staticFiles.handle(msg, full.substr(std::string("/static").size()));
+  }
+
   static void onRest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                      gpointer self) {
     static_cast<Impl*>(self)->rest(msg, path);
@@ -557,6 +564,7 @@ StandinServer::StandinServer(StandinOptions options) : impl_(std::make_unique<Im
   }
   impl_->server = SOUP_SERVER(soup_server_new("server-header", "standin-server", nullptr));
   soup_server_add_handler(impl_->server, nullptr, &Impl::onRest, impl_.get(), nullptr);
+  soup_server_add_handler(impl_->server, "/static", &Impl::onStatic, impl_.get(), nullptr);
   soup_server_add_handler(impl_->server, "/ws", &Impl::onWsHttp, impl_.get(), nullptr);
   soup_server_add_websocket_handler(impl_->server, "/ws", nullptr, nullptr, &Impl::onWebSocket,
                                     impl_.get(), nullptr);
@@ -712,6 +720,10 @@ const std::vector<boost::json::object>& StandinServer::receivedFrames() const {
 void StandinServer::handleRest(const std::string& method, const std::string& path,
                                RestHandler handler) {
   impl_->restHandlers[{method, path}] = std::move(handler);
+}
+
+StaticFiles& StandinServer::staticFiles() {
+  return impl_->staticFiles;
 }
 
 const std::vector<RestRequest>& StandinServer::restRequests() const {

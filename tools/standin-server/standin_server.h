@@ -35,6 +35,7 @@
 #include "base/time/scheduler.h"
 #include "core/sync/resource_type.h"
 #include "core/utils/utc_time.h"
+#include "tools/standin-server/static_files.h"
 
 namespace pdv::standin {
 
@@ -194,6 +195,9 @@ class StandinServer {
   void handleRest(const std::string& method, const std::string& path, RestHandler handler);
   // Every REST request received, in order (headers included; never logged).
   const std::vector<RestRequest>& restRequests() const;
+
+  // ---- Static files ("/static/…": release manifests and images) ----
+  StaticFiles& staticFiles();
 
   // ---- iFood merchant status ----
   // Serves GET "/ifood-integrations/<store id>/merchant/status": `reply`

@@ -11,6 +11,7 @@
 #include "base/time/virtual_time.h"
 #include "core/store/preferences_store.h"
 #include "pdv/app/pdv_router.h"
+#include "pdv/update/update_controller.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
 
@@ -22,10 +23,17 @@ class WidgetFixture : public ::testing::Test {
  protected:
   WidgetFixture()
       : preferences_(PreferencesStore::inMemory()),
-        container_({overrideWithValue(preferencesStoreProvider, preferences_),
-                    overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
-                    overrideWith(appRouterProvider,
-                                 [this](Ref&) { return buildPdvRouter(container_); })}) {}
+        container_(
+            {overrideWithValue(preferencesStoreProvider, preferences_),
+             overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
+             overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); }),
+             // The root screen starts the self-update; screens under
+             // test must not reach for the real release server.
+             overrideWith(updateControllerOptionsProvider, [](Ref&) {
+               UpdateControllerOptions options;
+               options.lastInstallFailed = [] { return true; };
+               return options;
+             })}) {}
 
   // Shows `child` in a window of the given size and lets GTK draw it.
   void showInWindow(Gtk::Widget& child, int width = 1280, int height = 800) {

@@ -1,0 +1,342 @@
+// The update controller end to end: the stand-in server's manifest and
+// image over loopback, the real downloader and installer, and a recording
+// process starter in place of the detached script.
+#include "pdv/update/update_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/crypto/file_digest.h"
+#include "base/time/glib_scheduler.h"
+#include "base/time/virtual_time.h"
+#include "core/app/app_paths.h"
+#include "core/models/json/json_text.h"
+#include "core/net/soup_http_client.h"
+#include "core/net/soup_http_stream_client.h"
+#include "core/providers/time_providers.h"
+#include "pdv/update/install_attempt_log.h"
+#include "pdv/update/update_error_log.h"
+#include "pdv/update/update_hold_sources.h"
+#include "pdv/update/update_integrity_exception.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_home.h"
+#include "tools/standin-server/standin_server.h"
+
+namespace pdv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kManifestPath = "/corvel-pdv/linux/manifest.json";
+constexpr const char* kImagePath = "/corvel-pdv/linux/corvel-pdv-3.22.0.AppImage";
+
+class RecordingStarter final : public ProcessStarter {
+ public:
+  void startDetached(const std::vector<std::string>& argv) override { calls.push_back(argv); }
+  std::vector<std::vector<std::string>> calls;
+};
+
+class FakeQueue final : public UpdateQueueWork {
+ public:
+  Task<std::int64_t> unattemptedCount() override {
+    if (broken) {
+      throw std::runtime_error("queue folder unreadable");
+    }
+    co_return count;
+  }
+  Subscription onChange(std::function<void()> listener) override {
+    const auto id = ++lastId;
+    listeners[id] = std::move(listener);
+    return Subscription([this, id] { listeners.erase(id); });
+  }
+  void changed() {
+    auto copy = listeners;
+    for (auto& [id, listener] : copy) {
+      listener();
+    }
+  }
+  std::int64_t count = 0;
+  bool broken = false;
+  std::map<int, std::function<void()>> listeners;
+  int lastId = 0;
+};
+
+class BusyFlag : public Notifier<bool> {
+ public:
+  bool build(Ref&) override { return false; }
+  void set(bool busy) { setState(busy); }
+};
+const NotifierProvider<BusyFlag> busyFlagProvider{"busyFlagProvider"};
+
+class UpdateControllerTest : public ::testing::Test {
+ protected:
+  UpdateControllerTest() {
+    AppPaths::resetForTesting();
+    AppPaths::init();
+    putManifest("3.22.0", sha256OfBytes(image_));
+    server_.staticFiles().put(kImagePath, image_);
+  }
+  ~UpdateControllerTest() override {
+    container_.dispose();
+    AppPaths::resetForTesting();
+  }
+
+  void putManifest(const std::string& version, const std::string& sha256) {
+    boost::json::object manifest{{"version", version},
+                                 {"url", server_.baseUrl() + "/static" + kImagePath},
+                                 {"sha256", sha256},
+                                 {"sizeBytes", image_.size()},
+                                 {"releaseNotes", "- Mais rápido"}};
+    server_.staticFiles().put(kManifestPath, boost::json::serialize(manifest), "application/json");
+  }
+
+  UpdateControllerOptions options() {
+    auto real = std::make_shared<GlibScheduler>();
+    UpdateControllerOptions o;
+    o.checker = std::make_shared<UpdateChecker>(std::make_shared<SoupHttpClient>(real),
+                                                server_.baseUrl() + "/static",
+                                                std::shared_ptr<Clock>(&time_, [](Clock*) {}));
+    o.downloader = std::make_shared<UpdateDownloader>(std::make_shared<SoupHttpStreamClient>(real),
+                                                      [this] { return updates_; });
+    o.installer = std::make_shared<UpdateInstaller>(UpdateInstallerEnvironment{
+        .processStarter = starter_,
+        .readEnv = [this](const char* name) -> std::optional<std::string> {
+          return std::string(name) == "APPIMAGE" ? appImage_ : std::nullopt;
+        },
+        .updatesFolder = [this] { return updates_; },
+        .processId = 4242,
+        .exitProcess = [this] { ++exits_; },
+    });
+    o.beforeInstall = [this]() -> Task<void> {
+      ++flushes_;
+      co_return;
+    };
+    o.random = [](std::int64_t bound) { return bound / 2; };
+    return o;
+  }
+
+  UpdateController& controller() { return container_.read(updateControllerProvider.notifier()); }
+  const UpdateState& state() { return container_.read(updateControllerProvider); }
+
+  void check() { test::runToCompletion(controller().checkNow(), std::chrono::seconds(20)); }
+  bool pumpUntilPhase(UpdatePhase phase) {
+    return test::pumpUntil([&] { return state().phase == phase; }, std::chrono::seconds(20));
+  }
+
+  std::string errorLog() {
+    const auto path = UpdateErrorLog::filePath();
+    return path && fs::exists(*path) ? test::readFile(*path) : "";
+  }
+  fs::path marker() const { return AppPaths::dataDir() / "install-attempt.json"; }
+
+  test::TempHome home_;
+  VirtualTime time_;
+  standin::StandinServer server_;
+  std::string image_ = std::string(150000, 'A') + std::string(150000, 'B');
+  fs::path updates_ = home_.dataDir() / "com.corvel.pdv" / "updates";
+  std::shared_ptr<RecordingStarter> starter_ = std::make_shared<RecordingStarter>();
+  std::shared_ptr<FakeQueue> queue_ = std::make_shared<FakeQueue>();
+  std::optional<std::string> appImage_ = "/opt/corvel/Corvel PDV.AppImage";
+  int exits_ = 0;
+  int flushes_ = 0;
+  ProviderContainer container_{{
+      overrideWithValue(schedulerProvider, std::shared_ptr<Scheduler>(&time_, [](Scheduler*) {})),
+      overrideWithValue(clockProvider, std::shared_ptr<Clock>(&time_, [](Clock*) {})),
+      overrideWith(updateControllerOptionsProvider, [this](Ref&) { return options(); }),
+      overrideWithValue(updateQueueWorkProvider, std::shared_ptr<UpdateQueueWork>(queue_)),
+      overrideWith(operationBusyProvider, [](Ref& ref) { return ref.watch(busyFlagProvider); }),
+  }};
+};
+
+TEST_F(UpdateControllerTest, ANewerReleaseIsResumedAfterAnInterruptionVerifiedAndHandedOver) {
+  std::vector<UpdatePhase> phases;
+  auto listening = container_.listen(updateControllerProvider,
+                                     [&](const UpdateState& s) { phases.push_back(s.phase); });
+  server_.staticFiles().cutAfter(kImagePath, 120000);
+
+  check();
+  ASSERT_TRUE(pumpUntilPhase(UpdatePhase::failed));
+  EXPECT_EQ(state().errorKind, UpdateErrorKind::networkFailed);
+  EXPECT_NE(errorLog().find("] [download] NetworkException: "), std::string::npos) << errorLog();
+  EXPECT_FALSE(fs::exists(marker())) << "nothing was installed yet";
+  EXPECT_TRUE(state().blocksUi());
+
+  test::runToCompletion(controller().retry(), std::chrono::seconds(20));
+  ASSERT_EQ(exits_, 1);
+  const auto& requests = server_.staticFiles().requests();
+  ASSERT_EQ(requests.size(), 3u);  // manifest, cut image, resumed image
+  EXPECT_EQ(requests[1].path, kImagePath);
+  EXPECT_EQ(requests[2].range, "bytes=120000-");
+
+  const fs::path image = updates_ / "corvel-pdv-3.22.0.AppImage";
+  const fs::path script = updates_ / "apply_update.sh";
+  ASSERT_EQ(starter_->calls.size(), 1u);
+  EXPECT_EQ(starter_->calls[0],
+            (std::vector<std::string>{"/usr/bin/env", "bash", script.string(),
+                                      "/opt/corvel/Corvel PDV.AppImage", image.string(), "4242"}));
+  EXPECT_EQ(test::readFile(image), image_);
+  EXPECT_NE(fs::status(image).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(test::readFile(script), UpdateInstaller::scriptText());
+  EXPECT_NE(fs::status(script).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(flushes_, 1);
+  const auto recorded = parseJsonText(test::readFile(marker())).as_object();
+  EXPECT_EQ(recorded.at("version"), "3.22.0");
+  EXPECT_EQ(recorded.begin()->key(), "version") << "version first, then startedAt";
+  EXPECT_TRUE(recorded.at("startedAt").is_string());
+
+  test::pumpPending();
+  const std::vector<UpdatePhase> expected{
+      UpdatePhase::checking,  UpdatePhase::updateAvailable, UpdatePhase::downloading,
+      UpdatePhase::failed,    UpdatePhase::updateAvailable, UpdatePhase::downloading,
+      UpdatePhase::verifying, UpdatePhase::readyToInstall,  UpdatePhase::installing};
+  std::vector<UpdatePhase> distinct;
+  for (auto phase : phases) {
+    if (distinct.empty() || distinct.back() != phase) {
+      distinct.push_back(phase);
+    }
+  }
+  EXPECT_EQ(distinct, expected);
+}
+
+TEST_F(UpdateControllerTest, AWrongChecksumIsRefusedBeforeAnythingRuns) {
+  putManifest("3.22.0", sha256OfBytes("another image"));
+  check();
+  ASSERT_TRUE(pumpUntilPhase(UpdatePhase::failed));
+  EXPECT_EQ(state().errorKind, UpdateErrorKind::integrityFailed);
+  EXPECT_EQ(state().errorMessage, UpdateIntegrityException::kMessage);
+  EXPECT_TRUE(starter_->calls.empty());
+  EXPECT_EQ(exits_, 0);
+  EXPECT_FALSE(fs::exists(marker()));
+  EXPECT_FALSE(fs::exists(updates_ / "corvel-pdv-3.22.0.AppImage"));
+  EXPECT_FALSE(fs::exists(updates_ / "corvel-pdv-3.22.0.AppImage.partial"));
+  EXPECT_FALSE(fs::exists(updates_ / "apply_update.sh"));
+  EXPECT_NE(errorLog().find("] [integrity] UpdateIntegrityException: SHA-256 mismatch — "
+                            "downloaded file is corrupt or tampered\n---\n"),
+            std::string::npos)
+      << errorLog();
+
+  controller().continueWithoutUpdate();
+  EXPECT_EQ(state().phase, UpdatePhase::idle);
+  EXPECT_FALSE(state().blocksUi());
+  EXPECT_EQ(state().errorKind, std::nullopt);
+  EXPECT_TRUE(state().manifest.has_value()) << "the manifest stays";
+}
+
+TEST_F(UpdateControllerTest, WithoutAnAppImageTheUpdateIsRefusedAndTheNextStartNotesIt) {
+  appImage_ = "";
+  check();
+  ASSERT_TRUE(pumpUntilPhase(UpdatePhase::failed));
+  EXPECT_EQ(state().errorKind, UpdateErrorKind::unsupportedLinuxBundle);
+  EXPECT_EQ(state().errorMessage, UpdateInstaller::kMissingAppImage);
+  EXPECT_TRUE(starter_->calls.empty());
+  EXPECT_FALSE(fs::exists(updates_ / "apply_update.sh"));
+  ASSERT_TRUE(fs::exists(marker())) << "the marker stays for the next start";
+  const std::string startedAt =
+      std::string(parseJsonText(test::readFile(marker())).as_object().at("startedAt").as_string());
+
+  EXPECT_TRUE(InstallAttemptLog::reconcile("3.21.0"));
+  EXPECT_FALSE(fs::exists(marker()));
+  EXPECT_NE(errorLog().find("] [install-postmortem] Update to 3.22.0 started at " + startedAt +
+                            " did not apply: still running 3.21.0.\nNo installer log at " +
+                            (AppPaths::dataDir() / "installer.log").string() + ".\n---\n"),
+            std::string::npos)
+      << errorLog();
+}
+
+TEST_F(UpdateControllerTest, NothingNewerOrNothingUsableLeavesTheAppAlone) {
+  test::LogCapture logs;
+  struct Case {
+    std::optional<std::string> body;
+    unsigned status;
+    bool logged;
+  };
+  const Case cases[] = {
+      {R"({"version":"3.21.0","url":"https://x/a","sha256":"s"})", 200, false},
+      {R"({"version":"3.20.9","url":"https://x/a","sha256":"s"})", 200, false},
+      {"[1,2]", 200, false},
+      {"null", 200, false},
+      {std::nullopt, 404, false},
+      {"{not json", 200, true},
+      {R"({"version":"3.22.0","url":"http://static.example.com/a","sha256":"s"})", 200, true},
+      {R"({"version":"3.22.0","sha256":"s"})", 200, true},
+  };
+  for (const auto& c : cases) {
+    logs.clear();
+    if (c.body) {
+      server_.staticFiles().put(kManifestPath, *c.body, "application/json", c.status);
+    } else {
+      server_.staticFiles().remove(kManifestPath);
+    }
+    check();
+    EXPECT_EQ(state().phase, UpdatePhase::upToDate) << c.body.value_or("404");
+    EXPECT_EQ(logs.contains(spdlog::level::err, "Update check failed: "), c.logged)
+        << c.body.value_or("404");
+  }
+  for (const auto& request : server_.staticFiles().requests()) {
+    EXPECT_EQ(request.path, kManifestPath) << "no image was fetched";
+  }
+}
+
+TEST_F(UpdateControllerTest, QueuedWorkAndAnOpenOrderHoldTheUpdate) {
+  // Unsent queue work holds until the queue says it sent it.
+  queue_->count = 1;
+  check();
+  EXPECT_EQ(state().phase, UpdatePhase::held);
+  EXPECT_FALSE(state().blocksUi()) << "the operator keeps working";
+  queue_->changed();
+  test::pumpPending();
+  EXPECT_EQ(state().phase, UpdatePhase::held) << "still one item";
+  queue_->count = 0;
+  queue_->changed();
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)));
+}
+
+TEST_F(UpdateControllerTest, AnOpenOrderHoldsAtMostTheBusyLimit) {
+  container_.read(busyFlagProvider.notifier()).set(true);
+  check();
+  EXPECT_EQ(state().phase, UpdatePhase::held);
+  time_.advance(std::chrono::minutes(29));
+  test::pumpPending();
+  EXPECT_EQ(state().phase, UpdatePhase::held);
+  time_.advance(std::chrono::minutes(1));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)))
+      << "after 30 minutes of the same busy state the update goes on";
+}
+
+TEST_F(UpdateControllerTest, ClosingTheOrderResumesAtOnceAndABrokenQueueDoesNotHold) {
+  container_.read(busyFlagProvider.notifier()).set(true);
+  check();
+  EXPECT_EQ(state().phase, UpdatePhase::held);
+  container_.read(busyFlagProvider.notifier()).set(false);
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)));
+
+  test::LogCapture logs;
+  queue_->broken = true;
+  container_.invalidate(updateControllerProvider);
+  check();
+  EXPECT_TRUE(state().blocksUi()) << updatePhaseName(state().phase);
+  EXPECT_TRUE(logs.contains(spdlog::level::err, "Update queue check failed; allowing update: "));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 2; }, std::chrono::seconds(20)));
+}
+
+TEST_F(UpdateControllerTest, ALaunchAfterAFailedInstallationWaitsForTheRegularPoll) {
+  InstallAttemptLog::record("3.22.0");
+  controller().start();
+  test::pumpPending();
+  EXPECT_EQ(state().phase, UpdatePhase::idle);
+  EXPECT_TRUE(server_.staticFiles().requests().empty());
+  EXPECT_FALSE(fs::exists(marker()));
+
+  // The poll: 30 minutes plus the drawn offset (here the middle: 0).
+  time_.advance(std::chrono::minutes(30) - std::chrono::milliseconds(1));
+  test::pumpPending();
+  EXPECT_TRUE(server_.staticFiles().requests().empty());
+  time_.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)));
+}
+
+}  // namespace
+}  // namespace pdv
