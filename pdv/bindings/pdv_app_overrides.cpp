@@ -2,6 +2,7 @@
 
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
+#include "pdv/workflow/operation_busy.h"
 
 namespace pdv {
 
@@ -20,7 +21,7 @@ std::vector<Override> pdvAppOverrides() {
   for (Override& data : pdvDataStoreOverrides()) {
     overrides.push_back(std::move(data));
   }
-  // SEAM: pdvOperationBusyOverride follows with the update feature.
+  overrides.push_back(pdvOperationBusyOverride());
   return overrides;
 }
 

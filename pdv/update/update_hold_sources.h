@@ -4,8 +4,8 @@
 // outgoing queue, the order tabs and the snapshot files exist:
 // - updateQueueWorkProvider: the current tenant's unattempted queue items
 //   and the queue's change notices;
-// - operationBusyProvider: true while an open order tab holds a draft order
-//   with lines;
+// - operationBusyProvider (pdv/workflow/operation_busy.h): true while an open
+//   order tab holds a draft order with lines;
 // - updateSnapshotFlushProvider: writes every snapshot file now (nothing to
 //   write while no tenant's data is loaded).
 
@@ -16,6 +16,7 @@
 #include "base/async/subscription.h"
 #include "base/async/task.h"
 #include "base/providers/providers.h"
+#include "pdv/workflow/operation_busy.h"
 
 namespace pdv {
 
@@ -38,9 +39,6 @@ class NoUpdateQueueWork final : public UpdateQueueWork {
 inline const Provider<std::shared_ptr<UpdateQueueWork>> updateQueueWorkProvider{
     "updateQueueWorkProvider",
     [](Ref&) -> std::shared_ptr<UpdateQueueWork> { return std::make_shared<NoUpdateQueueWork>(); }};
-
-inline const Provider<bool> operationBusyProvider{"operationBusyProvider",
-                                                  [](Ref&) { return false; }};
 
 inline const Provider<std::function<Task<void>()>> updateSnapshotFlushProvider{
     "updateSnapshotFlushProvider", [](Ref&) { return std::function<Task<void>()>(); }};
