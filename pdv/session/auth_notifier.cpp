@@ -199,7 +199,7 @@ Task<void> AuthNotifier::renew(std::string refreshToken) {
 std::string AuthNotifier::translateAuthError(std::exception_ptr error, bool companyLogin) {
   const std::string type = typeNameOf(error);
   if (deps_->logPersistence) {
-    deps_->logPersistence->addStructuredEvent(type, "Auth flow failed: " + type, textOf(error));
+    deps_->logPersistence->addStructuredEvent(textOf(error), "Auth flow failed: " + type);
   }
   LoginErrorLog::write(error, {}, *deps_->clock);
   logger_->error("Auth flow failed: {}", type);
@@ -472,7 +472,9 @@ Task<bool> AuthNotifier::tryRestoreSession() {
   deviceId_ = *storedDevice;
   Task<std::optional<std::string>> readAccess = deps->secrets().getAccessToken();
   accessToken_ = co_await guarded(std::move(readAccess), aliveGuard());
-  refreshToken_ = storedRefresh;
+  // The server check may have renewed the pair: read what is stored now.
+  Task<std::optional<std::string>> rereadRefresh = deps->secrets().getRefreshToken();
+  refreshToken_ = co_await guarded(std::move(rereadRefresh), aliveGuard());
   Task<std::optional<UtcTime>> readExpiry = deps->secrets().getTokenExpiry();
   expiry_ = co_await guarded(std::move(readExpiry), aliveGuard());
   tokenTenantId_ = user.tenant.id;
