@@ -110,7 +110,8 @@ class SessionFixture : public ::testing::Test {
 
   template <class T>
   T await(Task<T> task) {
-    return runToCompletion(std::move(task), std::chrono::seconds(5), &time_);
+    // Deriving the password verifier is slow under the sanitizers.
+    return runToCompletion(std::move(task), std::chrono::seconds(60), &time_);
   }
 
   static LoginResult loginWith(std::vector<Membership> memberships,
