@@ -5,6 +5,8 @@
 #include "base/router/location.h"
 #include "pdv/router/gate_state.h"
 #include "pdv/router/router_gate.h"
+#include "pdv/pages/sync/sync_progress_screen.h"
+#include "ui/app/ui_providers.h"
 #include "ui/router/router_view.h"
 
 namespace pdv {
@@ -114,7 +116,11 @@ std::shared_ptr<Router> buildPdvRouter(ProviderContainer& container) {
   RouterConfig config;
   config.initialLocation = "/";
   config.redirect = [gate](const RouterState& state) { return gate->redirect(state.path); };
-  Route sync = placeholder("/sync", "Sincronizando");
+  Route sync;
+  sync.path = "/sync";
+  sync.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return buildSyncProgressPage(container, *container.read(uiSchedulerProvider));
+  });
   sync.pageKey = "sync-gate";
   sync.noTransition = true;
   config.routes = {placeholder("/login", "Entrar"),
