@@ -20,6 +20,8 @@ struct AuthPermission {
   static std::optional<AuthPermission> fromMembership(const Membership& membership);
   // A browsed tenant: its id is both the permission and the tenant id.
   static AuthPermission fromTenantSummary(const TenantSummary& tenant);
+
+  bool operator==(const AuthPermission&) const = default;
 };
 
 }  // namespace pdv

@@ -16,6 +16,8 @@ struct AuthTenant {
 
   static AuthTenant fromJson(const boost::json::object& json);
   boost::json::object toJson() const;
+
+  bool operator==(const AuthTenant&) const = default;
 };
 
 struct AuthStore {
@@ -24,6 +26,8 @@ struct AuthStore {
 
   static AuthStore fromJson(const boost::json::object& json);
   boost::json::object toJson() const;
+
+  bool operator==(const AuthStore&) const = default;
 };
 
 struct AuthUser {
@@ -39,6 +43,8 @@ struct AuthUser {
   // preference) are ignored.
   static AuthUser fromJson(const boost::json::object& json);
   boost::json::object toJson() const;
+
+  bool operator==(const AuthUser&) const = default;
 };
 
 }  // namespace pdv

@@ -1,0 +1,55 @@
+#pragma once
+// What the session needs of the sync engine: connect with the session's
+// credentials, run the first full sync, disconnect, shut down. Bound to the
+// sync orchestrator; the default works on the sync client directly (no
+// full pull of its own).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/async/task.h"
+#include "base/providers/providers.h"
+#include "core/data/cache_snapshot_service.h"
+#include "core/sync/sync_client.h"
+
+namespace pdv {
+
+class SessionSyncPort {
+ public:
+  virtual ~SessionSyncPort() = default;
+  // Remembers the tenant and opens the socket; true when connected.
+  virtual Task<bool> connect(SyncClient::TokenProvider tokenReader, std::string deviceId,
+                             std::string tenantId, bool replay = false) = 0;
+  // Closes the socket; with `forget` the credentials are dropped so nothing
+  // (back-off, connectivity changes) reconnects by itself.
+  virtual Task<void> disconnect(bool forget = false) = 0;
+  // Shuts the engine down for the exit.
+  virtual Task<void> dispose() = 0;
+  // One full pull of every configured resource.
+  virtual Task<void> fullSync() = 0;
+  virtual bool isConnected() const = 0;
+};
+
+// Over syncClientProvider's client.
+class SyncClientSessionPort final : public SessionSyncPort {
+ public:
+  explicit SyncClientSessionPort(std::shared_ptr<SyncClient> client);
+  Task<bool> connect(SyncClient::TokenProvider tokenReader, std::string deviceId,
+                     std::string tenantId, bool replay = false) override;
+  Task<void> disconnect(bool forget = false) override;
+  Task<void> dispose() override;
+  Task<void> fullSync() override;
+  bool isConnected() const override;
+
+ private:
+  std::shared_ptr<SyncClient> client_;
+};
+
+extern const Provider<std::shared_ptr<SessionSyncPort>> sessionSyncPortProvider;
+
+// The signed-in tenant's snapshot service, or none; bound by the data layer
+// together with the orchestrator. None by default.
+extern const Provider<std::shared_ptr<CacheSnapshotService>> sessionSnapshotServiceProvider;
+
+}  // namespace pdv
