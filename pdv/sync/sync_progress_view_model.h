@@ -26,8 +26,7 @@ struct SyncProgressViewModel {
   std::optional<std::string> countText;
   std::optional<std::string> errorText;
 
-  static SyncProgressViewModel of(const SyncSessionState& session,
-                                  SyncConnectionState connection);
+  static SyncProgressViewModel of(const SyncSessionState& session, SyncConnectionState connection);
 };
 
 // "Sincronizando " + the resource's name in lower case + "...", or

@@ -22,9 +22,13 @@ void AnimationDriver::forward(std::optional<double> from) {
   start(1.0, false);
 }
 
-void AnimationDriver::animateTo(double target) { start(std::clamp(target, 0.0, 1.0), false); }
+void AnimationDriver::animateTo(double target) {
+  start(std::clamp(target, 0.0, 1.0), false);
+}
 
-void AnimationDriver::repeat() { start(1.0, true); }
+void AnimationDriver::repeat() {
+  start(1.0, true);
+}
 
 void AnimationDriver::stop() {
   timer_.cancel();
@@ -73,6 +77,8 @@ double easeOutCubic(double t) {
   return 1 - u * u * u;
 }
 
-double easeInCubic(double t) { return t * t * t; }
+double easeInCubic(double t) {
+  return t * t * t;
+}
 
 }  // namespace pdv

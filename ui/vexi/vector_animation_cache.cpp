@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <rlottie.h>
-
 #include <spdlog/spdlog.h>
 
 #include "core/logging/logger.h"
@@ -50,7 +49,8 @@ std::shared_ptr<rlottie::Animation> VectorAnimationCache::load(const std::string
   std::shared_ptr<rlottie::Animation> animation =
       rlottie::Animation::loadFromFile(fileOf(assetPath).string(), false);
   if (!animation) {
-    createLogger("VectorAnimationCache")->warn("Vector animation {} could not be loaded", assetPath);
+    createLogger("VectorAnimationCache")
+        ->warn("Vector animation {} could not be loaded", assetPath);
   }
   entries_[key] = animation;
   return animation;

@@ -20,7 +20,7 @@ VexiAnimationView::VexiAnimationView(ProviderContainer& container, VexiAnimation
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
   // A picture, not content: screen readers skip it.
-  get_accessible()->set_role(ATK_ROLE_REDUNDANT_OBJECT);
+  get_accessible()->set_role(Atk::ROLE_REDUNDANT_OBJECT);
 }
 
 void VexiAnimationView::precache(ProviderContainer& container,
@@ -31,9 +31,13 @@ void VexiAnimationView::precache(ProviderContainer& container,
   }
 }
 
-void VexiAnimationView::setAnimation(VexiAnimation animation) { show(animation, progress_); }
+void VexiAnimationView::setAnimation(VexiAnimation animation) {
+  show(animation, progress_);
+}
 
-void VexiAnimationView::setProgress(double progress) { show(animation_, progress); }
+void VexiAnimationView::setProgress(double progress) {
+  show(animation_, progress);
+}
 
 void VexiAnimationView::show(VexiAnimation animation, double progress) {
   progress = std::clamp(progress, 0.0, 1.0);

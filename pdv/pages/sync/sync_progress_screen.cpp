@@ -14,18 +14,6 @@ struct SyncProgressScreen::StatusRow {
   Gtk::Label text;
 };
 
-namespace {
-
-constexpr const char* kCss =
-    ".pdv-sync-error { color: #F87171; }\n"
-    ".pdv-sync-done { color: #34D399; }\n"
-    ".pdv-sync-muted { color: #737373; }\n"
-    "progressbar.pdv-sync-bar trough { min-height: 6px; border-radius: 3px; }\n"
-    "progressbar.pdv-sync-bar progress { min-height: 6px; border-radius: 3px; "
-    "background-color: #8B5CF6; border-color: #8B5CF6; }\n";
-
-}  // namespace
-
 SyncProgressScreen::SyncProgressScreen(ProviderContainer& container, Scheduler& scheduler,
                                        const SyncSessionState& sessionState,
                                        SyncConnectionState connectionState,
@@ -37,10 +25,6 @@ SyncProgressScreen::SyncProgressScreen(ProviderContainer& container, Scheduler& 
               std::move(onCelebrationComplete)),
       brand_(container, 0) {
   set_name("sync-progress-screen");
-  css_ = Gtk::CssProvider::create();
-  css_->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css_,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
 
   column_.set_halign(Gtk::ALIGN_CENTER);
   column_.set_valign(Gtk::ALIGN_CENTER);
@@ -77,7 +61,7 @@ SyncProgressScreen::SyncProgressScreen(ProviderContainer& container, Scheduler& 
 
   count_.set_margin_top(16);
   count_.get_style_context()->add_class("body-medium");
-  count_.get_style_context()->add_class("pdv-sync-muted");
+  count_.get_style_context()->add_class("pdv-outline-text");
   column_.pack_start(count_, false, false);
   error_.set_margin_top(16);
   error_.set_line_wrap(true);
@@ -96,7 +80,11 @@ SyncProgressScreen::SyncProgressScreen(ProviderContainer& container, Scheduler& 
   apply();
 }
 
-Gtk::Label& SyncProgressScreen::statusLabel() { return rows_[currentRow_]->text; }
+SyncProgressScreen::~SyncProgressScreen() = default;
+
+Gtk::Label& SyncProgressScreen::statusLabel() {
+  return rows_[currentRow_]->text;
+}
 
 void SyncProgressScreen::update(const SyncSessionState& sessionState,
                                 SyncConnectionState connectionState) {

@@ -27,6 +27,7 @@ class SyncProgressScreen : public AuthBackdrop {
   SyncProgressScreen(ProviderContainer& container, Scheduler& scheduler,
                      const SyncSessionState& sessionState, SyncConnectionState connectionState,
                      std::function<void()> onCelebrationComplete);
+  ~SyncProgressScreen() override;
 
   void update(const SyncSessionState& sessionState, SyncConnectionState connectionState);
 
@@ -56,7 +57,6 @@ class SyncProgressScreen : public AuthBackdrop {
   Gtk::Label count_;
   Gtk::Label error_;
   Timer pulse_;
-  Glib::RefPtr<Gtk::CssProvider> css_;
 };
 
 // The "/sync" page: the screen bound to the sync engine's state; its

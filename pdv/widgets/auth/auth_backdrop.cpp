@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdv/exit/close_app.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
@@ -15,11 +16,38 @@ void setSource(const Cairo::RefPtr<Cairo::RadialGradient>& gradient, double offs
                                 ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0, opacity);
 }
 
+// The colours that carry meaning on the gate screens.
+constexpr const char* kAuthCss =
+    ".pdv-field-error, .pdv-auth-error, .pdv-sync-error { color: #F87171; }\n"
+    ".pdv-auth-warning { color: #FBBF24; }\n"
+    ".pdv-sync-done { color: #34D399; }\n"
+    ".pdv-outline-text { color: #737373; }\n"
+    ".pdv-auth-details { font-size: 11pt; color: #737373; }\n"
+    ".pdv-accent-text { color: #8B5CF6; }\n"
+    "button.pdv-filled.pdv-glow { box-shadow: 0 0 16px -2px rgba(139, 92, 246, 0.30); }\n"
+    "button.pdv-filled { border-radius: 8px; min-height: 40px; }\n"
+    ".pdv-selected-card { border: 2px solid #8B5CF6; }\n"
+    ".pdv-workspace-card { border-radius: 12px; padding: 12px; }\n"
+    ".pdv-icon-tile { border-radius: 10px; background-color: rgba(139, 92, 246, 0.12); "
+    "color: #8B5CF6; }\n"
+    "progressbar.pdv-sync-bar trough { min-height: 6px; border-radius: 3px; }\n"
+    "progressbar.pdv-sync-bar progress { min-height: 6px; border-radius: 3px; "
+    "background-color: #8B5CF6; border-color: #8B5CF6; }\n";
+
 }  // namespace
 
 AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnClose)
-    : container_(container), controls_(container, confirmPendingOnClose) {
+    : container_(container),
+      confirmPendingOnClose_(confirmPendingOnClose),
+      controls_(container.read(windowManagerProvider),
+                [this] { closeApp(container_, confirmPendingOnClose_).detach(); }) {
   get_style_context()->add_class("pdv-auth-backdrop");
+  css_ = Gtk::CssProvider::create();
+  css_->load_from_data(kAuthCss);
+  if (auto screen = Gdk::Screen::get_default()) {
+    Gtk::StyleContext::add_provider_for_screen(screen, css_,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+  }
   backdrop_.signal_draw().connect(sigc::mem_fun(*this, &AuthBackdrop::drawBackdrop));
   add(backdrop_);
 
@@ -37,6 +65,12 @@ AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnCl
   titleRow_.pack_end(titleEnd_, false, false);
   titleBar_.add(titleRow_);
   add_overlay(titleBar_);
+}
+
+AuthBackdrop::~AuthBackdrop() {
+  if (auto screen = Gdk::Screen::get_default()) {
+    Gtk::StyleContext::remove_provider_for_screen(screen, css_);
+  }
 }
 
 void AuthBackdrop::setContent(Gtk::Widget& content) {
@@ -76,10 +110,7 @@ bool AuthBackdrop::onTitlePress(GdkEventButton* event) {
   if (event->button != 1 || event->type != GDK_BUTTON_PRESS) {
     return false;
   }
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    window->begin_move_drag(static_cast<int>(event->button), static_cast<int>(event->x_root),
-                            static_cast<int>(event->y_root), event->time);
-  }
+  container_.read(windowManagerProvider)->startDragging().detach();
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <gtkmm.h>
 
 #include "base/providers/providers.h"
-#include "pdv/widgets/desktop_window_controls.h"
+#include "pdv/shell/desktop_window_controls.h"
 
 namespace pdv {
 
@@ -15,6 +15,7 @@ class AuthBackdrop : public Gtk::Overlay {
   static constexpr int kTitleBarHeight = 56;
 
   AuthBackdrop(ProviderContainer& container, bool confirmPendingOnClose);
+  ~AuthBackdrop() override;
 
   // The content, under the title bar.
   void setContent(Gtk::Widget& content);
@@ -28,12 +29,14 @@ class AuthBackdrop : public Gtk::Overlay {
   bool onTitlePress(GdkEventButton* event);
 
   ProviderContainer& container_;
+  bool confirmPendingOnClose_;
   Gtk::DrawingArea backdrop_;
   Gtk::EventBox titleBar_;
   Gtk::Box titleRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box titleStart_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box titleEnd_{Gtk::ORIENTATION_HORIZONTAL, 8};
   DesktopWindowControls controls_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
 };
 
 }  // namespace pdv

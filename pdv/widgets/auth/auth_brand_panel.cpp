@@ -11,7 +11,8 @@ namespace pdv {
 void setAssetImage(ProviderContainer& container, Gtk::Image& image, const std::string& assetPath,
                    int height) {
   const std::string prefix = "assets/";
-  const auto relative = assetPath.rfind(prefix, 0) == 0 ? assetPath.substr(prefix.size()) : assetPath;
+  const auto relative =
+      assetPath.rfind(prefix, 0) == 0 ? assetPath.substr(prefix.size()) : assetPath;
   const auto file = container.read(assetDirectoryProvider) / relative;
   try {
     const int scale = std::max(1, image.get_scale_factor());
@@ -36,8 +37,7 @@ BrandWordmark::BrandWordmark(ProviderContainer& container, int taglineGap)
   pack_start(wordmark_, false, false);
 }
 
-AuthBrandPanel::AuthBrandPanel(ProviderContainer& container, Scheduler& scheduler,
-                               bool showMascot)
+AuthBrandPanel::AuthBrandPanel(ProviderContainer& container, Scheduler& scheduler, bool showMascot)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), wordmark_(container, 4) {
   set_name("auth-brand-panel");
   set_valign(Gtk::ALIGN_CENTER);

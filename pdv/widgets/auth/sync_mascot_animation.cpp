@@ -80,8 +80,7 @@ void SyncMascotAnimation::syncAnimations() {
   } else if (stage_ == Stage::still && (isActive_ || isReady_)) {
     stage_ = Stage::intro;
     intro_.forward(0);
-  } else if (stage_ == Stage::meditating && !meditation_.isAnimating() &&
-             (isActive_ || isReady_)) {
+  } else if (stage_ == Stage::meditating && !meditation_.isAnimating() && (isActive_ || isReady_)) {
     advanceMeditation();
   }
 }

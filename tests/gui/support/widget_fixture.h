@@ -20,12 +20,10 @@ namespace pdv::test {
 // a real window to show them in.
 class WidgetFixture : public ::testing::Test {
  protected:
-  WidgetFixture()
-      : preferences_(PreferencesStore::inMemory()),
-        container_({overrideWithValue(preferencesStoreProvider, preferences_),
-                    overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
-                    overrideWith(appRouterProvider,
-                                 [this](Ref&) { return buildPdvRouter(container_); })}) {}
+  WidgetFixture() : WidgetFixture(std::vector<Override>{}) {}
+  // `extra` comes after the fixture's own bindings, so it wins.
+  explicit WidgetFixture(std::vector<Override> extra)
+      : preferences_(PreferencesStore::inMemory()), container_(bindings(std::move(extra))) {}
 
   // Shows `child` in a window of the given size and lets GTK draw it.
   void showInWindow(Gtk::Widget& child, int width = 1280, int height = 800) {
@@ -56,6 +54,17 @@ class WidgetFixture : public ::testing::Test {
 
   static bool hasClass(Gtk::Widget& widget, const std::string& cssClass) {
     return widget.get_style_context()->has_class(cssClass);
+  }
+
+  std::vector<Override> bindings(std::vector<Override> extra) {
+    std::vector<Override> all{
+        overrideWithValue(preferencesStoreProvider, preferences_),
+        overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
+        overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); })};
+    for (auto& entry : extra) {
+      all.push_back(std::move(entry));
+    }
+    return all;
   }
 
   VirtualTime time_;
