@@ -11,6 +11,8 @@
 #include "pdv/app/desktop_window_setup.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/exit/close_app.h"
+#include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/app/pdv_router.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_secret_store.h"
@@ -82,6 +84,9 @@ Task<void> runPdvApp(PdvAppHost host) {
       std::make_shared<SecureStorageService>(std::make_shared<ChannelSecretStore>(host.channels));
   overrides.push_back(overrideWithValue(channelRegistryProvider, host.channels));
   overrides.push_back(overrideWithValue(windowManagerProvider, windowManager));
+  overrides.push_back(overrideWithValue(
+      appExitHostProvider,
+      std::shared_ptr<AppExitHost>(std::make_shared<GtkAppExitHost>(windowManager))));
   overrides.push_back(overrideWithValue(preferencesStoreProvider, platform.preferences));
   overrides.push_back(overrideWithValue(
       preferencesServiceProvider, std::make_shared<PreferencesService>(platform.preferences)));

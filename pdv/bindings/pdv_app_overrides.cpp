@@ -1,18 +1,15 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
+#include "pdv/session/session_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
 
 namespace pdv {
 
 std::vector<Override> pdvAppOverrides() {
-  std::vector<Override> overrides;
-  // SEAM: the four session overrides come first once the session state
-  // exists; until then the core defaults apply (no session, so the gate
-  // keeps the operator on the sign-in screen).
-  //
-  // SEAM: realtime orders go to the automatic acceptance and a successful
-  // reconnection clears the session's offline mode once those features
-  // exist; until then both callbacks do nothing.
+  std::vector<Override> overrides = pdvSessionOverrides();
+  // SEAM: realtime orders go to the automatic acceptance once that feature
+  // exists. A successful reconnection clears the session's offline mode in
+  // the session shell, which sees the connection state.
   overrides.push_back(pdvSyncConfigOverride());
   overrides.push_back(pdvInboxOptInOverride());
   overrides.push_back(pdvPrintStoreOverride());

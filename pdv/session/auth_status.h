@@ -31,15 +31,15 @@ struct AuthStatus {
   // A copy with the given changes. `error` is never carried over: a change
   // that does not set one clears it.
   struct Changes {
-    std::optional<AuthState> state;
-    std::optional<std::optional<AuthUser>> user;
-    std::optional<std::optional<std::vector<AuthPermission>>> permissions;
-    std::optional<bool> permissionsLoading;
-    std::optional<std::string> error;
-    std::optional<std::optional<std::string>> selectedPermissionId;
-    std::optional<bool> isOfflineMode;
-    std::optional<bool> hasMorePermissions;
-    std::optional<bool> tenantBrowsing;
+    std::optional<AuthState> state = std::nullopt;
+    std::optional<std::optional<AuthUser>> user = std::nullopt;
+    std::optional<std::optional<std::vector<AuthPermission>>> permissions = std::nullopt;
+    std::optional<bool> permissionsLoading = std::nullopt;
+    std::optional<std::string> error = std::nullopt;
+    std::optional<std::optional<std::string>> selectedPermissionId = std::nullopt;
+    std::optional<bool> isOfflineMode = std::nullopt;
+    std::optional<bool> hasMorePermissions = std::nullopt;
+    std::optional<bool> tenantBrowsing = std::nullopt;
   };
   AuthStatus copyWith(Changes changes) const;
 };
@@ -55,5 +55,10 @@ struct OfflineTenant {
 };
 
 enum class OfflineLoginResult { success, needsTenantSelection, invalidCredentials, noCachedTenants };
+
+// The sign-in screen's sentence for an offline sign-in that failed:
+// "Credenciais offline inválidas" or "Conecte-se à internet para acessar
+// pela primeira vez"; nothing for the other outcomes.
+std::optional<std::string> offlineLoginMessage(OfflineLoginResult result);
 
 }  // namespace pdv

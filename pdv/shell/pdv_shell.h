@@ -2,25 +2,40 @@
 
 #include <gtkmm.h>
 
+#include <memory>
+
+#include "base/async/subscription.h"
 #include "base/providers/providers.h"
+#include "pdv/session/session_shell.h"
 
 namespace pdv {
 
 // The invisible host around everything the router shows: it follows the
-// operator's session (restore, sync connection, resets, orderly exit). It
-// shows its child unchanged; the session work joins it with the session
-// feature.
+// operator's session (restore, sync connection, resets, orderly exit) through
+// its SessionShell, and forwards the window's close requests and the
+// application's lifecycle to it. It shows its child unchanged.
 class PdvShell : public Gtk::Bin {
  public:
   PdvShell(ProviderContainer& container, Gtk::Widget& child);
+  ~PdvShell() override;
+
+  // Nothing when the container binds no session (screen tests of the bare
+  // frame).
+  SessionShell* session() { return session_.get(); }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
+  bool onWindowState(GdkEventWindowState* event);
+
   ProviderContainer& container_;
+  std::unique_ptr<SessionShell> session_;
+  Subscription closeRequests_;
+  sigc::connection windowState_;
 };
 
 // Can replace everything the router shows while an update is mandatory; it

@@ -1,6 +1,11 @@
 // standin-server: the stand-in sync server for manual trials.
 //
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
+//                  [--demo-password P]
+//
+// With --demo-password (or STANDIN_DEMO_PASSWORD in the environment) the
+// sign-in REST API is served too, and the fixture's user signs in with
+// that password.
 //
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
@@ -12,15 +17,18 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
 
 namespace {
 
 void usage() {
-  std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T]\n";
+  std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
+               "[--demo-password P]\n";
 }
 
 gboolean quit(gpointer loop) {
@@ -32,6 +40,7 @@ gboolean quit(gpointer loop) {
 
 int main(int argc, char** argv) {
   pdv::standin::StandinOptions options;
+  std::optional<std::string> demoPassword = pdv::standin::StandinAuth::passwordFromEnvironment();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -54,6 +63,8 @@ int main(int argc, char** argv) {
       options.fixtures = next();
     } else if (arg == "--demo") {
       options.fixtures = PDV_STANDIN_DEMO_DIR;
+    } else if (arg == "--demo-password") {
+      demoPassword = next();
     } else if (arg == "--token") {
       options.token = next();
     } else if (arg == "--help" || arg == "-h") {
@@ -66,6 +77,10 @@ int main(int argc, char** argv) {
   }
   try {
     pdv::standin::StandinServer server(options);
+    std::optional<pdv::standin::StandinAuth> auth;
+    if (demoPassword) {
+      auth.emplace(server, pdv::standin::StandinAuthOptions{.password = *demoPassword});
+    }
     std::cout << server.baseUrl() << std::endl;
     std::cerr << "WebSocket: " << server.wsUrl() << "\n";
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);

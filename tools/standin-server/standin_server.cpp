@@ -541,6 +541,17 @@ struct StandinServer::Impl {
     soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, text.data(),
                                      text.size());
     soup_server_message_set_status(msg, response.status, nullptr);
+    if (response.delay.count() > 0) {
+      // Held back until the delay passes; a server destroyed first drops it.
+      soup_server_message_pause(msg);
+      g_object_ref(msg);
+      stalled.push_back(msg);
+      timers.push_back(scheduler->after(response.delay, [this, msg] {
+        std::erase(stalled, msg);
+        soup_server_message_unpause(msg);
+        g_object_unref(msg);
+      }));
+    }
   }
 };
 

@@ -125,9 +125,15 @@ struct RestRequest {
 struct RestResponse {
   unsigned status = 200;
   boost::json::value body = boost::json::object{};
+  // Answered after this long on the server's scheduler (time-out tests).
+  std::chrono::milliseconds delay{0};
 
   static RestResponse json(boost::json::value body, unsigned status = 200) {
     return RestResponse{status, std::move(body)};
+  }
+  RestResponse after(std::chrono::milliseconds wait) && {
+    delay = wait;
+    return std::move(*this);
   }
 };
 using RestHandler = std::function<RestResponse(const RestRequest&)>;

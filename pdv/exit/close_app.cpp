@@ -1,0 +1,143 @@
+#include "pdv/exit/close_app.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+
+#include "core/logging/logger.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/time_providers.h"
+#include "core/sync/sync_providers.h"
+#include "pdv/session/session_sync_port.h"
+#include "pdv/sync/finishes_within.h"
+
+namespace pdv {
+
+namespace {
+
+constexpr const char* kLoggerName = "AppExit";
+
+// No window and no question: the exit goes on without asking.
+class DetachedExitHost final : public AppExitHost {
+ public:
+  Task<void> hideWindow() override { return ready(); }
+  Task<std::optional<bool>> confirm(PendingSyncQuestion) override {
+    return ready(std::optional<bool>());
+  }
+  void exitProcess(int status) override { std::exit(status); }
+};
+
+std::string describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+Task<bool> confirmPendingSync(ProviderContainer& container, std::shared_ptr<AppExitHost> host) {
+  std::int64_t count = 0;
+  try {
+    std::shared_ptr<SyncQueueHealthSource> queue = container.read(syncQueueHealthSourceProvider);
+    Task<std::int64_t> counting = queue->getPendingCount();
+    count = co_await std::move(counting);
+  } catch (const std::exception& e) {
+    createLogger(kLoggerName)->warn("Pending count unavailable on exit: {}", e.what());
+    co_return true;
+  }
+  if (count <= 0) {
+    co_return true;
+  }
+  Task<std::optional<bool>> asking = host->confirm(pendingSyncQuestion(count));
+  const std::optional<bool> answer = co_await std::move(asking);
+  // No window to ask over: close without asking.
+  if (!answer.has_value()) {
+    co_return true;
+  }
+  co_return *answer;
+}
+
+// Waits for `step` at most `limit`; a failure or the time passing is logged
+// with `warning` and never stops the exit.
+Task<void> boundedStep(Scheduler& scheduler, Scheduler::Duration limit, Task<void> step,
+                       const char* warning) {
+  std::exception_ptr failure;
+  try {
+    Task<bool> within = finishesWithin(scheduler, limit, std::move(step));
+    if (co_await std::move(within)) {
+      co_return;
+    }
+    createLogger(kLoggerName)->warn("{}: time limit passed", warning);
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  createLogger(kLoggerName)->warn("{}: {}", warning, describe(failure));
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<AppExitHost>> appExitHostProvider{
+    "appExitHostProvider",
+    [](Ref&) -> std::shared_ptr<AppExitHost> { return std::make_shared<DetachedExitHost>(); }};
+
+std::string pendingSyncMessage(std::int64_t count) {
+  return "Existem " + std::to_string(count) + " " + (count == 1 ? "item" : "itens") +
+         " pendentes de sincronização.\n\nSe você fechar o aplicativo agora, esses dados serão "
+         "sincronizados quando você abrir novamente.";
+}
+
+PendingSyncQuestion pendingSyncQuestion(std::int64_t count) {
+  return PendingSyncQuestion{"Dados não sincronizados", pendingSyncMessage(count),
+                             "Fechar mesmo assim"};
+}
+
+Task<void> closeApp(ProviderContainer& container, bool confirmPending) {
+  std::shared_ptr<AppExitHost> host = container.read(appExitHostProvider);
+  std::shared_ptr<Scheduler> scheduler = container.read(schedulerProvider);
+  if (confirmPending) {
+    Task<bool> asking = confirmPendingSync(container, host);
+    if (!co_await std::move(asking)) {
+      co_return;
+    }
+  }
+
+  try {
+    Task<void> hiding = host->hideWindow();
+    co_await std::move(hiding);
+  } catch (const std::exception& e) {
+    createLogger(kLoggerName)->warn("Hiding the window before exit failed: {}", e.what());
+  }
+
+  try {
+    std::shared_ptr<SessionSyncPort> sync = container.read(sessionSyncPortProvider);
+    Task<void> shutdown =
+        boundedStep(*scheduler, kSyncShutdownLimit, sync->dispose(), "Sync shutdown on exit failed");
+    co_await std::move(shutdown);
+  } catch (const std::exception& e) {
+    createLogger(kLoggerName)->warn("Sync shutdown on exit failed: {}", e.what());
+  }
+
+  try {
+    if (std::shared_ptr<CacheSnapshotService> snapshots =
+            container.read(sessionSnapshotServiceProvider)) {
+      Task<void> flush = boundedStep(*scheduler, kCacheFlushLimit, snapshots->dispose(),
+                                     "Cache flush on exit failed");
+      co_await std::move(flush);
+    }
+  } catch (const std::exception& e) {
+    createLogger(kLoggerName)->warn("Cache flush on exit failed: {}", e.what());
+  }
+
+  try {
+    container.read(logPersistenceServiceProvider)->dispose();
+  } catch (const std::exception& e) {
+    createLogger(kLoggerName)->warn("Log flush on exit failed: {}", e.what());
+  }
+
+  host->exitProcess(0);
+}
+
+}  // namespace pdv
