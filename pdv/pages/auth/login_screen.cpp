@@ -116,6 +116,15 @@ LoginScreen::LoginScreen(ProviderContainer& container, Scheduler& scheduler)
   version_.get_style_context()->add_class("pdv-outline-text");
   form_.pack_start(version_, false, false);
 
+  for (Gtk::Widget* stateful : std::initializer_list<Gtk::Widget*>{
+           &errorLine_, &detailsLine_, &offlineNotice_, &company_, &user_, &email_, &remember_}) {
+    stateful->set_no_show_all(true);
+  }
+  offlineIcon_.show();
+  offlineText_.show();
+  company_.show_all();
+  user_.show_all();
+  email_.show_all();
   auto* loading = Gtk::manage(new CorvelLoading());
   loading->set_halign(Gtk::ALIGN_CENTER);
   loading->set_valign(Gtk::ALIGN_CENTER);

@@ -70,6 +70,11 @@ SyncProgressScreen::SyncProgressScreen(ProviderContainer& container, Scheduler& 
   error_.get_style_context()->add_class("pdv-sync-error");
   column_.pack_start(error_, false, false);
 
+  // Shown or hidden by the state only, also when a parent shows all.
+  count_.set_no_show_all(true);
+  error_.set_no_show_all(true);
+  barBox_.set_no_show_all(true);
+  bar_.show();
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(column_);
   setContent(scroller_);

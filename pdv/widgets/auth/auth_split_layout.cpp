@@ -58,6 +58,15 @@ bool AuthSplitLayout::applyLayout() {
   if (placed_ && wide == wide_) {
     return false;
   }
+  // Taking the form out of its parent drops the keyboard focus; it is
+  // given back once the form is placed again.
+  Gtk::Widget* focus = nullptr;
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    focus = window->get_focus();
+    if (focus && !focus->is_ancestor(form_) && !focus->is_ancestor(brand_)) {
+      focus = nullptr;
+    }
+  }
   if (auto* parent = brand_.get_parent()) {
     parent->remove(brand_);
   }
@@ -89,6 +98,9 @@ bool AuthSplitLayout::applyLayout() {
     pack_start(narrow_, true, true);
   }
   show_all();
+  if (focus) {
+    focus->grab_focus();
+  }
   if (onLayoutChanged) {
     onLayoutChanged(wide_);
   }

@@ -53,7 +53,7 @@ TEST_F(SyncProgressScreenTest, ShowsTheResourceBeingPulledAndTheCount) {
   screen->update(failed, SyncConnectionState::syncing);
   settle();
   EXPECT_EQ(screen->statusLabel().get_text(), "Erro na sincronização");
-  EXPECT_FALSE(screen->progressBar().get_visible()) << "no bar when failed";
+  EXPECT_FALSE(screen->progressBar().is_visible()) << "no bar when failed";
   EXPECT_FALSE(screen->countLabel().get_visible());
   EXPECT_EQ(screen->errorLabel().get_text(), "Servidor indisponível");
   screenshot("sync_progress_failed");

@@ -13,6 +13,7 @@
 #include "pdv/app/pdv_router.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
+#include "ui/channels/channel_registry.h"
 
 namespace pdv::test {
 
@@ -60,14 +61,26 @@ class WidgetFixture : public ::testing::Test {
     std::vector<Override> all{
         overrideWithValue(preferencesStoreProvider, preferences_),
         overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
-        overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); })};
+        overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); }),
+        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels_))};
     for (auto& entry : extra) {
       all.push_back(std::move(entry));
     }
     return all;
   }
 
+  // The window manager's channel answers every call with nothing (a window
+  // that is not maximised).
+  static std::shared_ptr<LocalChannelRegistry> quietChannels() {
+    auto channels = std::make_shared<LocalChannelRegistry>();
+    channels->setHandler("window_manager", [](const std::string& method, boost::json::value) {
+      return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
+    });
+    return channels;
+  }
+
   VirtualTime time_;
+  std::shared_ptr<LocalChannelRegistry> channels_ = quietChannels();
   std::shared_ptr<PreferencesStore> preferences_;
   ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
