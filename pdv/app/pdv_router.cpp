@@ -3,8 +3,17 @@
 #include <gtkmm.h>
 
 #include "base/router/location.h"
+#include "pdv/pages/auth/forgot_password_screen.h"
+#include "pdv/pages/auth/login_screen.h"
+#include "pdv/pages/sync/sync_progress_screen.h"
+#include "pdv/pages/workspace/no_stores_screen.h"
+#include "pdv/pages/workspace/workspace_selection_screen.h"
 #include "pdv/router/gate_state.h"
 #include "pdv/router/router_gate.h"
+#include "pdv/session/active_store_notifier.h"
+#include "pdv/session/auth_notifier.h"
+#include "pdv/session/session_providers.h"
+#include "ui/app/ui_providers.h"
 #include "ui/router/router_view.h"
 
 namespace pdv {
@@ -97,6 +106,51 @@ Route shellRoute(ProviderContainer& container) {
   return shell;
 }
 
+Scheduler& uiScheduler(ProviderContainer& container) {
+  return *container.read(uiSchedulerProvider);
+}
+
+// The sign-in, recovery, workspace and no-stores screens.
+std::vector<Route> gateRoutes(ProviderContainer& container) {
+  Route login;
+  login.path = "/login";
+  login.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new LoginScreen(container, uiScheduler(container)));
+  });
+
+  Route forgot;
+  forgot.path = "/forgot-password";
+  forgot.page = PageBuilder([&container](const RouterState& state) -> Gtk::Widget* {
+    const auto* companyLogin = std::any_cast<bool>(&state.extra);
+    return Gtk::manage(new ForgotPasswordScreen(container, uiScheduler(container),
+                                                companyLogin != nullptr && *companyLogin));
+  });
+  // The screen steps back instead of leaving while a code is being used.
+  forgot.onExit = [&container](const RouterState&) -> Task<bool> {
+    auto hook = container.read(recoveryExitHookProvider);
+    return ready(!hook->mayLeave || hook->mayLeave());
+  };
+
+  Route workspace;
+  workspace.path = "/workspace-selection";
+  workspace.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    const auto& status = container.read(authNotifierProvider);
+    auto workspaces = status.permissions.value_or(std::vector<AuthPermission>{});
+    const bool storeStep = container.read(userStoresProvider).size() > 1 &&
+                           !container.read(activeStoreNotifierProvider).has_value() &&
+                           workspaces.empty();
+    return Gtk::manage(new WorkspaceSelectionScreen(container, uiScheduler(container),
+                                                    std::move(workspaces), storeStep));
+  });
+
+  Route noStores;
+  noStores.path = "/no-stores";
+  noStores.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new NoStoresScreen(container));
+  });
+  return {login, forgot, workspace, noStores};
+}
+
 // Keeps the gate and the router's refresh hooks alive as long as the router.
 struct GatedRouter {
   std::unique_ptr<RouterGate> gate;
@@ -114,13 +168,15 @@ std::shared_ptr<Router> buildPdvRouter(ProviderContainer& container) {
   RouterConfig config;
   config.initialLocation = "/";
   config.redirect = [gate](const RouterState& state) { return gate->redirect(state.path); };
-  Route sync = placeholder("/sync", "Sincronizando");
+  Route sync;
+  sync.path = "/sync";
+  sync.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return buildSyncProgressPage(container, uiScheduler(container));
+  });
   sync.pageKey = "sync-gate";
   sync.noTransition = true;
-  config.routes = {placeholder("/login", "Entrar"),
-                   placeholder("/forgot-password", "Recuperar senha"),
-                   placeholder("/workspace-selection", "Escolha o espaço de trabalho"),
-                   placeholder("/no-stores", "Nenhuma loja"), sync};
+  config.routes = gateRoutes(container);
+  config.routes.push_back(sync);
   config.routes.push_back(shellRoute(container));
 
   auto router = std::make_shared<Router>(std::move(config));

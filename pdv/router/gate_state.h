@@ -6,6 +6,7 @@
 
 #include "base/providers/providers.h"
 #include "pdv/session/auth_state.h"
+#include "pdv/session/sync_progress_celebration_notifier.h"
 
 namespace pdv {
 
@@ -41,8 +42,9 @@ std::optional<std::string> gateRedirect(const GateState& state, bool gateSyncRea
 inline const Provider<GateState> gateStateProvider{"gateStateProvider",
                                                    [](Ref&) { return GateState{}; }};
 // Whether the sync-ready celebration has finished (or its deadline passed).
-inline const Provider<bool> syncCelebrationFinishedProvider{"syncCelebrationFinishedProvider",
-                                                            [](Ref&) { return false; }};
+inline const Provider<bool> syncCelebrationFinishedProvider{
+    "syncCelebrationFinishedProvider",
+    [](Ref& ref) { return ref.watch(syncProgressCelebrationProvider); }};
 // A full synchronisation started by the operator is running.
 inline const Provider<bool> gateManualSyncInProgressProvider{"gateManualSyncInProgressProvider",
                                                              [](Ref&) { return false; }};

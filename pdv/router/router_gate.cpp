@@ -19,6 +19,14 @@ bool RouterGate::syncReady() const {
 
 void RouterGate::onGateState(const GateState& state) {
   state_ = state;
+  // The celebration is reset while there is nothing to celebrate, and its
+  // deadline armed once there is, so it never holds the operator longer.
+  auto& celebration = container_.read(syncProgressCelebrationProvider.notifier());
+  if (!state.isAuthenticated || !state.syncReady) {
+    celebration.reset();
+  } else if (state.storeResolved() && !celebrationFinished_) {
+    celebration.armDeadline();
+  }
   // Signing out, or a manual sync, shows the sync screen again.
   if (!state.isAuthenticated || container_.read(gateManualSyncInProgressProvider)) {
     latched_ = false;

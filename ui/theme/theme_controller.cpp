@@ -28,13 +28,18 @@ ThemeController::~ThemeController() {
 void ThemeController::apply() {
   const ThemeMode mode = watches_.watch(themeModeProvider);
   const bool lowEnd = watches_.watch(lowEndModeProvider);
+  brightness_ = brightnessOf(mode);
+  const bool dark = brightness_ == Brightness::dark;
+  provider_->load_from_data(AppTheme::css(dark ? AppTheme::dark() : AppTheme::light(), lowEnd));
+}
+
+Brightness brightnessOf(ThemeMode mode) {
   bool dark = mode == ThemeMode::dark;
   if (mode == ThemeMode::system) {
     auto settings = Gtk::Settings::get_default();
     dark = settings && settings->property_gtk_application_prefer_dark_theme().get_value();
   }
-  brightness_ = dark ? Brightness::dark : Brightness::light;
-  provider_->load_from_data(AppTheme::css(dark ? AppTheme::dark() : AppTheme::light(), lowEnd));
+  return dark ? Brightness::dark : Brightness::light;
 }
 
 std::string useBundledFonts() {

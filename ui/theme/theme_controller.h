@@ -26,6 +26,9 @@ class ThemeController {
   Brightness brightness_ = Brightness::light;
 };
 
+// The theme a mode shows; the system mode follows GTK's dark preference.
+Brightness brightnessOf(ThemeMode mode);
+
 // Makes the font files delivered in assets/fonts beside the executable the
 // ones text is drawn with; nothing is ever fetched. Returns the folder used.
 std::string useBundledFonts();

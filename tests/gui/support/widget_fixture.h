@@ -14,6 +14,7 @@
 #include "pdv/update/update_controller.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
+#include "ui/channels/channel_registry.h"
 
 namespace pdv::test {
 
@@ -21,19 +22,10 @@ namespace pdv::test {
 // a real window to show them in.
 class WidgetFixture : public ::testing::Test {
  protected:
-  WidgetFixture()
-      : preferences_(PreferencesStore::inMemory()),
-        container_(
-            {overrideWithValue(preferencesStoreProvider, preferences_),
-             overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
-             overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); }),
-             // The root screen starts the self-update; screens under
-             // test must not reach for the real release server.
-             overrideWith(updateControllerOptionsProvider, [](Ref&) {
-               UpdateControllerOptions options;
-               options.lastInstallFailed = [] { return true; };
-               return options;
-             })}) {}
+  WidgetFixture() : WidgetFixture(std::vector<Override>{}) {}
+  // `extra` comes after the fixture's own bindings, so it wins.
+  explicit WidgetFixture(std::vector<Override> extra)
+      : preferences_(PreferencesStore::inMemory()), container_(bindings(std::move(extra))) {}
 
   // Shows `child` in a window of the given size and lets GTK draw it.
   void showInWindow(Gtk::Widget& child, int width = 1280, int height = 800) {
@@ -66,7 +58,37 @@ class WidgetFixture : public ::testing::Test {
     return widget.get_style_context()->has_class(cssClass);
   }
 
+  std::vector<Override> bindings(std::vector<Override> extra) {
+    std::vector<Override> all{
+        overrideWithValue(preferencesStoreProvider, preferences_),
+        overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
+        overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); }),
+        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels_)),
+        // The root screen starts the self-update; screens under test must
+        // not reach for the real release server.
+        overrideWith(updateControllerOptionsProvider, [](Ref&) {
+          UpdateControllerOptions options;
+          options.lastInstallFailed = [] { return true; };
+          return options;
+        })};
+    for (auto& entry : extra) {
+      all.push_back(std::move(entry));
+    }
+    return all;
+  }
+
+  // The window manager's channel answers every call with nothing (a window
+  // that is not maximised).
+  static std::shared_ptr<LocalChannelRegistry> quietChannels() {
+    auto channels = std::make_shared<LocalChannelRegistry>();
+    channels->setHandler("window_manager", [](const std::string& method, boost::json::value) {
+      return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
+    });
+    return channels;
+  }
+
   VirtualTime time_;
+  std::shared_ptr<LocalChannelRegistry> channels_ = quietChannels();
   std::shared_ptr<PreferencesStore> preferences_;
   ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;

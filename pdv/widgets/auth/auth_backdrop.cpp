@@ -1,0 +1,117 @@
+#include "pdv/widgets/auth/auth_backdrop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pdv/exit/close_app.h"
+#include "ui/theme/theme_controller.h"
+
+namespace pdv {
+
+namespace {
+
+void setSource(const Cairo::RefPtr<Cairo::RadialGradient>& gradient, double offset, Argb colour,
+               double opacity) {
+  gradient->add_color_stop_rgba(offset, ((colour >> 16) & 0xFF) / 255.0,
+                                ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0, opacity);
+}
+
+// The colours that carry meaning on the gate screens.
+constexpr const char* kAuthCss =
+    ".pdv-field-error, .pdv-auth-error, .pdv-sync-error { color: #F87171; }\n"
+    ".pdv-auth-warning { color: #FBBF24; }\n"
+    ".pdv-sync-done { color: #34D399; }\n"
+    ".pdv-outline-text { color: #737373; }\n"
+    ".pdv-auth-details { font-size: 11pt; color: #737373; }\n"
+    ".pdv-accent-text { color: #8B5CF6; }\n"
+    "button.pdv-filled.pdv-glow { box-shadow: 0 0 16px -2px rgba(139, 92, 246, 0.30); }\n"
+    "button.pdv-filled { border-radius: 8px; min-height: 40px; }\n"
+    ".pdv-selected-card { border: 2px solid #8B5CF6; }\n"
+    ".pdv-workspace-card { border-radius: 12px; padding: 12px; }\n"
+    ".pdv-icon-tile { border-radius: 10px; background-color: rgba(139, 92, 246, 0.12); "
+    "color: #8B5CF6; }\n"
+    "progressbar.pdv-sync-bar trough { min-height: 6px; border-radius: 3px; }\n"
+    "progressbar.pdv-sync-bar progress { min-height: 6px; border-radius: 3px; "
+    "background-color: #8B5CF6; border-color: #8B5CF6; }\n";
+
+}  // namespace
+
+AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnClose)
+    : container_(container),
+      confirmPendingOnClose_(confirmPendingOnClose),
+      controls_(container.read(windowManagerProvider),
+                [this] { closeApp(container_, confirmPendingOnClose_).detach(); }) {
+  get_style_context()->add_class("pdv-auth-backdrop");
+  css_ = Gtk::CssProvider::create();
+  css_->load_from_data(kAuthCss);
+  if (auto screen = Gdk::Screen::get_default()) {
+    Gtk::StyleContext::add_provider_for_screen(screen, css_,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+  }
+  backdrop_.signal_draw().connect(sigc::mem_fun(*this, &AuthBackdrop::drawBackdrop));
+  add(backdrop_);
+
+  titleBar_.set_size_request(-1, kTitleBarHeight);
+  titleBar_.set_valign(Gtk::ALIGN_START);
+  titleBar_.set_visible_window(false);
+  titleBar_.add_events(Gdk::BUTTON_PRESS_MASK);
+  titleBar_.signal_button_press_event().connect(sigc::mem_fun(*this, &AuthBackdrop::onTitlePress));
+  titleRow_.set_margin_start(12);
+  titleRow_.set_margin_end(8);
+  titleRow_.pack_start(titleStart_, false, false);
+  controls_.set_valign(Gtk::ALIGN_CENTER);
+  titleEnd_.set_valign(Gtk::ALIGN_CENTER);
+  titleRow_.pack_end(controls_, false, false);
+  titleRow_.pack_end(titleEnd_, false, false);
+  titleBar_.add(titleRow_);
+  add_overlay(titleBar_);
+}
+
+AuthBackdrop::~AuthBackdrop() {
+  if (auto screen = Gdk::Screen::get_default()) {
+    Gtk::StyleContext::remove_provider_for_screen(screen, css_);
+  }
+}
+
+void AuthBackdrop::setContent(Gtk::Widget& content) {
+  content.set_margin_top(std::max(content.get_margin_top(), kTitleBarHeight));
+  add_overlay(content);
+  // The title bar stays above the content.
+  reorder_overlay(titleBar_, -1);
+  set_overlay_pass_through(content, false);
+}
+
+bool AuthBackdrop::drawBackdrop(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double width = backdrop_.get_allocated_width();
+  const double height = backdrop_.get_allocated_height();
+  const bool dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
+  // Centred at (0, 1.4) in alignment units (below the bottom edge), radius
+  // 1.2 shorter sides: the glow rises from under the page.
+  const double cx = width / 2;
+  const double cy = height / 2 + 1.4 * height / 2;
+  const double radius = 1.2 * std::min(width, height);
+  auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
+  if (dark) {
+    setSource(gradient, 0, 0xFF7C3AED, 0.15);
+    setSource(gradient, 1, 0xFF0A0A0F, 1);
+    cr->set_source_rgb(0x0A / 255.0, 0x0A / 255.0, 0x0F / 255.0);
+  } else {
+    setSource(gradient, 0, 0xFFA78BFA, 0.08);
+    setSource(gradient, 1, 0xFFF8FAFC, 1);
+    cr->set_source_rgb(0xF8 / 255.0, 0xFA / 255.0, 0xFC / 255.0);
+  }
+  cr->paint();
+  cr->set_source(gradient);
+  cr->paint();
+  return true;
+}
+
+bool AuthBackdrop::onTitlePress(GdkEventButton* event) {
+  if (event->button != 1 || event->type != GDK_BUTTON_PRESS) {
+    return false;
+  }
+  container_.read(windowManagerProvider)->startDragging().detach();
+  return true;
+}
+
+}  // namespace pdv

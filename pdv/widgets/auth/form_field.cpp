@@ -1,0 +1,28 @@
+#include "pdv/widgets/auth/form_field.h"
+
+namespace pdv {
+
+FormField::FormField(const std::string& label, const std::string& iconName)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
+  caption_.set_text(label);
+  caption_.set_halign(Gtk::ALIGN_START);
+  caption_.get_style_context()->add_class("label-large");
+  pack_start(caption_, false, false);
+  entry_.set_icon_from_icon_name(iconName, Gtk::ENTRY_ICON_PRIMARY);
+  entry_.set_activates_default(false);
+  entry_.get_accessible()->set_name(label);
+  pack_start(entry_, false, false);
+  error_.set_halign(Gtk::ALIGN_START);
+  error_.set_line_wrap(true);
+  error_.get_style_context()->add_class("body-small");
+  error_.get_style_context()->add_class("pdv-field-error");
+  error_.set_no_show_all(true);
+  pack_start(error_, false, false);
+}
+
+void FormField::setError(const std::optional<std::string>& message) {
+  error_.set_text(message.value_or(""));
+  error_.set_visible(message.has_value());
+}
+
+}  // namespace pdv
