@@ -122,9 +122,6 @@ LoginScreen::LoginScreen(ProviderContainer& container, Scheduler& scheduler)
   }
   offlineIcon_.show();
   offlineText_.show();
-  company_.show_all();
-  user_.show_all();
-  email_.show_all();
   auto* loading = Gtk::manage(new CorvelLoading());
   loading->set_halign(Gtk::ALIGN_CENTER);
   loading->set_valign(Gtk::ALIGN_CENTER);

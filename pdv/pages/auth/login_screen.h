@@ -79,7 +79,7 @@ class LoginScreen : public AuthBackdrop {
   Gtk::Box loadingBox_;
   AuthBrandPanel brand_;
   Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 16};
-  FormField company_{"Empresa", "store-symbolic"};
+  FormField company_{"Empresa", "go-home-symbolic"};
   FormField user_{"Usuário", "avatar-default-symbolic"};
   FormField email_{"Email", "mail-unread-symbolic"};
   FormField password_{"Senha", "dialog-password-symbolic"};

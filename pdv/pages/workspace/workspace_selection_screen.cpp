@@ -143,8 +143,11 @@ Gtk::Button* WorkspaceSelectionScreen::card(const std::string& icon, const std::
   auto* image = Gtk::manage(new Gtk::Image());
   image->set_from_icon_name(icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   image->set_pixel_size(24);
-  image->set_hexpand(true);
   tile->pack_start(*image, true, true);
+  // A fixed tile: an expanding icon would widen it and push the texts away
+  // from the card's left edge by a different amount on each card.
+  tile->set_halign(Gtk::ALIGN_START);
+  tile->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*tile, false, false);
   auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
   texts->set_valign(Gtk::ALIGN_CENTER);
@@ -169,7 +172,7 @@ void WorkspaceSelectionScreen::fillTenantList(bool highlight) {
   for (const auto& workspace : workspaces) {
     const bool selected =
         highlight && selected_ && selected_->permissionId == workspace.permissionId;
-    auto* button = card("store-symbolic", workspace.tenantName, "Empresa", selected);
+    auto* button = card("go-home-symbolic", workspace.tenantName, "Empresa", selected);
     button->signal_clicked().connect([this, workspace] { selectTenant(workspace); });
     tenantList_.pack_start(*button, false, false);
     tenantCards_.push_back(button);

@@ -18,6 +18,12 @@ FormField::FormField(const std::string& label, const std::string& iconName)
   error_.get_style_context()->add_class("pdv-field-error");
   error_.set_no_show_all(true);
   pack_start(error_, false, false);
+  // Shown here rather than left to a parent's show_all: screens keep whole
+  // fields out of show_all (no_show_all) to toggle them by mode, and GTK's
+  // show_all stops at such a widget, so its caption and entry would stay
+  // hidden inside a visible but empty field.
+  caption_.show();
+  entry_.show();
 }
 
 void FormField::setError(const std::optional<std::string>& message) {

@@ -37,6 +37,42 @@ TEST_F(LoginScreenTest, FirstStartIsEmailModeWithFocusOnTheEmail) {
   screenshot("login");
 }
 
+// Visible is not enough: a field can be visible while its entry was never
+// shown, which leaves an empty gap where the field should be drawn.
+TEST_F(LoginScreenTest, EachModeDrawsExactlyItsFields) {
+  auto& screen = open();
+  struct Field {
+    const char* name;
+    FormField& field;
+    bool company;
+  };
+  const Field fields[] = {{"Empresa", screen.companyField(), true},
+                          {"Usuário", screen.userField(), true},
+                          {"Email", screen.emailField(), false}};
+  for (const bool company : {false, true}) {
+    if (screen.companyMode() != company) {
+      screen.modeButton().clicked();
+      settle();
+    }
+    ASSERT_EQ(screen.companyMode(), company);
+    for (const auto& f : fields) {
+      const bool drawn = f.company == company;
+      SCOPED_TRACE(std::string(f.name) + (company ? " in company mode" : " in e-mail mode"));
+      EXPECT_EQ(f.field.get_mapped(), drawn);
+      EXPECT_EQ(f.field.caption().get_mapped(), drawn);
+      EXPECT_EQ(f.field.entry().get_mapped(), drawn);
+      if (drawn) {
+        EXPECT_EQ(f.field.caption().get_text(), f.name);
+        EXPECT_GT(f.field.entry().get_allocated_height(), 0);
+      }
+    }
+    EXPECT_TRUE(screen.passwordField().entry().get_mapped());
+    EXPECT_GT(screen.passwordField().entry().get_allocated_height(), 0);
+    EXPECT_EQ(screen.rememberCheck().get_mapped(), !company);
+    EXPECT_EQ(unresolvedIcons(screen), std::vector<std::string>{});
+  }
+}
+
 TEST_F(LoginScreenTest, RemembersCompanyModeAndSlug) {
   preferences_->setString("last_login_mode", "company");
   preferences_->setString("last_tenant_slug", "pizzaria-centro");

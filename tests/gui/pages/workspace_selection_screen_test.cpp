@@ -59,6 +59,7 @@ TEST_F(WorkspaceSelectionScreenTest, WideFrom800PixelsWithWorkspaces) {
   EXPECT_EQ(wide.titleLabel().get_text(), "") << "the wide layout has no title";
   EXPECT_TRUE(contains(wide.shownTexts(), "Selecione uma empresa para ver as lojas"));
   EXPECT_EQ(wide.tenantCards().size(), 2u);
+  EXPECT_EQ(unresolvedIcons(wide), std::vector<std::string>{}) << "no broken-image glyphs";
   screenshot("workspace_selection");
 }
 
@@ -72,6 +73,7 @@ TEST_F(WorkspaceSelectionScreenTest, StoreStepFlagShowsTheStoresAtOnce) {
   EXPECT_FALSE(screen.wideLayout()) << "an empty workspace list is narrow";
   EXPECT_EQ(screen.titleLabel().get_text(), "Selecione a loja");
   ASSERT_EQ(screen.storeCards().size(), 2u);
+  EXPECT_EQ(unresolvedIcons(screen), std::vector<std::string>{}) << "no broken-image glyphs";
   screenshot("workspace_store_step");
   screen.storeCards()[1]->clicked();
   settle();

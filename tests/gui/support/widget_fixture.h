@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/providers/providers.h"
 #include "base/time/virtual_time.h"
@@ -58,6 +59,15 @@ class WidgetFixture : public ::testing::Test {
     return widget.get_style_context()->has_class(cssClass);
   }
 
+  // Icon names used under `root` (images and entry icons, internal children
+  // included) that the icon theme cannot resolve: GTK draws its broken-image
+  // glyph for them instead of failing.
+  static std::vector<std::string> unresolvedIcons(Gtk::Widget& root) {
+    std::vector<std::string> missing;
+    collectUnresolvedIcons(root.gobj(), missing);
+    return missing;
+  }
+
   std::vector<Override> bindings(std::vector<Override> extra) {
     std::vector<Override> all{
         overrideWithValue(preferencesStoreProvider, preferences_),
@@ -85,6 +95,34 @@ class WidgetFixture : public ::testing::Test {
       return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
     });
     return channels;
+  }
+
+  static void collectUnresolvedIcons(GtkWidget* widget, std::vector<std::string>& missing) {
+    auto check = [&missing](const char* name) {
+      if (name != nullptr && *name != '\0' &&
+          !gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name)) {
+        missing.emplace_back(name);
+      }
+    };
+    if (GTK_IS_IMAGE(widget) &&
+        gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
+      const char* name = nullptr;
+      gtk_image_get_icon_name(GTK_IMAGE(widget), &name, nullptr);
+      check(name);
+    }
+    if (GTK_IS_ENTRY(widget)) {
+      for (auto position : {GTK_ENTRY_ICON_PRIMARY, GTK_ENTRY_ICON_SECONDARY}) {
+        check(gtk_entry_get_icon_name(GTK_ENTRY(widget), position));
+      }
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+      gtk_container_forall(
+          GTK_CONTAINER(widget),
+          [](GtkWidget* child, gpointer data) {
+            collectUnresolvedIcons(child, *static_cast<std::vector<std::string>*>(data));
+          },
+          &missing);
+    }
   }
 
   VirtualTime time_;
