@@ -1,6 +1,7 @@
 #include "pdv/session/session_sync_port.h"
 
 #include "core/logging/logger.h"
+#include "core/sync/sync_orchestrator_providers.h"
 #include "core/sync/sync_providers.h"
 
 namespace pdv {
@@ -9,10 +10,8 @@ SyncClientSessionPort::SyncClientSessionPort(std::shared_ptr<SyncClient> client)
     : client_(std::move(client)) {}
 
 Task<bool> SyncClientSessionPort::connect(SyncClient::TokenProvider tokenReader,
-                                          std::string deviceId, std::string tenantId,
-                                          bool replay) {
-  return client_->connect(std::move(tokenReader), std::move(deviceId), replay,
-                          std::move(tenantId));
+                                          std::string deviceId, std::string tenantId, bool replay) {
+  return client_->connect(std::move(tokenReader), std::move(deviceId), replay, std::move(tenantId));
 }
 
 Task<void> SyncClientSessionPort::disconnect(bool forget) {
@@ -20,7 +19,9 @@ Task<void> SyncClientSessionPort::disconnect(bool forget) {
                                     : SyncClient::Credentials::keep);
 }
 
-Task<void> SyncClientSessionPort::dispose() { return client_->dispose(); }
+Task<void> SyncClientSessionPort::dispose() {
+  return client_->dispose();
+}
 
 Task<void> SyncClientSessionPort::fullSync() {
   // The client alone has no pull plan; the orchestrator brings one.
@@ -28,15 +29,46 @@ Task<void> SyncClientSessionPort::fullSync() {
   return ready();
 }
 
-bool SyncClientSessionPort::isConnected() const { return client_->isConnected(); }
+bool SyncClientSessionPort::isConnected() const {
+  return client_->isConnected();
+}
+
+OrchestratorSessionPort::OrchestratorSessionPort(std::shared_ptr<SyncOrchestrator> orchestrator)
+    : orchestrator_(std::move(orchestrator)) {}
+
+Task<bool> OrchestratorSessionPort::connect(SyncClient::TokenProvider tokenReader,
+                                            std::string deviceId, std::string tenantId,
+                                            bool replay) {
+  return orchestrator_->connect(std::move(tokenReader), std::move(deviceId), std::move(tenantId),
+                                replay);
+}
+
+Task<void> OrchestratorSessionPort::disconnect(bool forget) {
+  if (forget) {
+    return orchestrator_->client().disconnect(SyncClient::Credentials::forget);
+  }
+  return orchestrator_->disconnect();
+}
+
+Task<void> OrchestratorSessionPort::dispose() {
+  return orchestrator_->dispose();
+}
+
+Task<void> OrchestratorSessionPort::fullSync() {
+  return orchestrator_->fullSync();
+}
+
+bool OrchestratorSessionPort::isConnected() const {
+  return orchestrator_->client().isConnected();
+}
 
 const Provider<std::shared_ptr<SessionSyncPort>> sessionSyncPortProvider{
     "sessionSyncPortProvider", [](Ref& ref) -> std::shared_ptr<SessionSyncPort> {
-      return std::make_shared<SyncClientSessionPort>(ref.watch(syncClientProvider));
+      return std::make_shared<OrchestratorSessionPort>(ref.watch(syncOrchestratorProvider));
     }};
 
 const Provider<std::shared_ptr<CacheSnapshotService>> sessionSnapshotServiceProvider{
     "sessionSnapshotServiceProvider",
-    [](Ref&) { return std::shared_ptr<CacheSnapshotService>(); }};
+    [](Ref& ref) { return ref.watch(cacheSnapshotServiceProvider); }};
 
 }  // namespace pdv

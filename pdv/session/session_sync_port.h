@@ -1,8 +1,7 @@
 #pragma once
 // What the session needs of the sync engine: connect with the session's
 // credentials, run the first full sync, disconnect, shut down. Bound to the
-// sync orchestrator; the default works on the sync client directly (no
-// full pull of its own).
+// sync orchestrator; the client-only port serves tests that need no pull.
 
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "base/providers/providers.h"
 #include "core/data/cache_snapshot_service.h"
 #include "core/sync/sync_client.h"
+#include "core/sync/sync_orchestrator.h"
 
 namespace pdv {
 
@@ -46,10 +46,28 @@ class SyncClientSessionPort final : public SessionSyncPort {
   std::shared_ptr<SyncClient> client_;
 };
 
+// Over the sync orchestrator: its connect, full sync and shutdown; a
+// disconnect that forgets the credentials goes to its client, which is what
+// keeps back-off and network changes from reconnecting.
+class OrchestratorSessionPort final : public SessionSyncPort {
+ public:
+  explicit OrchestratorSessionPort(std::shared_ptr<SyncOrchestrator> orchestrator);
+  Task<bool> connect(SyncClient::TokenProvider tokenReader, std::string deviceId,
+                     std::string tenantId, bool replay = false) override;
+  Task<void> disconnect(bool forget = false) override;
+  Task<void> dispose() override;
+  Task<void> fullSync() override;
+  bool isConnected() const override;
+
+ private:
+  std::shared_ptr<SyncOrchestrator> orchestrator_;
+};
+
+// The orchestrator's port by default.
 extern const Provider<std::shared_ptr<SessionSyncPort>> sessionSyncPortProvider;
 
-// The signed-in tenant's snapshot service, or none; bound by the data layer
-// together with the orchestrator. None by default.
+// The signed-in tenant's snapshot service, or none: the one the orchestrator
+// writes through.
 extern const Provider<std::shared_ptr<CacheSnapshotService>> sessionSnapshotServiceProvider;
 
 }  // namespace pdv

@@ -96,18 +96,6 @@ class ProbeSession final : public SessionSource {
   std::string tenant_;
 };
 
-// The probe writes nothing locally, so nothing is ever queued: a write that
-// reached this queue would be a bug, refused loudly.
-class NoLocalWritesQueue final : public SyncQueueService {
- public:
-  Task<std::string> enqueue(boost::json::object, ResourceType resource) override {
-    return failed<std::string>(std::make_exception_ptr(std::logic_error(
-        "pdv-probe sync queues nothing (" + std::string(resource.jsonKey()) + ")")));
-  }
-  Task<void> removeItem(std::string) override { return ready(); }
-  void forgetTenant(const std::string&) override {}
-};
-
 template <class T>
 T runLoop(Task<T> task) {
   GMainContext* context = g_main_context_default();
@@ -163,9 +151,6 @@ int runSyncVerb(const std::vector<std::string>& rawArgs) {
       overrideWithValue(sessionTenantIdProvider, std::optional<std::string>(args.tenant)));
   overrides.push_back(
       overrideWithValue(activeStoreIdProvider, std::optional<std::string>(args.store)));
-  overrides.push_back(
-      overrideWithValue(syncQueueServiceProvider,
-                        std::shared_ptr<SyncQueueService>(std::make_shared<NoLocalWritesQueue>())));
   overrides.push_back(overrideWith(syncAppConfigProvider, [](Ref&) {
     return SyncAppConfig{.resources = applicationPullList(),
                          .onOrdersSynced = [](const std::vector<OrderModel>&) { return ready(); },
