@@ -93,7 +93,15 @@ void BM_ApplyFullPull(benchmark::State& state) {
     auto orchestrator = pdv::SyncOrchestrator::create(
         client, nullptr, bus, handlers,
         pdv::SyncOrchestratorWiring{.scheduler = scheduler,
-                                    .resources = {pdv::ResourceType::products}});
+                                    .preferences = {},
+                                    .accessToken = {},
+                                    .credentials = {},
+                                    .onReconnected = {},
+                                    .flushGroup = {},
+                                    .onOrdersSynced = {},
+                                    .resources = {pdv::ResourceType::products},
+                                    .watchConnectivity = {},
+                                    .keepAlive = {}});
     orchestrator->initialize();
     state.ResumeTiming();
 

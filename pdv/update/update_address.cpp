@@ -13,9 +13,9 @@ struct UriDeleter {
 };
 using UriPtr = std::unique_ptr<GUri, UriDeleter>;
 
-UriPtr parse(std::string_view url) {
+UriPtr parse(std::string_view url, GUriFlags flags = G_URI_FLAGS_NONE) {
   const std::string text(url);
-  return UriPtr(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+  return UriPtr(g_uri_parse(text.c_str(), flags, nullptr));
 }
 
 bool isLoopbackHost(std::string_view host) {
@@ -70,7 +70,9 @@ bool isPlainFileName(std::string_view name) {
 }
 
 std::string updateFileName(std::string_view url, std::string_view version) {
-  if (const UriPtr uri = parse(url)) {
+  // The path as sent: an escaped separator or dot must not turn into a
+  // different segment once decoded.
+  if (const UriPtr uri = parse(url, G_URI_FLAGS_ENCODED_PATH)) {
     const std::string_view path(g_uri_get_path(uri.get()));
     const auto slash = path.rfind('/');
     const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
