@@ -27,7 +27,8 @@ class HttpResponseStream {
 
   // The next chunk of the body, or nothing at its end. Fails with
   // NetworkException (timeout) when no data arrives within `stallLimit`,
-  // and with NetworkException (socket, TLS…) when the connection breaks.
+  // and with NetworkException (socket, TLS…) when the connection breaks,
+  // including a close before the declared Content-Length has arrived.
   virtual Task<std::optional<Bytes>> readChunk(std::chrono::milliseconds stallLimit) = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <libsoup/soup.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/exceptions/network_exception.h"
 
 namespace pdv {
@@ -21,10 +24,24 @@ std::exception_ptr failureOf(const GError* error, bool timedOut, const char* tim
       error != nullptr && error->message != nullptr ? error->message : "HTTP failure"));
 }
 
+// How much of a declared body has arrived. Shared with the reads in
+// flight, which may finish after the stream itself is gone.
+struct BodyCount {
+  std::optional<std::int64_t> expected;
+  std::int64_t received = 0;
+};
+
 class SoupResponseStream final : public HttpResponseStream {
  public:
   SoupResponseStream(std::shared_ptr<Scheduler> scheduler, SoupMessage* message, GInputStream* body)
-      : scheduler_(std::move(scheduler)), message_(message), body_(body) {}
+      : scheduler_(std::move(scheduler)),
+        message_(message),
+        body_(body),
+        count_(std::make_shared<BodyCount>()) {
+    if (mayHaveBody()) {
+      count_->expected = contentLength();
+    }
+  }
   ~SoupResponseStream() override {
     g_object_unref(body_);
     g_object_unref(message_);
@@ -56,6 +73,7 @@ class SoupResponseStream final : public HttpResponseStream {
   Task<std::optional<Bytes>> readChunk(std::chrono::milliseconds stallLimit) override {
     auto* read = new Read();
     read->stream = G_INPUT_STREAM(g_object_ref(body_));
+    read->count = count_;
     Task<std::optional<Bytes>> task = read->completer.task();
     GCancellable* cancellable = read->cancellable;
     read->stall = scheduler_->after(stallLimit, [read, cancellable] {
@@ -72,6 +90,7 @@ class SoupResponseStream final : public HttpResponseStream {
     Completer<std::optional<Bytes>> completer;
     GInputStream* stream = nullptr;
     GCancellable* cancellable = g_cancellable_new();
+    std::shared_ptr<BodyCount> count;
     Timer stall;
     bool timedOut = false;
 
@@ -98,13 +117,33 @@ class SoupResponseStream final : public HttpResponseStream {
         chunk.emplace(start, start + size);
       }
       g_bytes_unref(bytes);
+      read->count->received += static_cast<std::int64_t>(size);
+      // libsoup ends a body cut short by a closed connection like a whole
+      // one; only the declared length tells a broken download from a
+      // finished one.
+      if (!chunk && read->count->expected && read->count->received < *read->count->expected) {
+        read->completer.fail(std::make_exception_ptr(
+            NetworkException(NetworkException::Kind::socket,
+                             "Connection closed after " + std::to_string(read->count->received) +
+                                 " of " + std::to_string(*read->count->expected) + " body bytes")));
+        return;
+      }
       read->completer.complete(std::move(chunk));
     }
   };
 
+  // HEAD answers and 1xx, 204 and 304 statuses declare a length they never send.
+  bool mayHaveBody() const {
+    const unsigned code = soup_message_get_status(message_);
+    const char* method = soup_message_get_method(message_);
+    return code >= 200 && code != 204 && code != 304 &&
+           (method == nullptr || std::strcmp(method, "HEAD") != 0);
+  }
+
   std::shared_ptr<Scheduler> scheduler_;
   SoupMessage* message_;
   GInputStream* body_;
+  std::shared_ptr<BodyCount> count_;
 };
 
 struct Opening {
