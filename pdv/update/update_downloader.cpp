@@ -83,8 +83,19 @@ void requireSafeOrigin(const HttpResponseStream& response) {
   }
 }
 
+// The body of a refused answer is read only to free the connection: one that
+// breaks off early is no failure of its own.
 Task<void> discardBody(HttpResponseStream& response) {
-  while (co_await response.readChunk(UpdateDownloader::kStallLimit)) {
+  for (;;) {
+    std::optional<Bytes> chunk;
+    try {
+      chunk = co_await response.readChunk(UpdateDownloader::kStallLimit);
+    } catch (const NetworkException&) {
+      co_return;
+    }
+    if (!chunk) {
+      co_return;
+    }
   }
 }
 
