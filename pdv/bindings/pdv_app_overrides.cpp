@@ -1,6 +1,7 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/session/connectivity_monitor.h"
 #include "pdv/session/session_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
 #include "pdv/workflow/operation_busy.h"
@@ -9,9 +10,9 @@ namespace pdv {
 
 std::vector<Override> pdvAppOverrides() {
   std::vector<Override> overrides = pdvSessionOverrides();
-  // SEAM: realtime orders go to the automatic acceptance once that feature
-  // exists. A successful reconnection clears the session's offline mode in
-  // the session shell, which sees the connection state.
+  // Realtime orders go to the automatic acceptance; a successful
+  // reconnection clears the session's offline mode in the session shell,
+  // which sees the connection state.
   overrides.push_back(pdvSyncConfigOverride());
   overrides.push_back(pdvInboxOptInOverride());
   overrides.push_back(pdvPrintStoreOverride());
@@ -19,6 +20,7 @@ std::vector<Override> pdvAppOverrides() {
     overrides.push_back(std::move(data));
   }
   overrides.push_back(pdvOperationBusyOverride());
+  overrides.push_back(pdvConnectivityWatchOverride());
   return overrides;
 }
 

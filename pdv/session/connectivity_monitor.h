@@ -6,6 +6,7 @@
 
 #include "base/async/task.h"
 #include "base/providers/providers.h"
+#include "core/sync/sync_orchestrator_providers.h"
 
 namespace pdv {
 
@@ -30,5 +31,13 @@ class GioConnectivityMonitor final : public ConnectivityMonitor {
 bool isOnlineConnectivity(const std::vector<std::string>& kinds);
 
 extern const Provider<std::shared_ptr<ConnectivityMonitor>> connectivityMonitorProvider;
+
+// GIO's network monitor as the sync engine's connectivity watch: each
+// "network-changed" reaches the listener with the network's availability,
+// on the main loop, until the subscription ends.
+ConnectivityWatch gioConnectivityWatch();
+
+// connectivityWatchProvider bound to `gioConnectivityWatch`.
+Override pdvConnectivityWatchOverride();
 
 }  // namespace pdv

@@ -11,19 +11,19 @@
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/printing/remote_print_settings_notifier.h"
+#include "pdv/sync/auto_accept_bindings.h"
 
 namespace pdv {
 
 Override pdvSyncConfigOverride(SyncConfigSeams seams) {
-  if (!seams.onOrdersSynced) {
-    seams.onOrdersSynced = [](const std::vector<OrderModel>&) { return ready(); };
-  }
   if (!seams.onReconnected) {
     seams.onReconnected = [] {};
   }
-  return overrideWith(syncAppConfigProvider, [seams = std::move(seams)](Ref&) {
+  return overrideWith(syncAppConfigProvider, [seams = std::move(seams)](Ref& ref) {
     return SyncAppConfig{.resources = applicationPullList(),
-                         .onOrdersSynced = seams.onOrdersSynced,
+                         .onOrdersSynced = seams.onOrdersSynced
+                                               ? seams.onOrdersSynced
+                                               : autoAcceptOrdersSynced(ref.container()),
                          .onReconnected = seams.onReconnected};
   });
 }

@@ -12,9 +12,9 @@
 
 namespace pdv {
 
-// What the shell plugs into the sync wiring. Both are seams for now: the
-// automatic acceptance of realtime orders and the session's offline mode
-// are bound here once they exist. Unset, they do nothing.
+// What the shell plugs into the sync wiring. Unset, realtime orders go to
+// the container's automatic acceptance and a reconnection does nothing here
+// (the session shell clears its offline mode from the connection state).
 struct SyncConfigSeams {
   // Orders of one data event saved while the connection is in realtime.
   std::function<Task<void>(const std::vector<OrderModel>& orders)> onOrdersSynced;

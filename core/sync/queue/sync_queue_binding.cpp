@@ -1,5 +1,7 @@
 #include "core/sync/queue/sync_queue_binding.h"
 
+#include <optional>
+
 #include "core/exceptions/state_error.h"
 #include "core/providers/core_providers.h"
 #include "core/sync/queue/file_sync_queue_service.h"
@@ -66,8 +68,16 @@ std::shared_ptr<SyncQueueService> buildSyncQueueService(Ref& ref) {
         return **tenant;
       },
       FileSyncQueueService::Dependencies{.scheduler = *time.scheduler, .random = nullptr});
-  // The scheduler and clock must outlive the service's timers.
-  return std::shared_ptr<FileSyncQueueService>(raw, [time](FileSyncQueueService* s) { delete s; });
+  // The scheduler and clock must outlive the service's timers. They are let
+  // go as soon as the service is deleted: the control block (and with it
+  // this deleter) lives on while a weak reference to the service sits in a
+  // pending timer of that very scheduler, which would otherwise keep itself
+  // alive.
+  return std::shared_ptr<FileSyncQueueService>(
+      raw, [keep = std::optional<SyncTimeSource>(time)](FileSyncQueueService* s) mutable {
+        delete s;
+        keep.reset();
+      });
 }
 
 std::shared_ptr<SyncQueueHealthSource> queueHealthSourceOf(
