@@ -1,37 +1,9 @@
 #include "pdv/session/session_sync_port.h"
 
-#include "core/logging/logger.h"
 #include "core/sync/sync_orchestrator_providers.h"
 #include "core/sync/sync_providers.h"
 
 namespace pdv {
-
-SyncClientSessionPort::SyncClientSessionPort(std::shared_ptr<SyncClient> client)
-    : client_(std::move(client)) {}
-
-Task<bool> SyncClientSessionPort::connect(SyncClient::TokenProvider tokenReader,
-                                          std::string deviceId, std::string tenantId, bool replay) {
-  return client_->connect(std::move(tokenReader), std::move(deviceId), replay, std::move(tenantId));
-}
-
-Task<void> SyncClientSessionPort::disconnect(bool forget) {
-  return client_->disconnect(forget ? SyncClient::Credentials::forget
-                                    : SyncClient::Credentials::keep);
-}
-
-Task<void> SyncClientSessionPort::dispose() {
-  return client_->dispose();
-}
-
-Task<void> SyncClientSessionPort::fullSync() {
-  // The client alone has no pull plan; the orchestrator brings one.
-  createLogger("SessionSync")->info("Full sync skipped: no sync orchestrator bound");
-  return ready();
-}
-
-bool SyncClientSessionPort::isConnected() const {
-  return client_->isConnected();
-}
 
 OrchestratorSessionPort::OrchestratorSessionPort(std::shared_ptr<SyncOrchestrator> orchestrator)
     : orchestrator_(std::move(orchestrator)) {}

@@ -1,7 +1,7 @@
 #pragma once
 // What the session needs of the sync engine: connect with the session's
 // credentials, run the first full sync, disconnect, shut down. Bound to the
-// sync orchestrator; the client-only port serves tests that need no pull.
+// sync orchestrator; tests put recording ports in its place.
 
 #include <memory>
 #include <optional>
@@ -29,21 +29,6 @@ class SessionSyncPort {
   // One full pull of every configured resource.
   virtual Task<void> fullSync() = 0;
   virtual bool isConnected() const = 0;
-};
-
-// Over syncClientProvider's client.
-class SyncClientSessionPort final : public SessionSyncPort {
- public:
-  explicit SyncClientSessionPort(std::shared_ptr<SyncClient> client);
-  Task<bool> connect(SyncClient::TokenProvider tokenReader, std::string deviceId,
-                     std::string tenantId, bool replay = false) override;
-  Task<void> disconnect(bool forget = false) override;
-  Task<void> dispose() override;
-  Task<void> fullSync() override;
-  bool isConnected() const override;
-
- private:
-  std::shared_ptr<SyncClient> client_;
 };
 
 // Over the sync orchestrator: its connect, full sync and shutdown; a

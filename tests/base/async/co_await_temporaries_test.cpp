@@ -3,6 +3,9 @@
 // sanitizer run notices, and only on the path that runs it). This test keeps
 // the whole source tree free of that pattern: bind such a lambda to a local
 // first, or pass a function and its arguments instead.
+// The same compiler also mishandles a co_await in the condition of a while,
+// do-while or for loop (the awaited temporaries are released at the wrong
+// point of the loop); await in the body and break instead.
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,62 @@ std::vector<int> findCapturingLambdasInCoAwait(const std::string& source) {
   return lines;
 }
 
+// Line numbers (1-based) of while/for heads whose parentheses hold a
+// co_await.
+std::vector<int> findCoAwaitInLoopHeads(const std::string& source) {
+  const std::string code = stripCommentsAndLiterals(source);
+  std::vector<int> lines;
+  for (const char* keyword : {"while", "for"}) {
+    const std::size_t length = std::char_traits<char>::length(keyword);
+    for (std::size_t at = code.find(keyword); at != std::string::npos;
+         at = code.find(keyword, at + 1)) {
+      const std::size_t after = at + length;
+      if ((at > 0 && isIdentifierChar(code[at - 1])) ||
+          (after < code.size() && isIdentifierChar(code[after]))) {
+        continue;
+      }
+      const std::size_t open = code.find_first_not_of(" \t\n", after);
+      if (open == std::string::npos || code[open] != '(') {
+        continue;
+      }
+      int depth = 0;
+      std::size_t close = open;
+      for (; close < code.size(); ++close) {
+        depth += code[close] == '(' ? 1 : code[close] == ')' ? -1 : 0;
+        if (depth == 0) {
+          break;
+        }
+      }
+      if (findCoAwait(code.substr(open, close - open)) != std::string::npos) {
+        lines.push_back(1 + static_cast<int>(std::count(code.begin(), code.begin() + at, '\n')));
+      }
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST(CoAwaitTemporariesTest, DetectorFindsCoAwaitInLoopHeads) {
+  struct Case {
+    const char* code;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"while (co_await stream.next()) { use(); }", true},
+      {"while (auto chunk = co_await read(limit)) {}", true},
+      {"do { step(); } while (!(co_await done()));", true},
+      {"for (auto x = co_await first(); x; x = next()) {}", true},
+      {"for (;;) { auto chunk = co_await read(); if (!chunk) break; }", false},
+      {"while (running) { co_await tick(); }", false},
+      {"bool awhile = (co_await f());", false},
+      {"while (ok) {} // while (co_await f())", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(!findCoAwaitInLoopHeads(c.code).empty(), c.flagged);
+  }
+}
+
 TEST(CoAwaitTemporariesTest, DetectorFindsCapturingLambdasInsideCoAwait) {
   struct Case {
     const char* code;
@@ -163,7 +222,7 @@ TEST(CoAwaitTemporariesTest, DetectorFindsCapturingLambdasInsideCoAwait) {
   }
 }
 
-TEST(CoAwaitTemporariesTest, SourceTreeHasNoCapturingLambdaInsideCoAwait) {
+TEST(CoAwaitTemporariesTest, SourceTreeHasNoMiscompiledCoAwaitForms) {
   namespace fs = std::filesystem;
   const fs::path root = PDV_SOURCE_DIR;
   std::vector<std::string> offenders;
@@ -181,11 +240,16 @@ TEST(CoAwaitTemporariesTest, SourceTreeHasNoCapturingLambdaInsideCoAwait) {
       for (int line : findCapturingLambdasInCoAwait(source)) {
         offenders.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(line));
       }
+      for (int line : findCoAwaitInLoopHeads(source)) {
+        offenders.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(line) +
+                            " (loop head)");
+      }
     }
   }
   EXPECT_TRUE(offenders.empty())
       << "a capturing lambda inside a co_await expression (GCC 12 destroys its captures "
-         "twice); bind it to a local before the co_await:\n"
+         "twice; bind it to a local before the co_await) or a co_await in a loop head (await "
+         "in the body instead):\n"
       << ::testing::PrintToString(offenders);
 }
 
