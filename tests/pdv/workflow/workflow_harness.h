@@ -1,13 +1,15 @@
 #pragma once
-// The order workflow against the real order repository (in-memory queue),
-// the real sync client and the stand-in server, with the UI reached through
-// recording ports.
+// The order workflow against the real order repository, the real sync
+// client and the stand-in server, with the UI reached through recording
+// ports. The outgoing queue is in memory, or with `QueueKind::file` the
+// application's file-backed queue in a temporary HOME.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "core/app/app_paths.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/sync/sync_providers.h"
@@ -19,6 +21,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/pdv/order/order_test_support.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
+#include "tests/support/temp_home.h"
 #include "tools/standin-server/order_workflow_calls.h"
 
 namespace pdv::test {
@@ -35,8 +38,10 @@ class InboxOnSettings : public InboxSettingsNotifier {
 
 class WorkflowHarness : public SyncHarness {
  protected:
-  WorkflowHarness()
-      : queue_(std::make_shared<FakeSyncQueueService>()),
+  enum class QueueKind { memory, file };
+
+  explicit WorkflowHarness(QueueKind kind = QueueKind::memory)
+      : queue_(kind == QueueKind::memory ? std::make_shared<FakeSyncQueueService>() : nullptr),
         calls_(standin::OrderWorkflowCalls::install(*server_)),
         container_(overrides()) {}
 
@@ -46,8 +51,16 @@ class WorkflowHarness : public SyncHarness {
     std::vector<Override> list = ports_.overrides();
     list.push_back(overrideWithValue(
         syncClientProvider, std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get())));
-    list.push_back(
-        overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
+    if (queue_) {
+      list.push_back(
+          overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
+    } else {
+      std::shared_ptr<VirtualTime> time(std::shared_ptr<void>(), &time_);
+      list.push_back(overrideWithValue(syncTimeSourceProvider,
+                                       SyncTimeSource{time, std::shared_ptr<const Clock>(time)}));
+      list.push_back(
+          overrideWithValue(sessionTenantIdProvider, std::optional<std::string>("tenant-1")));
+    }
     list.push_back(
         overrideWithValue(orderWorkflowStoreProvider,
                           std::shared_ptr<OrderWorkflowStore>(std::make_shared<FakeOrderStore>())));
@@ -96,6 +109,15 @@ class WorkflowHarness : public SyncHarness {
     return n;
   }
 
+  // The file-backed queue's folder; unused with the in-memory queue.
+  TempHome home_;
+  struct DataDir {
+    DataDir() {
+      AppPaths::resetForTesting();
+      AppPaths::init();
+    }
+    ~DataDir() { AppPaths::resetForTesting(); }
+  } dataDir_;
   testing::RecordingPorts ports_;
   std::shared_ptr<FakeSyncQueueService> queue_;
   std::shared_ptr<standin::OrderWorkflowCalls> calls_;
