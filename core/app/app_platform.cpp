@@ -5,6 +5,7 @@
 #include <clocale>
 #include <stdexcept>
 
+#include "base/error_text.h"
 #include "core/app/app_paths.h"
 #include "core/app/global_error_hooks.h"
 #include "core/app/preferences_recovery.h"
@@ -13,20 +14,6 @@
 #include "core/logging/logger.h"
 
 namespace pdv {
-
-namespace {
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unrecognised exception";
-  }
-}
-
-}  // namespace
 
 void setNumericLocaleC() {
   if (std::setlocale(LC_NUMERIC, "C") == nullptr) {
@@ -69,13 +56,14 @@ Task<AppPlatform> initAppPlatform(std::function<void(const std::filesystem::path
     steps.installTrustStore();
   } catch (...) {
     log->error("Trust store failed to load {}: {}", TrustStoreService::kBundledCaAsset,
-               describe(std::current_exception()));
+               errorText(std::current_exception(), "unrecognised exception"));
   }
 
   try {
     steps.setNumericLocale();
   } catch (...) {
-    log->warn("Failed to set LC_NUMERIC=C: {}", describe(std::current_exception()));
+    log->warn("Failed to set LC_NUMERIC=C: {}",
+              errorText(std::current_exception(), "unrecognised exception"));
   }
 
   std::exception_ptr audioFailure;
@@ -85,7 +73,7 @@ Task<AppPlatform> initAppPlatform(std::function<void(const std::filesystem::path
     audioFailure = std::current_exception();
   }
   if (audioFailure) {
-    log->warn("Audio back end unavailable: {}", describe(audioFailure));
+    log->warn("Audio back end unavailable: {}", errorText(audioFailure, "unrecognised exception"));
   }
 
   AppPlatform platform;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/error_text.h"
 #include "core/data/snapshot_groups.h"
 #include "core/exceptions/network_exception.h"
 #include "core/exceptions/state_error.h"
@@ -16,16 +17,6 @@
 namespace pdv {
 
 namespace {
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 bool isTrue(const boost::json::object& row, std::string_view key) {
   const boost::json::value* value = row.if_contains(key);

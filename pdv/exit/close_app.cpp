@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/error_text.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
@@ -26,16 +27,6 @@ class DetachedExitHost final : public AppExitHost {
   }
   void exitProcess(int status) override { std::exit(status); }
 };
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 Task<bool> confirmPendingSync(ProviderContainer& container, std::shared_ptr<AppExitHost> host) {
   std::int64_t count = 0;
@@ -74,7 +65,7 @@ Task<void> boundedStep(Scheduler& scheduler, Scheduler::Duration limit, Task<voi
   } catch (...) {
     failure = std::current_exception();
   }
-  createLogger(kLoggerName)->warn("{}: {}", warning, describe(failure));
+  createLogger(kLoggerName)->warn("{}: {}", warning, errorText(failure));
 }
 
 }  // namespace
@@ -113,8 +104,8 @@ Task<void> closeApp(ProviderContainer& container, bool confirmPending) {
 
   try {
     std::shared_ptr<SessionSyncPort> sync = container.read(sessionSyncPortProvider);
-    Task<void> shutdown =
-        boundedStep(*scheduler, kSyncShutdownLimit, sync->dispose(), "Sync shutdown on exit failed");
+    Task<void> shutdown = boundedStep(*scheduler, kSyncShutdownLimit, sync->dispose(),
+                                      "Sync shutdown on exit failed");
     co_await std::move(shutdown);
   } catch (const std::exception& e) {
     createLogger(kLoggerName)->warn("Sync shutdown on exit failed: {}", e.what());

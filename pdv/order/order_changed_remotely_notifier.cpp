@@ -1,5 +1,6 @@
 #include "pdv/order/order_changed_remotely_notifier.h"
 
+#include "base/error_text.h"
 #include "core/logging/logger.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_workflow_store.h"
@@ -7,16 +8,6 @@
 namespace pdv {
 
 namespace {
-
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // Reads the order once on listen and once per change event, strictly one
 // read after another so the values arrive in event order.
@@ -133,7 +124,7 @@ bool OrderChangedRemotelyNotifier::build(Ref& ref) {
         }
       },
       [](std::exception_ptr error) {
-        createLogger("order.remote")->error("Order change stream error: {}", describe(error));
+        createLogger("order.remote")->error("Order change stream error: {}", errorText(error));
       }));
   std::shared_ptr<Subscription> changes = changes_;
   ref.onDispose([changes] { changes->cancel(); });

@@ -6,6 +6,7 @@
 #include <boost/json/parse.hpp>
 
 #include "base/crypto/uuid.h"
+#include "base/error_text.h"
 #include "core/exceptions/auth_exception.h"
 #include "core/exceptions/storage_exception.h"
 #include "core/logging/logger.h"
@@ -30,16 +31,6 @@ std::string typeNameOf(const std::exception_ptr& error) {
     return errorTypeName(e);
   } catch (...) {
     return "unknown";
-  }
-}
-
-std::string textOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
   }
 }
 
@@ -104,7 +95,9 @@ AuthStatus AuthNotifier::build(Ref& ref) {
   return AuthStatus{};
 }
 
-void AuthNotifier::set(AuthStatus::Changes changes) { setState(state().copyWith(std::move(changes))); }
+void AuthNotifier::set(AuthStatus::Changes changes) {
+  setState(state().copyWith(std::move(changes)));
+}
 
 UtcTime AuthNotifier::now() const {
   return std::chrono::floor<std::chrono::microseconds>(deps_->clock->nowUtc());
@@ -199,7 +192,7 @@ Task<void> AuthNotifier::renew(std::string refreshToken) {
 std::string AuthNotifier::translateAuthError(std::exception_ptr error, bool companyLogin) {
   const std::string type = typeNameOf(error);
   if (deps_->logPersistence) {
-    deps_->logPersistence->addStructuredEvent(textOf(error), "Auth flow failed: " + type);
+    deps_->logPersistence->addStructuredEvent(errorText(error), "Auth flow failed: " + type);
   }
   LoginErrorLog::write(error, {}, *deps_->clock);
   logger_->error("Auth flow failed: {}", type);
@@ -316,8 +309,9 @@ void AuthNotifier::applyTenantPage(const TenantPage& page, bool append) {
 
 void AuthNotifier::rememberTenants(const std::vector<TenantSummary>& tenants) {
   for (const TenantSummary& tenant : tenants) {
-    const bool known = std::any_of(memberships_.begin(), memberships_.end(),
-                                   [&](const Membership& m) { return m.permissionId == tenant.id; });
+    const bool known =
+        std::any_of(memberships_.begin(), memberships_.end(),
+                    [&](const Membership& m) { return m.permissionId == tenant.id; });
     if (!known) {
       memberships_.push_back(Membership{tenant.id, tenant.id, tenant.name});
     }
@@ -333,8 +327,7 @@ Task<void> AuthNotifier::searchTenants(std::string query) {
   const int request = ++requestCounter_;
   set({.permissionsLoading = true});
   try {
-    Task<TenantPage> fetch =
-        deps->authService->getReachableTenants(*accessToken_, 1, searchText_);
+    Task<TenantPage> fetch = deps->authService->getReachableTenants(*accessToken_, 1, searchText_);
     TenantPage page = co_await guarded(std::move(fetch), aliveGuard());
     if (request == requestCounter_) {
       applyTenantPage(page, false);
@@ -400,7 +393,8 @@ Task<void> AuthNotifier::selectPermission(std::string permissionId) {
 Task<void> AuthNotifier::completeTenantSession(std::string tenantId, std::string tenantName) {
   std::shared_ptr<Deps> deps = deps_;
   if (tenantId != tokenTenantId_) {
-    Task<TokenPair> switching = deps->authService->switchTenant(refreshToken_.value_or(""), tenantId);
+    Task<TokenPair> switching =
+        deps->authService->switchTenant(refreshToken_.value_or(""), tenantId);
     TokenPair tokens = co_await guarded(std::move(switching), aliveGuard());
     Task<void> apply = applyTokens(std::move(tokens));
     co_await guarded(std::move(apply), aliveGuard());
@@ -427,9 +421,9 @@ Task<void> AuthNotifier::saveSession(AuthUser user) {
     co_return;
   }
   PreferencesService& prefs = deps_->prefs();
-  LoginIdentity identity = identity_ ? *identity_
-                                     : LoginIdentity::fromStored(
-                                           prefs.getUserData().value_or(boost::json::object{}));
+  LoginIdentity identity =
+      identity_ ? *identity_
+                : LoginIdentity::fromStored(prefs.getUserData().value_or(boost::json::object{}));
   boost::json::object record = user.toJson();
   identity.writeInto(record);
   prefs.saveDeviceId(*deviceId_);
@@ -454,8 +448,8 @@ Task<bool> AuthNotifier::tryRestoreSession() {
   AuthUser user = AuthUser::fromJson(*record);
 
   const bool stale =
-      !lastLogin || std::chrono::floor<std::chrono::days>(now() - *lastLogin).count() >=
-                        kRestoreCheckDays;
+      !lastLogin ||
+      std::chrono::floor<std::chrono::days>(now() - *lastLogin).count() >= kRestoreCheckDays;
   if (stale) {
     Task<bool> online = isOnline();
     if (co_await guarded(std::move(online), aliveGuard())) {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/error_text.h"
 #include "core/data/cache_snapshot_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/repository_providers.h"
@@ -23,16 +24,6 @@ namespace pdv {
 namespace {
 
 constexpr const char* kLoggerName = "PdvShell";
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 Task<void> runAfterFrame(AliveToken::Guard guard, std::function<Task<void>()> step) {
   co_await guarded(yieldToLoop(), guard);
@@ -72,22 +63,22 @@ SessionShell::SessionShell(ProviderContainer& container, SessionShellHooks hooks
         }
       }));
   listeners_.push_back(container_.listen(
-      activeStoreIdProvider, [this](const std::optional<std::string>* previous,
-                                    const std::optional<std::string>& next) {
+      activeStoreIdProvider,
+      [this](const std::optional<std::string>* previous, const std::optional<std::string>& next) {
         if (next && (previous == nullptr || *previous != next)) {
           afterFrame([this] { return cacheFiscalCertificate(); });
         }
       }));
-  listeners_.push_back(container_.listen(
-      syncAuthErrorProvider, [this](const AsyncValue<std::string>& error) {
+  listeners_.push_back(
+      container_.listen(syncAuthErrorProvider, [this](const AsyncValue<std::string>& error) {
         if (!error.hasValue() || error.isLoading() || !container_.read(sessionActiveProvider)) {
           return;
         }
         container_.read(sessionSourceProvider)->onSocketAuthRejected().detach();
       }));
   listeners_.push_back(container_.listen(
-      sessionTenantIdProvider, [this](const std::optional<std::string>* previous,
-                                      const std::optional<std::string>& next) {
+      sessionTenantIdProvider,
+      [this](const std::optional<std::string>* previous, const std::optional<std::string>& next) {
         if (previous != nullptr && *previous && next && **previous != *next) {
           tenantSwitchReset();
         }
@@ -106,12 +97,13 @@ SessionCacheKeeper& SessionShell::cacheKeeper() {
     std::shared_ptr<DataChangeNotifier> notifier = container_.read(dataChangeNotifierProvider);
     ProviderContainer* container = &container_;
     auto queue = [container] { return container->read(syncQueueServiceProvider); };
-    auto lastTenant = [container] { return container->read(sessionSourceProvider)->lastTenantId(); };
+    auto lastTenant = [container] {
+      return container->read(sessionSourceProvider)->lastTenantId();
+    };
     auto loader = [container, registry, notifier](std::string tenantId) {
-      return CacheSnapshotService::create(*registry, std::move(tenantId), *notifier,
-                                          *container->read(schedulerProvider),
-                                          *container->read(clockProvider),
-                                          container->read(preferencesServiceProvider));
+      return CacheSnapshotService::create(
+          *registry, std::move(tenantId), *notifier, *container->read(schedulerProvider),
+          *container->read(clockProvider), container->read(preferencesServiceProvider));
     };
     // The keeper borrows the registry and the bus; both are app-wide.
     cache_ = std::make_shared<SessionCacheKeeper>(*registry, *notifier, queue, lastTenant, loader);
@@ -224,8 +216,8 @@ Task<void> SessionShell::connectToSyncServer() {
     Task<void> dropping = sync->disconnect();
     co_await guarded(std::move(dropping), alive_.guard());
   }
-  Task<void> settling =
-      hooks_.settleHandshake ? hooks_.settleHandshake(container_) : settleHandshakeValues(container_);
+  Task<void> settling = hooks_.settleHandshake ? hooks_.settleHandshake(container_)
+                                               : settleHandshakeValues(container_);
   co_await guarded(std::move(settling), alive_.guard());
   SyncClient::TokenProvider tokenReader = [source] { return source->accessToken(); };
   Task<bool> connecting =
@@ -244,67 +236,44 @@ Task<void> SessionShell::cacheFiscalCertificate() {
   if (!hooks_.refreshFiscalCertificate) {
     co_return;
   }
-  std::exception_ptr failure;
-  try {
-    Task<void> refreshing = hooks_.refreshFiscalCertificate(container_);
-    co_await guarded(std::move(refreshing), alive_.guard());
-  } catch (const TaskCancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    logger_->warn("Não consegui preparar o certificado para contingência: {}", errorText(failure));
-  }
+  Task<void> refreshing = bestEffort([this] { return hooks_.refreshFiscalCertificate(container_); },
+                                     "Não consegui preparar o certificado para contingência");
+  co_await std::move(refreshing);
 }
 
 Task<void> SessionShell::disconnectSync() {
+  return bestEffort([this] { return container_.read(sessionSyncPortProvider)->disconnect(); },
+                    "Sync disconnect failed during shutdown");
+}
+
+Task<void> SessionShell::bestEffort(std::function<Task<void>()> step, std::string warning) {
   std::exception_ptr failure;
   try {
-    Task<void> dropping = container_.read(sessionSyncPortProvider)->disconnect();
-    co_await guarded(std::move(dropping), alive_.guard());
+    Task<void> running = step();
+    co_await guarded(std::move(running), alive_.guard());
   } catch (const TaskCancelled&) {
     throw;
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    logger_->warn("Sync disconnect failed during shutdown: {}", errorText(failure));
+    logger_->warn("{}: {}", warning, errorText(failure));
   }
 }
 
 // ---- Ends and switches ----
 
 Task<void> SessionShell::handleSessionEnd() {
-  std::exception_ptr failure;
-  try {
-    Task<void> clearing = container_.read(activeStoreNotifierProvider.notifier()).clear();
-    co_await guarded(std::move(clearing), alive_.guard());
-  } catch (const TaskCancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    logger_->warn("Clearing the active store failed: {}", errorText(failure));
-  }
+  Task<void> clearing =
+      bestEffort([this] { return container_.read(activeStoreNotifierProvider.notifier()).clear(); },
+                 "Clearing the active store failed");
+  co_await std::move(clearing);
   // A signed-out terminal keeps no connection: whatever ended the session
   // (sign-out, a refused refresh token, a refused socket), the engine is
   // closed and forgets its credentials, so no back-off or network change
   // brings it back.
-  failure = nullptr;
-  try {
-    std::shared_ptr<SessionSyncPort> sync = container_.read(sessionSyncPortProvider);
-    Task<void> dropping = sync->disconnect(true);
-    co_await guarded(std::move(dropping), alive_.guard());
-  } catch (const TaskCancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    logger_->warn("Sync disconnect failed during shutdown: {}", errorText(failure));
-  }
+  Task<void> dropping = forgetSyncConnection();
+  co_await std::move(dropping);
   if (hooks_.disableCompanionAutoUpdates) {
     hooks_.disableCompanionAutoUpdates(container_);
   }
@@ -368,21 +337,18 @@ void SessionShell::didChangeAppLifecycleState(AppLifecycleState state) {
   }
 }
 
-Task<void> SessionShell::onWindowClose() { return closeApp(container_, true); }
+Task<void> SessionShell::onWindowClose() {
+  return closeApp(container_, true);
+}
+
+Task<void> SessionShell::forgetSyncConnection() {
+  return bestEffort([this] { return container_.read(sessionSyncPortProvider)->disconnect(true); },
+                    "Sync disconnect failed during shutdown");
+}
 
 Task<void> SessionShell::signOut() {
-  std::exception_ptr failure;
-  try {
-    Task<void> dropping = container_.read(sessionSyncPortProvider)->disconnect(true);
-    co_await guarded(std::move(dropping), alive_.guard());
-  } catch (const TaskCancelled&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    logger_->warn("Sync disconnect failed during shutdown: {}", errorText(failure));
-  }
+  Task<void> dropping = forgetSyncConnection();
+  co_await std::move(dropping);
   Task<void> ending = container_.read(authNotifierProvider.notifier()).logout(true);
   co_await guarded(std::move(ending), alive_.guard());
 }

@@ -99,6 +99,11 @@ class SessionShell {
   Task<void> connectToSyncServer();
   Task<void> cacheFiscalCertificate();
   Task<void> disconnectSync();
+  // Closes the connection for good (credentials forgotten).
+  Task<void> forgetSyncConnection();
+  // One step that must not stop the ones after it: a failure is logged as
+  // "<warning>: <error>", a cancellation (the shell going away) goes on up.
+  Task<void> bestEffort(std::function<Task<void>()> step, std::string warning);
   Task<void> restoreActiveStore(std::vector<AuthStore> stores);
   Task<void> handleSessionEnd();
   void tenantSwitchReset();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/error_text.h"
 #include "core/app/app_paths.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
@@ -30,23 +31,12 @@ fs::path xdgDir(const char* variable, const char* fallback) {
   return AppPaths::homeDirectory() / fallback;
 }
 
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 // The data directory may be removed only when it is the application's own
 // folder: an absolute path named "Corvel" that is not the home directory
 // or the file-system root.
 void ensureOwnDataDir(const fs::path& dir) {
   const fs::path normal = dir.lexically_normal();
-  if (!normal.is_absolute() || normal.filename() != "Corvel" ||
-      normal == normal.root_path()) {
+  if (!normal.is_absolute() || normal.filename() != "Corvel" || normal == normal.root_path()) {
     throw std::runtime_error("the data directory is not the application's own folder: " +
                              normal.string());
   }
@@ -72,7 +62,9 @@ void removePath(const fs::path& path) {
 
 }  // namespace
 
-std::string AppDataWipeFailure::toString() const { return label + ": " + errorText(error); }
+std::string AppDataWipeFailure::toString() const {
+  return label + ": " + errorText(error);
+}
 
 AppDataLocations AppDataLocations::defaults() {
   AppDataLocations out;
@@ -96,7 +88,8 @@ fs::path AppDataCleaner::companionRoot() const {
 
 Task<std::vector<fs::path>> AppDataCleaner::targets() {
   std::vector<fs::path> out;
-  if (const std::optional<fs::path> data = locations_.dataDir ? locations_.dataDir() : std::nullopt) {
+  if (const std::optional<fs::path> data =
+          locations_.dataDir ? locations_.dataDir() : std::nullopt) {
     for (const char* name : {"cache", "sync_queue", "logs", "print-config.json",
                              "update-errors.log", "login-errors.log", "performance.conf"}) {
       out.push_back(*data / name);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "base/error_text.h"
 #include "core/app/app_paths.h"
 #include "core/exceptions/database_exception.h"
 #include "core/exceptions/sync_queue_rejected_exception.h"
@@ -32,16 +33,6 @@ bool exemptFromQueueFull(std::string_view resource) {
 bool endsWith(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 std::string leftFilled(std::int64_t value, std::size_t width) {

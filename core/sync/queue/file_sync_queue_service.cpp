@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/crypto/uuid.h"
+#include "base/error_text.h"
 #include "core/logging/logger.h"
 #include "core/sync/legacy_address_ids.h"
 #include "core/sync/sync_client.h"
@@ -16,16 +17,6 @@ namespace pdv {
 namespace {
 
 constexpr const char* kFiscalDocuments = "fiscal-documents";
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // The record an item carries, identified across items: resource and record
 // id ("id", else "_id"); an item without either stands for itself.
