@@ -88,23 +88,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer& container, Schedul
 
   buildStep(passwordStep_, "Crie sua nova senha",
             "Para sua segurança, use uma senha forte de no mínimo 8 caracteres.");
-  password_.entry().set_visibility(false);
-  password_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
-  password_.entry().set_icon_from_icon_name("view-reveal-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-  password_.entry().set_icon_tooltip_text("Mostrar senha", Gtk::ENTRY_ICON_SECONDARY);
-  password_.entry().signal_icon_press().connect(
-      [this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-        if (position != Gtk::ENTRY_ICON_SECONDARY) {
-          return;
-        }
-        passwordVisible_ = !passwordVisible_;
-        password_.entry().set_visibility(passwordVisible_);
-        password_.entry().set_icon_from_icon_name(
-            passwordVisible_ ? "view-conceal-symbolic" : "view-reveal-symbolic",
-            Gtk::ENTRY_ICON_SECONDARY);
-        password_.entry().set_icon_tooltip_text(
-            passwordVisible_ ? "Ocultar senha" : "Mostrar senha", Gtk::ENTRY_ICON_SECONDARY);
-      });
+  password_.makeSecret();
   password_.entry().signal_activate().connect([this] { resetPassword(); });
   passwordStep_.pack_start(password_, false, false);
   reset_.signal_clicked().connect([this] { resetPassword(); });

@@ -86,7 +86,6 @@ class ForgotPasswordScreen : public AuthBackdrop {
   bool companyLogin_;
   Step step_ = Step::email;
   bool isLoading_ = false;
-  bool passwordVisible_ = false;
   bool leaving_ = false;
   int resendSeconds_ = kResendSeconds;
   Timer resendTimer_;

@@ -49,23 +49,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Scheduler& scheduler)
   form_.pack_start(user_, false, false);
   form_.pack_start(email_, false, false);
   email_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
-  password_.entry().set_visibility(false);
-  password_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
-  password_.entry().set_icon_from_icon_name("view-reveal-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-  password_.entry().set_icon_tooltip_text("Mostrar senha", Gtk::ENTRY_ICON_SECONDARY);
-  password_.entry().signal_icon_press().connect(
-      [this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-        if (position != Gtk::ENTRY_ICON_SECONDARY) {
-          return;
-        }
-        passwordVisible_ = !passwordVisible_;
-        password_.entry().set_visibility(passwordVisible_);
-        password_.entry().set_icon_from_icon_name(
-            passwordVisible_ ? "view-conceal-symbolic" : "view-reveal-symbolic",
-            Gtk::ENTRY_ICON_SECONDARY);
-        password_.entry().set_icon_tooltip_text(
-            passwordVisible_ ? "Ocultar senha" : "Mostrar senha", Gtk::ENTRY_ICON_SECONDARY);
-      });
+  password_.makeSecret();
   form_.pack_start(password_, false, false);
   company_.entry().signal_activate().connect([this] { user_.entry().grab_focus(); });
   user_.entry().signal_activate().connect([this] { password_.entry().grab_focus(); });

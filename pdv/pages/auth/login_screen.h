@@ -70,7 +70,6 @@ class LoginScreen : public AuthBackdrop {
 
   bool loadingPreferences_ = true;
   bool companyMode_ = false;
-  bool passwordVisible_ = false;
   bool isSubmitting_ = false;
   bool showOfflineNotice_ = false;
   std::optional<std::string> localError_;

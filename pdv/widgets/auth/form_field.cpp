@@ -31,4 +31,24 @@ void FormField::setError(const std::optional<std::string>& message) {
   error_.set_visible(message.has_value());
 }
 
+void FormField::makeSecret() {
+  entry_.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+  showSecret(false);
+  entry_.signal_icon_press().connect(
+      [this](Gtk::EntryIconPosition position, const GdkEventButton*) {
+        if (position == Gtk::ENTRY_ICON_SECONDARY) {
+          showSecret(!secretShown_);
+        }
+      });
+}
+
+void FormField::showSecret(bool shown) {
+  secretShown_ = shown;
+  entry_.set_visibility(shown);
+  entry_.set_icon_from_icon_name(shown ? "view-conceal-symbolic" : "view-reveal-symbolic",
+                                 Gtk::ENTRY_ICON_SECONDARY);
+  entry_.set_icon_tooltip_text(shown ? "Ocultar senha" : "Mostrar senha",
+                               Gtk::ENTRY_ICON_SECONDARY);
+}
+
 }  // namespace pdv

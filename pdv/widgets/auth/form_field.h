@@ -19,11 +19,17 @@ class FormField : public Gtk::Box {
   Gtk::Label& errorLabel() { return error_; }
   std::string text() const { return entry_.get_text(); }
   void setError(const std::optional<std::string>& message);
+  // A password entry: hidden text with an eye icon that shows and hides it
+  // ("Mostrar senha" / "Ocultar senha").
+  void makeSecret();
 
  private:
+  void showSecret(bool shown);
+
   Gtk::Label caption_;
   Gtk::Entry entry_;
   Gtk::Label error_;
+  bool secretShown_ = false;
 };
 
 }  // namespace pdv

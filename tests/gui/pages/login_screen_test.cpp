@@ -267,6 +267,26 @@ TEST_F(LoginScreenTest, BusySessionDisablesTheButtonsButNotTheEye) {
   screenshot("login_busy");
 }
 
+// The eye shows and hides the password; the other icon position does not.
+TEST_F(LoginScreenTest, TheEyeShowsAndHidesThePassword) {
+  auto& screen = open();
+  Gtk::Entry& entry = screen.passwordField().entry();
+  EXPECT_FALSE(entry.get_visibility());
+  EXPECT_EQ(entry.get_icon_tooltip_text(Gtk::ENTRY_ICON_SECONDARY), "Mostrar senha");
+  GdkEventButton press{};
+  press.type = GDK_BUTTON_PRESS;
+  auto pressIcon = [&](GtkEntryIconPosition position) {
+    g_signal_emit_by_name(entry.gobj(), "icon-press", position, &press);
+  };
+  pressIcon(GTK_ENTRY_ICON_SECONDARY);
+  EXPECT_TRUE(entry.get_visibility());
+  EXPECT_EQ(entry.get_icon_tooltip_text(Gtk::ENTRY_ICON_SECONDARY), "Ocultar senha");
+  pressIcon(GTK_ENTRY_ICON_PRIMARY);
+  EXPECT_TRUE(entry.get_visibility());
+  pressIcon(GTK_ENTRY_ICON_SECONDARY);
+  EXPECT_FALSE(entry.get_visibility());
+}
+
 TEST_F(LoginScreenTest, NarrowWindowStacksBrandAboveTheForm) {
   auto& screen = open(799, 700);
   settle();
