@@ -36,7 +36,9 @@ Location Location::parse(std::string_view uri) {
     location.path += segment;
   }
   if (location.path.empty()) {
-    location.path = "/";
+    // push_back rather than assigning a literal: GCC 12's optimiser reports a
+    // bogus memcpy overflow for the assignment here.
+    location.path.push_back('/');
   }
   std::size_t start = 0;
   while (start < query.size()) {
