@@ -98,7 +98,7 @@ class HomeChromeTest : public test::ChromeFixture {
 TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   signIn("Ana Souza");
   chrome().update([](test::ChromeState& s) {
-    s.connection = {SyncConnectionState::realtime};
+    s.connection = test::connection(SyncConnectionState::realtime);
     s.offline = true;
     s.store = test::mixedStore();
     s.waiting = 3;
@@ -110,6 +110,8 @@ TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   PdvApp app(container_, time_);
   showInWindow(app);
   auto router = container_.read(appRouterProvider);
+  test::runToCompletion(router->go("/dashboard"));
+  settle();
   EXPECT_EQ(router->location(), "/dashboard");
   auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
   ASSERT_NE(shell, nullptr);

@@ -24,22 +24,16 @@ TEST_F(AppTopBarTest, SyncIndicatorFollowsConnectionSyncAndOfflineMode) {
     bool spinning;
   };
   const Step steps[] = {
-      {{S::realtime}, false, false, "Online", "Sincronização: online", false},
-      {{S::realtime}, false, true, "Modo Offline", "Sincronização: modo offline ativado", false},
+      {test::connection(S::realtime), false, false, "Online", "Sincronização: online", false},
+      {test::connection(S::realtime), false, true, "Modo Offline",
+       "Sincronização: modo offline ativado", false},
       // A sync running wins the label even offline; the tooltip does not.
-      {{S::disconnected},
-       true,
-       true,
-       "Sincronizando...",
-       "Sincronização: modo offline ativado",
-       true},
-      {{S::reconnecting, std::nullopt, 0},
-       false,
-       false,
-       "Offline",
-       "Sincronização: reconectando",
+      {test::connection(S::disconnected), true, true, "Sincronizando...",
+       "Sincronização: modo offline ativado", true},
+      {test::connection(S::reconnecting, 0), false, false, "Offline", "Sincronização: reconectando",
        false},
-      {{S::error}, false, false, "Offline", "Sincronização: erro — indisponível", false},
+      {test::connection(S::error), false, false, "Offline", "Sincronização: erro — indisponível",
+       false},
   };
   for (const auto& step : steps) {
     chrome().update([&](test::ChromeState& s) {

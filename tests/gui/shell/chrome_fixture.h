@@ -4,6 +4,7 @@
 
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -233,6 +234,11 @@ inline std::vector<std::string> allTexts(Gtk::Widget& root) {
     }
   }
   return texts;
+}
+
+inline bool showsText(Gtk::Widget& root, const std::string& text) {
+  const auto texts = allTexts(root);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 }  // namespace pdv::test

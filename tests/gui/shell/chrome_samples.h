@@ -7,10 +7,18 @@
 #include <vector>
 
 #include "core/models/sync/sync_queue_item.h"
+#include "core/sync/connection_status.h"
 #include "pdv/chrome/chrome_sources.h"
 #include "pdv/store_status/store_status_view.h"
 
 namespace pdv::test {
+
+inline ConnectionStatus connection(SyncConnectionState state, int attempt = 0) {
+  ConnectionStatus status;
+  status.state = state;
+  status.attempt = attempt;
+  return status;
+}
 
 inline StoreDateTime storeTime(int day, int hour, int minute) {
   return date::make_zoned(date::locate_zone("America/Sao_Paulo"),

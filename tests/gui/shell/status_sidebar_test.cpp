@@ -68,7 +68,7 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
   signIn("Ana Souza");
   const UtcTime now = std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
   chrome().update([&](test::ChromeState& s) {
-    s.connection = {S::reconnecting, std::nullopt, 3};
+    s.connection = test::connection(S::reconnecting, 3);
     s.lastActivity = now - 3min;
     s.authError = "Sessão recusada pelo servidor";
     s.health.pending = 9;
@@ -134,7 +134,7 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
   // Live: offline mode wins over the socket; the register appears with its
   // store flag; exactly eight items leave no closing line.
   chrome().update([&](test::ChromeState& s) {
-    s.connection = {S::realtime};
+    s.connection = test::connection(S::realtime);
     s.offline = true;
     s.cashierEnabled = true;
     s.cashier = test::StatusSheetCashierSample();

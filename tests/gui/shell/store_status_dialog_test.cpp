@@ -1,5 +1,8 @@
 #include "pdv/shell/store_status_dialog.h"
 
+#include <algorithm>
+
+#include "pdv/shell/status_dot.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
 
@@ -26,7 +29,7 @@ class StoreStatusDialogTest : public test::ChromeFixture {
 
 TEST_F(StoreStatusDialogTest, LegsTheirTextsAndWhatEachGestureSends) {
   chrome().update([](test::ChromeState& s) {
-    s.connection = {S::realtime};
+    s.connection = test::connection(S::realtime);
     s.store = test::mixedStore();
   });
   StoreStatusPanel& panel = openDialog();
@@ -53,8 +56,7 @@ TEST_F(StoreStatusDialogTest, LegsTheirTextsAndWhatEachGestureSends) {
   EXPECT_EQ(test::labelText(test::findNamed(*balcony, "leg-today")),
             "Hoje: sem horário programado");
   ASSERT_NE(panel.allAtOnceButton(), nullptr);
-  EXPECT_NE(std::ranges::find(test::allTexts(*panel.allAtOnceButton()), "Fechar tudo"),
-            test::allTexts(*panel.allAtOnceButton()).end());
+  EXPECT_TRUE(test::showsText(*panel.allAtOnceButton(), "Fechar tudo"));
   screenshot("chrome_store_status_dialog");
   EXPECT_TRUE(unresolvedIcons(panel).empty());
 
@@ -97,8 +99,7 @@ TEST_F(StoreStatusDialogTest, OfflineClosedStoreAndTheIfoodNotice) {
   ASSERT_NE(test::findNamed(panel, "offline-notice"), nullptr);
   EXPECT_FALSE(panel.allAtOnceButton()->get_sensitive());
   EXPECT_TRUE(panel.scheduleButton()->get_sensitive()) << "the schedule link always works";
-  EXPECT_NE(std::ranges::find(test::allTexts(*panel.allAtOnceButton()), "Abrir tudo"),
-            test::allTexts(*panel.allAtOnceButton()).end());
+  EXPECT_TRUE(test::showsText(*panel.allAtOnceButton(), "Abrir tudo"));
   EXPECT_FALSE(test::findNamed(panel, "leg-switch")->get_sensitive());
   auto* notice = test::findNamed(panel, "ifood-notice");
   ASSERT_NE(notice, nullptr);
@@ -123,7 +124,7 @@ TEST_F(StoreStatusDialogTest, EachNewErrorIsToastedOnceAndTheLinkOpensThePanel) 
     return ready(boost::json::value(opens));
   });
   chrome().update([](test::ChromeState& s) {
-    s.connection = {S::realtime};
+    s.connection = test::connection(S::realtime);
     s.store = test::mixedStore();
   });
   StoreStatusPanel& panel = openDialog();
