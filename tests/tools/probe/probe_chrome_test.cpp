@@ -37,9 +37,10 @@ TEST(ProbeChrome, CallsTheRulesWithJsonArguments) {
        "\n"},
       {{"call", "StatusSidebar._stateLabel", R"({"state":"realtime"})", "true"},
        "\"Modo offline\"\n"},
-      {{"call", "_PendingItemsSection.layout", "9"}, R"({"rows":8,"more":"+1 outros"})"
-                                                     "\n"},
-      {{"call", "StatusSidebar._printClientVersion", R"("Corvel Print 1.4.2 (linux)")"},
+      {{"call", "_PendingItemsSection.layout", "9"},
+       R"({"rows":8,"more":"+1 outros"})"
+       "\n"},
+      {{"call", "StatusSidebar._printClientVersion", R"x("Corvel Print 1.4.2 (linux)")x"},
        "\"1.4.2\"\n"},
       {{"call", "AppTopBar.preferredHeight", "48"}, "118\n"},
       {{"call", "StoreStatusPanel._overrideLabel",
