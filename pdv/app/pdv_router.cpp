@@ -13,6 +13,8 @@
 #include "pdv/session/active_store_notifier.h"
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/session_providers.h"
+#include "pdv/shell/app_top_bar.h"
+#include "pdv/shell/home_shell.h"
 #include "ui/app/ui_providers.h"
 #include "ui/router/router_view.h"
 
@@ -21,14 +23,16 @@ namespace pdv {
 namespace {
 
 // The screens behind these locations arrive with their own features; until
-// then each location shows its name so navigation can be followed.
-Route placeholder(std::string path, std::string title) {
+// then each location shows the top bar and its name so navigation can be
+// followed.
+Route placeholder(ProviderContainer& container, std::string path, std::string title) {
   Route route;
   route.path = std::move(path);
-  route.page = PageBuilder([title](const RouterState& state) -> Gtk::Widget* {
+  route.page = PageBuilder([&container, title](const RouterState& state) -> Gtk::Widget* {
     auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
     box->get_style_context()->add_class("pdv-page");
     box->set_name("page " + state.matchedLocation);
+    box->pack_start(*Gtk::manage(new AppTopBar(container, {.titleText = title})), false, false);
     auto* label = Gtk::manage(new Gtk::Label(title));
     label->get_style_context()->add_class("headline-small");
     label->set_valign(Gtk::ALIGN_CENTER);
@@ -42,14 +46,12 @@ Route placeholder(std::string path, std::string title) {
 
 Route shellRoute(ProviderContainer& container) {
   Route shell;
-  shell.page = ShellBuilder([](Router&, Gtk::Widget& branches) -> Gtk::Widget* {
-    // The sidebar joins the frame with the navigation feature.
-    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0));
-    row->set_name("home-shell");
-    row->pack_start(branches, true, true);
-    row->show_all();
-    return row;
+  shell.page = ShellBuilder([&container](Router& router, Gtk::Widget& branches) -> Gtk::Widget* {
+    return Gtk::manage(new HomeShell(container, router, branches));
   });
+  auto placeholder = [&container](std::string path, std::string title) {
+    return pdv::placeholder(container, std::move(path), std::move(title));
+  };
 
   ShellBranch dashboard;
   Route board = placeholder("/dashboard", "Painel");

@@ -66,5 +66,8 @@ void registerDataStoreEntries(ProbeRegistry& registry);
 // Self-update: version comparison, the release manifest, release notes and
 // the update screen's texts.
 void registerUpdateEntries(ProbeRegistry& registry);
+// Shell chrome: sidebar sections, initials and badge, indicator texts and
+// colours, the terminal status sheet and the store status panel.
+void registerChromeEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

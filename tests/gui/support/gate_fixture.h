@@ -115,20 +115,33 @@ class RecordingGateActions : public GateSessionActions {
 // time for every timer.
 class GateFixture : public WidgetFixture {
  protected:
-  GateFixture()
-      : WidgetFixture({
-            overrideWithValue(assetDirectoryProvider,
-                              std::filesystem::path(PDV_BINARY_DIR) / "bin" / "assets"),
-            overrideWithValue(schedulerProvider,
-                              std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>{}, &time_)),
-            overrideWith(authNotifierProvider, [] { return std::make_shared<FakeAuthNotifier>(); }),
-            overrideWith(activeStoreNotifierProvider,
-                         [] { return std::make_shared<FakeActiveStore>(); }),
-            overrideWith(gateSessionActionsProvider,
-                         [this](Ref&) -> std::shared_ptr<GateSessionActions> { return actions_; }),
-        }) {
+  GateFixture() : GateFixture(std::vector<Override>{}) {}
+  // `extra` comes after the gate's own bindings, so it wins.
+  explicit GateFixture(std::vector<Override> extra)
+      : WidgetFixture(appended(
+            {
+                overrideWithValue(assetDirectoryProvider,
+                                  std::filesystem::path(PDV_BINARY_DIR) / "bin" / "assets"),
+                overrideWithValue(schedulerProvider,
+                                  std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>{}, &time_)),
+                overrideWith(authNotifierProvider,
+                             [] { return std::make_shared<FakeAuthNotifier>(); }),
+                overrideWith(activeStoreNotifierProvider,
+                             [] { return std::make_shared<FakeActiveStore>(); }),
+                overrideWith(
+                    gateSessionActionsProvider,
+                    [this](Ref&) -> std::shared_ptr<GateSessionActions> { return actions_; }),
+            },
+            std::move(extra))) {
     actions_->auth = &auth();
     actions_->activeStore = &activeStore();
+  }
+
+  static std::vector<Override> appended(std::vector<Override> base, std::vector<Override> extra) {
+    for (auto& entry : extra) {
+      base.push_back(std::move(entry));
+    }
+    return base;
   }
 
   FakeAuthNotifier& auth() {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+
+#include "base/async/task.h"
+#include "ui/overlay/overlay_host.h"
+
+namespace pdv {
+
+struct PlatformDrawerOptions {
+  int desktopWidth = 380;
+  // Carried for callers that pass it; the side panel is the only form.
+  double mobileHeightFactor = 0.92;
+};
+
+// Builds the drawer's content; `drawer` lies inside the drawer, so the
+// content can close it (OverlayHost::of(drawer)->close(drawer, value)).
+using PlatformDrawerBuilder = std::function<Gtk::Widget*(Gtk::Widget& drawer)>;
+
+// The one modal side drawer: a panel sliding in from the right edge over the
+// whole window (250 ms, ease-out) on a 54 % black backdrop. A tap on the
+// backdrop closes it with no value; the task ends with the value the content
+// closed it with. Without an overlay host above `context` it opens nothing
+// and ends with no value.
+Task<OverlayHost::Result> showPlatformDrawer(Gtk::Widget& context, PlatformDrawerBuilder builder,
+                                             PlatformDrawerOptions options = {});
+
+inline constexpr int kPlatformDrawerTransitionMs = 250;
+
+}  // namespace pdv

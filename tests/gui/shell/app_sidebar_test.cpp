@@ -1,0 +1,171 @@
+#include "pdv/shell/app_sidebar.h"
+
+#include "pdv/app/pdv_app.h"
+#include "pdv/order/open_orders_notifier.h"
+#include "pdv/router/gate_state.h"
+#include "pdv/shell/app_top_bar.h"
+#include "pdv/shell/home_shell.h"
+#include "pdv/shell/status_dot.h"
+#include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/shell/chrome_samples.h"
+#include "ui/theme/theme_mode.h"
+
+namespace pdv {
+namespace {
+
+using D = SidebarDestination;
+
+class AppSidebarTest : public test::ChromeFixture {};
+
+TEST_F(AppSidebarTest, TilesBadgeStoreThemeAndAvatar) {
+  signIn("  ana   de   souza  ");
+  AppSidebar sidebar(container_, {});
+  showInWindow(sidebar, 70, 800);
+  EXPECT_EQ(sidebar.get_allocated_width(), 70);
+  EXPECT_EQ(sidebar.visibleDestinations(), (std::vector<D>{D::dashboard, D::cardapio, D::tables,
+                                                           D::cashier, D::customers, D::settings}));
+  EXPECT_EQ(sidebar.tileFor(D::inbox), nullptr);
+  EXPECT_EQ(sidebar.tileFor(D::tables)->get_tooltip_text(), "Mesas");
+  EXPECT_EQ(sidebar.initials().get_text(), "AS");
+  EXPECT_EQ(sidebar.avatar().get_tooltip_text(), "  ana   de   souza  ");
+  EXPECT_EQ(sidebar.storeStatusItem(), nullptr) << "no store chosen";
+  EXPECT_EQ(sidebar.themeToggle().get_tooltip_text(), "Tema escuro");
+
+  // Enabling the inbox shows its tile at once, between Clientes and Ajustes.
+  inbox().setEnabled(true);
+  settle();
+  EXPECT_EQ(sidebar.visibleDestinations(),
+            (std::vector<D>{D::dashboard, D::cardapio, D::tables, D::cashier, D::customers,
+                            D::inbox, D::settings}));
+  EXPECT_EQ(sidebar.tileFor(D::inbox)->get_tooltip_text(), "Atendimento");
+  auto* badge =
+      dynamic_cast<Gtk::Label*>(test::findNamed(*sidebar.tileFor(D::inbox), "inbox-badge"));
+  ASSERT_NE(badge, nullptr);
+  const std::pair<std::int64_t, std::string> counts[] = {
+      {0, ""}, {7, "7"}, {99, "99"}, {100, "99+"}};
+  for (const auto& [waiting, text] : counts) {
+    chrome().update([waiting](test::ChromeState& s) { s.waiting = waiting; });
+    settle();
+    EXPECT_EQ(sidebar.inboxBadge(), text);
+    EXPECT_EQ(badge->get_visible(), !text.empty()) << waiting;
+    if (!text.empty()) {
+      EXPECT_EQ(badge->get_text(), text);
+    }
+  }
+
+  chrome().update([](test::ChromeState& s) { s.store = test::mixedStore(); });
+  settle();
+  ASSERT_NE(sidebar.storeStatusItem(), nullptr);
+  EXPECT_EQ(sidebar.storeStatusItem()->get_tooltip_text(),
+            "Status da loja: Delivery aberta · Balcão fechada");
+  auto* dot =
+      dynamic_cast<StatusDot*>(test::findNamed(*sidebar.storeStatusItem(), "sidebar-store-dot"));
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->color(), AppPalette::warning);
+
+  sidebar.themeToggle().clicked();
+  settle();
+  EXPECT_EQ(container_.read(themeModeProvider), ThemeMode::dark);
+  EXPECT_EQ(sidebar.themeToggle().get_tooltip_text(), "Tema claro");
+
+  auth().put(AuthStatus{});
+  settle();
+  EXPECT_EQ(sidebar.initials().get_text(), "?");
+  EXPECT_EQ(sidebar.avatar().get_tooltip_text(), "Menu");
+  EXPECT_TRUE(unresolvedIcons(sidebar).empty());
+}
+
+// The signed-in area through the real router: the rail beside every
+// section, the top bar on every page.
+GateState openGate() {
+  // Offline work opens the gate without a first sync.
+  GateState open;
+  open.isAuthenticated = true;
+  open.authState = AuthState::authenticated;
+  open.storeCount = 1;
+  open.hasActiveStore = true;
+  open.isOfflineMode = true;
+  return open;
+}
+
+class HomeChromeTest : public test::ChromeFixture {
+ protected:
+  HomeChromeTest()
+      : ChromeFixture({overrideWithValue(gateStateProvider, openGate()),
+                       overrideWithValue(syncCelebrationFinishedProvider, true)}) {}
+};
+
+TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
+  signIn("Ana Souza");
+  chrome().update([](test::ChromeState& s) {
+    s.connection = test::connection(SyncConnectionState::realtime);
+    s.offline = true;
+    s.store = test::mixedStore();
+    s.waiting = 3;
+    s.fiscal.alerting = {{"e1", "Série 1 · nº 10", false}};
+    s.health.pending = 2;
+    s.pending = test::pendingItems(2, UtcTime{});
+  });
+  inbox().setEnabled(true);
+  PdvApp app(container_, time_);
+  showInWindow(app);
+  auto router = container_.read(appRouterProvider);
+  test::runToCompletion(router->go("/dashboard"));
+  settle();
+  EXPECT_EQ(router->location(), "/dashboard");
+  auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
+  ASSERT_NE(shell, nullptr);
+  AppSidebar& rail = shell->sidebar();
+  EXPECT_EQ(rail.current(), D::dashboard);
+  EXPECT_TRUE(hasClass(*rail.tileFor(D::dashboard), "current"));
+  auto* page = app.routerView().currentPage();
+  ASSERT_NE(page, nullptr);
+  auto* bar = dynamic_cast<AppTopBar*>(test::findNamed(*page, "app-top-bar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->get_allocated_height(), 70 + 1) << "70 and the divider line";
+  screenshot("chrome_home");
+
+  // The order tile without a tab opens one at its new-order location.
+  rail.tileFor(D::cardapio)->clicked();
+  settle();
+  const OpenOrdersState& tabs = container_.read(openOrdersProvider);
+  ASSERT_EQ(tabs.tabs.size(), 1u);
+  EXPECT_EQ(router->location(), "/orders/new/" + *tabs.activeId);
+  EXPECT_EQ(rail.current(), D::cardapio);
+
+  // Ajustes from a sub-page with a dialog open: the dialog closes and the
+  // section starts over at /settings.
+  test::runToCompletion(router->go("/settings/developer/logs"));
+  settle();
+  EXPECT_EQ(router->location(), "/settings/developer/logs");
+  auto* newPage = app.routerView().currentPage();
+  auto* settingsBar = dynamic_cast<AppTopBar*>(test::findNamed(*newPage, "app-top-bar"));
+  ASSERT_NE(settingsBar, nullptr);
+  settingsBar->storeIndicator().clicked();
+  settle();
+  EXPECT_EQ(app.overlays().openCount(), 1u);
+  screenshot("chrome_home_store_status");
+  rail.tileFor(D::settings)->clicked();
+  settle();
+  EXPECT_EQ(app.overlays().openCount(), 0u);
+  EXPECT_EQ(router->location(), "/settings");
+  EXPECT_EQ(rail.current(), D::settings);
+
+  // The avatar leads to the profile section; the sync indicator opens the
+  // status sheet over everything.
+  rail.avatar().clicked();
+  settle();
+  EXPECT_EQ(router->location(), "/profile");
+  auto* profileBar =
+      dynamic_cast<AppTopBar*>(test::findNamed(*app.routerView().currentPage(), "app-top-bar"));
+  ASSERT_NE(profileBar, nullptr);
+  profileBar->syncIndicator().clicked();
+  settle();
+  ASSERT_NE(test::findNamed(*app.overlays().topmost(), "status-sidebar"), nullptr);
+  screenshot("chrome_home_status_sheet");
+  app.overlays().closeTop();
+  settle();
+}
+
+}  // namespace
+}  // namespace pdv

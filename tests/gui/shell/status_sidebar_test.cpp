@@ -1,0 +1,169 @@
+#include "pdv/shell/status_sidebar.h"
+
+#include "pdv/shell/app_top_bar.h"
+#include "pdv/shell/platform_drawer.h"
+#include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/shell/chrome_samples.h"
+
+namespace pdv {
+namespace {
+
+using S = SyncConnectionState;
+using namespace std::chrono_literals;
+
+class StatusSidebarTest : public test::ChromeFixture {
+ protected:
+  Gtk::Box& page() {
+    page_.set_name("page");
+    page_.get_style_context()->add_class("pdv-page");
+    return page_;
+  }
+  Gtk::Box page_{Gtk::ORIENTATION_VERTICAL, 0};
+};
+
+TEST_F(StatusSidebarTest, DrawerSlidesInOverADarkBackdropAndHandsBackItsValue) {
+  OverlayHost& host = showHosted(page());
+  // Closed by its content with a value.
+  Gtk::Widget* inside = nullptr;
+  auto answer = showPlatformDrawer(page_, [&inside](Gtk::Widget& drawer) -> Gtk::Widget* {
+    inside = &drawer;
+    return Gtk::make_managed<Gtk::Label>("conteúdo");
+  });
+  settle();
+  auto* drawer = dynamic_cast<Gtk::Revealer*>(host.topmost());
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->get_transition_duration(), 250u);
+  EXPECT_EQ(drawer->get_transition_type(), Gtk::REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
+  EXPECT_EQ(drawer->get_allocated_width(), 380) << "the default width";
+  EXPECT_EQ(drawer->get_allocated_height(), 800) << "as tall as the window";
+  auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());
+  ASSERT_NE(layer, nullptr);
+  Gtk::Widget* backdrop = layer->get_child();
+  EXPECT_TRUE(hasClass(*backdrop, "pdv-drawer-barrier"));
+  EXPECT_EQ(backdrop->get_accessible()->get_name(), "Dismiss");
+  ASSERT_NE(inside, nullptr);
+  host.close(*inside, std::any(std::string("escolhido")));
+  auto value = test::runToCompletion(std::move(answer));
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(std::any_cast<std::string>(*value), "escolhido");
+
+  // Closed by a tap on the backdrop: no value; a wider drawer when asked.
+  auto dismissed =
+      showPlatformDrawer(page_, [](Gtk::Widget&) { return Gtk::make_managed<Gtk::Label>("x"); },
+                         {.desktopWidth = 440});
+  settle();
+  auto* wide = host.topmost();
+  EXPECT_EQ(wide->get_allocated_width(), 440);
+  auto* wideLayer = dynamic_cast<Gtk::Overlay*>(wide->get_parent());
+  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+  press->button.button = 1;
+  press->button.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
+  gtk_widget_event(GTK_WIDGET(wideLayer->get_child()->gobj()), press);
+  gdk_event_free(press);
+  EXPECT_EQ(test::runToCompletion(std::move(dismissed)), std::nullopt);
+  EXPECT_EQ(host.openCount(), 0u);
+}
+
+TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
+  signIn("Ana Souza");
+  const UtcTime now = std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
+  chrome().update([&](test::ChromeState& s) {
+    s.connection = test::connection(S::reconnecting, 3);
+    s.lastActivity = now - 3min;
+    s.authError = "Sessão recusada pelo servidor";
+    s.health.pending = 9;
+    s.health.synced = 120;
+    s.health.failed = 1;
+    s.health.oldestPending = SyncQueueItem{};
+    s.health.oldestPending->createdAt = IsoDateTime::utc(now - 2h);
+    s.health.isProcessing = true;
+    s.pending = test::pendingItems(9, now);
+    s.pending[0].retryCount = 2;
+    s.pending[0].lastError = "HTTP 500: erro interno ao gravar o pedido no servidor";
+    s.pending[1].lastError = "";
+  });
+  auto* bar = Gtk::make_managed<AppTopBar>(container_, AppTopBarOptions{.titleText = "Painel"});
+  page().pack_start(*bar, Gtk::PACK_SHRINK);
+  OverlayHost& host = showHosted(page_);
+  bar->syncIndicator().clicked();
+  settle();
+  auto* sheet = dynamic_cast<StatusSidebar*>(test::findNamed(*host.topmost(), "status-sidebar"));
+  ASSERT_NE(sheet, nullptr);
+
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "status-sidebar-title")), "Status do terminal");
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "status-sidebar-store")), "Loja Centro");
+  EXPECT_EQ(sheet->closeButton().get_tooltip_text(), "Fechar");
+  auto* state = test::findNamed(*sheet, "connection-state");
+  EXPECT_EQ(test::labelText(state), "Reconectando (tentativa 3)");
+  EXPECT_TRUE(hasClass(*state, "fg-warning"));
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "connection-activity")),
+            "Última atividade 3min");
+  ASSERT_NE(test::findNamed(*sheet, "auth-error-banner"), nullptr);
+
+  auto* failed = test::findNamed(*sheet, "counter falha");
+  ASSERT_NE(failed, nullptr);
+  auto* failedCount = test::findNamed(*failed, "count");
+  EXPECT_EQ(test::labelText(failedCount), "1");
+  EXPECT_TRUE(hasClass(*failedCount, "fg-error"));
+  EXPECT_TRUE(hasClass(*test::findNamed(*test::findNamed(*sheet, "counter retry"), "count"),
+                       "pdv-muted-text"));
+  EXPECT_EQ(test::labelText(test::findNamed(*test::findNamed(*sheet, "row Mais antigo"), "value")),
+            "2h");
+  EXPECT_NE(test::findNamed(*sheet, "row Fila"), nullptr);
+
+  const auto rows = test::findAllNamed(*sheet, "pending-item");
+  EXPECT_EQ(rows.size(), 8u);
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "pending-more")), "+1 outros");
+  EXPECT_TRUE(hasClass(*rows[0], "failed"));
+  EXPECT_EQ(test::labelText(test::findNamed(*rows[0], "pending-trailing")), "tentativa 2");
+  EXPECT_NE(test::findNamed(*rows[0], "pending-error"), nullptr);
+  EXPECT_FALSE(hasClass(*rows[1], "failed")) << "an empty error is no error";
+  EXPECT_EQ(test::findNamed(*rows[1], "pending-error"), nullptr);
+  EXPECT_EQ(test::labelText(test::findNamed(*rows[1], "pending-trailing")), "40min");
+
+  EXPECT_EQ(test::findNamed(*sheet, "cashier-section"), nullptr) << "the store has no register";
+  auto value = [&](const std::string& row) {
+    return test::labelText(test::findNamed(*test::findNamed(*sheet, "row " + row), "value"));
+  };
+  EXPECT_EQ(value("Serviço"), "1.4.2");
+  EXPECT_EQ(value("Impressoras"), "Cozinha, Caixa");
+  EXPECT_EQ(value("Versão"), "3.21.0");
+  screenshot("chrome_status_sheet");
+  EXPECT_TRUE(unresolvedIcons(*sheet).empty());
+
+  // Live: offline mode wins over the socket; the register appears with its
+  // store flag; exactly eight items leave no closing line.
+  chrome().update([&](test::ChromeState& s) {
+    s.connection = test::connection(S::realtime);
+    s.offline = true;
+    s.cashierEnabled = true;
+    s.cashier = test::StatusSheetCashierSample();
+    s.pending.resize(8);
+    s.authError.clear();
+  });
+  settle();
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "connection-state")), "Modo offline");
+  EXPECT_EQ(test::findNamed(*sheet, "pending-more"), nullptr);
+  EXPECT_EQ(test::findAllNamed(*sheet, "pending-item").size(), 8u);
+  EXPECT_EQ(test::findNamed(*sheet, "auth-error-banner"), nullptr);
+  ASSERT_NE(test::findNamed(*sheet, "cashier-section"), nullptr);
+  EXPECT_EQ(value("Situação"), "Aberto");
+  EXPECT_EQ(value("Operador"), "-");
+  EXPECT_EQ(value("Esperado em caixa"), "R$\u00a01.234,56");
+  EXPECT_EQ(value("Movimentações"), "4");
+
+  chrome().update([](test::ChromeState& s) {
+    s.pending.clear();
+    s.cashier.reset();
+  });
+  settle();
+  EXPECT_EQ(test::findNamed(*sheet, "pending-section"), nullptr);
+  EXPECT_EQ(value("Situação"), "Fechado");
+
+  sheet->closeButton().clicked();
+  settle();
+  EXPECT_EQ(host.openCount(), 0u);
+}
+
+}  // namespace
+}  // namespace pdv
