@@ -66,5 +66,7 @@ void registerDataStoreEntries(ProbeRegistry& registry);
 // Self-update: version comparison, the release manifest, release notes and
 // the update screen's texts.
 void registerUpdateEntries(ProbeRegistry& registry);
+// Customer, address and cancellation forms.
+void registerFormEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
