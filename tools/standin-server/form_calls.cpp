@@ -42,10 +42,14 @@ std::shared_ptr<FormCalls> FormCalls::install(StandinServer& server) {
   return state;
 }
 
+std::string FormCalls::postalCodeBaseUrl(const StandinServer& server) {
+  return server.baseUrl() + kPostalCodePrefix;
+}
+
 void FormCalls::servePostalCode(StandinServer& server, const std::string& cep,
                                 boost::json::value body, unsigned status,
                                 std::chrono::milliseconds delay) {
-  server.handleRest("GET", "/ws/" + cep + "/json/",
+  server.handleRest("GET", std::string(kPostalCodePrefix) + "/ws/" + cep + "/json/",
                     [body = std::move(body), status, delay](const RestRequest&) {
                       return RestResponse::json(body, status).after(delay);
                     });

@@ -40,7 +40,12 @@ class FormCalls {
   }
   void clearReasonsFailure(const std::string& orderId) { reasonFailures_.erase(orderId); }
 
-  // GET "/ws/<cep>/json/" answers `body` with `status` after `delay`.
+  // The postal-code service lives under this prefix: "/ws" itself is the
+  // sync socket's path.
+  static constexpr const char* kPostalCodePrefix = "/viacep";
+  // The base address to give the postal-code client.
+  static std::string postalCodeBaseUrl(const StandinServer& server);
+  // GET "<prefix>/ws/<cep>/json/" answers `body` with `status` after `delay`.
   static void servePostalCode(StandinServer& server, const std::string& cep,
                               boost::json::value body, unsigned status = 200,
                               std::chrono::milliseconds delay = std::chrono::milliseconds(0));

@@ -190,6 +190,9 @@ void AddressDialog::buildForm() {
   };
   options.onConfirm = [this] { save(); };
   actions_ = Gtk::manage(new DialogActionButtons(std::move(options)));
+  // Both buttons on one row even in a 440-pixel panel.
+  actions_->set_min_children_per_line(2);
+  actions_->set_halign(Gtk::ALIGN_END);
   AppDialogOptions frame;
   frame.content = &form_;
   frame.actions = actions_;
@@ -354,13 +357,15 @@ void AddressDialog::redrawNeighborhoodExtras() {
       chips->add(*chip);
     }
     suggestions_.pack_start(*chips, false, false);
-    suggestions_.show_all();
+    // The box itself is kept out of show_all; its children are shown here.
+    heading->show();
+    chips->show_all();
   }
   suggestions_.set_visible(!suggestionNames_.empty());
-  outsideArea_.set_visible(outside_);
-  if (outside_) {
-    outsideArea_.show_all();
+  for (Gtk::Widget* child : outsideArea_.get_children()) {
+    child->show_all();
   }
+  outsideArea_.set_visible(outside_);
 }
 
 void AddressDialog::onCepChanged() {
@@ -561,7 +566,10 @@ void AddressDialog::redrawPinNotice() {
     row->set_name("pin-missing");
     pinNotice_.pack_start(*row, false, false);
   }
-  pinNotice_.show_all();
+  for (Gtk::Widget* child : pinNotice_.get_children()) {
+    child->show_all();
+  }
+  pinNotice_.show();
 }
 
 bool AddressDialog::validate() {

@@ -84,6 +84,8 @@ CancellationReasonDrawer::~CancellationReasonDrawer() = default;
 void CancellationReasonDrawer::buildFrame() {
   get_style_context()->add_class("pdv-page");
   set_size_request(kWidth, -1);
+  // An overlay draws no background of its own; the column does.
+  column_.get_style_context()->add_class("pdv-page");
   add(column_);
 
   header_.set_margin_start(16);
@@ -149,6 +151,9 @@ void CancellationReasonDrawer::buildFrame() {
   options.onCancel = [this] { finish(false); };
   options.onConfirm = [this] { confirm(); };
   actions_ = Gtk::manage(new DialogActionButtons(std::move(options)));
+  // Both buttons on one row even in a 440-pixel panel.
+  actions_->set_min_children_per_line(2);
+  actions_->set_halign(Gtk::ALIGN_END);
   actions_->get_style_context()->add_class("pdv-dialog-actions");
   column_.pack_start(*actions_, false, false);
 

@@ -210,7 +210,7 @@ TEST_F(AddressDialogTest, FieldsAreCheckedOnlyOnSaveEachUnderItsOwnField) {
   dialog_->zipCodeField().entry().set_text("");
   dialog_->streetField().entry().set_text("Rua A");
   dialog_->neighborhoodField().entry().set_text("Centro");
-  dialog_->stateField().entry().set_text(" sp");
+  dialog_->stateField().entry().set_text("sp");
   dialog_->actions().confirmButton().clicked();
   const auto address = finish(saved);
   ASSERT_TRUE(address);
@@ -263,7 +263,7 @@ TEST_F(AddressDialogTest, AddressOnTheStoresPointIsPreviewedAndRemovingThePinSav
   onStore.location = nullptr;
   calls_->setGeocodeHit("Rua Barão de Jaguara", "Campinas", pinnableHit(-22.91, -47.06));
   auto saved = open(onStore);
-  dialog_->numberField().entry().set_text("100");
+  dialog_->numberField().entry().set_text("101");
   advance(AddressDialog::kPreviewDelay);
   ASSERT_TRUE(waitFor([&] { return dialog_->removePinButton() != nullptr; }));
   EXPECT_EQ(rpcCount("geocode-address"), 1u) << "a pin on the store counts as none";

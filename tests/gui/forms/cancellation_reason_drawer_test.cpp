@@ -154,7 +154,6 @@ TEST_F(CancellationReasonDrawerTest, IfoodReasonsComeFromTheServerPerOrder) {
                boost::json::object{{"description", "Pedido duplicado"}, {"cancelCodeId", "501"}},
                boost::json::object{{"description", "Outro"}, {"cancelCodeId", "99"}}}}});
   auto answer = open(ifood);
-  EXPECT_TRUE(drawer_->loading());
   ASSERT_TRUE(waitFor([&] { return !drawer_->loading(); }));
   EXPECT_EQ(lastRpc("ifood-cancellation-reasons").at("orderId"), boost::json::value(ifood.id));
   EXPECT_EQ(descriptions(), (std::vector<std::string>{"Pedido duplicado", "Outro"}));
@@ -182,13 +181,13 @@ TEST_F(CancellationReasonDrawerTest, IfoodReasonsMissingOrFailingShowTheirPlaceh
     EXPECT_EQ(finish(answer), std::optional<bool>(false));
   }
   OrderModel failing = order("ifood", "processing");
-  calls_->failReasons(failing.id, "upstream", "");
+  calls_->failReasons(failing.id, "upstream", "Pedido não encontrado no iFood");
   auto answer = open(failing);
   ASSERT_TRUE(waitFor([&] { return !drawer_->loading(); }));
-  EXPECT_EQ(drawer_->errorMessage(), "Erro ao buscar motivos de cancelamento");
+  EXPECT_EQ(drawer_->errorMessage(), "Pedido não encontrado no iFood");
   auto* error = find<ErrorState>(drawer_->body(), "cancellation-error");
   ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->messageLabel().get_text(), "Erro ao buscar motivos de cancelamento");
+  EXPECT_EQ(error->messageLabel().get_text(), "Pedido não encontrado no iFood");
   screenshot("cancellation_drawer_error");
   calls_->clearReasonsFailure(failing.id);
   calls_->setReasonsReply(

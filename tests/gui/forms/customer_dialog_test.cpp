@@ -186,10 +186,12 @@ TEST_F(CustomerDialogTest, EditedCustomerKeepsItsRecordAndCancellingLeavesNothin
 TEST_F(CustomerDialogTest, FailedSaveToastsTheErrorAndKeepsWhatWasTyped) {
   seedStore();
   int attempts = 0;
+  std::optional<Completer<void>> pending;
   CustomerDialog::Options options;
-  options.onSave = [&attempts](CustomerModel) -> Task<void> {
+  options.onSave = [&attempts, &pending](CustomerModel) -> Task<void> {
     ++attempts;
-    return failed<void>(std::make_exception_ptr(std::runtime_error("disco cheio")));
+    pending.emplace();
+    return pending->task();
   };
   auto saved = open(std::move(options));
   dialog_->nameField().entry().set_text("Bruno");
@@ -197,6 +199,7 @@ TEST_F(CustomerDialogTest, FailedSaveToastsTheErrorAndKeepsWhatWasTyped) {
   EXPECT_TRUE(dialog_->saving());
   EXPECT_FALSE(dialog_->actions().confirmButton().get_sensitive());
   dialog_->actions().confirmButton().clicked();
+  pending->fail(std::make_exception_ptr(std::runtime_error("disco cheio")));
   ASSERT_TRUE(waitFor([&] { return !dialog_->saving(); }));
   EXPECT_EQ(attempts, 1) << "a second press during the save does nothing";
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"Erro ao salvar: disco cheio"});
@@ -204,6 +207,7 @@ TEST_F(CustomerDialogTest, FailedSaveToastsTheErrorAndKeepsWhatWasTyped) {
   EXPECT_EQ(host_->openCount(), 1u);
   EXPECT_TRUE(dialog_->actions().confirmButton().get_sensitive());
   dialog_->actions().confirmButton().clicked();
+  pending->fail(std::make_exception_ptr(std::runtime_error("disco cheio")));
   ASSERT_TRUE(waitFor([&] { return !dialog_->saving(); }));
   EXPECT_EQ(attempts, 2) << "it can be saved again";
   host_->closeTop();

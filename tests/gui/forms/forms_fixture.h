@@ -114,7 +114,8 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
     list.push_back(overrideWithValue(activeStoreIdProvider, std::optional<std::string>("store-1")));
     list.push_back(overrideWithValue(authenticatedUserIdProvider, std::string("user-1")));
     list.push_back(overrideWithValue(authenticatedUserNameProvider, std::string("Ana")));
-    list.push_back(overrideWithValue(viaCepBaseUrlProvider, server_->baseUrl()));
+    list.push_back(
+        overrideWithValue(viaCepBaseUrlProvider, standin::FormCalls::postalCodeBaseUrl(*server_)));
     list.push_back(overrideWithValue(
         schedulerProvider, std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>{}, &time_)));
     return list;
@@ -208,7 +209,7 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
   std::size_t restCount(const std::string& path) const {
     std::size_t n = 0;
     for (const auto& request : server_->restRequests()) {
-      n += request.path == path ? 1 : 0;
+      n += request.path == standin::FormCalls::kPostalCodePrefix + path ? 1 : 0;
     }
     return n;
   }

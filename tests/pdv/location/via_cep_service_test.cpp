@@ -22,7 +22,7 @@ class ViaCepServiceTest : public test::SyncHarness {
   ViaCepService service() {
     return ViaCepService(std::make_shared<SoupHttpClient>(
                              std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>{}, &time_)),
-                         server_->baseUrl() + "/");
+                         FormCalls::postalCodeBaseUrl(*server_) + "/");
   }
 
   std::optional<ViaCepResult> lookup(const std::string& cep) {
@@ -49,7 +49,7 @@ TEST_F(ViaCepServiceTest, MaskedCodeIsLookedUpByItsDigitsAndReadsTheFourTexts) {
   const auto result = lookup("01310-100");
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, (ViaCepResult{"Avenida Paulista", "Bela Vista", "São Paulo", "SP"}));
-  ASSERT_EQ(requestedPaths(), std::vector<std::string>{"/ws/01310100/json/"});
+  ASSERT_EQ(requestedPaths(), std::vector<std::string>{"/viacep/ws/01310100/json/"});
   EXPECT_EQ(server_->restRequests().at(0).method, "GET");
   EXPECT_TRUE(server_->restRequests().at(0).body.empty());
 }
