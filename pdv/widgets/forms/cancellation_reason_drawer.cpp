@@ -110,6 +110,7 @@ void CancellationReasonDrawer::buildFrame() {
   subtitle_.set_text(cancellationSubtitle(channel_));
   subtitle_.set_xalign(0);
   subtitle_.set_line_wrap(true);
+  subtitle_.set_max_width_chars(50);
   subtitle_.set_margin_start(16);
   subtitle_.set_margin_end(16);
   subtitle_.set_margin_bottom(12);
@@ -151,11 +152,9 @@ void CancellationReasonDrawer::buildFrame() {
   options.onCancel = [this] { finish(false); };
   options.onConfirm = [this] { confirm(); };
   actions_ = Gtk::manage(new DialogActionButtons(std::move(options)));
-  // Both buttons on one row even in a 440-pixel panel.
-  actions_->set_min_children_per_line(2);
-  actions_->set_halign(Gtk::ALIGN_END);
-  actions_->get_style_context()->add_class("pdv-dialog-actions");
-  column_.pack_start(*actions_, false, false);
+  Gtk::Box* row = actionRow(*actions_);
+  row->get_style_context()->add_class("pdv-dialog-actions");
+  column_.pack_start(*row, false, false);
 
   // While a cancellation runs, a translucent layer takes every tap.
   cover_.set_name("cancellation-cover");
@@ -278,6 +277,7 @@ void CancellationReasonDrawer::rebuildBody() {
       auto* text = Gtk::manage(new Gtk::Label(reasons_[i].description));
       text->set_xalign(0);
       text->set_line_wrap(true);
+      text->set_max_width_chars(45);
       text->get_style_context()->add_class("body-medium");
       content->pack_start(*mark, false, false);
       content->pack_start(*text, true, true);

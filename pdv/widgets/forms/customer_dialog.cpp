@@ -90,12 +90,9 @@ void CustomerDialog::buildForm() {
   };
   actions.onConfirm = [this] { save(); };
   actions_ = Gtk::manage(new DialogActionButtons(std::move(actions)));
-  // Both buttons on one row even in a 440-pixel panel.
-  actions_->set_min_children_per_line(2);
-  actions_->set_halign(Gtk::ALIGN_END);
   AppDialogOptions frame;
   frame.content = &form_;
-  frame.actions = actions_;
+  frame.actions = actionRow(*actions_);
   frame.asDialog = false;
   frame_ = Gtk::manage(new AppDialog(std::move(frame)));
 

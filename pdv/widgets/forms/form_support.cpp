@@ -2,6 +2,7 @@
 
 #include <sigc++/adaptors/track_obj.h>
 
+#include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -50,6 +51,24 @@ sigc::connection attachFormatter(Gtk::Entry& entry,
   });
 }
 
+Gtk::Box* actionRow(DialogActionButtons& actions) {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  row->set_halign(Gtk::ALIGN_END);
+  for (Gtk::Button* button : {&actions.cancelButton(), &actions.confirmButton()}) {
+    if (auto* holder = button->get_parent()) {
+      button->reference();
+      dynamic_cast<Gtk::Container*>(holder)->remove(*button);
+      row->pack_start(*button, false, false);
+      button->unreference();
+    }
+  }
+  actions.set_no_show_all(true);
+  actions.hide();
+  row->pack_start(actions, false, false);
+  row->show_all();
+  return row;
+}
+
 void tintWidget(Gtk::Widget& widget, Argb colour, bool background) {
   auto css = Gtk::CssProvider::create();
   std::string rule = "* { color: " + argbToCss(colour) + ";";
@@ -70,6 +89,7 @@ Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb 
   auto* label = Gtk::manage(new Gtk::Label(text));
   label->set_xalign(0);
   label->set_line_wrap(true);
+  label->set_max_width_chars(40);
   label->set_hexpand(true);
   label->get_style_context()->add_class("body-small");
   tintWidget(*label, colour);

@@ -66,7 +66,7 @@ TEST_F(AddressDialogTest, NewAddressLooksTheCodeUpOnceMatchesThePlaceAndReusesTh
   auto saved = open();
   EXPECT_FALSE(dialog_->isEditing());
   EXPECT_TRUE(shows(*host_, "Novo Endereço"));
-  EXPECT_TRUE(shows(dialog_->actions(), "Adicionar"));
+  EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Adicionar"));
   EXPECT_EQ(dialog_->cityField().text(), "Campinas") << "a new address starts in the store's city";
   EXPECT_EQ(dialog_->stateField().text(), "SP");
   ASSERT_TRUE(waitFor([&] { return dialog_->hasAvailablePlaces(); }));
@@ -224,7 +224,7 @@ TEST_F(AddressDialogTest, PinnedAddressKeepsItsPointUnlessTheLocatingFieldsChang
   {
     auto saved = open(pinnedAddress());
     EXPECT_TRUE(shows(*host_, "Editar Endereço"));
-    EXPECT_TRUE(shows(dialog_->actions(), "Salvar"));
+    EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Salvar"));
     EXPECT_EQ(dialog_->zipCodeField().text(), "13010-000");
     dialog_->complementField().entry().set_text("fundos");
     dialog_->referenceField().entry().set_text("");

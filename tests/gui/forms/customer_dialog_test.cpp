@@ -75,7 +75,7 @@ TEST_F(CustomerDialogTest, NewCustomerFromASearchAddsAddressesAndHandsOverTheRec
   auto saved = open(std::move(options));
   EXPECT_EQ(dialog_->nameField().text(), "  Maria Lima ");
   EXPECT_EQ(dialog_->phoneField().text(), "(19) 98765-4321");
-  EXPECT_TRUE(shows(dialog_->actions(), "Criar"));
+  EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Criar"));
   EXPECT_TRUE(shows(dialog_->addressList(), "Nenhum endereço cadastrado"));
   EXPECT_TRUE(unresolvedIcons(*host_).empty());
   screenshot("customer_dialog_new");
@@ -152,7 +152,7 @@ TEST_F(CustomerDialogTest, EditedCustomerKeepsItsRecordAndCancellingLeavesNothin
     auto cancelled = open(std::move(options));
     EXPECT_EQ(dialog_->phoneField().text(), "(19) 98765-4321") << "9 inserted, 55 dropped";
     EXPECT_EQ(dialog_->documentField().text(), "529.982.247-25");
-    EXPECT_TRUE(shows(dialog_->actions(), "Salvar"));
+    EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Salvar"));
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_TRUE(shows(*rows()[0], "casa 2"));
     EXPECT_TRUE(shows(*rows()[0], "Ref.: portão azul"));
