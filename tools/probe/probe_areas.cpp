@@ -25,6 +25,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerAutoAcceptEntries(registry);
   registerUpdateEntries(registry);
   registerChromeEntries(registry);
+  registerFormEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -69,5 +69,7 @@ void registerUpdateEntries(ProbeRegistry& registry);
 // Shell chrome: sidebar sections, initials and badge, indicator texts and
 // colours, the terminal status sheet and the store status panel.
 void registerChromeEntries(ProbeRegistry& registry);
+// Customer, address and cancellation forms.
+void registerFormEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

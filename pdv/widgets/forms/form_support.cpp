@@ -1,0 +1,157 @@
+#include "pdv/widgets/forms/form_support.h"
+
+#include <sigc++/adaptors/track_obj.h>
+
+#include "ui/dialog/app_dialog.h"
+#include "ui/overlay/overlay_host.h"
+
+namespace pdv {
+
+namespace {
+
+struct FormatterState {
+  std::shared_ptr<const TextInputFormatter> formatter;
+  std::function<void()> onChanged;
+  TextEditingValue previous;
+  bool busy = false;
+};
+
+}  // namespace
+
+sigc::connection attachFormatter(Gtk::Entry& entry,
+                                 std::shared_ptr<const TextInputFormatter> formatter,
+                                 std::function<void()> onChanged) {
+  auto state = std::make_shared<FormatterState>();
+  state->formatter = std::move(formatter);
+  state->onChanged = std::move(onChanged);
+  state->previous = TextEditingValue::collapsed(entry.get_text(), entry.get_position());
+  Gtk::Entry* target = &entry;
+  return entry.signal_changed().connect([state, target] {
+    if (state->busy) {
+      return;
+    }
+    const std::string typed = target->get_text();
+    const auto length = static_cast<std::int64_t>(g_utf8_strlen(typed.c_str(), -1));
+    TextEditingValue next = TextEditingValue::collapsed(typed, length);
+    if (state->formatter) {
+      next = state->formatter->formatEditUpdate(state->previous, next);
+    }
+    if (next.text != typed) {
+      state->busy = true;
+      target->set_text(next.text);
+      state->busy = false;
+    }
+    if (next.selectionValid()) {
+      target->set_position(static_cast<int>(next.selectionExtent));
+    }
+    state->previous = next;
+    if (state->onChanged) {
+      state->onChanged();
+    }
+  });
+}
+
+Gtk::Box* actionRow(DialogActionButtons& actions) {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  row->set_halign(Gtk::ALIGN_END);
+  for (Gtk::Button* button : {&actions.cancelButton(), &actions.confirmButton()}) {
+    if (auto* holder = button->get_parent()) {
+      button->reference();
+      dynamic_cast<Gtk::Container*>(holder)->remove(*button);
+      row->pack_start(*button, false, false);
+      button->unreference();
+    }
+  }
+  actions.set_no_show_all(true);
+  actions.hide();
+  row->pack_start(actions, false, false);
+  row->show_all();
+  return row;
+}
+
+void tintWidget(Gtk::Widget& widget, Argb colour, bool background) {
+  auto css = Gtk::CssProvider::create();
+  std::string rule = "* { color: " + argbToCss(colour) + ";";
+  if (background) {
+    rule += " background-color: " + argbToCss(colour, 10) + "; border-radius: 8px; padding: 8px;";
+  }
+  rule += " }";
+  css->load_from_data(rule);
+  widget.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb colour) {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  auto* icon = Gtk::manage(new Gtk::Image());
+  icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  icon->set_valign(Gtk::ALIGN_START);
+  tintWidget(*icon, colour);
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  label->set_max_width_chars(40);
+  label->set_hexpand(true);
+  label->get_style_context()->add_class("body-small");
+  tintWidget(*label, colour);
+  row->pack_start(*icon, false, false);
+  row->pack_start(*label, true, true);
+  return row;
+}
+
+void installDismissal(Gtk::Widget& content, OverlayHost& host, std::function<bool()> canDismiss) {
+  Gtk::Widget* target = &content;
+  OverlayHost* owner = &host;
+  auto dismiss = [target, owner, canDismiss]() {
+    if (canDismiss()) {
+      owner->close(*target);
+    }
+    return true;
+  };
+  // "event" is emitted before the specific signals the host listens to.
+  if (auto* layer = dynamic_cast<Gtk::Overlay*>(content.get_parent())) {
+    if (Gtk::Widget* barrier = layer->get_child()) {
+      barrier->signal_event().connect(sigc::track_obj(
+                                          [dismiss](GdkEvent* event) {
+                                            return event->type == GDK_BUTTON_PRESS ? dismiss()
+                                                                                   : false;
+                                          },
+                                          content),
+                                      false);
+    }
+  }
+  if (auto* window = dynamic_cast<Gtk::Window*>(content.get_toplevel())) {
+    window->signal_event().connect(sigc::track_obj(
+                                       [dismiss, target, owner](GdkEvent* event) {
+                                         if (event->type != GDK_KEY_PRESS ||
+                                             event->key.keyval != GDK_KEY_Escape ||
+                                             owner->topmost() != target) {
+                                           return false;
+                                         }
+                                         return dismiss();
+                                       },
+                                       content),
+                                   false);
+  }
+}
+
+FormPanel::FormPanel(const std::string& heading, Gtk::Widget& form, int width)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  get_style_context()->add_class("pdv-page");
+  set_size_request(width, -1);
+  heading_.set_text(heading);
+  heading_.set_xalign(0);
+  heading_.set_margin_start(16);
+  heading_.set_margin_end(16);
+  heading_.set_margin_top(16);
+  heading_.set_margin_bottom(8);
+  heading_.get_style_context()->add_class("title-medium");
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("* { font-weight: 600; }");
+  heading_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  pack_start(heading_, false, false);
+  form.set_vexpand(true);
+  pack_start(form, true, true);
+  show_all();
+}
+
+}  // namespace pdv

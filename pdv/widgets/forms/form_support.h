@@ -1,0 +1,55 @@
+#pragma once
+// Small pieces the customer, address and cancellation forms share: entries
+// run through a text formatter, colour tints and the heading frame that
+// hosts an embedded form in a side panel.
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/theme/app_palette.h"
+#include "pdv/input/text_editing_value.h"
+
+namespace pdv {
+
+// Runs every edit of `entry` through `formatter` and then calls `onChanged`
+// (once per edit, with the formatted text in place). Returns the connection.
+sigc::connection attachFormatter(Gtk::Entry& entry,
+                                 std::shared_ptr<const TextInputFormatter> formatter,
+                                 std::function<void()> onChanged);
+
+// Paints the widget's text (and symbolic icons) in `colour`; with
+// `background`, also a rounded background of that colour at 10 %.
+void tintWidget(Gtk::Widget& widget, Argb colour, bool background = false);
+
+// A row of an icon and a wrapped text, both in `colour`.
+Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb colour);
+
+class OverlayHost;
+class DialogActionButtons;
+
+// The standard action buttons laid out in a plain right-aligned row: the
+// wrapping box they come in squeezes the second button out of a narrow
+// side panel. `actions` keeps owning and driving the buttons and is packed
+// hidden into the returned row.
+Gtk::Box* actionRow(DialogActionButtons& actions);
+
+// Lets Escape and a click on the barrier dismiss `content` (closed with no
+// answer) while `canDismiss` holds, and swallows both otherwise. The route
+// must have been opened not dismissible, so the host leaves both to this.
+void installDismissal(Gtk::Widget& content, OverlayHost& host, std::function<bool()> canDismiss);
+
+// The frame a container draws around an embedded form: the heading
+// (title-medium, semi-bold) over the form.
+class FormPanel : public Gtk::Box {
+ public:
+  FormPanel(const std::string& heading, Gtk::Widget& form, int width = 440);
+  Gtk::Label& heading() { return heading_; }
+
+ private:
+  Gtk::Label heading_;
+};
+
+}  // namespace pdv

@@ -1,0 +1,283 @@
+#include "pdv/widgets/forms/address_dialog.h"
+
+#include "tests/gui/forms/forms_fixture.h"
+
+namespace pdv {
+namespace {
+
+using namespace std::chrono_literals;
+using standin::FormCalls;
+
+class AddressDialogTest : public test::FormsFixture {
+ protected:
+  Task<std::optional<CustomerAddress>> open(std::optional<CustomerAddress> address = std::nullopt) {
+    auto task = AddressDialog::show(page_, container_, std::move(address));
+    settle();
+    dialog_ = dynamic_cast<AddressDialog*>(find<AddressDialog>(*host_, "address-dialog"));
+    EXPECT_NE(dialog_, nullptr);
+    return task;
+  }
+
+  void serveCep(const std::string& cep, const std::string& street, const std::string& district,
+                std::chrono::milliseconds delay = 0ms) {
+    FormCalls::servePostalCode(
+        *server_, cep,
+        boost::json::object{
+            {"logradouro", street}, {"bairro", district}, {"localidade", "Campinas"}, {"uf", "SP"}},
+        200, delay);
+  }
+
+  void typeCep(const std::string& text) {
+    dialog_->zipCodeField().entry().set_text(text);
+    settle();
+  }
+
+  bool lookupDone() {
+    return waitFor([&] { return !dialog_->lookupRunning(); });
+  }
+
+  static boost::json::object pinnableHit(double lat, double lng) {
+    return {{"lat", lat}, {"lng", lng}, {"precision", "rooftop"}, {"pinnable", true}};
+  }
+
+  CustomerAddress pinnedAddress() {
+    CustomerAddress address;
+    address.id = "addr-1";
+    address.name = "Casa";
+    address.zipcode = "13010000";
+    address.street = "Rua Barão de Jaguara";
+    address.number = "100";
+    address.neighborhood = "Centro";
+    address.city = "Campinas";
+    address.state = "SP";
+    address.placeId = "p-old";
+    address.latitude = -22.9;
+    address.longitude = -47.05;
+    address.location =
+        boost::json::object{{"type", "Point"}, {"coordinates", boost::json::array{-47.05, -22.9}}};
+    return address;
+  }
+
+  AddressDialog* dialog_ = nullptr;
+};
+
+TEST_F(AddressDialogTest, NewAddressLooksTheCodeUpOnceMatchesThePlaceAndReusesThePreview) {
+  seedStore({{"p1", "Centro"}, {"p2", "Jardim Flores"}, {"p3", "Cambuí"}});
+  auto saved = open();
+  EXPECT_FALSE(dialog_->isEditing());
+  EXPECT_TRUE(shows(*host_, "Novo Endereço"));
+  EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Adicionar"));
+  EXPECT_EQ(dialog_->cityField().text(), "Campinas") << "a new address starts in the store's city";
+  EXPECT_EQ(dialog_->stateField().text(), "SP");
+  ASSERT_TRUE(waitFor([&] { return dialog_->hasAvailablePlaces(); }));
+  EXPECT_TRUE(unresolvedIcons(*host_).empty());
+
+  serveCep("13010000", "Rua Barão de Jaguara", "Jd. das Flores");
+  typeCep("1301000");
+  EXPECT_FALSE(dialog_->lookupRunning()) << "seven digits never look up";
+  typeCep("13010000");
+  EXPECT_EQ(dialog_->zipCodeField().text(), "13010-000") << "the mask applies as typed";
+  ASSERT_TRUE(lookupDone());
+  EXPECT_EQ(dialog_->streetField().text(), "Rua Barão de Jaguara");
+  EXPECT_EQ(dialog_->selectedPlace(), "Jardim Flores");
+  EXPECT_EQ(dialog_->neighborhoodField().text(), "Jardim Flores");
+  EXPECT_FALSE(dialog_->outsideAreaNotice().get_visible());
+  typeCep("13010-00");
+  typeCep("13010-000");
+  settle();
+  EXPECT_EQ(restCount("/ws/13010000/json/"), 1u) << "retyping the last digit asks nothing";
+
+  calls_->setGeocodeHit("Rua Barão de Jaguara", "Campinas", pinnableHit(-22.91, -47.06));
+  dialog_->numberField().entry().set_text("250");
+  advance(AddressDialog::kPreviewDelay - 1ms);
+  EXPECT_EQ(rpcCount("geocode-address"), 0u) << "the preview waits for typing to pause";
+  advance(1ms);
+  ASSERT_TRUE(waitFor([&] { return find<Gtk::Widget>(dialog_->pinNotice(), "pin-found"); }));
+  EXPECT_TRUE(shows(dialog_->pinNotice(), "Localização encontrada pelo endereço (IBGE)"));
+  const auto& params = lastRpc("geocode-address");
+  EXPECT_EQ(params.at("street"), "Rua Barão de Jaguara");
+  EXPECT_EQ(params.at("number"), "250");
+  EXPECT_EQ(params.at("neighborhood"), "Jardim Flores");
+  EXPECT_EQ(params.at("state"), "SP");
+  EXPECT_EQ(params.at("zipcode"), "13010000");
+  EXPECT_EQ(params.at("storeId"), "store-1");
+  screenshot("address_dialog_new");
+
+  dialog_->referenceField().entry().set_text("  portão azul ");
+  dialog_->actions().confirmButton().clicked();
+  const auto address = finish(saved);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(rpcCount("geocode-address"), 1u) << "the save took the preview's answer";
+  EXPECT_FALSE(address->id.empty());
+  EXPECT_EQ(address->name, "Endereço");
+  EXPECT_EQ(address->zipcode, "13010000");
+  EXPECT_EQ(address->number, "250");
+  EXPECT_EQ(address->reference, "portão azul");
+  EXPECT_EQ(address->complement, std::nullopt);
+  EXPECT_EQ(address->neighborhood, "Jardim Flores");
+  EXPECT_EQ(address->placeId, "p2");
+  EXPECT_EQ(address->latitude, -22.91);
+  EXPECT_EQ(address->longitude, -47.06);
+  EXPECT_EQ(host_->openCount(), 0u);
+}
+
+TEST_F(AddressDialogTest, LookedUpDistrictOutsideTheAreaOrAmbiguousAsksTheOperator) {
+  seedStore({{"p1", "Jardim Flores"}, {"p2", "Jardim Floresta"}, {"p3", "Centro"}});
+  auto saved = open();
+  ASSERT_TRUE(waitFor([&] { return dialog_->hasAvailablePlaces(); }));
+
+  serveCep("13100000", "Rua Um", "Barão Geraldo");
+  typeCep("13100-000");
+  ASSERT_TRUE(lookupDone());
+  EXPECT_EQ(dialog_->selectedPlace(), std::nullopt);
+  EXPECT_EQ(dialog_->neighborhoodText(), "Barão Geraldo");
+  EXPECT_TRUE(dialog_->outsideAreaNotice().get_visible());
+  EXPECT_TRUE(shows(dialog_->outsideAreaNotice(),
+                    "Bairro fora da área de entrega cadastrada. O pedido usará a taxa padrão."));
+
+  serveCep("13200000", "Rua Dois", "Jardim Florest");
+  typeCep("13200-000");
+  ASSERT_TRUE(lookupDone());
+  EXPECT_FALSE(dialog_->outsideAreaNotice().get_visible());
+  EXPECT_TRUE(
+      shows(dialog_->suggestionsBox(), "Mais de um bairro cadastrado combina. Escolha um:"));
+  const auto chips = findAll<Gtk::Button>(dialog_->suggestionsBox(), "suggestion-chip");
+  ASSERT_EQ(chips.size(), 2u);
+  screenshot("address_dialog_suggestions");
+  chips[1]->clicked();
+  settle();
+  EXPECT_EQ(dialog_->selectedPlace(), "Jardim Floresta");
+  EXPECT_EQ(dialog_->neighborhoodField().text(), "Jardim Floresta");
+  EXPECT_FALSE(dialog_->suggestionsBox().get_visible());
+
+  // Typing over a chosen place drops the place.
+  dialog_->neighborhoodField().entry().set_text("Jardim");
+  settle();
+  EXPECT_EQ(dialog_->selectedPlace(), std::nullopt);
+  dialog_->pickPlace("Centro");
+  dialog_->numberField().entry().set_text("5");
+  dialog_->actions().confirmButton().clicked();
+  const auto address = finish(saved);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->placeId, "p3");
+  EXPECT_EQ(address->latitude, std::nullopt) << "the server knew no point for it";
+}
+
+TEST_F(AddressDialogTest, AnswerForAnEarlierCodeIsIgnored) {
+  seedStore();
+  auto saved = open();
+  serveCep("13010000", "Rua Antiga", "Centro", 1000ms);
+  serveCep("13020000", "Rua Nova", "Botafogo");
+  typeCep("13010-000");
+  typeCep("13020-000");
+  ASSERT_TRUE(waitFor([&] { return dialog_->streetField().text() == "Rua Nova"; }));
+  serverTime_.advance(1000ms);
+  waitFor([&] { return restCount("/ws/13010000/json/") == 1; });
+  settle();
+  EXPECT_EQ(dialog_->streetField().text(), "Rua Nova");
+  EXPECT_EQ(dialog_->neighborhoodField().text(), "Botafogo");
+
+  // A code that covers a whole town empties the street.
+  FormCalls::servePostalCode(
+      *server_, "13030000",
+      boost::json::object{
+          {"logradouro", ""}, {"bairro", ""}, {"localidade", "Valinhos"}, {"uf", "SP"}});
+  typeCep("13030-000");
+  ASSERT_TRUE(lookupDone());
+  EXPECT_EQ(dialog_->streetField().text(), "");
+  EXPECT_EQ(dialog_->cityField().text(), "Valinhos");
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+TEST_F(AddressDialogTest, FieldsAreCheckedOnlyOnSaveEachUnderItsOwnField) {
+  seedStore();
+  auto saved = open();
+  dialog_->zipCodeField().entry().set_text("1301");
+  dialog_->stateField().entry().set_text("S");
+  settle();
+  EXPECT_FALSE(dialog_->zipCodeField().errorLabel().get_visible()) << "nothing before saving";
+  dialog_->actions().confirmButton().clicked();
+  settle();
+  EXPECT_EQ(dialog_->zipCodeField().errorLabel().get_text(), "CEP inválido");
+  EXPECT_EQ(dialog_->streetField().errorLabel().get_text(), "Rua é obrigatória");
+  EXPECT_EQ(dialog_->neighborhoodField().errorLabel().get_text(), "Bairro é obrigatório");
+  EXPECT_EQ(dialog_->stateField().errorLabel().get_text(), "UF inválida");
+  EXPECT_FALSE(dialog_->cityField().errorLabel().get_visible());
+  screenshot("address_dialog_errors");
+  EXPECT_FALSE(saved.isReady());
+
+  dialog_->zipCodeField().entry().set_text("");
+  dialog_->streetField().entry().set_text("Rua A");
+  dialog_->neighborhoodField().entry().set_text("Centro");
+  dialog_->stateField().entry().set_text("sp");
+  dialog_->actions().confirmButton().clicked();
+  const auto address = finish(saved);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->state, "SP");
+  EXPECT_EQ(address->zipcode, std::nullopt);
+  EXPECT_EQ(address->reference, std::nullopt);
+}
+
+TEST_F(AddressDialogTest, PinnedAddressKeepsItsPointUnlessTheLocatingFieldsChange) {
+  seedStore();
+  {
+    auto saved = open(pinnedAddress());
+    EXPECT_TRUE(shows(*host_, "Editar Endereço"));
+    EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Salvar"));
+    EXPECT_EQ(dialog_->zipCodeField().text(), "13010-000");
+    dialog_->complementField().entry().set_text("fundos");
+    dialog_->referenceField().entry().set_text("");
+    advance(1s);
+    dialog_->actions().confirmButton().clicked();
+    const auto address = finish(saved);
+    ASSERT_TRUE(address);
+    EXPECT_EQ(rpcCount("geocode-address"), 0u) << "an unchanged pin is not geocoded";
+    EXPECT_EQ(address->id, "addr-1");
+    EXPECT_EQ(address->name, "Casa");
+    EXPECT_EQ(address->complement, "fundos");
+    EXPECT_EQ(address->latitude, -22.9);
+    EXPECT_EQ(address->placeId, "p-old") << "without places the place id stays";
+  }
+  {
+    // The street moved while the server cannot locate anything.
+    calls_->failGeocoding("not_connected");
+    auto saved = open(pinnedAddress());
+    dialog_->streetField().entry().set_text("Rua Nova");
+    dialog_->actions().confirmButton().clicked();
+    const auto address = finish(saved);
+    ASSERT_TRUE(address);
+    EXPECT_EQ(rpcCount("geocode-address"), 1u);
+    EXPECT_EQ(address->latitude, std::nullopt);
+    EXPECT_EQ(address->longitude, std::nullopt);
+    EXPECT_TRUE(address->location.is_null());
+    EXPECT_FALSE(address->toJson().contains("location"));
+  }
+}
+
+TEST_F(AddressDialogTest, AddressOnTheStoresPointIsPreviewedAndRemovingThePinSavesNone) {
+  seedStore();
+  CustomerAddress onStore = pinnedAddress();
+  onStore.latitude = kStoreLat;
+  onStore.longitude = kStoreLng;
+  onStore.location = nullptr;
+  calls_->setGeocodeHit("Rua Barão de Jaguara", "Campinas", pinnableHit(-22.91, -47.06));
+  auto saved = open(onStore);
+  dialog_->numberField().entry().set_text("101");
+  advance(AddressDialog::kPreviewDelay);
+  ASSERT_TRUE(waitFor([&] { return dialog_->removePinButton() != nullptr; }));
+  EXPECT_EQ(rpcCount("geocode-address"), 1u) << "a pin on the store counts as none";
+  screenshot("address_dialog_pin");
+  dialog_->removePinButton()->clicked();
+  settle();
+  EXPECT_TRUE(
+      shows(dialog_->pinNotice(), "Sem localização: o frete usa o bairro ou a taxa padrão"));
+  dialog_->actions().confirmButton().clicked();
+  const auto address = finish(saved);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->latitude, kStoreLat) << "not pinned before, none after: nothing changes";
+  EXPECT_EQ(rpcCount("geocode-address"), 1u);
+}
+
+}  // namespace
+}  // namespace pdv

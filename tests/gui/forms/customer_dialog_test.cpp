@@ -1,0 +1,232 @@
+#include "pdv/widgets/forms/customer_dialog.h"
+
+#include "pdv/widgets/forms/address_list_item.h"
+#include "tests/gui/forms/forms_fixture.h"
+
+namespace pdv {
+namespace {
+
+class CustomerDialogTest : public test::FormsFixture {
+ protected:
+  Task<std::optional<CustomerModel>> open(CustomerDialog::Options options) {
+    if (!options.onSave) {
+      options.onSave = [this](CustomerModel record) {
+        handed_.push_back(record);
+        return ready();
+      };
+    }
+    auto task = CustomerDialog::show(page_, container_, std::move(options));
+    settle();
+    dialog_ = find<CustomerDialog>(*host_, "customer-dialog");
+    EXPECT_NE(dialog_, nullptr);
+    return task;
+  }
+
+  // Fills the open address form and presses its confirm button.
+  void addAddress(const std::string& street, const std::string& number) {
+    AddressDialog* form = dialog_->addressForm();
+    ASSERT_NE(form, nullptr);
+    form->streetField().entry().set_text(street);
+    form->numberField().entry().set_text(number);
+    form->neighborhoodField().entry().set_text("Centro");
+    form->actions().confirmButton().clicked();
+    ASSERT_TRUE(waitFor([&] { return dialog_->addressForm() == nullptr; }));
+  }
+
+  std::vector<AddressListItem*> rows() {
+    return findAll<AddressListItem>(dialog_->addressList(), "address-list-item");
+  }
+
+  static CustomerModel storedCustomer() {
+    CustomerModel customer;
+    customer.id = "c1";
+    customer.tenantId = "tenant-1";
+    customer.storeId = "store-1";
+    customer.salesChannel = "pdv";
+    customer.name = "Carla Souza";
+    customer.phone = "551987654321";
+    customer.document = "52998224725";
+    CustomerAddress home;
+    home.id = "a1";
+    home.street = "Rua A";
+    home.number = "1";
+    home.city = "Campinas";
+    home.state = "SP";
+    home.complement = "casa 2";
+    home.reference = "portão azul";
+    CustomerAddress work = home;
+    work.id = "a2";
+    work.street = "Rua B";
+    work.complement.reset();
+    work.reference.reset();
+    customer.addresses = {home, work};
+    return customer;
+  }
+
+  CustomerDialog* dialog_ = nullptr;
+  std::vector<CustomerModel> handed_;
+};
+
+TEST_F(CustomerDialogTest, NewCustomerFromASearchAddsAddressesAndHandsOverTheRecord) {
+  seedStore();
+  CustomerDialog::Options options;
+  options.initialName = "  Maria Lima ";
+  options.initialPhone = "19987654321";
+  auto saved = open(std::move(options));
+  EXPECT_EQ(dialog_->nameField().text(), "  Maria Lima ");
+  EXPECT_EQ(dialog_->phoneField().text(), "(19) 98765-4321");
+  EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Criar"));
+  EXPECT_TRUE(shows(dialog_->addressList(), "Nenhum endereço cadastrado"));
+  EXPECT_TRUE(unresolvedIcons(*host_).empty());
+  screenshot("customer_dialog_new");
+
+  dialog_->addAddressButton().clicked();
+  settle();
+  EXPECT_TRUE(shows(*dialog_, "Novo Endereço"));
+  screenshot("customer_dialog_address_form");
+  addAddress("Rua A", "1");
+  dialog_->addAddressButton().clicked();
+  settle();
+  addAddress("Rua B", "2");
+  ASSERT_EQ(dialog_->workingAddresses().size(), 2u);
+  const std::string firstId = dialog_->workingAddresses()[0].id;
+  const std::string secondId = dialog_->workingAddresses()[1].id;
+  EXPECT_FALSE(firstId.empty());
+  EXPECT_NE(firstId, secondId);
+  ASSERT_EQ(rows().size(), 2u);
+
+  rows()[1]->editButton().clicked();
+  settle();
+  EXPECT_TRUE(shows(*dialog_, "Editar Endereço"));
+  dialog_->addressForm()->streetField().entry().set_text("Rua C");
+  dialog_->addressForm()->actions().confirmButton().clicked();
+  ASSERT_TRUE(waitFor([&] { return dialog_->addressForm() == nullptr; }));
+  ASSERT_EQ(dialog_->workingAddresses().size(), 2u);
+  EXPECT_EQ(dialog_->workingAddresses()[1].street, "Rua C") << "replaced in place";
+  EXPECT_EQ(dialog_->workingAddresses()[1].id, secondId);
+  EXPECT_EQ(rows()[1]->titleLabel().get_text(), "Rua C, 2, Centro, Campinas");
+  screenshot("customer_dialog_addresses");
+
+  dialog_->emailField().entry().set_text("   ");
+  dialog_->actions().confirmButton().clicked();
+  const auto record = finish(saved);
+  ASSERT_TRUE(record);
+  ASSERT_EQ(handed_.size(), 1u);
+  EXPECT_EQ(record->name, "Maria Lima");
+  EXPECT_EQ(record->phone, "19987654321");
+  EXPECT_EQ(record->email, std::nullopt);
+  EXPECT_EQ(record->document, std::nullopt);
+  EXPECT_EQ(record->id, "") << "the caller gives a new customer its identity";
+  ASSERT_EQ(record->addresses.size(), 2u);
+  EXPECT_EQ(record->addresses[0].street, "Rua A");
+}
+
+TEST_F(CustomerDialogTest, InvalidFieldsShowTheirMessagesAndNothingIsHandedOver) {
+  seedStore();
+  auto saved = open({});
+  dialog_->nameField().entry().set_text("  ");
+  dialog_->emailField().entry().set_text("carla.example.com");
+  dialog_->documentField().entry().set_text("52998224726");
+  dialog_->phoneField().entry().set_text("1234");
+  settle();
+  EXPECT_EQ(dialog_->documentField().text(), "529.982.247-26") << "masked as typed";
+  EXPECT_FALSE(dialog_->nameField().errorLabel().get_visible());
+  dialog_->actions().confirmButton().clicked();
+  settle();
+  EXPECT_EQ(dialog_->nameField().errorLabel().get_text(), "Nome é obrigatório");
+  EXPECT_EQ(dialog_->emailField().errorLabel().get_text(), "Email inválido");
+  EXPECT_EQ(dialog_->documentField().errorLabel().get_text(), "CPF/CNPJ inválido");
+  EXPECT_EQ(dialog_->phoneField().errorLabel().get_text(), "Telefone inválido");
+  screenshot("customer_dialog_errors");
+  EXPECT_TRUE(handed_.empty());
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+TEST_F(CustomerDialogTest, EditedCustomerKeepsItsRecordAndCancellingLeavesNothingBehind) {
+  seedStore();
+  const CustomerModel stored = storedCustomer();
+  {
+    CustomerDialog::Options options;
+    options.customer = stored;
+    auto cancelled = open(std::move(options));
+    EXPECT_EQ(dialog_->phoneField().text(), "(19) 98765-4321") << "9 inserted, 55 dropped";
+    EXPECT_EQ(dialog_->documentField().text(), "529.982.247-25");
+    EXPECT_TRUE(shows(dialog_->actions().confirmButton(), "Salvar"));
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(shows(*rows()[0], "casa 2"));
+    EXPECT_TRUE(shows(*rows()[0], "Ref.: portão azul"));
+    rows()[0]->deleteButton().clicked();
+    settle();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(dialog_->workingAddresses()[0].id, "a2");
+    dialog_->actions().cancelButton().clicked();
+    EXPECT_EQ(finish(cancelled), std::nullopt);
+    EXPECT_TRUE(handed_.empty());
+  }
+  CustomerDialog::Options options;
+  options.customer = stored;
+  auto saved = open(std::move(options));
+  ASSERT_EQ(rows().size(), 2u) << "the next opening starts from the record again";
+  rows()[0]->deleteButton().clicked();
+  settle();
+  dialog_->nameField().entry().set_text("Carla S. Souza");
+  dialog_->actions().confirmButton().clicked();
+  const auto record = finish(saved);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->id, "c1");
+  EXPECT_EQ(record->tenantId, "tenant-1");
+  EXPECT_EQ(record->salesChannel, "pdv");
+  EXPECT_EQ(record->name, "Carla S. Souza");
+  EXPECT_EQ(record->phone, "19987654321");
+  ASSERT_EQ(record->addresses.size(), 1u);
+  EXPECT_EQ(record->addresses[0].id, "a2");
+}
+
+TEST_F(CustomerDialogTest, FailedSaveToastsTheErrorAndKeepsWhatWasTyped) {
+  seedStore();
+  int attempts = 0;
+  std::optional<Completer<void>> pending;
+  CustomerDialog::Options options;
+  options.onSave = [&attempts, &pending](CustomerModel) -> Task<void> {
+    ++attempts;
+    pending.emplace();
+    return pending->task();
+  };
+  auto saved = open(std::move(options));
+  dialog_->nameField().entry().set_text("Bruno");
+  dialog_->actions().confirmButton().clicked();
+  EXPECT_TRUE(dialog_->saving());
+  EXPECT_FALSE(dialog_->actions().confirmButton().get_sensitive());
+  dialog_->actions().confirmButton().clicked();
+  pending->fail(std::make_exception_ptr(std::runtime_error("disco cheio")));
+  ASSERT_TRUE(waitFor([&] { return !dialog_->saving(); }));
+  EXPECT_EQ(attempts, 1) << "a second press during the save does nothing";
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"Erro ao salvar: disco cheio"});
+  EXPECT_EQ(dialog_->nameField().text(), "Bruno");
+  EXPECT_EQ(host_->openCount(), 1u);
+  EXPECT_TRUE(dialog_->actions().confirmButton().get_sensitive());
+  dialog_->actions().confirmButton().clicked();
+  pending->fail(std::make_exception_ptr(std::runtime_error("disco cheio")));
+  ASSERT_TRUE(waitFor([&] { return !dialog_->saving(); }));
+  EXPECT_EQ(attempts, 2) << "it can be saved again";
+  host_->closeTop();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+TEST_F(CustomerDialogTest, BackActionClosesOnlyTheAddressForm) {
+  seedStore();
+  auto saved = open({});
+  dialog_->addAddressButton().clicked();
+  settle();
+  ASSERT_NE(dialog_->addressForm(), nullptr);
+  pressEscape();
+  EXPECT_EQ(dialog_->addressForm(), nullptr);
+  EXPECT_EQ(host_->openCount(), 1u);
+  EXPECT_TRUE(dialog_->nameField().is_visible());
+  pressEscape();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pdv
