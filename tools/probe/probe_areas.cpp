@@ -24,6 +24,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderActionEntries(registry);
   registerAutoAcceptEntries(registry);
   registerUpdateEntries(registry);
+  registerDisplayEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -66,5 +66,7 @@ void registerDataStoreEntries(ProbeRegistry& registry);
 // Self-update: version comparison, the release manifest, release notes and
 // the update screen's texts.
 void registerUpdateEntries(ProbeRegistry& registry);
+// Display texts: dates, order badges, table cards and the money field.
+void registerDisplayEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
