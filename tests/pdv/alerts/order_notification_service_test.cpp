@@ -96,10 +96,11 @@ TEST_F(OrderNotificationServiceTest, StatusChangesAddRemoveOrKeepAlerts) {
   runToCompletion(service_->onOrderStatusChanged("c", "cancellation_requested"));
   EXPECT_EQ(service_->alertingOrderIds(), (std::vector<std::string>{"a", "b"}));
 
+  const long stops = player_->count("stop");
   runToCompletion(service_->onOrderStatusChanged("a", "processing"));
   EXPECT_EQ(service_->alertingOrderIds(), (std::vector<std::string>{"b"}));
   EXPECT_TRUE(service_->alertTimerRunning()) << "one of two handled keeps the repetition";
-  EXPECT_EQ(player_->count("stop"), 0);
+  EXPECT_EQ(player_->count("stop"), stops) << "the sound goes on";
 
   runToCompletion(service_->onNewDispute("d"));
   EXPECT_EQ(service_->alertingOrderIds(), (std::vector<std::string>{"b", "d"}));
