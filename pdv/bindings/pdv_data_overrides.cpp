@@ -4,6 +4,7 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/repository_providers.h"
+#include "pdv/alerts/alert_providers.h"
 #include "pdv/bindings/repository_compose_catalog.h"
 #include "pdv/bindings/repository_order_workflow_store.h"
 #include "pdv/bindings/repository_store_status_sink.h"
@@ -72,7 +73,7 @@ std::shared_ptr<StoreStatusRecordSink> storeStatusRecordSink(Ref& ref) {
 }  // namespace
 
 std::vector<Override> pdvDataStoreOverrides() {
-  return {
+  std::vector<Override> overrides{
       overrideWith(storeClockTickEventsProvider, &storeClockTicks),
       overrideWith(orderWorkflowStoreProvider, &orderWorkflowStore),
       overrideWith(orderCampaignsProvider,
@@ -81,17 +82,15 @@ std::vector<Override> pdvDataStoreOverrides() {
                    [](Ref& ref) { return ref.watch(productsStreamProvider); }),
       overrideWith(orderActiveStoreProvider, &activeStoreRecord),
       overrideWith(storeStatusActiveStoreProvider, &activeStoreRecord),
-      // SEAM: the order alerts (sound and highlighting of orders waiting for
-      // the operator) belong to the orders board; until its notification
-      // service exists there is no alert to stop.
-      overrideWithValue(
-          orderAlertAcknowledgerProvider, OrderAlertAcknowledger([](const std::string& orderId) {
-            createLogger("OrderAlerts")
-                ->debug("No order alert service; acknowledgement of {} skipped", orderId);
-          })),
       overrideWith(composeCatalogProvider, &composeCatalog),
       overrideWith(storeStatusRecordSinkProvider, &storeStatusRecordSink),
   };
+  // The order alerts (sound and highlighting of orders waiting for the
+  // operator) go to the notification service.
+  for (auto& entry : pdvOrderAlertOverrides()) {
+    overrides.push_back(std::move(entry));
+  }
+  return overrides;
 }
 
 }  // namespace pdv

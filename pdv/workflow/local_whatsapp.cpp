@@ -33,9 +33,26 @@ Task<bool> openLocalWhatsApp(LocalWhatsAppLauncher launcher, std::string number,
   co_return co_await web;
 }
 
+bool localWhatsAppLinkAllowed(std::string_view uri) {
+  const auto colon = uri.find(':');
+  if (colon == std::string_view::npos) {
+    return false;
+  }
+  std::string scheme(uri.substr(0, colon));
+  for (char& c : scheme) {
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return scheme == "whatsapp" || scheme == "https" || scheme == "http";
+}
+
 namespace {
 
+// GIO's default handler for the scheme; no shell is involved.
 Task<bool> launchUri(std::string uri) {
+  if (!localWhatsAppLinkAllowed(uri)) {
+    createLogger("LocalWhatsApp")->warn("WhatsApp link refused: unexpected scheme");
+    return ready(false);
+  }
   GError* error = nullptr;
   const bool opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error) != FALSE;
   if (!opened) {

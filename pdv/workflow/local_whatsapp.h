@@ -26,6 +26,10 @@ std::optional<std::string> localWhatsAppNumber(const std::optional<std::string>&
 Task<bool> openLocalWhatsApp(LocalWhatsAppLauncher launcher, std::string number,
                              std::string webBase = std::string(kWhatsAppWebChatBase));
 
+// Only the messenger's own scheme and web addresses are ever handed to the
+// desktop: a number that smuggled in another scheme opens nothing.
+bool localWhatsAppLinkAllowed(std::string_view uri);
+
 extern const Provider<LocalWhatsAppLauncher> localWhatsAppLauncherProvider;
 
 }  // namespace pdv

@@ -26,6 +26,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerUpdateEntries(registry);
   registerChromeEntries(registry);
   registerFormEntries(registry);
+  registerDisplayEntries(registry);
 }
 
 }  // namespace pdv::probe

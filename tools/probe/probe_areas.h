@@ -71,5 +71,7 @@ void registerUpdateEntries(ProbeRegistry& registry);
 void registerChromeEntries(ProbeRegistry& registry);
 // Customer, address and cancellation forms.
 void registerFormEntries(ProbeRegistry& registry);
+// Display texts: dates, order badges, table cards and the money field.
+void registerDisplayEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -49,6 +49,16 @@ bool ensurePlaybin(Player* player) {
   if (!player->playbin) {
     return false;
   }
+  // PDV_AUDIO_SINK names another audio sink element ("fakesink" where there
+  // is no sound device, as in the tests); playbin picks the desktop's
+  // otherwise.
+  if (const char* sinkName = g_getenv("PDV_AUDIO_SINK"); sinkName != nullptr && *sinkName) {
+    if (GstElement* sink = gst_element_factory_make(sinkName, nullptr)) {
+      g_object_set(player->playbin, "audio-sink", sink, nullptr);
+    } else {
+      g_warning("Audio sink %s is not available", sinkName);
+    }
+  }
   GstBus* bus = gst_element_get_bus(player->playbin);
   player->busWatch = gst_bus_add_watch(bus, onBusMessage, player);
   gst_object_unref(bus);

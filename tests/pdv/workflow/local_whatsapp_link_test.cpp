@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "pdv/workflow/local_whatsapp.h"
+#include "tests/support/main_loop_pump.h"
+
+namespace pdv {
+namespace {
+
+TEST(LocalWhatsAppLinkTest, OnlyTheMessengerAndWebSchemesReachTheDesktop) {
+  for (const char* allowed : {"whatsapp://send?phone=5516999990000", "https://wa.me/55169",
+                              "HTTPS://wa.me/1", "http://wa.me/1"}) {
+    EXPECT_TRUE(localWhatsAppLinkAllowed(allowed)) << allowed;
+  }
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "sh -c x", "",
+                              "smb://host/share", "whatsapp"}) {
+    EXPECT_FALSE(localWhatsAppLinkAllowed(refused)) << refused;
+  }
+  // The application's launcher refuses them without asking the desktop.
+  LocalWhatsAppLauncher launcher = ProviderContainer().read(localWhatsAppLauncherProvider);
+  EXPECT_FALSE(test::runToCompletion(launcher("file:///etc/passwd")));
+}
+
+}  // namespace
+}  // namespace pdv
