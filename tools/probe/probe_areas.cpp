@@ -24,6 +24,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderActionEntries(registry);
   registerAutoAcceptEntries(registry);
   registerUpdateEntries(registry);
+  registerDialogEntries(registry);
 }
 
 }  // namespace pdv::probe
