@@ -89,6 +89,7 @@ void FiscalPendingDialog::rebuild() {
     buttons->set_row_spacing(8);
     buttons->set_margin_top(16);
     buttons->set_halign(Gtk::ALIGN_START);
+    buttons->set_min_children_per_line(2);
     auto* retryButton = makeButton("Tentar enviar agora", "pdv-filled", "go-up-symbolic");
     retryButton->signal_clicked().connect([this] { retryNow(); });
     buttons->add(*retryButton);

@@ -190,6 +190,7 @@ PrintCopyChooser::PrintCopyChooser(ProviderContainer& container, std::vector<Pri
   actions->set_row_spacing(8);
   actions->set_homogeneous(false);
   actions->set_max_children_per_line(copies.size() + 2);
+  actions->set_min_children_per_line(copies.size() + 2);
   auto* none = makeButton("Não", "pdv-text");
   none->signal_clicked().connect([this] { closeWith(std::nullopt); });
   actions->add(*none);

@@ -106,6 +106,13 @@ CachedProductImage::CachedProductImage(ProviderContainer& container, std::string
       placeholder_(std::move(placeholder)) {
   get_style_context()->add_class("pdv-product-image");
   set_size_request(width_.value_or(-1), height_.value_or(-1));
+  // A box of a given size keeps it whatever room the parent offers.
+  if (width_) {
+    set_halign(Gtk::ALIGN_CENTER);
+  }
+  if (height_) {
+    set_valign(Gtk::ALIGN_CENTER);
+  }
   canvas_.signal_draw().connect(sigc::mem_fun(*this, &CachedProductImage::drawPicture), false);
   add(canvas_, "picture");
   showPlaceholder();
