@@ -27,6 +27,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerChromeEntries(registry);
   registerFormEntries(registry);
   registerDisplayEntries(registry);
+  registerDialogEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -57,6 +57,7 @@ void registerSyncEntries(ProbeRegistry& registry);
 // The store's opening schedule and business day, place matching, input masks
 // and money input, the freight quote and geocode replies.
 void registerStoreAndInputEntries(ProbeRegistry& registry);
+void registerDialogEntries(ProbeRegistry& registry);
 // The order operations: quick actions, cancellation scope and reasons,
 // 99Food fee rows and the delivered batch's summary.
 void registerOrderActionEntries(ProbeRegistry& registry);

@@ -1,0 +1,146 @@
+#include "pdv/fiscal/fiscal_pending_texts.h"
+
+#include <cstdio>
+
+namespace pdv {
+
+namespace {
+
+constexpr Argb kGreen = 0xFF34D399;
+constexpr Argb kAmber = 0xFFFBBF24;
+constexpr Argb kRed = 0xFFF87171;
+constexpr Argb kGrey = 0xFF737373;
+
+date::local_seconds localOf(UtcTime time, const date::time_zone& zone) {
+  return zone.to_local(std::chrono::floor<std::chrono::seconds>(time));
+}
+
+}  // namespace
+
+std::string fiscalPendingKindText(FiscalPendingKind kind) {
+  switch (kind) {
+    case FiscalPendingKind::signedNote:
+      return "Nota em contingência (com XML)";
+    case FiscalPendingKind::noteIdentity:
+      return "Identificação da nota (série, número e chave)";
+    case FiscalPendingKind::numbering:
+      break;
+  }
+  return "Registro de numeração";
+}
+
+FiscalPendingCard fiscalPendingCard(const FiscalTransmissionHealth& health, UtcTime now) {
+  if (health.items.empty()) {
+    return {kGreen, "emblem-ok-symbolic", "Tudo enviado",
+            "Nenhuma nota emitida neste caixa está esperando para subir."};
+  }
+  const std::size_t n = health.signedNotes().size();
+  if (health.isCritical(now)) {
+    return {
+        kRed, "dialog-error-symbolic",
+        n == 1 ? "1 nota não conseguiu subir" : std::to_string(n) + " notas não conseguiram subir",
+        "O envio foi tentado e voltou com erro. Isso não se resolve sozinho — entre em contato "
+        "com o suporte e informe os dados abaixo. As vendas continuam normalmente; só o envio "
+        "destas notas está parado."};
+  }
+  return {kAmber, "network-offline-symbolic",
+          n == 1 ? "1 nota emitida em contingência"
+                 : std::to_string(n) + " notas emitidas em contingência",
+          "Normal quando a SEFAZ não responde: as notas foram emitidas e valem desde já — o cupom "
+          "do cliente está correto. Elas sobem sozinhas assim que a internet voltar. Deixe este "
+          "caixa ligado até lá."};
+}
+
+std::string fiscalTimeLeft(std::chrono::milliseconds left) {
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count();
+  if (minutes < 60) {
+    return std::to_string(minutes) + "min";
+  }
+  const auto hours = minutes / 60;
+  const auto rest = minutes % 60;
+  return std::to_string(hours) + "h" + (rest >= 1 ? std::to_string(rest) + "min" : "");
+}
+
+std::optional<FiscalDeadlineLine> fiscalDeadlineLine(const FiscalTransmissionHealth& health,
+                                                     UtcTime now) {
+  const std::optional<FiscalPendingTransmission> oldest = health.oldest();
+  if (!oldest) {
+    return std::nullopt;
+  }
+  if (oldest->isExpired(now)) {
+    return FiscalDeadlineLine{
+        "A nota mais antiga passou do prazo de 24 horas para transmissão. Chame o suporte.", true,
+        false};
+  }
+  const auto left = oldest->remaining(now);
+  const bool urgent = left <= FiscalPendingTransmission::kCriticalWindow;
+  return FiscalDeadlineLine{"A mais antiga precisa subir em " + fiscalTimeLeft(left) + ".", urgent,
+                            urgent};
+}
+
+std::string fiscalRetryText(const FiscalPendingTransmission& item) {
+  if (item.retryCount <= 0) {
+    return {};
+  }
+  std::string text = std::to_string(item.retryCount) + " tentativa" +
+                     (item.retryCount == 1 ? "" : "s") + " sem sucesso";
+  if (item.isFailed()) {
+    text += " · envio pausado";
+  }
+  return text;
+}
+
+Argb fiscalTileColour(const FiscalPendingTransmission& item, UtcTime now) {
+  if (item.isCritical(now)) {
+    return kRed;
+  }
+  return item.kind == FiscalPendingKind::signedNote ? kAmber : kGrey;
+}
+
+std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime now,
+                                const date::time_zone& zone) {
+  std::string report = "Notas fiscais aguardando envio\n";
+  for (const FiscalPendingTransmission& item : health.items) {
+    report += "---\n";
+    report += item.label() + " · " + fiscalPendingKindText(item.kind) + "\n";
+    report += "Emitida em: " + displayLocalDateTime(item.createdAt, now, zone) + "\n";
+    report += "Tentativas: " + std::to_string(item.retryCount) + "\n";
+    report += "Pedido: " + (item.orderId.empty() ? std::string("-") : item.orderId) + "\n";
+    report += "Evento: " + item.eventId + "\n";
+    if (!item.lastError.empty()) {
+      report += "Erro: " + item.lastError + "\n";
+    }
+  }
+  return report;
+}
+
+std::string displayLocalTime(UtcTime time, const date::time_zone& zone) {
+  return date::format("%H:%M", localOf(time, zone));
+}
+
+std::string displayLocalDateTime(UtcTime time, UtcTime now, const date::time_zone& zone) {
+  const auto day = date::floor<date::days>(localOf(time, zone));
+  if (day == date::floor<date::days>(localOf(now, zone))) {
+    return "Hoje, " + displayLocalTime(time, zone);
+  }
+  if (day == date::floor<date::days>(localOf(now - std::chrono::hours(24), zone))) {
+    return "Ontem, " + displayLocalTime(time, zone);
+  }
+  return date::format("%d/%m %H:%M", localOf(time, zone));
+}
+
+std::string displayTimeAgo(UtcTime time, UtcTime now) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::minutes>(now - time).count();
+  if (elapsed < 1) {
+    return "Agora";
+  }
+  if (elapsed < 60) {
+    return std::to_string(elapsed) + "min";
+  }
+  if (elapsed < 24 * 60) {
+    return std::to_string(elapsed / 60) + "h";
+  }
+  return std::to_string(elapsed / (24 * 60)) + "d";
+}
+
+}  // namespace pdv

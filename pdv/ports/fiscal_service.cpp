@@ -1,0 +1,69 @@
+#include "pdv/ports/fiscal_service.h"
+
+#include "core/providers/repository_providers.h"
+#include "core/repositories/customer_repository.h"
+#include "core/repositories/order_repository.h"
+
+namespace pdv {
+
+namespace {
+
+class RepositoryInvoiceDocumentRecords final : public InvoiceDocumentRecords {
+ public:
+  RepositoryInvoiceDocumentRecords(std::shared_ptr<OrderRepository> orders,
+                                   std::shared_ptr<CustomerRepository> customers)
+      : orders_(std::move(orders)), customers_(std::move(customers)) {}
+
+  Task<std::optional<OrderModel>> orderById(std::string id) override {
+    auto stored = orders_->getById(id);
+    co_return stored ? std::optional<OrderModel>(stored->copy()) : std::nullopt;
+  }
+  Task<void> saveOrder(OrderModel order) override {
+    auto orders = orders_;
+    co_await orders->saveOrder(std::move(order));
+  }
+  Task<std::optional<CustomerModel>> customerById(std::string id) override {
+    auto stored = customers_->getById(id);
+    co_return stored ? std::optional<CustomerModel>(*stored) : std::nullopt;
+  }
+  Task<void> saveCustomer(CustomerModel customer) override {
+    auto customers = customers_;
+    co_await customers->saveCustomer(std::move(customer));
+  }
+
+ private:
+  std::shared_ptr<OrderRepository> orders_;
+  std::shared_ptr<CustomerRepository> customers_;
+};
+
+}  // namespace
+
+const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider =
+    Provider<std::shared_ptr<FiscalService>>::mustOverride("fiscalServiceProvider");
+
+const Provider<std::shared_ptr<InvoiceDocumentRecords>> invoiceDocumentRecordsProvider{
+    "invoiceDocumentRecordsProvider", [](Ref& ref) -> std::shared_ptr<InvoiceDocumentRecords> {
+      return std::make_shared<RepositoryInvoiceDocumentRecords>(
+          ref.watch(orderRepositoryProvider), ref.watch(customerRepositoryProvider));
+    }};
+
+std::string FiscalMessages::forRejectionCStat(std::optional<std::int64_t> cStat) {
+  if (!cStat) {
+    return "A SEFAZ recusou a nota. Veja o motivo no painel, em Notas fiscais.";
+  }
+  switch (*cStat) {
+    case 539:
+      return "Duplicidade (539): este número já tem outra nota na SEFAZ e não pode ser "
+             "reaproveitado.";
+    case 204:
+      return "Duplicidade (204): esta nota já está autorizada na SEFAZ. Aguarde a confirmação.";
+    case 656:
+      return "Consumo indevido (656): consultas demais à SEFAZ. Aguarde cerca de uma hora.";
+    default:
+      break;
+  }
+  return "A SEFAZ recusou a nota (código " + std::to_string(*cStat) +
+         "). Veja o motivo no painel, em Notas fiscais.";
+}
+
+}  // namespace pdv

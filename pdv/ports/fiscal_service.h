@@ -1,0 +1,72 @@
+#pragma once
+// The NFC-e emission as the shared fiscal dialogs call it, the messages of
+// the authority's refusals, and the records the CPF/CNPJ step reads and
+// writes. The fiscal feature binds the service; tests bind recording fakes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/async/task.h"
+#include "base/providers/providers.h"
+#include "core/models/customer/customer_model.h"
+#include "core/models/fiscal/fiscal_document_model.h"
+#include "core/models/order/order_model.h"
+
+namespace pdv {
+
+enum class FiscalEmissionStatus {
+  authorized,
+  contingency,
+  contingencyAmbiguous,
+  rejected,
+  denied,
+  configError,
+  dataError,
+  timeout,
+  serviceDown
+};
+
+struct FiscalEmissionResult {
+  FiscalEmissionStatus status = FiscalEmissionStatus::serviceDown;
+  std::string xMotivo;  // the authority's or the service's message; may be empty
+  std::optional<FiscalDocumentModel> document;
+  std::optional<std::int64_t> cStat;
+
+  // Authorised (or signed in contingency) but no document came back.
+  bool documentMissing() const {
+    return (status == FiscalEmissionStatus::authorized ||
+            status == FiscalEmissionStatus::contingency) &&
+           !document;
+  }
+};
+
+class FiscalService {
+ public:
+  virtual ~FiscalService() = default;
+  // One emission per order at a time; every failure is a result status.
+  virtual Task<FiscalEmissionResult> emit(OrderModel order) = 0;
+};
+
+extern const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider;
+
+struct FiscalMessages {
+  // The operator's sentence for the authority's refusal code.
+  static std::string forRejectionCStat(std::optional<std::int64_t> cStat);
+};
+
+// The order and customer records the CPF/CNPJ step reads and writes; bound
+// to the repositories by default. Every call may fail.
+class InvoiceDocumentRecords {
+ public:
+  virtual ~InvoiceDocumentRecords() = default;
+  virtual Task<std::optional<OrderModel>> orderById(std::string id) = 0;
+  virtual Task<void> saveOrder(OrderModel order) = 0;
+  virtual Task<std::optional<CustomerModel>> customerById(std::string id) = 0;
+  virtual Task<void> saveCustomer(CustomerModel customer) = 0;
+};
+
+extern const Provider<std::shared_ptr<InvoiceDocumentRecords>> invoiceDocumentRecordsProvider;
+
+}  // namespace pdv

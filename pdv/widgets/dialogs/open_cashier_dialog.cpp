@@ -1,0 +1,197 @@
+#include "pdv/widgets/dialogs/open_cashier_dialog.h"
+
+#include "core/providers/core_providers.h"
+#include "core/utils/money.h"
+#include "pdv/input/currency_input_formatter.h"
+#include "pdv/ports/cashier_notifier_port.h"
+#include "pdv/session/session_providers.h"
+#include "ui/overlay/overlay_host.h"
+#include "ui/widgets/state_panels.h"
+
+namespace pdv {
+
+namespace {
+
+constexpr Argb kAmber = 0xFFFBBF24;
+
+Gtk::Label* innerLabel(Gtk::Widget& root) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {
+    return label;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Label* found = innerLabel(*child)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Outside the coroutine: GCC 12 mishandles literals in coroutine frames.
+std::string openFailureText(const CashierNotifierPort& cashier) {
+  std::optional<std::string> error = cashier.error();
+  return error ? *error : std::string("Erro ao abrir caixa");
+}
+
+}  // namespace
+
+Task<std::optional<CashierModel>> OpenCashierDialog::show(Gtk::Widget& context,
+                                                          ProviderContainer& container) {
+  OverlayHost* host = OverlayHost::of(context);
+  if (host == nullptr) {
+    co_return std::nullopt;
+  }
+  auto* dialog = Gtk::manage(new OpenCashierDialog(container));
+  DialogOptions options;
+  options.barrierDismissible = false;
+  Task<OverlayHost::Result> shown = host->showDialog(dialog, options);
+  dialog->amountField().grab_focus();
+  OverlayHost::Result answer = co_await std::move(shown);
+  if (!answer || answer->type() != typeid(CashierModel)) {
+    co_return std::nullopt;
+  }
+  co_return std::any_cast<CashierModel>(*answer);
+}
+
+OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
+    : DialogRoot(container), warning_(Gtk::ORIENTATION_VERTICAL, 0) {
+  set_name("open-cashier-dialog");
+  auto* content = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
+  content->get_style_context()->add_class("pdv-dialog-body");
+
+  auto* who = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16));
+  who->pack_start(*makeIcon("avatar-default-symbolic", 24, AppPalette::accent), false, false);
+  auto* whoText = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+  whoText->pack_start(*makeLabel("Operador", {"body-small", "pdv-outline-text"}), false, false);
+  operatorName_.set_xalign(0);
+  operatorName_.get_style_context()->add_class("title-small");
+  whoText->pack_start(operatorName_, false, false);
+  who->pack_start(*whoText, true, true);
+  content->pack_start(*Gtk::manage(new InfoCard(*who)), false, false);
+
+  auto* heading = makeLabel("Valor de Abertura", {"title-small"});
+  heading->set_margin_top(24);
+  content->pack_start(*heading, false, false);
+  amount_.set_name("opening-amount");
+  amount_.set_alignment(0.5);
+  amount_.set_margin_top(8);
+  amount_.get_style_context()->add_class("headline-small");
+  amount_.signalAmountChanged().connect([this](const std::string&) {
+    if (amountCents() > 0) {
+      zeroConfirmed_ = false;
+    }
+    refresh();
+  });
+  content->pack_start(amount_, false, false);
+  auto* helper =
+      makeLabel("Valor em dinheiro no início do caixa", {"body-small", "pdv-outline-text"});
+  helper->set_margin_top(8);
+  content->pack_start(*helper, false, false);
+
+  warning_.set_margin_top(16);
+  styleWidget(warning_,
+              "padding: 16px; border-radius: 8px; background-color: " + argbToCss(kAmber, 10) +
+                  "; border: 1px solid " + argbToCss(kAmber) + ";");
+  warningText_.set_xalign(0);
+  warningText_.set_line_wrap(true);
+  warningText_.get_style_context()->add_class("body-small");
+  styleWidget(warningText_, "color: " + argbToCss(kAmber) + ";");
+  warning_.pack_start(warningText_, false, false);
+  warning_.set_no_show_all(true);
+  warningText_.show();
+  content->pack_start(warning_, false, false);
+
+  DialogActionButtons::Options buttons;
+  buttons.confirmLabel = "Abrir Caixa";
+  buttons.cancelLabel = "Cancelar";
+  buttons.confirmIcon = "changes-allow-symbolic";
+  buttons.onConfirm = [this] { open(); };
+  buttons.onCancel = [this] { closeWith(std::nullopt); };
+  actions_ = Gtk::manage(new DialogActionButtons(buttons));
+  actions_->set_min_children_per_line(2);
+  confirmText_ = innerLabel(actions_->confirmButton());
+
+  AppDialogOptions frame;
+  frame.title = "Abrir Caixa";
+  frame.content = content;
+  frame.actions = actions_;
+  frame.maxWidth = 400;
+  frame.maxHeight = 600;
+  setFrame(Gtk::manage(new AppDialog(std::move(frame))));
+
+  userWatch_ =
+      container_.listen(currentUserProvider, [this](const std::optional<AuthUser>&) { refresh(); });
+  refresh();
+}
+
+std::int64_t OpenCashierDialog::amountCents() const {
+  return centsFromReais(CurrencyInputFormatter::parse(amount_.get_text().raw()));
+}
+
+std::string OpenCashierDialog::confirmLabel() const {
+  return confirmText_ ? confirmText_->get_text().raw() : std::string();
+}
+
+void OpenCashierDialog::refresh() {
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  operatorName_.set_text(user ? user->name : "Usuário");
+  const bool zero = amountCents() == 0;
+  warning_.set_visible(zero);
+  warningText_.set_text(zeroConfirmed_ ? "Confirme para abrir o caixa sem dinheiro em gaveta."
+                                       : "Nenhum valor informado: o caixa abrirá com R$ 0,00.");
+  if (confirmText_) {
+    confirmText_->set_text(zero && zeroConfirmed_ ? "Abrir com R$ 0,00" : "Abrir Caixa");
+  }
+}
+
+void OpenCashierDialog::setLoading(bool loading) {
+  loading_ = loading;
+  actions_->setLoading(loading);
+}
+
+void OpenCashierDialog::open() {
+  if (loading_) {
+    return;
+  }
+  const std::int64_t cents = amountCents();
+  if (cents == 0 && !zeroConfirmed_) {
+    zeroConfirmed_ = true;
+    refresh();
+    return;
+  }
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  const std::optional<std::string> tenantId = container_.read(currentTenantIdProvider);
+  const std::optional<std::string> storeId = container_.read(activeStoreIdProvider);
+  if (!user || !tenantId || !storeId) {
+    toastsOf(container_).error("Erro: Usuário ou loja não configurado");
+    return;
+  }
+  setLoading(true);
+  openRegister(this, guard(), cents, *storeId, *tenantId, user->id, user->name).detach();
+}
+
+Task<void> OpenCashierDialog::openRegister(OpenCashierDialog* self, DialogGuard guard,
+                                           std::int64_t cents, std::string storeId,
+                                           std::string tenantId, std::string userId,
+                                           std::string userName) {
+  std::shared_ptr<CashierNotifierPort> cashier = self->container_.read(cashierNotifierPortProvider);
+  std::optional<CashierModel> opened;
+  try {
+    opened = co_await cashier->openCashier(cents, std::move(storeId), std::move(tenantId),
+                                           std::move(userId), std::move(userName));
+  } catch (const std::exception&) {
+    opened.reset();
+  }
+  if (!guard.alive()) {
+    co_return;
+  }
+  self->setLoading(false);
+  if (opened) {
+    self->closeWith(std::any(*opened));
+    co_return;
+  }
+  toastsOf(self->container_).error(openFailureText(*cashier));
+}
+
+}  // namespace pdv

@@ -1,0 +1,36 @@
+#pragma once
+// The calling screen of a flow that waits: a widget that may be destroyed or
+// taken off the window while the flow waits. Flows ask `mounted()` after
+// every wait before they show anything over it.
+
+#include <gtkmm.h>
+
+#include <memory>
+
+#include "pdv/workflow/ports/ui_context.h"
+
+namespace pdv {
+
+class WidgetContext final : public UiContext {
+ public:
+  explicit WidgetContext(Gtk::Widget& widget);
+  ~WidgetContext() override;
+  WidgetContext(const WidgetContext&) = delete;
+  WidgetContext& operator=(const WidgetContext&) = delete;
+
+  static std::shared_ptr<WidgetContext> of(Gtk::Widget& widget) {
+    return std::make_shared<WidgetContext>(widget);
+  }
+
+  // Alive and inside a window.
+  bool mounted() const override;
+  std::optional<std::string> orderTabId() const override { return std::nullopt; }
+  // Null once destroyed.
+  Gtk::Widget* widget() const;
+
+ private:
+  // Cleared by GObject when the widget is finalized.
+  std::unique_ptr<GtkWidget*> pointer_;
+};
+
+}  // namespace pdv

@@ -1,0 +1,105 @@
+#pragma once
+// Recording fakes of the services the shared dialogs call. Each records its
+// calls and answers from fields the test sets; the held ones answer only
+// when the test says so, so a test can look at a dialog while it waits.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/async/task.h"
+#include "pdv/ports/fiscal_service.h"
+#include "pdv/ports/print_dispatcher.h"
+
+namespace pdv::test {
+
+struct RecordingDispatcher : PrintDispatcher {
+  bool configured = true;
+  bool throws = false;
+  PrintDispatchResult result = PrintDispatchResult::sent;
+  std::vector<std::vector<PrintType>> calls;
+  std::vector<std::set<std::string>> itemIds;
+  std::vector<OrderModel> orders;
+
+  Task<bool> hasConfiguredPrinter() override { co_return configured; }
+  Task<PrintDispatchResult> printOrder(OrderModel order, std::vector<PrintType> types,
+                                       std::set<std::string> newItemIds) override {
+    calls.push_back(std::move(types));
+    itemIds.push_back(std::move(newItemIds));
+    orders.push_back(std::move(order));
+    if (throws) {
+      throw std::runtime_error("print client crashed");
+    }
+    co_return result;
+  }
+};
+
+// Holds every emission until `answer`.
+struct HeldFiscalService : FiscalService {
+  std::vector<OrderModel> emitted;
+  std::deque<Completer<FiscalEmissionResult>> pending;
+  bool throws = false;
+
+  Task<FiscalEmissionResult> emit(OrderModel order) override {
+    emitted.push_back(std::move(order));
+    if (throws) {
+      throw std::runtime_error("fiscal service exploded");
+    }
+    pending.emplace_back();
+    return pending.back().task();
+  }
+  void answer(FiscalEmissionResult result) {
+    ASSERT_FALSE(pending.empty());
+    pending.front().complete(std::move(result));
+    pending.pop_front();
+  }
+};
+
+struct RecordingInvoiceRecords : InvoiceDocumentRecords {
+  std::map<std::string, OrderModel> orders;
+  std::map<std::string, CustomerModel> customers;
+  std::vector<OrderModel> savedOrders;
+  std::vector<CustomerModel> savedCustomers;
+  bool failReads = false;
+  bool failSaves = false;
+
+  Task<std::optional<OrderModel>> orderById(std::string id) override {
+    if (failReads) {
+      throw std::runtime_error("store unavailable");
+    }
+    auto it = orders.find(id);
+    co_return it == orders.end() ? std::nullopt : std::optional<OrderModel>(it->second.copy());
+  }
+  Task<void> saveOrder(OrderModel order) override {
+    if (failSaves) {
+      throw std::runtime_error("queue refused");
+    }
+    savedOrders.push_back(order.copy());
+    orders[order.id] = std::move(order);
+    co_return;
+  }
+  Task<std::optional<CustomerModel>> customerById(std::string id) override {
+    if (failReads) {
+      throw std::runtime_error("store unavailable");
+    }
+    auto it = customers.find(id);
+    co_return it == customers.end() ? std::nullopt : std::optional<CustomerModel>(it->second);
+  }
+  Task<void> saveCustomer(CustomerModel customer) override {
+    if (failSaves) {
+      throw std::runtime_error("queue refused");
+    }
+    savedCustomers.push_back(customer);
+    customers[customer.id] = std::move(customer);
+    co_return;
+  }
+};
+
+}  // namespace pdv::test
