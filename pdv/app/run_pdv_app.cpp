@@ -10,10 +10,11 @@
 #include "core/providers/core_providers.h"
 #include "pdv/app/desktop_window_setup.h"
 #include "pdv/app/pdv_app.h"
+#include "pdv/app/pdv_router.h"
 #include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/shell/gtk_app_exit_host.h"
-#include "pdv/app/pdv_router.h"
+#include "pdv/update/store_update_controller.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_secret_store.h"
 #include "ui/theme/theme_controller.h"
@@ -76,6 +77,8 @@ Task<void> runPdvApp(PdvAppHost host) {
   ProviderContainer** slot = &containerSlot;
   overrides.push_back(
       overrideWith(appRouterProvider, [slot](Ref&) { return buildPdvRouter(**slot); }));
+  overrides.push_back(
+      overrideWith(storeUpdateProvider, [] { return std::make_shared<StoreUpdateController>(); }));
   for (auto& entry : pdvAppOverrides()) {
     overrides.push_back(std::move(entry));
   }
@@ -94,6 +97,9 @@ Task<void> runPdvApp(PdvAppHost host) {
   overrides.push_back(overrideWithValue(performanceConfigServiceProvider, performance));
   overrides.push_back(
       overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&app->scheduler)));
+  for (auto& entry : host.overrides) {
+    overrides.push_back(std::move(entry));
+  }
 
   // 6. One container, the root screen as its only child.
   app->container = std::make_unique<ProviderContainer>(std::move(overrides));
