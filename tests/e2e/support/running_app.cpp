@@ -226,7 +226,7 @@ std::vector<std::string> RunningApp::shownTexts() {
   return texts;
 }
 
-void RunningApp::sendKey(Gtk::Widget& focus, guint keyval, GdkEventType type) {
+void RunningApp::sendKey(guint keyval, GdkEventType type) {
   GdkWindow* target = window_.get_window()->gobj();
   GdkEvent* event = gdk_event_new(type);
   event->key.window = GDK_WINDOW(g_object_ref(target));
@@ -244,15 +244,14 @@ void RunningApp::sendKey(Gtk::Widget& focus, guint keyval, GdkEventType type) {
     event->key.group = static_cast<guint8>(keys[0].group);
   }
   g_free(keys);
-  (void)focus;
   gtk_main_do_event(event);
   gdk_event_free(event);
 }
 
 void RunningApp::pressKey(Gtk::Widget& focus, guint keyval) {
   focus.grab_focus();
-  sendKey(focus, keyval, GDK_KEY_PRESS);
-  sendKey(focus, keyval, GDK_KEY_RELEASE);
+  sendKey(keyval, GDK_KEY_PRESS);
+  sendKey(keyval, GDK_KEY_RELEASE);
   settle();
 }
 
@@ -263,8 +262,8 @@ void RunningApp::type(Gtk::Entry& entry, const std::string& text) {
   const Glib::ustring characters(text);
   for (gunichar c : characters) {
     const guint keyval = gdk_unicode_to_keyval(c);
-    sendKey(entry, keyval, GDK_KEY_PRESS);
-    sendKey(entry, keyval, GDK_KEY_RELEASE);
+    sendKey(keyval, GDK_KEY_PRESS);
+    sendKey(keyval, GDK_KEY_RELEASE);
   }
   settle();
 }
@@ -272,8 +271,8 @@ void RunningApp::type(Gtk::Entry& entry, const std::string& text) {
 void RunningApp::clearEntry(Gtk::Entry& entry) {
   entry.grab_focus();
   entry.select_region(0, -1);
-  sendKey(entry, GDK_KEY_BackSpace, GDK_KEY_PRESS);
-  sendKey(entry, GDK_KEY_BackSpace, GDK_KEY_RELEASE);
+  sendKey(GDK_KEY_BackSpace, GDK_KEY_PRESS);
+  sendKey(GDK_KEY_BackSpace, GDK_KEY_RELEASE);
   settle();
 }
 

@@ -85,7 +85,7 @@ class RunningApp {
 
  private:
   void installChannels();
-  void sendKey(Gtk::Widget& focus, guint keyval, GdkEventType type);
+  void sendKey(guint keyval, GdkEventType type);
 
   Gtk::Window& window_ = *new Gtk::Window();
   Gtk::EventBox& view_ = *Gtk::make_managed<Gtk::EventBox>();
