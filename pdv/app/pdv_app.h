@@ -25,6 +25,7 @@ class PdvApp : public Gtk::Box {
   PdvApp(ProviderContainer& container, Scheduler& scheduler);
   ~PdvApp() override;
 
+  ProviderContainer& container() { return container_; }
   OverlayHost& overlays() { return *overlays_; }
   RouterView& routerView() { return *routerView_; }
   ThemeController& theme() { return theme_; }

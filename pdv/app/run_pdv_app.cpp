@@ -8,15 +8,14 @@
 #include "core/app/performance_config_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
-#include "pdv/app/channel_alert_audio_player.h"
 #include "pdv/app/desktop_window_setup.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
 #include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/shell/gtk_app_exit_host.h"
+#include "pdv/update/store_update_controller.h"
 #include "ui/app/ui_providers.h"
-#include "ui/assets/asset_directory.h"
 #include "ui/channels/channel_secret_store.h"
 #include "ui/theme/theme_controller.h"
 
@@ -78,6 +77,8 @@ Task<void> runPdvApp(PdvAppHost host) {
   ProviderContainer** slot = &containerSlot;
   overrides.push_back(
       overrideWith(appRouterProvider, [slot](Ref&) { return buildPdvRouter(**slot); }));
+  overrides.push_back(
+      overrideWith(storeUpdateProvider, [] { return std::make_shared<StoreUpdateController>(); }));
   for (auto& entry : pdvAppOverrides()) {
     overrides.push_back(std::move(entry));
   }
@@ -85,10 +86,6 @@ Task<void> runPdvApp(PdvAppHost host) {
   auto secrets =
       std::make_shared<SecureStorageService>(std::make_shared<ChannelSecretStore>(host.channels));
   overrides.push_back(overrideWithValue(channelRegistryProvider, host.channels));
-  overrides.push_back(
-      overrideWith(alertAudioPlayerFactoryProvider, [channels = host.channels](Ref& ref) {
-        return channelAlertAudioPlayerFactory(channels, ref.watch(assetDirectoryProvider));
-      }));
   overrides.push_back(overrideWithValue(windowManagerProvider, windowManager));
   overrides.push_back(overrideWithValue(
       appExitHostProvider,
@@ -100,6 +97,9 @@ Task<void> runPdvApp(PdvAppHost host) {
   overrides.push_back(overrideWithValue(performanceConfigServiceProvider, performance));
   overrides.push_back(
       overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&app->scheduler)));
+  for (auto& entry : host.overrides) {
+    overrides.push_back(std::move(entry));
+  }
 
   // 6. One container, the root screen as its only child.
   app->container = std::make_unique<ProviderContainer>(std::move(overrides));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/async/task.h"
+#include "base/providers/providers.h"
 #include "core/config/app_config.h"
 #include "ui/channels/channel_registry.h"
 
@@ -27,6 +28,10 @@ struct PdvAppHost {
   // The launcher's arguments after the program name; the application does
   // not act on them.
   std::vector<std::string> entryArguments;
+  // Appended after the application's own bindings, so they win. The
+  // launcher passes none; the end-to-end tests replace what cannot exist on
+  // a test machine (a network that is down, for one).
+  std::vector<Override> overrides;
 };
 
 // The server the application talks to: PDV_API_BASE_URL (and optionally

@@ -95,7 +95,7 @@ std::string storeStatusIndicatorTooltip(const StoreStatusView& view) {
          "\nToque para abrir ou fechar a loja";
 }
 
-FiscalAlertLook fiscalAlertLook(const FiscalTransmissionHealth& health) {
+FiscalAlertLook fiscalAlertLook(const FiscalAlertState& health) {
   FiscalAlertLook look;
   look.visible = health.hasAlert();
   look.count = static_cast<std::int64_t>(health.alerting.size());

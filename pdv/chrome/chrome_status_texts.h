@@ -14,7 +14,7 @@
 #include "core/sync/connection_status.h"
 #include "core/sync/sync_health.h"
 #include "core/theme/app_palette.h"
-#include "pdv/chrome/fiscal_transmission_health.h"
+#include "pdv/chrome/fiscal_alert_state.h"
 #include "pdv/store_status/store_status_view.h"
 
 namespace date {
@@ -63,7 +63,7 @@ struct FiscalAlertLook {
 
   friend bool operator==(const FiscalAlertLook&, const FiscalAlertLook&) = default;
 };
-FiscalAlertLook fiscalAlertLook(const FiscalTransmissionHealth& health);
+FiscalAlertLook fiscalAlertLook(const FiscalAlertState& health);
 
 // ---- Terminal status sheet ----
 

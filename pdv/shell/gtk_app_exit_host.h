@@ -15,6 +15,8 @@ namespace pdv {
 class GtkAppExitHost final : public AppExitHost {
  public:
   explicit GtkAppExitHost(std::shared_ptr<WindowManager> windows);
+  // The context may outlive the host: its unrealize must not reach back.
+  ~GtkAppExitHost() override { contextGone_.disconnect(); }
 
   // The widget whose window shows the question (the session shell).
   void setContext(Gtk::Widget& context);

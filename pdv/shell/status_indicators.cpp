@@ -86,7 +86,7 @@ FiscalAlertIndicator::FiscalAlertIndicator(ProviderContainer& container)
 
 void FiscalAlertIndicator::refresh() {
   const FiscalAlertLook look = fiscalAlertLook(
-      watchOr(watches_, fiscalTransmissionHealthProvider, FiscalTransmissionHealth{}));
+      watchOr(watches_, fiscalAlertStateProvider, FiscalAlertState{}));
   set_visible(look.visible);
   if (!look.visible) {
     return;

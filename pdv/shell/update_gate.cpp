@@ -1,7 +1,10 @@
 #include "pdv/shell/update_gate.h"
 
+#include "core/logging/logger.h"
+#include "core/providers/core_providers.h"
 #include "pdv/shell/bin_layout.h"
 #include "pdv/shell/mandatory_update_screen.h"
+#include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
 
 namespace pdv {
@@ -12,16 +15,45 @@ UpdateGate::UpdateGate(ProviderContainer& container, Gtk::Widget& child)
   set_has_window(false);
   add(child_);
   refresh();
-  // GTK draws at a higher priority than the default idle, so this runs once
-  // the first frame is out. The controller acts on its first start only.
-  start_ = Glib::signal_idle().connect([this] {
-    container_.read(updateControllerProvider.notifier()).start();
-    return false;
-  });
 }
 
 UpdateGate::~UpdateGate() {
   start_.disconnect();
+  lifecycle_.cancel();
+}
+
+bool UpdateGate::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool drawn = Gtk::Bin::on_draw(cr);
+  // The first frame is being drawn now; the start waits for an idle after
+  // it, so nothing it does can delay that frame.
+  if (!started_ && !start_.connected()) {
+    start_ = Glib::signal_idle().connect([this] {
+      startControllers();
+      return false;
+    });
+  }
+  return drawn;
+}
+
+void UpdateGate::startControllers() {
+  if (started_) {
+    return;
+  }
+  started_ = true;
+  // Only the first start of the controller acts, so a gate built again
+  // starts nothing twice.
+  container_.read(updateControllerProvider.notifier()).start();
+  try {
+    (void)container_.read(storeUpdateProvider.notifier());
+    lifecycle_ =
+        container_.listen(appLifecycleStateProvider, [this](const AppLifecycleState& state) {
+          if (state == AppLifecycleState::resumed) {
+            container_.read(storeUpdateProvider.notifier()).onAppResumed().detach();
+          }
+        });
+  } catch (const std::exception& e) {
+    createLogger("UpdateGate")->error("Store update controller unavailable: {}", e.what());
+  }
 }
 
 void UpdateGate::refresh() {

@@ -181,7 +181,7 @@ void registerChromeEntries(ProbeRegistry& registry) {
     if (!alerting.is_array()) {
       throw UsageError("expected a list of critical flags");
     }
-    FiscalTransmissionHealth health;
+    FiscalAlertState health;
     for (const auto& item : alerting.as_array()) {
       health.alerting.push_back({.isCritical = item.is_bool() && item.as_bool()});
     }

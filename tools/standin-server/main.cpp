@@ -3,6 +3,9 @@
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
 //                  [--demo-password P]
 //
+// With --demo the demo store's remote calls are answered too (control
+// numbers, manager PINs; see demo_dispatch.h).
+//
 // With --demo-password (or STANDIN_DEMO_PASSWORD in the environment) the
 // sign-in REST API is served too, and the fixture's user signs in with
 // that password.
@@ -21,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -40,6 +44,7 @@ gboolean quit(gpointer loop) {
 
 int main(int argc, char** argv) {
   pdv::standin::StandinOptions options;
+  bool demo = false;
   std::optional<std::string> demoPassword = pdv::standin::StandinAuth::passwordFromEnvironment();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
       options.fixtures = next();
     } else if (arg == "--demo") {
       options.fixtures = PDV_STANDIN_DEMO_DIR;
+      demo = true;
     } else if (arg == "--demo-password") {
       demoPassword = next();
     } else if (arg == "--token") {
@@ -77,6 +83,9 @@ int main(int argc, char** argv) {
   }
   try {
     pdv::standin::StandinServer server(options);
+    if (demo) {
+      pdv::standin::installDemoDispatch(server);
+    }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {
       auth.emplace(server, pdv::standin::StandinAuthOptions{.password = *demoPassword});

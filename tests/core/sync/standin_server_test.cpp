@@ -12,6 +12,7 @@
 #include "core/models/catalog/payment_model.h"
 #include "core/models/catalog/product_model.h"
 #include "core/models/json/json_text.h"
+#include "core/models/people/permission_model.h"
 #include "core/models/people/tenant_model.h"
 #include "core/models/people/user_model.h"
 #include "core/models/store/store_model.h"
@@ -44,6 +45,7 @@ TEST(StandinServerTest, DemoFixturesAreTheRecordsWireForm) {
   expectReadable<TenantModel>("tenants.json");
   expectReadable<StoreModel>("stores.json");
   expectReadable<UserModel>("users.json");
+  expectReadable<PermissionModel>("permissions.json");
   expectReadable<CategoryModel>("categories.json");
   expectReadable<ProductModel>("products.json");
   expectReadable<TableModel>("tables.json");

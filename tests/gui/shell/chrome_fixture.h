@@ -15,7 +15,7 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/chrome/chrome_sources.h"
-#include "pdv/chrome/fiscal_transmission_health.h"
+#include "pdv/chrome/fiscal_alert_state.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
@@ -34,7 +34,7 @@ struct ChromeState {
   bool syncing = false;
   bool offline = false;
   std::optional<StoreStatusView> store;
-  FiscalTransmissionHealth fiscal;
+  FiscalAlertState fiscal;
   std::int64_t waiting = 0;
   SyncHealth health;
   std::vector<SyncQueueItem> pending;
@@ -114,7 +114,7 @@ class ChromeFixture : public GateFixture {
                      [](Ref& ref) { return ref.watch(chromeStateProvider).offline; }),
         overrideWith(storeStatusViewProvider,
                      [](Ref& ref) { return ref.watch(chromeStateProvider).store; }),
-        overrideWith(fiscalTransmissionHealthProvider,
+        overrideWith(fiscalAlertStateProvider,
                      [](Ref& ref) { return ref.watch(chromeStateProvider).fiscal; }),
         overrideWith(inboxWaitingCountProvider,
                      [](Ref& ref) { return ref.watch(chromeStateProvider).waiting; }),

@@ -12,6 +12,7 @@
 #include "base/time/virtual_time.h"
 #include "core/store/preferences_store.h"
 #include "pdv/app/pdv_router.h"
+#include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
@@ -73,6 +74,7 @@ class WidgetFixture : public ::testing::Test {
         overrideWithValue(preferencesStoreProvider, preferences_),
         overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)),
         overrideWith(appRouterProvider, [this](Ref&) { return buildPdvRouter(container_); }),
+        overrideWith(storeUpdateProvider, [] { return std::make_shared<StoreUpdateController>(); }),
         overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels_)),
         // The root screen starts the self-update; screens under test must
         // not reach for the real release server.

@@ -2,8 +2,10 @@
 // update screen exactly while the controller's state blocks the interface.
 #include "pdv/shell/update_gate.h"
 
+#include "core/providers/core_providers.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/shell/mandatory_update_screen.h"
+#include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
 #include "tests/gui/support/widget_fixture.h"
 
@@ -100,6 +102,49 @@ TEST_F(UpdateGateTest, TheScreenReplacesThePagesExactlyWhileTheStateBlocks) {
   EXPECT_EQ(controller().state().phase, UpdatePhase::idle);
   EXPECT_EQ(gateWidget->screen(), nullptr);
   EXPECT_TRUE(app.routerView().get_mapped());
+}
+
+// Counts the resume calls the gate forwards.
+class RecordingStoreUpdate : public StoreUpdateController {
+ public:
+  Task<void> onAppResumed() override {
+    ++resumes;
+    return StoreUpdateController::onAppResumed();
+  }
+  int resumes = 0;
+};
+
+class UpdateGateStartTest : public test::WidgetFixture {
+ protected:
+  UpdateGateStartTest()
+      : WidgetFixture({overrideWith(storeUpdateProvider,
+                                    [] { return std::make_shared<RecordingStoreUpdate>(); })}) {}
+};
+
+TEST_F(UpdateGateStartTest, ControllersStartAfterTheFirstFrameAndHearTheResume) {
+  PdvApp app(container_, time_);
+  auto* gate = dynamic_cast<UpdateGate*>(app.overlays().get_child());
+  ASSERT_NE(gate, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    test::pumpPending();
+  }
+  EXPECT_FALSE(gate->started()) << "nothing drawn yet";
+  EXPECT_FALSE(container_.exists(storeUpdateProvider));
+
+  showInWindow(app);
+  EXPECT_TRUE(gate->started());
+  ASSERT_TRUE(container_.exists(storeUpdateProvider)) << "created after the first frame";
+  auto& store = static_cast<RecordingStoreUpdate&>(container_.read(storeUpdateProvider.notifier()));
+
+  auto& lifecycle = container_.read(appLifecycleStateProvider.notifier());
+  for (AppLifecycleState state :
+       {AppLifecycleState::inactive, AppLifecycleState::paused, AppLifecycleState::resumed,
+        AppLifecycleState::hidden, AppLifecycleState::resumed}) {
+    lifecycle.set(state);
+    settle();
+  }
+  EXPECT_EQ(store.resumes, 2) << "only the returns to the foreground";
+  EXPECT_EQ(container_.read(storeUpdateProvider).phase, StoreUpdatePhase::idle);
 }
 
 }  // namespace

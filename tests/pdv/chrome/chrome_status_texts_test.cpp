@@ -70,7 +70,7 @@ TEST(ChromeStatusTexts, StoreAndFiscalIndicators) {
             "horário\nToque para abrir ou fechar a loja");
 
   EXPECT_FALSE(fiscalAlertLook({}).visible);
-  FiscalTransmissionHealth two{{{"e1", "Série 1 · nº 10", false}, {"e2", "Nota fiscal", false}}};
+  FiscalAlertState two{{{"e1", "Série 1 · nº 10", false}, {"e2", "Nota fiscal", false}}};
   const FiscalAlertLook amber = fiscalAlertLook(two);
   EXPECT_TRUE(amber.visible);
   EXPECT_FALSE(amber.critical);

@@ -111,7 +111,8 @@ TEST_F(AuthServiceStandinTest, AFailedReplyCarriesItsLabelStatusAndServerMessage
 
 TEST_F(AuthServiceStandinTest, TokenCallsSendTheirBodies) {
   AuthService client = service();
-  const LoginResult login = await(client.login(EmailIdentity("operador@demo.local"), "senha-de-teste"));
+  const LoginResult login =
+      await(client.login(EmailIdentity("operador@demo.local"), "senha-de-teste"));
   const std::string refresh = login.tokens.refreshToken;
 
   const TokenPair renewed = await(client.refresh(refresh));
@@ -143,13 +144,13 @@ TEST_F(AuthServiceStandinTest, StoresComeFromTheTenantsPermissionOrElseTheStoreL
   AuthService client = service();
   const std::string tenant = "11111111-1111-4111-8111-111111111111";
   const auto stores = await(client.getMyStores(server_->token(), tenant));
-  ASSERT_EQ(stores.size(), 1u);
+  ASSERT_EQ(stores.size(), 2u);
   EXPECT_EQ(stores[0].name, "Cantina Centro");
+  EXPECT_EQ(stores[1].name, "Cantina Shopping");
   ASSERT_EQ(server_->restRequests().size(), 1u) << "the permission item answered";
   EXPECT_EQ(last().path, "/users/me/permissions");
-  EXPECT_EQ(last().query,
-            (std::vector<std::pair<std::string, std::string>>{
-                {"kind", "tenant"}, {"q", tenant}, {"limit", "120"}}));
+  EXPECT_EQ(last().query, (std::vector<std::pair<std::string, std::string>>{
+                              {"kind", "tenant"}, {"q", tenant}, {"limit", "120"}}));
   EXPECT_EQ(last().authorization, "Bearer " + server_->token());
 
   // No item names the tenant: /stores, whose repeated id renames in place.
@@ -169,12 +170,12 @@ TEST_F(AuthServiceStandinTest, StoresComeFromTheTenantsPermissionOrElseTheStoreL
 TEST_F(AuthServiceStandinTest, TenantPagesSendTheTrimmedNameOnlyWhenThereIsOne) {
   AuthService client = service();
   await(client.getReachableTenants(server_->token(), 1, std::string("   ")));
-  EXPECT_EQ(last().query, (std::vector<std::pair<std::string, std::string>>{{"page", "1"},
-                                                                              {"limit", "60"}}));
-  const TenantPage page = await(client.getReachableTenants(server_->token(), 3, std::string(" Cantina ")));
   EXPECT_EQ(last().query,
-            (std::vector<std::pair<std::string, std::string>>{
-                {"page", "3"}, {"limit", "60"}, {"name", "Cantina"}}));
+            (std::vector<std::pair<std::string, std::string>>{{"page", "1"}, {"limit", "60"}}));
+  const TenantPage page =
+      await(client.getReachableTenants(server_->token(), 3, std::string(" Cantina ")));
+  EXPECT_EQ(last().query, (std::vector<std::pair<std::string, std::string>>{
+                              {"page", "3"}, {"limit", "60"}, {"name", "Cantina"}}));
   EXPECT_EQ(page.page, 3);
 
   const TenantPage first = await(client.getReachableTenants(server_->token()));

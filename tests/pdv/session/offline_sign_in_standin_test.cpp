@@ -57,13 +57,13 @@ class OfflineSignInStandinTest : public test::SyncHarness {
   // permission, the tenant and its store, and the connection activity time.
   void keepLocalCopies() {
     boost::json::object permission{{"id", "perm-1"},
-                                    {"user_id", kUser},
-                                    {"tenant_id", kTenant},
-                                    {"store_ids", boost::json::array{kStore}},
-                                    {"group_ids", boost::json::array{}},
-                                    {"is_active", true},
-                                    {"created_at", "2024-01-10T12:00:00.000Z"},
-                                    {"updated_at", "2024-01-10T12:00:00.000Z"}};
+                                   {"user_id", kUser},
+                                   {"tenant_id", kTenant},
+                                   {"store_ids", boost::json::array{kStore}},
+                                   {"group_ids", boost::json::array{}},
+                                   {"is_active", true},
+                                   {"created_at", "2024-01-10T12:00:00.000Z"},
+                                   {"updated_at", "2024-01-10T12:00:00.000Z"}};
     container_->read(permissionRepositoryProvider)
         ->saveAllFromSyncWithUpsert(
             {std::make_shared<PermissionModel>(PermissionModel::fromJson(permission))});
@@ -88,7 +88,8 @@ TEST_F(OfflineSignInStandinTest, AfterOneOnlineSignInTheOperatorSignsInWithTheSe
   ASSERT_EQ(status().state, AuthState::authenticated) << status().error.value_or("");
   EXPECT_FALSE(status().isOfflineMode);
   EXPECT_EQ(container_->read(userStoresProvider),
-            (std::vector<AuthStore>{{kStore, "Cantina Centro"}}));
+            (std::vector<AuthStore>{{kStore, "Cantina Centro"},
+                                    {"22222222-2222-4222-8222-222222222223", "Cantina Shopping"}}));
   EXPECT_EQ(await(notifier().accessToken()), server_->token());
 
   keepLocalCopies();

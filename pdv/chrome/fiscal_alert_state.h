@@ -1,6 +1,6 @@
 #pragma once
 // The fiscal queue's alerts as the chrome reads them. The fiscal feature
-// binds fiscalTransmissionHealthProvider to its queue; until then the health
+// binds fiscalAlertStateProvider to its queue; until then the health
 // is empty and the top bar shows no fiscal alert.
 
 #include <string>
@@ -11,18 +11,18 @@
 namespace pdv {
 
 // One queued fiscal record that needs the operator's attention.
-struct FiscalPendingTransmission {
+struct FiscalAlertItem {
   std::string eventId{};
   std::string label{};
   bool isCritical = false;
 
-  friend bool operator==(const FiscalPendingTransmission&,
-                         const FiscalPendingTransmission&) = default;
+  friend bool operator==(const FiscalAlertItem&,
+                         const FiscalAlertItem&) = default;
 };
 
-struct FiscalTransmissionHealth {
+struct FiscalAlertState {
   // The items that need attention, in queue order.
-  std::vector<FiscalPendingTransmission> alerting;
+  std::vector<FiscalAlertItem> alerting;
 
   bool hasAlert() const { return !alerting.empty(); }
   bool isCritical() const {
@@ -34,11 +34,11 @@ struct FiscalTransmissionHealth {
     return false;
   }
 
-  friend bool operator==(const FiscalTransmissionHealth&,
-                         const FiscalTransmissionHealth&) = default;
+  friend bool operator==(const FiscalAlertState&,
+                         const FiscalAlertState&) = default;
 };
 
-inline const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider{
-    "fiscalTransmissionHealthProvider", [](Ref&) { return FiscalTransmissionHealth{}; }};
+inline const Provider<FiscalAlertState> fiscalAlertStateProvider{
+    "fiscalAlertStateProvider", [](Ref&) { return FiscalAlertState{}; }};
 
 }  // namespace pdv

@@ -1,0 +1,299 @@
+#include "tests/e2e/support/running_app.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "pdv/app/pdv_app.h"
+#include "pdv/app/pdv_router.h"
+#include "pdv/app/run_pdv_app.h"
+#include "tests/support/main_loop_pump.h"
+
+namespace pdv::test {
+
+namespace {
+
+std::filesystem::path secretFile() {
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr ? home : ".") / "e2e-secret-service.json";
+}
+
+boost::json::object readSecrets() {
+  std::ifstream in(secretFile());
+  if (!in) {
+    return {};
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  boost::system::error_code error;
+  boost::json::value parsed = boost::json::parse(text.str(), error);
+  return !error && parsed.is_object() ? parsed.as_object() : boost::json::object{};
+}
+
+void writeSecrets(const boost::json::object& secrets) {
+  std::ofstream out(secretFile(), std::ios::trunc);
+  out << boost::json::serialize(secrets);
+}
+
+std::string textArg(const boost::json::value& args, const char* key) {
+  if (!args.is_object()) {
+    return {};
+  }
+  const auto* value = args.as_object().if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+void collectLabels(Gtk::Widget& root, std::vector<std::string>& texts) {
+  RunningApp::visit(root, [&texts](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped()) {
+      texts.push_back(label->get_text());
+    }
+  });
+}
+
+}  // namespace
+
+void step(const std::string& text) {
+  std::printf("[e2e] %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+RunningApp::RunningApp(std::vector<Override> overrides) {
+  installChannels();
+  window_.set_default_size(1280, 800);
+  window_.set_decorated(false);
+  window_.add(view_);
+  view_.show();
+
+  PdvAppHost host;
+  host.view = &view_;
+  host.channels = channels_;
+  host.firstFrame = [this] {
+    firstFrame_ = true;
+    window_.show();
+  };
+  host.overrides = std::move(overrides);
+  runPdvApp(std::move(host)).detach();
+  if (!waitUntil([this] { return firstFrame_; }, std::chrono::seconds(60))) {
+    ADD_FAILURE() << "the application drew no first frame";
+    return;
+  }
+  // The window manager of a real desktop gives the shown window the
+  // keyboard; here the window is told so itself.
+  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus->focus_change.window = GDK_WINDOW(g_object_ref(window_.get_window()->gobj()));
+  focus->focus_change.send_event = TRUE;
+  focus->focus_change.in = TRUE;
+  gdk_event_set_device(focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(
+                                  gdk_window_get_display(window_.get_window()->gobj()))));
+  gtk_main_do_event(focus);
+  gdk_event_free(focus);
+  settle();
+}
+
+void RunningApp::installChannels() {
+  channels_->setHandler("window_manager",
+                        [this](const std::string& method, boost::json::value args) {
+                          if (method == "hide") {
+                            hiddenByApp_ = true;
+                            window_.hide();
+                          } else if (method == "setSize") {
+                            window_.resize(static_cast<int>(args.at("width").to_number<double>()),
+                                           static_cast<int>(args.at("height").to_number<double>()));
+                          } else if (method == "setTitle") {
+                            window_.set_title(textArg(args, "title"));
+                          } else if (method == "minimize") {
+                            window_.iconify();
+                          } else if (method == "isMaximized") {
+                            return ready(boost::json::value(false));
+                          }
+                          return ready(boost::json::value());
+                        });
+  // The desktop's secret service keeps its entries across runs.
+  channels_->setHandler("secure_storage", [](const std::string& method, boost::json::value args) {
+    boost::json::object secrets = readSecrets();
+    boost::json::value answer;
+    if (method == "write") {
+      secrets[textArg(args, "key")] = textArg(args, "value");
+      writeSecrets(secrets);
+    } else if (method == "read") {
+      if (const auto* found = secrets.if_contains(textArg(args, "key"))) {
+        answer = *found;
+      }
+    } else if (method == "delete") {
+      secrets.erase(textArg(args, "key"));
+      writeSecrets(secrets);
+    } else if (method == "deleteAll") {
+      writeSecrets({});
+    } else {
+      throw ChannelError("not_implemented", "Unknown method " + method);
+    }
+    return ready(std::move(answer));
+  });
+}
+
+PdvApp& RunningApp::root() {
+  PdvApp* app = nullptr;
+  visit(view_, [&app](Gtk::Widget& widget) {
+    if (app == nullptr) {
+      app = dynamic_cast<PdvApp*>(&widget);
+    }
+  });
+  if (app == nullptr) {
+    throw std::runtime_error("the root screen is not in the view");
+  }
+  return *app;
+}
+
+ProviderContainer& RunningApp::container() {
+  return root().container();
+}
+
+std::string RunningApp::location() {
+  return container().read(appRouterProvider)->location();
+}
+
+bool RunningApp::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  return pumpUntil(done, limit);
+}
+
+bool RunningApp::waitForLocation(const std::string& path, std::chrono::milliseconds limit) {
+  const bool reached = waitUntil([&] { return location() == path; }, limit);
+  if (reached) {
+    settle();
+  }
+  return reached;
+}
+
+void RunningApp::settle() {
+  for (int i = 0; i < 6; ++i) {
+    pumpPending();
+    while (Gtk::Main::events_pending()) {
+      Gtk::Main::iteration(false);
+    }
+    g_usleep(20000);
+  }
+}
+
+void RunningApp::settleFor(std::chrono::milliseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  pumpUntil([until] { return std::chrono::steady_clock::now() >= until; }, span * 2);
+  settle();
+}
+
+void RunningApp::visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
+  fn(root);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    std::vector<GtkWidget*> children;
+    gtk_container_forall(
+        container->gobj(),
+        [](GtkWidget* child, gpointer data) {
+          static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
+        },
+        &children);
+    for (GtkWidget* child : children) {
+      visit(*Glib::wrap(child), fn);
+    }
+  }
+}
+
+Gtk::Button* RunningApp::buttonWithText(const std::string& text) {
+  Gtk::Button* found = nullptr;
+  visit(window_, [&](Gtk::Widget& widget) {
+    auto* button = dynamic_cast<Gtk::Button*>(&widget);
+    if (found != nullptr || button == nullptr || !button->get_mapped()) {
+      return;
+    }
+    std::vector<std::string> texts{button->get_label()};
+    collectLabels(*button, texts);
+    for (const auto& shownText : texts) {
+      if (shownText == text) {
+        found = button;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+std::vector<std::string> RunningApp::shownTexts() {
+  std::vector<std::string> texts;
+  collectLabels(window_, texts);
+  return texts;
+}
+
+void RunningApp::sendKey(guint keyval, GdkEventType type) {
+  GdkWindow* target = window_.get_window()->gobj();
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(target));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.keyval = keyval;
+  GdkDisplay* display = gdk_window_get_display(target);
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
+                                        &count) &&
+      count > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+void RunningApp::pressKey(Gtk::Widget& focus, guint keyval) {
+  focus.grab_focus();
+  sendKey(keyval, GDK_KEY_PRESS);
+  sendKey(keyval, GDK_KEY_RELEASE);
+  settle();
+}
+
+void RunningApp::type(Gtk::Entry& entry, const std::string& text) {
+  entry.grab_focus();
+  // Focusing an entry selects its text; typing starts at its end.
+  entry.set_position(-1);
+  const Glib::ustring characters(text);
+  for (gunichar c : characters) {
+    const guint keyval = gdk_unicode_to_keyval(c);
+    sendKey(keyval, GDK_KEY_PRESS);
+    sendKey(keyval, GDK_KEY_RELEASE);
+  }
+  settle();
+}
+
+void RunningApp::clearEntry(Gtk::Entry& entry) {
+  entry.grab_focus();
+  entry.select_region(0, -1);
+  sendKey(GDK_KEY_BackSpace, GDK_KEY_PRESS);
+  sendKey(GDK_KEY_BackSpace, GDK_KEY_RELEASE);
+  settle();
+}
+
+std::filesystem::path RunningApp::screenshot(const std::string& name) {
+  settle();
+  const int width = window_.get_allocated_width();
+  const int height = window_.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto cr = Cairo::Context::create(surface);
+  // Drawn off screen, so windows of other tests on the same display cannot
+  // cover what is saved.
+  gtk_widget_draw(GTK_WIDGET(window_.gobj()), cr->cobj());
+  auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+  std::filesystem::create_directories(dir);
+  const auto file = dir / (name + ".png");
+  surface->write_to_png(file.string());
+  return file;
+}
+
+void RunningApp::requestClose() {
+  channels_->emit("window_manager", "close");
+}
+
+}  // namespace pdv::test

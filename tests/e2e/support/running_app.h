@@ -1,0 +1,101 @@
+#pragma once
+// The real application in this process, as the launcher would start it:
+// runPdvApp builds its root screen into a view inside a real window, with
+// in-process stand-ins for the launcher's plug-ins (the window manager acts
+// on that window; the secret service keeps its entries in a file under HOME
+// so they outlive the process, like the desktop's). The test drives it the
+// way an operator would: it types into entries, presses keys and buttons,
+// and watches the routed location.
+
+#include <gtkmm.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/providers/providers.h"
+#include "ui/channels/channel_registry.h"
+
+namespace pdv {
+class PdvApp;
+}
+
+namespace pdv::test {
+
+class RunningApp {
+ public:
+  // Starts the application and waits until it has drawn its first frame and
+  // the window is shown; `overrides` go after the application's own. The
+  // window and the application live until the process ends, as under the
+  // launcher: the scenario ends with the application's own exit.
+  explicit RunningApp(std::vector<Override> overrides = {});
+  RunningApp(const RunningApp&) = delete;
+  RunningApp& operator=(const RunningApp&) = delete;
+
+  PdvApp& root();
+  ProviderContainer& container();
+  Gtk::Window& window() { return window_; }
+  // Runs the main loop for `span` of real time (animations, timers).
+  void settleFor(std::chrono::milliseconds span);
+  // The router's current location ("/login", "/dashboard", …).
+  std::string location();
+
+  // Runs the main loop until `done` holds; false after `limit`.
+  bool waitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds limit = std::chrono::seconds(60));
+  bool waitForLocation(const std::string& path,
+                       std::chrono::milliseconds limit = std::chrono::seconds(60));
+  // Lets pending work and a redraw happen.
+  void settle();
+
+  // The first mapped widget of type W in the window (overlays included).
+  template <class W>
+  W* shown() {
+    W* found = nullptr;
+    visit(window_, [&found](Gtk::Widget& widget) {
+      if (found == nullptr && widget.get_mapped()) {
+        found = dynamic_cast<W*>(&widget);
+      }
+    });
+    return found;
+  }
+  // The first mapped button whose own text (or a label inside it) is `text`.
+  Gtk::Button* buttonWithText(const std::string& text);
+  // Every mapped label's text, in tree order.
+  std::vector<std::string> shownTexts();
+
+  // Key presses into the focused widget of the window, one per character,
+  // through GTK's own key handling (input method included).
+  void type(Gtk::Entry& entry, const std::string& text);
+  void pressKey(Gtk::Widget& focus, guint keyval);
+  void clearEntry(Gtk::Entry& entry);
+
+  // Draws the window into build/artifacts/<name>.png and returns the path.
+  std::filesystem::path screenshot(const std::string& name);
+
+  // The desktop's close request (window button, Alt+F4), as the window
+  // manager plug-in reports it.
+  void requestClose();
+  bool hiddenByApp() const { return hiddenByApp_; }
+
+  static void visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn);
+
+ private:
+  void installChannels();
+  void sendKey(guint keyval, GdkEventType type);
+
+  Gtk::Window& window_ = *new Gtk::Window();
+  Gtk::EventBox& view_ = *Gtk::make_managed<Gtk::EventBox>();
+  std::shared_ptr<LocalChannelRegistry> channels_ = std::make_shared<LocalChannelRegistry>();
+  bool firstFrame_ = false;
+  bool hiddenByApp_ = false;
+};
+
+// Prints one progress line ("[e2e] …") on standard output at once, so the
+// parent test sees how far a child got even when it ends abruptly.
+void step(const std::string& text);
+
+}  // namespace pdv::test

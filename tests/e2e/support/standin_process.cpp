@@ -1,0 +1,45 @@
+#include "tests/e2e/support/standin_process.h"
+
+#include <csignal>
+#include <stdexcept>
+
+namespace pdv::test {
+
+StandinProcess::StandinProcess(const std::string& token, const std::string& demoPassword) {
+  GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
+  g_subprocess_launcher_setenv(launcher, "STANDIN_DEMO_PASSWORD", demoPassword.c_str(), TRUE);
+  GError* error = nullptr;
+  process_ = g_subprocess_launcher_spawn(launcher, &error, PDV_STANDIN_SERVER_PATH, "--demo",
+                                         "--port", "0", "--token", token.c_str(), nullptr);
+  g_object_unref(launcher);
+  if (process_ == nullptr) {
+    std::string message = error != nullptr ? error->message : "unknown error";
+    g_clear_error(&error);
+    throw std::runtime_error("standin-server did not start: " + message);
+  }
+  GDataInputStream* lines = g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
+  char* line = g_data_input_stream_read_line_utf8(lines, nullptr, nullptr, &error);
+  g_object_unref(lines);
+  if (line == nullptr) {
+    g_clear_error(&error);
+    stop();
+    throw std::runtime_error("standin-server printed no address");
+  }
+  baseUrl_ = line;
+  g_free(line);
+}
+
+StandinProcess::~StandinProcess() {
+  stop();
+}
+
+void StandinProcess::stop() {
+  if (process_ == nullptr) {
+    return;
+  }
+  g_subprocess_send_signal(process_, SIGTERM);
+  g_subprocess_wait(process_, nullptr, nullptr);
+  g_clear_object(&process_);
+}
+
+}  // namespace pdv::test

@@ -1,0 +1,31 @@
+#pragma once
+// The stand-in server as its own process, the way the run script starts it:
+// `standin-server --demo --port 0 --token T`, with the demo user's password
+// given through its setting (STANDIN_DEMO_PASSWORD).
+
+#include <gio/gio.h>
+
+#include <string>
+
+namespace pdv::test {
+
+class StandinProcess {
+ public:
+  // Starts the server and waits for the address it prints; throws when it
+  // does not come up.
+  StandinProcess(const std::string& token, const std::string& demoPassword);
+  ~StandinProcess();
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+
+  // "http://127.0.0.1:<port>"
+  const std::string& baseUrl() const { return baseUrl_; }
+  // Ends the server (SIGTERM) and waits for it; later calls do nothing.
+  void stop();
+
+ private:
+  GSubprocess* process_ = nullptr;
+  std::string baseUrl_;
+};
+
+}  // namespace pdv::test

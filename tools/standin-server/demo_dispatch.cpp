@@ -1,0 +1,14 @@
+#include "tools/standin-server/demo_dispatch.h"
+
+#include "tools/standin-server/order_workflow_calls.h"
+#include "tools/standin-server/standin_server.h"
+
+namespace pdv::standin {
+
+DemoDispatch installDemoDispatch(StandinServer& server) {
+  DemoDispatch dispatch;
+  dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
+  return dispatch;
+}
+
+}  // namespace pdv::standin

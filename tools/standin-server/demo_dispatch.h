@@ -1,0 +1,23 @@
+#pragma once
+// What the demo store answers without a test setting it up: the handlers
+// `standin-server --demo` installs, so a terminal run against it (the run
+// script, the end-to-end tests) gets answers to the calls its screens make.
+// Tests that need other answers install their own handlers afterwards; the
+// latest handler for a name wins.
+
+#include <memory>
+
+namespace pdv::standin {
+
+class StandinServer;
+class OrderWorkflowCalls;
+
+struct DemoDispatch {
+  // Control numbers per store and the manager PINs ("next-control",
+  // "pin-verify").
+  std::shared_ptr<OrderWorkflowCalls> orderWorkflow;
+};
+
+DemoDispatch installDemoDispatch(StandinServer& server);
+
+}  // namespace pdv::standin
