@@ -2,6 +2,7 @@
 
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
+#include "pdv/sync/auto_accept_bindings.h"
 
 namespace pdv {
 
@@ -69,6 +70,19 @@ std::vector<Override> pdvOrderAlertOverrides() {
                    [](Ref& ref) -> std::shared_ptr<OrderStatusPort> {
                      return std::make_shared<NotificationOrderStatusPort>(
                          ref.watch(orderNotificationServiceProvider));
+                   }),
+      // An order the terminal accepted by itself: the status is recorded
+      // and announced, and one chime plays (nobody has to act on it).
+      overrideWith(autoAcceptOutletsProvider,
+                   [](Ref& ref) {
+                     AutoAcceptOutlets outlets = loggingAutoAcceptOutlets();
+                     auto service = ref.watch(orderNotificationServiceProvider);
+                     outlets.onStatusChanged = [service](const OrderModel& order) {
+                       service->notifyStatusChange(order.id, order.statusCurrent);
+                       service->onOrderStatusChanged(order.id, order.statusCurrent).detach();
+                       service->playOnce().detach();
+                     };
+                     return outlets;
                    }),
   };
 }

@@ -8,6 +8,7 @@
 #include "core/app/performance_config_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
+#include "pdv/app/channel_alert_audio_player.h"
 #include "pdv/app/desktop_window_setup.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
@@ -16,6 +17,7 @@
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
 #include "ui/app/ui_providers.h"
+#include "ui/assets/asset_directory.h"
 #include "ui/channels/channel_secret_store.h"
 #include "ui/theme/theme_controller.h"
 
@@ -86,6 +88,10 @@ Task<void> runPdvApp(PdvAppHost host) {
   auto secrets =
       std::make_shared<SecureStorageService>(std::make_shared<ChannelSecretStore>(host.channels));
   overrides.push_back(overrideWithValue(channelRegistryProvider, host.channels));
+  overrides.push_back(
+      overrideWith(alertAudioPlayerFactoryProvider, [channels = host.channels](Ref& ref) {
+        return channelAlertAudioPlayerFactory(channels, ref.watch(assetDirectoryProvider));
+      }));
   overrides.push_back(overrideWithValue(windowManagerProvider, windowManager));
   overrides.push_back(overrideWithValue(
       appExitHostProvider,

@@ -34,21 +34,23 @@ Task<void> pushOrder(std::shared_ptr<SyncQueueService> queue, boost::json::objec
 
 }  // namespace
 
+AutoAcceptOutlets loggingAutoAcceptOutlets() {
+  auto logger = createLogger("AutoAcceptProcessor");
+  return AutoAcceptOutlets{
+      .onStatusChanged =
+          [logger](const OrderModel& order) {
+            logger->info("Order {} accepted automatically; no order alerts bound", order.id);
+          },
+      .print =
+          [logger](const OrderModel& order, std::vector<PrintType>, std::set<std::string>) {
+            logger->warn("Auto-accept print not delivered: no print service for order {}",
+                         order.id);
+          },
+  };
+}
+
 const Provider<AutoAcceptOutlets> autoAcceptOutletsProvider{
-    "autoAcceptOutletsProvider", [](Ref&) {
-      auto logger = createLogger("AutoAcceptProcessor");
-      return AutoAcceptOutlets{
-          .onStatusChanged =
-              [logger](const OrderModel& order) {
-                logger->info("Order {} accepted automatically; no order alerts bound", order.id);
-              },
-          .print =
-              [logger](const OrderModel& order, std::vector<PrintType>, std::set<std::string>) {
-                logger->warn("Auto-accept print not delivered: no print service for order {}",
-                             order.id);
-              },
-      };
-    }};
+    "autoAcceptOutletsProvider", [](Ref&) { return loggingAutoAcceptOutlets(); }};
 
 const Provider<std::shared_ptr<AutoAcceptProcessor>> autoAcceptProcessorProvider{
     "autoAcceptProcessorProvider", [](Ref& ref) {

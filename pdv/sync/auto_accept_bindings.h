@@ -23,6 +23,9 @@ struct AutoAcceptOutlets {
       print;
 };
 
+// Both outlets only log; the default of `autoAcceptOutletsProvider`.
+AutoAcceptOutlets loggingAutoAcceptOutlets();
+
 extern const Provider<AutoAcceptOutlets> autoAcceptOutletsProvider;
 extern const Provider<std::shared_ptr<AutoAcceptProcessor>> autoAcceptProcessorProvider;
 

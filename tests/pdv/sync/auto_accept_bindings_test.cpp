@@ -16,6 +16,7 @@
 #include "core/providers/time_providers.h"
 #include "core/store/preferences_store.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/alerts/alert_providers.h"
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
 #include "tests/support/main_loop_pump.h"
@@ -133,12 +134,15 @@ TEST_F(AutoAcceptBindingsTest, RealtimeOrderIsAcceptedStoredAndQueuedOnDisk) {
   EXPECT_GE(files, 1u);
 }
 
-TEST_F(AutoAcceptBindingsTest, EmptyBatchAndUnboundOutletsDoNotFail) {
+// The application's own outlets: the order alerts record the change, so
+// the orders board does not raise an alert for an order nobody must accept.
+TEST_F(AutoAcceptBindingsTest, AcceptedOrderIsRecordedByTheOrderAlerts) {
   ProviderContainer container(overrides(false));
   const SyncAppConfig config = container.read(syncAppConfigProvider);
   runToCompletion(config.onOrdersSynced({}));
   arrive(container, {arriving("o-2", "balcony")});
   EXPECT_EQ(container.read(orderRepositoryProvider)->getById("o-2")->statusCurrent, "pending");
+  EXPECT_TRUE(container.read(orderNotificationServiceProvider)->wasRecentlyChanged("o-2"));
 }
 
 }  // namespace
