@@ -73,17 +73,21 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
   auto* heading = makeLabel("Valor de Abertura", {"title-small"});
   heading->set_margin_top(24);
   content->pack_start(*heading, false, false);
-  amount_.set_name("opening-amount");
-  amount_.set_alignment(0.5);
-  amount_.set_margin_top(8);
-  amount_.get_style_context()->add_class("headline-small");
-  amount_.signalAmountChanged().connect([this](const std::string&) {
+  CurrencyTextFieldOptions amountOptions;
+  amountOptions.onChanged = [this](const std::string&) {
     if (amountCents() > 0) {
       zeroConfirmed_ = false;
     }
     refresh();
-  });
-  content->pack_start(amount_, false, false);
+  };
+  amountOptions.autofocus = true;
+  amountOptions.textAlign = 0.5F;
+  amountOptions.style = "headline-small";
+  amount_ = std::make_unique<CurrencyTextField>(std::move(amountOptions));
+  amount_->set_name("opening-amount");
+  amount_->set_margin_top(8);
+  amount_->entry().set_placeholder_text("0,00");
+  content->pack_start(*amount_, false, false);
   auto* helper =
       makeLabel("Valor em dinheiro no início do caixa", {"body-small", "pdv-outline-text"});
   helper->set_margin_top(8);
@@ -126,7 +130,7 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
 }
 
 std::int64_t OpenCashierDialog::amountCents() const {
-  return centsFromReais(CurrencyInputFormatter::parse(amount_.get_text().raw()));
+  return amount_ ? amount_->cents() : 0;
 }
 
 std::string OpenCashierDialog::confirmLabel() const {

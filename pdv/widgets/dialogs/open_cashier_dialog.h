@@ -5,13 +5,14 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "core/models/cashier/cashier_model.h"
-#include "pdv/widgets/dialogs/currency_text_field.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "pdv/widgets/kit/currency_text_field.h"
 
 namespace pdv {
 
@@ -24,7 +25,7 @@ class OpenCashierDialog : public DialogRoot {
 
   void open();
 
-  CurrencyTextField& amountField() { return amount_; }
+  Gtk::Entry& amountField() { return amount_->entry(); }
   DialogActionButtons& actions() { return *actions_; }
   Gtk::Label& warningLabel() { return warningText_; }
   Gtk::Label& operatorLabel() { return operatorName_; }
@@ -41,7 +42,7 @@ class OpenCashierDialog : public DialogRoot {
   void setLoading(bool loading);
 
   Gtk::Label operatorName_;
-  CurrencyTextField amount_;
+  std::unique_ptr<CurrencyTextField> amount_;
   Gtk::Box warning_;
   Gtk::Label warningText_;
   DialogActionButtons* actions_ = nullptr;
