@@ -12,20 +12,6 @@ namespace pdv {
 
 namespace {
 
-std::string_view fiscalStatusName(FiscalCancellationStatus status) {
-  switch (status) {
-    case FiscalCancellationStatus::cancelled:
-      return "cancelled";
-    case FiscalCancellationStatus::rejected:
-      return "rejected";
-    case FiscalCancellationStatus::timeout:
-      return "timeout";
-    case FiscalCancellationStatus::serviceDown:
-      return "serviceDown";
-  }
-  return "";
-}
-
 std::string trimmed(const std::string& text) {
   constexpr std::string_view kBlanks = " \t\n\r\f\v";
   const auto first = text.find_first_not_of(kBlanks);
@@ -134,7 +120,7 @@ Task<void> OrderCancellationService::cancelNfce(std::shared_ptr<FiscalPort> fisc
     co_return;
   }
   logger->warn("NFC-e cancellation failed for order {}: {}  {}", orderId,
-               fiscalStatusName(result.status), result.message.value_or(""));
+               fiscalCancellationStatusName(result.status), result.message.value_or(""));
   throw FiscalCancellationException(std::move(result));
 }
 

@@ -25,20 +25,6 @@ namespace {
 
 constexpr const char* kLoggerName = "CancellationReasonDrawer";
 
-const char* fiscalStatusName(FiscalCancellationStatus status) {
-  switch (status) {
-    case FiscalCancellationStatus::cancelled:
-      return "cancelled";
-    case FiscalCancellationStatus::rejected:
-      return "rejected";
-    case FiscalCancellationStatus::timeout:
-      return "timeout";
-    case FiscalCancellationStatus::serviceDown:
-      return "serviceDown";
-  }
-  return "unknown";
-}
-
 std::string errorText(const std::exception& e) {
   if (const auto* app = dynamic_cast<const AppException*>(&e)) {
     return app->message();
@@ -460,7 +446,7 @@ Task<void> CancellationReasonDrawer::runCancel(CancellationReasonDrawer* self,
   } catch (const FiscalCancellationException& e) {
     createLogger(kLoggerName)
         ->warn("NFC-e cancellation rejected for order {}: {}", orderId,
-               fiscalStatusName(e.result().status));
+               fiscalCancellationStatusName(e.result().status));
     const auto& message = e.result().message;
     toastError = message && !message->empty() ? *message : "Não foi possível cancelar a NFC-e";
   } catch (const std::exception& e) {

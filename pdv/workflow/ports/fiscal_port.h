@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/async/task.h"
 #include "base/providers/providers.h"
@@ -16,6 +17,21 @@
 namespace pdv {
 
 enum class FiscalCancellationStatus { cancelled, rejected, timeout, serviceDown };
+
+// The status as log lines name it ("serviceDown").
+inline std::string_view fiscalCancellationStatusName(FiscalCancellationStatus status) {
+  switch (status) {
+    case FiscalCancellationStatus::cancelled:
+      return "cancelled";
+    case FiscalCancellationStatus::rejected:
+      return "rejected";
+    case FiscalCancellationStatus::timeout:
+      return "timeout";
+    case FiscalCancellationStatus::serviceDown:
+      return "serviceDown";
+  }
+  return "unknown";
+}
 
 struct FiscalCancellationResult {
   FiscalCancellationStatus status = FiscalCancellationStatus::serviceDown;
