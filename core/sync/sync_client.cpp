@@ -485,7 +485,8 @@ Task<void> SyncClient::handleFrame(std::string payload, bool binary,
       handleRpcReply(frame);
       co_return;
     }
-    const SyncEvent event = SyncEvent::fromJson(frame);
+    // The frame is not read again: its records move into the event.
+    SyncEvent event = SyncEvent::fromJson(std::move(value.get_object()));
     recordActivity();
     if (*type == EventType::ping) {
       log()->debug("Received ping from server");
@@ -494,7 +495,7 @@ Task<void> SyncClient::handleFrame(std::string payload, bool binary,
       }
       co_return;
     }
-    handleSyncEvent(event, reading);
+    handleSyncEvent(std::move(event), reading);
   } catch (const TaskCancelled&) {
     throw;
   } catch (const std::exception& e) {
@@ -502,20 +503,19 @@ Task<void> SyncClient::handleFrame(std::string payload, bool binary,
   }
 }
 
-void SyncClient::handleSyncEvent(const SyncEvent& event,
-                                 const ServerTimeTracker::Reading& reading) {
+void SyncClient::handleSyncEvent(SyncEvent event, const ServerTimeTracker::Reading& reading) {
   if (event.isSyncData()) {
     if (event.timestamp) {
       tracker_.learn(*event.timestamp, reading);
     }
-    dataEvents_.emit(event);
-    if (event.resource) {
-      if (const auto* status = session_.get().statusOf(*event.resource)) {
-        const std::int64_t rows = event.data && event.data->is_array()
-                                      ? static_cast<std::int64_t>(event.data->get_array().size())
-                                      : 1;
-        setResourceProgress(*event.resource, ResourceSyncState::syncing,
-                            status->itemsReceived + rows);
+    const std::optional<ResourceType> resource = event.resource;
+    const std::int64_t rows = event.data && event.data->is_array()
+                                  ? static_cast<std::int64_t>(event.data->get_array().size())
+                                  : 1;
+    dataEvents_.emit(std::move(event));
+    if (resource) {
+      if (const auto* status = session_.get().statusOf(*resource)) {
+        setResourceProgress(*resource, ResourceSyncState::syncing, status->itemsReceived + rows);
       }
     }
   } else if (event.isSyncEnd()) {

@@ -172,7 +172,7 @@ class SyncClient {
   void onSocketError(const std::string& error);
   void onSocketClosed(int code, const std::string& reason);
   Task<void> handleFrame(std::string payload, bool binary, ServerTimeTracker::Reading reading);
-  void handleSyncEvent(const SyncEvent& event, const ServerTimeTracker::Reading& reading);
+  void handleSyncEvent(SyncEvent event, const ServerTimeTracker::Reading& reading);
   void handleRpcReply(const boost::json::object& frame);
   void failPending();
 

@@ -34,6 +34,10 @@ std::string describeType(const boost::json::value* value) {
 }  // namespace
 
 SyncEvent SyncEvent::fromJson(const boost::json::object& json) {
+  return fromJson(boost::json::object(json));
+}
+
+SyncEvent SyncEvent::fromJson(boost::json::object&& json) {
   const auto* typeValue = json.if_contains("type");
   std::optional<EventType> type;
   if (typeValue != nullptr && typeValue->is_string()) {
@@ -48,8 +52,8 @@ SyncEvent SyncEvent::fromJson(const boost::json::object& json) {
   if (auto key = optionalText(json, "resource")) {
     event.resource = ResourceType::fromJsonKey(*key);
   }
-  if (const auto* data = json.if_contains("data"); data != nullptr && !data->is_null()) {
-    event.data = *data;
+  if (auto* data = json.if_contains("data"); data != nullptr && !data->is_null()) {
+    event.data = std::move(*data);
   }
   event.cursor = optionalText(json, "cursor");
   event.eventId = optionalText(json, "eventId");

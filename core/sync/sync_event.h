@@ -27,6 +27,9 @@ struct SyncEvent {
   // or a text field holding another JSON type. An unknown resource key reads
   // as no resource; an unreadable timestamp as none.
   static SyncEvent fromJson(const boost::json::object& json);
+  // The same, taking the frame's "data" over instead of copying it: a data
+  // frame of a full pull holds hundreds of records.
+  static SyncEvent fromJson(boost::json::object&& json);
   // Only what travels from the terminal: `requiresConfirmation` and
   // `timestamp` are never written, and a frame other than "sync" stops after
   // its action ({"type":"ping"} is the whole clock request).

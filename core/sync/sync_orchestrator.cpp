@@ -423,9 +423,12 @@ void SyncOrchestrator::handleSyncData(const SyncEvent& event) {
   }
   const std::size_t count = event.data->is_array() ? event.data->get_array().size() : 1;
   logger_->info("Received sync data for {}: {} items", key, count);
-  auto apply = [self = shared_from_this(), event] { return processResourceData(self, event); };
+  // The chain calls `apply` once, so the event's copy moves on from there.
+  auto apply = [self = shared_from_this(), event]() mutable {
+    return processResourceData(self, std::move(event));
+  };
   // processResourceData logs its own failures; nothing escapes it.
-  applyChain_.run(apply).detach();
+  applyChain_.run(std::move(apply)).detach();
 }
 
 Task<void> SyncOrchestrator::processResourceData(Self self, SyncEvent event) {

@@ -1,0 +1,121 @@
+// Start-up to the first frame, measured from outside as a person sees it: from
+// the spawn of the program to the moment its top-level window is mapped on the
+// X server. tovalin maps its window only after the application has drawn its
+// first frame, so the two are the same moment. The floor is an empty GTK
+// window started the same way. Needs a display: run under xvfb-run.
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path selfDir() {
+  return fs::canonical("/proc/self/exe").parent_path();
+}
+
+struct TempHome {
+  fs::path dir = fs::temp_directory_path() / ("pdv-startup-bench-" + std::to_string(::getpid()));
+  TempHome() { fs::create_directories(dir); }
+  ~TempHome() { fs::remove_all(dir); }
+};
+
+// Spawns `program`, waits until a window of the root is mapped and returns
+// the seconds it took; the program is then ended. Negative on failure.
+double timeToFirstMap(Display* display, const fs::path& program, const fs::path& home) {
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, True);  // forget events of earlier runs
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::string_view(*e).starts_with("HOME="))
+      continue;
+    env.emplace_back(*e);
+  }
+  env.push_back("HOME=" + home.string());
+  std::vector<char*> envp;
+  for (auto& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = program.string();
+  char* argv[] = {path.data(), nullptr};
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+    return -1;
+  }
+  double seconds = -1;
+  const int fd = ConnectionNumber(display);
+  while (seconds < 0) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && !event.xmap.override_redirect) {
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
+    }
+    if (seconds >= 0)
+      break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60))
+      break;
+    pollfd p{fd, POLLIN, 0};
+    ::poll(&p, 1, 100);
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return seconds;
+}
+
+void runStartup(benchmark::State& state, const fs::path& program) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  if (!fs::exists(program)) {
+    state.SkipWithError(("missing " + program.string()).c_str());
+    XCloseDisplay(display);
+    return;
+  }
+  TempHome home;
+  // One unmeasured start fills the caches and the application's own folders,
+  // so every measured start is a warm one.
+  timeToFirstMap(display, program, home.dir);
+  for (auto _ : state) {
+    const double seconds = timeToFirstMap(display, program, home.dir);
+    if (seconds < 0) {
+      state.SkipWithError("the window never appeared");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  XCloseDisplay(display);
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  runStartup(state, selfDir() / "tovalin");
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_EmptyGtkWindow(benchmark::State& state) {
+  runStartup(state, selfDir() / "bench_empty_window");
+}
+BENCHMARK(BM_EmptyGtkWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
