@@ -14,6 +14,7 @@
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "tools/standin-server/fault_switches.h"
 
 namespace pdv::standin {
 
@@ -159,6 +160,7 @@ struct StandinServer::Impl {
 
   std::list<std::unique_ptr<Peer>> peers;
   std::list<Timer> timers;
+  FaultSwitches faults;
 
   UtcTime now() const { return options.clock ? options.clock() : deviceNowUtc(); }
 
@@ -235,6 +237,7 @@ struct StandinServer::Impl {
         g_signal_connect(conn, "error", G_CALLBACK(&Impl::onError), peer.get()));
     peers.push_back(std::move(peer));
     log()->info("Terminal connected ({} open)", openCount());
+    faults.onConnected(faultActions(*peers.back(), ReceivedPush{}));
   }
 
   static void onMessage(SoupWebsocketConnection*, gint type, GBytes* message, gpointer p) {
@@ -401,6 +404,9 @@ struct StandinServer::Impl {
       received.data = *d;
     }
     pushes.push_back(received);
+    if (faults.onPush(received, faultActions(peer, received))) {
+      return;
+    }
     const PushReply reply = pushHandler ? pushHandler(received) : PushReply::confirm();
     switch (reply.kind) {
       case PushReply::Kind::confirm:
@@ -420,6 +426,38 @@ struct StandinServer::Impl {
       case PushReply::Kind::silence:
         break;
     }
+  }
+
+  // What the fault switches may do on `peer`; used at once, never kept.
+  FaultActions faultActions(Peer& peer, const ReceivedPush& received) {
+    FaultActions actions;
+    actions.keep = [this, received] { keep(received); };
+    actions.confirm = [this, &peer](const std::string& eventId) {
+      send(peer,
+           boost::json::object{{"type", "sync"}, {"action", "confirm"}, {"eventId", eventId}});
+    };
+    actions.sendText = [&peer](const std::string& text) {
+      if (soup_websocket_connection_get_state(peer.conn) == SOUP_WEBSOCKET_STATE_OPEN) {
+        soup_websocket_connection_send_text(peer.conn, text.c_str());
+      }
+    };
+    actions.sendRawBytes = [&peer](const std::string& bytes) {
+      GOutputStream* out =
+          g_io_stream_get_output_stream(soup_websocket_connection_get_io_stream(peer.conn));
+      g_output_stream_write_all(out, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
+    };
+    // Closed from the loop, outside the signal that delivered the push.
+    actions.drop = [&peer] {
+      g_idle_add(
+          [](gpointer conn) -> gboolean {
+            auto* ws = static_cast<SoupWebsocketConnection*>(conn);
+            g_io_stream_close(soup_websocket_connection_get_io_stream(ws), nullptr, nullptr);
+            g_object_unref(ws);
+            return G_SOURCE_REMOVE;
+          },
+          g_object_ref(peer.conn));
+    };
+    return actions;
   }
 
   // Confirmed rows join the served data (replacing a row with the same id),
@@ -805,6 +843,10 @@ std::size_t StandinServer::connectionCount() const {
 
 UtcTime StandinServer::now() const {
   return impl_->now();
+}
+
+FaultSwitches& StandinServer::faults() {
+  return impl_->faults;
 }
 
 }  // namespace pdv::standin

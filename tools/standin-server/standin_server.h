@@ -153,6 +153,8 @@ struct StandinOptions {
   std::function<UtcTime()> clock{};
 };
 
+class FaultSwitches;
+
 class StandinServer {
  public:
   // Starts listening; throws std::runtime_error when the port cannot be
@@ -230,6 +232,9 @@ class StandinServer {
 
   // The server clock now.
   UtcTime now() const;
+
+  // ---- Misbehaviour towards pushes (fault_switches.h) ----
+  FaultSwitches& faults();
 
  private:
   struct Impl;

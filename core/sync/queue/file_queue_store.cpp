@@ -253,6 +253,15 @@ struct FileQueueStore::Impl {
     }
     change(item);
     const fs::path written = write(item);
+    if (written != path) {
+      // The item came from a file named otherwise (copied in, or written by
+      // an older version): left behind, its stale copy would come back in
+      // the next index build and could push a delivered change again.
+      std::error_code removeError;
+      if (fs::remove(path, removeError)) {
+        syncDirectory(path.parent_path());
+      }
+    }
     index.insert_or_assign(eventId, QueueIndexEntry::fromItem(item, written));
     return true;
   }
