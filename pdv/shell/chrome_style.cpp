@@ -81,7 +81,8 @@ std::string ChromeStyleSheet::css(const ThemeData& t) {
   css << ".pdv-sidebar-tile, .pdv-sidebar-entry { background-image: none; background-color: "
          "transparent; border: none; box-shadow: none; border-radius: 8px; padding: 0; "
          "transition: background-color 150ms ease-out; }\n";
-  css << ".pdv-sidebar-tile image, .pdv-sidebar-entry image, .pdv-sidebar-entry label { color: "
+  css << ".pdv-sidebar-tile image, .pdv-sidebar-entry image, .pdv-sidebar-entry label, "
+         ".pdv-sidebar-tile #inbox-glyph, .pdv-sidebar-entry #inbox-glyph { color: "
       << "alpha(" << t.onSurface << ", 0.7); transition: color 150ms ease-out; }\n";
   css << ".pdv-sidebar-tile:hover, .pdv-sidebar-entry:hover { background-color: "
       << argbToCss(AppPalette::accent, 8) << "; }\n";
