@@ -72,6 +72,12 @@ std::string ChromeStyleSheet::css(const ThemeData& t) {
     css << ".tint-" << named.name << " { background-color: " << argbToCss(named.color, 10)
         << "; }\n";
   }
+  // The drawer's entries dim their labels; a label with a meaning colour
+  // (the store status subtitle) keeps it.
+  for (const auto& named : kMeaningColors) {
+    css << ".pdv-sidebar-entry label.fg-" << named.name << " { color: " << argbToCss(named.color)
+        << "; }\n";
+  }
   css << ".tone-open { background-color: " << argbToCss(AppPalette::success, 12) << "; }\n";
   css << ".tone-mixed { background-color: " << argbToCss(AppPalette::warning, 12) << "; }\n";
   css << ".tone-closed { background-color: " << argbToCss(AppPalette::error, 12) << "; }\n";
