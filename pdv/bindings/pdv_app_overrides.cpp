@@ -1,6 +1,7 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/session/connectivity_monitor.h"
 #include "pdv/session/session_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
@@ -21,6 +22,7 @@ std::vector<Override> pdvAppOverrides() {
   }
   overrides.push_back(pdvOperationBusyOverride());
   overrides.push_back(pdvConnectivityWatchOverride());
+  overrides.push_back(fiscalTransmissionHealthOverride());
   return overrides;
 }
 

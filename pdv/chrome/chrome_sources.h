@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/providers/providers.h"
-#include "base/time/clock.h"
+#include "core/utils/utc_time.h"
 
 namespace pdv {
 
@@ -24,7 +24,7 @@ inline const Provider<std::optional<bool>> activeStoreCashierEnabledStreamProvid
 // The operator's open cash register as the terminal status sheet shows it.
 struct StatusSheetCashier {
   std::optional<std::string> userName;
-  Clock::UtcTime openedAt{};
+  UtcTime openedAt{};
   std::int64_t expectedCashCents = 0;
   std::int64_t movementCount = 0;
 

@@ -1,9 +1,9 @@
 #include "pdv/chrome/chrome_status_texts.h"
 
-#include <date/tz.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "pdv/display/date_time_display.h"
 
 namespace pdv {
 
@@ -95,11 +95,11 @@ std::string storeStatusIndicatorTooltip(const StoreStatusView& view) {
          "\nToque para abrir ou fechar a loja";
 }
 
-FiscalAlertLook fiscalAlertLook(const FiscalAlertState& health) {
+FiscalAlertLook fiscalAlertLook(const FiscalTransmissionHealth& health, UtcTime now) {
   FiscalAlertLook look;
-  look.visible = health.hasAlert();
-  look.count = static_cast<std::int64_t>(health.alerting.size());
-  look.critical = health.isCritical();
+  look.count = static_cast<std::int64_t>(health.alerting(now).size());
+  look.visible = look.count > 0;
+  look.critical = health.isCritical(now);
   if (look.critical) {
     look.color = AppPalette::error;
     look.iconName = "dialog-error-symbolic";
@@ -168,9 +168,9 @@ std::optional<std::string> pendingItemError(const SyncQueueItem& item) {
   return std::nullopt;
 }
 
-std::string pendingItemTrailing(const SyncQueueItem& item, Clock::UtcTime now) {
+std::string pendingItemTrailing(const SyncQueueItem& item, UtcTime now) {
   if (item.retryCount == 0) {
-    return timeAgoText(item.createdAt.toUtc(), now);
+    return DateTimeDisplayExtensions::timeAgo(item.createdAt.toUtc(), now);
   }
   return "tentativa " + std::to_string(item.retryCount);
 }
@@ -240,29 +240,6 @@ ColoredText printersValue(const std::optional<std::vector<std::string>>& names) 
 
 std::string cashierOperatorText(const std::optional<std::string>& userName) {
   return userName && !userName->empty() ? *userName : "-";
-}
-
-std::string timeAgoText(Clock::UtcTime time, Clock::UtcTime now) {
-  using namespace std::chrono;
-  if (time >= now) {
-    return "Agora";
-  }
-  const auto elapsed = duration_cast<seconds>(now - time);
-  if (elapsed < minutes(1)) {
-    return "Agora";
-  }
-  if (elapsed < hours(1)) {
-    return std::to_string(duration_cast<minutes>(elapsed).count()) + "min";
-  }
-  if (elapsed < hours(24)) {
-    return std::to_string(duration_cast<hours>(elapsed).count()) + "h";
-  }
-  return std::to_string(duration_cast<hours>(elapsed).count() / 24) + "d";
-}
-
-std::string localTimeText(Clock::UtcTime time, const date::time_zone& zone) {
-  const auto local = date::make_zoned(&zone, std::chrono::floor<std::chrono::seconds>(time));
-  return date::format("%H:%M", local.get_local_time());
 }
 
 }  // namespace pdv

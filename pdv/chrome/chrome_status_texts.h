@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "base/time/clock.h"
 #include "core/models/sync/sync_queue_item.h"
 #include "core/sync/connection_status.h"
 #include "core/sync/sync_health.h"
 #include "core/theme/app_palette.h"
-#include "pdv/chrome/fiscal_alert_state.h"
+#include "core/utils/utc_time.h"
+#include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/store_status/store_status_view.h"
-
-namespace date {
-class time_zone;
-}
 
 namespace pdv {
 
@@ -63,7 +59,8 @@ struct FiscalAlertLook {
 
   friend bool operator==(const FiscalAlertLook&, const FiscalAlertLook&) = default;
 };
-FiscalAlertLook fiscalAlertLook(const FiscalAlertState& health);
+// The fiscal alert at `now`: hidden without an alerting transmission.
+FiscalAlertLook fiscalAlertLook(const FiscalTransmissionHealth& health, UtcTime now);
 
 // ---- Terminal status sheet ----
 
@@ -92,7 +89,7 @@ PendingItemsLayout pendingItemsLayout(std::size_t itemCount);
 // The item's error when it has a non-empty one.
 std::optional<std::string> pendingItemError(const SyncQueueItem& item);
 // Its age while never retried, else "tentativa n".
-std::string pendingItemTrailing(const SyncQueueItem& item, Clock::UtcTime now);
+std::string pendingItemTrailing(const SyncQueueItem& item, UtcTime now);
 
 // The first run of three dot-separated digit groups in the print client's
 // version text ("Corvel Print 1.4.2 (linux)" gives "1.4.2").
@@ -109,13 +106,5 @@ ColoredText printersValue(const std::optional<std::vector<std::string>>& names);
 
 // The cash register's operator, "-" without a name.
 std::string cashierOperatorText(const std::optional<std::string>& userName);
-
-// ---- Time texts ----
-
-// Elapsed time in whole units: "Agora", "5min", "3h", "2d"; a time in the
-// future is "Agora".
-std::string timeAgoText(Clock::UtcTime time, Clock::UtcTime now);
-// "HH:mm" in `zone`.
-std::string localTimeText(Clock::UtcTime time, const date::time_zone& zone);
 
 }  // namespace pdv

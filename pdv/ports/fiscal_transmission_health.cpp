@@ -1,8 +1,71 @@
 #include "pdv/ports/fiscal_transmission_health.h"
 
 #include <algorithm>
+#include <boost/json.hpp>
+#include <functional>
+#include <memory>
+
+#include "base/async/async_chain.h"
+#include "core/models/store/store_model.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/providers/time_providers.h"
+#include "core/sync/sync_queue_service.h"
 
 namespace pdv {
+
+namespace {
+
+namespace json = boost::json;
+
+// Serie and number arrive as text or as a number.
+std::string fieldText(const json::object& payload, std::string_view key) {
+  const json::value* value = payload.if_contains(key);
+  if (value == nullptr) {
+    return {};
+  }
+  if (value->is_string()) {
+    return std::string(value->as_string());
+  }
+  if (value->is_int64()) {
+    return std::to_string(value->as_int64());
+  }
+  if (value->is_uint64()) {
+    return std::to_string(value->as_uint64());
+  }
+  return {};
+}
+
+json::object payloadOf(const std::string& data) {
+  boost::system::error_code error;
+  json::value parsed = json::parse(data, error);
+  if (error || !parsed.is_object()) {
+    return {};
+  }
+  return std::move(parsed.as_object());
+}
+
+}  // namespace
+
+FiscalPendingTransmission FiscalPendingTransmission::fromQueueItem(const SyncQueueItem& item) {
+  const json::object payload = payloadOf(item.data);
+  FiscalPendingTransmission out;
+  out.eventId = item.eventId;
+  out.orderId = fieldText(payload, "order_id");
+  out.serie = fieldText(payload, "serie");
+  out.nNf = fieldText(payload, "n_nf");
+  out.createdAt = item.createdAt.toUtc();
+  out.retryCount = item.retryCount;
+  out.status = std::string(item.status.wire());
+  out.lastError = item.lastError.value_or("");
+  if (fieldText(payload, "status") == "contingency") {
+    out.kind = payload.contains("xml_base64") ? FiscalPendingKind::signedNote
+                                              : FiscalPendingKind::noteIdentity;
+  } else {
+    out.kind = FiscalPendingKind::numbering;
+  }
+  return out;
+}
 
 std::chrono::milliseconds FiscalPendingTransmission::remaining(UtcTime now) const {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline() - now);
@@ -18,6 +81,12 @@ bool FiscalPendingTransmission::isCritical(UtcTime now) const {
     return false;
   }
   return retryCount >= 2 || isFailed() || isExpired(now) || remaining(now) <= kCriticalWindow;
+}
+
+bool FiscalPendingTransmission::isAlerting(UtcTime now) const {
+  // For a signed note the conditions that need attention are the critical
+  // ones; the other kinds have no deadline of their own.
+  return kind == FiscalPendingKind::signedNote ? isCritical(now) : isFailed();
 }
 
 std::string FiscalPendingTransmission::label() const {
@@ -45,6 +114,18 @@ std::optional<FiscalPendingTransmission> FiscalTransmissionHealth::oldest() cons
   return found;
 }
 
+std::vector<FiscalPendingTransmission> FiscalTransmissionHealth::alerting(UtcTime now) const {
+  std::vector<FiscalPendingTransmission> out;
+  std::copy_if(items.begin(), items.end(), std::back_inserter(out),
+               [now](const auto& item) { return item.isAlerting(now); });
+  return out;
+}
+
+bool FiscalTransmissionHealth::hasAlert(UtcTime now) const {
+  return std::any_of(items.begin(), items.end(),
+                     [now](const auto& item) { return item.isAlerting(now); });
+}
+
 bool FiscalTransmissionHealth::isCritical(UtcTime now) const {
   return std::any_of(items.begin(), items.end(),
                      [now](const auto& item) { return item.isCritical(now); });
@@ -52,5 +133,71 @@ bool FiscalTransmissionHealth::isCritical(UtcTime now) const {
 
 const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider{
     "fiscalTransmissionHealthProvider", [](Ref&) { return FiscalTransmissionHealth{}; }};
+
+const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
+    "fiscalQueueTransmissionsProvider",
+    [](Ref& ref) {
+      using Source = StreamSource<FiscalTransmissionHealth>;
+      // The queue service answers for the session's tenant; a new tenant
+      // starts a fresh read of its own items.
+      ref.watch(sessionTenantIdProvider);
+      std::shared_ptr<SyncQueueService> queue = ref.watch(syncQueueServiceProvider);
+      std::shared_ptr<Scheduler> scheduler = ref.read(schedulerProvider);
+      std::shared_ptr<Clock> clock = ref.read(clockProvider);
+      return Source([queue, scheduler, clock](Source::DataFn onData, Source::ErrorFn onError) {
+        // Reads run one at a time and report in order.
+        auto chain = std::make_shared<AsyncChain>();
+        auto alive = std::make_shared<bool>(true);
+        auto read =
+            std::make_shared<std::function<void()>>([queue, clock, chain, alive, onData, onError] {
+              auto once = [queue] { return queue->getUnsentItems(); };
+              chain->run(std::move(once))
+                  .onComplete([clock, alive, onData,
+                               onError](TaskResult<std::vector<SyncQueueItem>> result) {
+                    if (!*alive) {
+                      return;
+                    }
+                    if (!result) {
+                      onError(result.error());
+                      return;
+                    }
+                    FiscalTransmissionHealth health;
+                    health.readAt = std::chrono::floor<std::chrono::microseconds>(clock->nowUtc());
+                    for (const SyncQueueItem& item : *result) {
+                      health.items.push_back(FiscalPendingTransmission::fromQueueItem(item));
+                    }
+                    onData(std::move(health));
+                  });
+            });
+        (*read)();
+        // The queue's signal and the scheduler may keep a callback after it
+        // is cancelled; theirs only reach the reader while this stream lives,
+        // so neither keeps the queue (or the scheduler itself) alive.
+        auto viaWeak = [weak = std::weak_ptr<std::function<void()>>(read)] {
+          if (auto reader = weak.lock()) {
+            (*reader)();
+          }
+        };
+        auto changes = std::make_shared<Subscription>(queue->changes().listen(viaWeak));
+        auto every = std::make_shared<Timer>(scheduler->every(kFiscalHealthRereadPeriod, viaWeak));
+        return Subscription([alive, read, changes, every] {
+          *alive = false;
+          changes->cancel();
+          every->cancel();
+        });
+      });
+    },
+    {.autoDispose = true}};
+
+Override fiscalTransmissionHealthOverride() {
+  return overrideWith(fiscalTransmissionHealthProvider, [](Ref& ref) {
+    const AsyncValue<std::optional<StoreModel>>& store = ref.watch(activeStoreConfigProvider);
+    if (!store.hasValue() || !store.value() || !store.value()->issuesFiscalNotes()) {
+      return FiscalTransmissionHealth{};
+    }
+    const AsyncValue<FiscalTransmissionHealth>& reads = ref.watch(fiscalQueueTransmissionsProvider);
+    return reads.hasValue() ? reads.value() : FiscalTransmissionHealth{};
+  });
+}
 
 }  // namespace pdv

@@ -1,8 +1,9 @@
 #pragma once
 // The fiscal records the terminal still owes the server (unsent
 // "fiscal-documents" queue items), as the pending-transmissions dialog and
-// the status chrome read them. The fiscal feature keeps the provider
-// current; until then it is empty.
+// the top bar's fiscal alert read them. The provider is empty by default;
+// the application binds it to the outgoing queue
+// (fiscalTransmissionHealthOverride).
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "core/models/sync/sync_queue_item.h"
 #include "core/utils/utc_time.h"
 
 namespace pdv {
@@ -31,12 +33,20 @@ struct FiscalPendingTransmission {
   std::string lastError;
   FiscalPendingKind kind = FiscalPendingKind::numbering;
 
+  // The queue item as a transmission; a payload that cannot be read counts
+  // as an empty one (a numbering record without serie and number).
+  static FiscalPendingTransmission fromQueueItem(const SyncQueueItem& item);
+
   UtcTime deadline() const { return createdAt + kDeadline; }
   // Never negative.
   std::chrono::milliseconds remaining(UtcTime now) const;
   bool isFailed() const { return status == "failed"; }
   bool isExpired(UtcTime now) const;
   bool isCritical(UtcTime now) const;
+  // Needs the operator: a signed note refused (more than one retry, or
+  // failed), past its deadline or within 4 h of it; any other kind only
+  // once it failed.
+  bool isAlerting(UtcTime now) const;
   // "Série 1 · nº 42", or "Nota fiscal" when either is missing.
   std::string label() const;
 
@@ -46,16 +56,37 @@ struct FiscalPendingTransmission {
 
 struct FiscalTransmissionHealth {
   std::vector<FiscalPendingTransmission> items;  // in queue order
+  // When the queue was read. Part of the value, so each periodic re-read
+  // reaches the views even with the same items: deadlines move with time.
+  UtcTime readAt{};
 
   std::vector<FiscalPendingTransmission> signedNotes() const;
   // The signed note queued first, if any.
   std::optional<FiscalPendingTransmission> oldest() const;
+  // The items that need attention, in queue order.
+  std::vector<FiscalPendingTransmission> alerting(UtcTime now) const;
+  bool hasAlert(UtcTime now) const;
+  // At least one item is critical.
   bool isCritical(UtcTime now) const;
 
   friend bool operator==(const FiscalTransmissionHealth&,
                          const FiscalTransmissionHealth&) = default;
 };
 
+// Empty unless bound (tests bind their own value).
 extern const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider;
+
+// How often the bound health re-reads the queue besides its changes.
+inline constexpr std::chrono::seconds kFiscalHealthRereadPeriod{30};
+
+// The queue side of the binding: the current tenant's unsent
+// "fiscal-documents" items, read at once, after every queue change and
+// every kFiscalHealthRereadPeriod.
+extern const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider;
+
+// The application's binding of fiscalTransmissionHealthProvider: the queue
+// reads while the active store issues fiscal notes; empty while it does
+// not, while its configuration loads and before the first read.
+Override fiscalTransmissionHealthOverride();
 
 }  // namespace pdv

@@ -1,5 +1,8 @@
 #include "pdv/shell/app_sidebar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/logging/logger.h"
 #include "pdv/chrome/chrome_sources.h"
 #include "pdv/chrome/chrome_status_texts.h"
@@ -9,7 +12,6 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/shell/chrome_style.h"
 #include "pdv/shell/chrome_watch.h"
-#include "pdv/shell/inbox_glyph.h"
 #include "pdv/shell/status_dot.h"
 #include "pdv/shell/store_status_dialog.h"
 #include "pdv/store_status/store_status_view.h"
@@ -17,6 +19,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
 
@@ -24,7 +27,6 @@ namespace {
 
 constexpr int kRailWidth = 70;
 constexpr int kDrawerWidth = 280;
-constexpr Argb kMessengerGreen = 0xFF25D366;
 
 Gtk::Image* logoImage(ProviderContainer& container, int size) {
   auto* image = Gtk::make_managed<Gtk::Image>();
@@ -253,8 +255,19 @@ AppSidebar::Tile AppSidebar::makeTile(SidebarDestination destination) {
 
   Gtk::Widget* iconWidget = nullptr;
   if (destination == SidebarDestination::inbox) {
-    tile.glyph = Gtk::make_managed<InboxGlyph>(22);
-    iconWidget = tile.glyph;
+    auto* glyph = Gtk::make_managed<WhatsAppGlyph>(22, WhatsAppGlyph::kMessengerGreen);
+    glyph->set_name("inbox-glyph");
+    // Off the current section the glyph follows the tile's dimmed icon
+    // colour from the style sheet, which changes with the theme.
+    glyph->signal_style_updated().connect([this, glyph] {
+      for (const Tile& tile : tiles_) {
+        if (tile.glyph == glyph) {
+          paintGlyph(tile);
+        }
+      }
+    });
+    tile.glyph = glyph;
+    iconWidget = glyph;
   } else {
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(std::string(info.iconName), Gtk::ICON_SIZE_BUTTON);
@@ -396,10 +409,33 @@ void AppSidebar::markCurrent() {
     if (tile.bar != nullptr) {
       tile.bar->set_visible(isCurrent);
     }
+    paintGlyph(tile);
+  }
+}
+
+void AppSidebar::paintGlyph(const Tile& tile) const {
+  if (tile.glyph == nullptr) {
+    return;
+  }
+  if (tile.destination == current_) {
+    tile.glyph->setColor(WhatsAppGlyph::kMessengerGreen);
+    return;
+  }
+  const Gdk::RGBA rgba = tile.glyph->get_style_context()->get_color(tile.glyph->get_state_flags());
+  const auto channel = [](double value) {
+    return static_cast<Argb>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+  };
+  tile.glyph->setColor(channel(rgba.get_alpha()) << 24 | channel(rgba.get_red()) << 16 |
+                       channel(rgba.get_green()) << 8 | channel(rgba.get_blue()));
+}
+
+WhatsAppGlyph* AppSidebar::inboxGlyph() const {
+  for (const Tile& tile : tiles_) {
     if (tile.glyph != nullptr) {
-      tile.glyph->setColor(isCurrent ? std::optional<Argb>(kMessengerGreen) : std::nullopt);
+      return tile.glyph;
     }
   }
+  return nullptr;
 }
 
 void AppSidebar::closeDrawer() {

@@ -14,8 +14,8 @@
 
 namespace pdv {
 
-class InboxGlyph;
 class StatusDot;
+class WhatsAppGlyph;
 
 struct AppSidebarOptions {
   // The wide drawer form (280) instead of the 70-wide rail.
@@ -40,6 +40,8 @@ class AppSidebar : public Gtk::Box {
   std::vector<SidebarDestination> visibleDestinations() const;
   // The inbox tile's badge text, empty without a badge.
   std::string inboxBadge() const;
+  // The inbox tile's messenger glyph, or null without an inbox tile.
+  WhatsAppGlyph* inboxGlyph() const;
   Gtk::Button* storeStatusItem() const { return storeItem_; }
   Gtk::Button& themeToggle() { return theme_; }
   Gtk::Button& avatar() { return avatar_; }
@@ -51,12 +53,13 @@ class AppSidebar : public Gtk::Box {
     Gtk::Button* button = nullptr;
     Gtk::Widget* bar = nullptr;
     Gtk::Label* badge = nullptr;
-    InboxGlyph* glyph = nullptr;
+    WhatsAppGlyph* glyph = nullptr;
   };
 
   void refresh();
   void rebuildTiles(const std::vector<SidebarDestination>& visible);
   void markCurrent();
+  void paintGlyph(const Tile& tile) const;
   void updateCurrentFromRouter();
   Tile makeTile(SidebarDestination destination);
   void buildStoreItem();

@@ -72,6 +72,12 @@ std::string ChromeStyleSheet::css(const ThemeData& t) {
     css << ".tint-" << named.name << " { background-color: " << argbToCss(named.color, 10)
         << "; }\n";
   }
+  // The drawer's entries dim their labels; a label with a meaning colour
+  // (the store status subtitle) keeps it.
+  for (const auto& named : kMeaningColors) {
+    css << ".pdv-sidebar-entry label.fg-" << named.name << " { color: " << argbToCss(named.color)
+        << "; }\n";
+  }
   css << ".tone-open { background-color: " << argbToCss(AppPalette::success, 12) << "; }\n";
   css << ".tone-mixed { background-color: " << argbToCss(AppPalette::warning, 12) << "; }\n";
   css << ".tone-closed { background-color: " << argbToCss(AppPalette::error, 12) << "; }\n";
@@ -81,7 +87,8 @@ std::string ChromeStyleSheet::css(const ThemeData& t) {
   css << ".pdv-sidebar-tile, .pdv-sidebar-entry { background-image: none; background-color: "
          "transparent; border: none; box-shadow: none; border-radius: 8px; padding: 0; "
          "transition: background-color 150ms ease-out; }\n";
-  css << ".pdv-sidebar-tile image, .pdv-sidebar-entry image, .pdv-sidebar-entry label { color: "
+  css << ".pdv-sidebar-tile image, .pdv-sidebar-entry image, .pdv-sidebar-entry label, "
+         ".pdv-sidebar-tile #inbox-glyph, .pdv-sidebar-entry #inbox-glyph { color: "
       << "alpha(" << t.onSurface << ", 0.7); transition: color 150ms ease-out; }\n";
   css << ".pdv-sidebar-tile:hover, .pdv-sidebar-entry:hover { background-color: "
       << argbToCss(AppPalette::accent, 8) << "; }\n";

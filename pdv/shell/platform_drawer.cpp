@@ -1,6 +1,7 @@
 #include "pdv/shell/platform_drawer.h"
 
 #include "core/logging/logger.h"
+#include "pdv/shell/drawer_slide.h"
 
 namespace pdv {
 
@@ -33,27 +34,30 @@ Task<OverlayHost::Result> showPlatformDrawer(Gtk::Widget& context, PlatformDrawe
     createLogger("PlatformDrawer")->warn("No overlay host to open a drawer in");
     return ready(OverlayHost::Result{});
   }
-  auto* revealer = Gtk::make_managed<Gtk::Revealer>();
-  revealer->set_name("platform-drawer");
-  revealer->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
-  revealer->set_transition_duration(kPlatformDrawerTransitionMs);
-  revealer->set_halign(Gtk::ALIGN_END);
-  revealer->set_valign(Gtk::ALIGN_FILL);
-  revealer->set_vexpand(true);
+  auto* slide =
+      Gtk::make_managed<DrawerSlide>(std::chrono::milliseconds(kPlatformDrawerTransitionMs));
+  slide->set_halign(Gtk::ALIGN_END);
+  slide->set_valign(Gtk::ALIGN_FILL);
+  slide->set_vexpand(true);
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   panel->set_name("platform-drawer-panel");
   panel->get_style_context()->add_class("pdv-drawer-panel");
   panel->set_size_request(options.desktopWidth, -1);
-  revealer->add(*panel);
+  slide->add(*panel);
   if (Gtk::Widget* content = builder(*panel)) {
     content->set_vexpand(true);
     panel->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   }
-  Task<OverlayHost::Result> result = host->showSidePanel(revealer, DialogOptions{});
-  restyleBackdrop(*revealer);
-  revealer->show_all();
-  // GTK's revealer slides with an ease-out cubic curve.
-  revealer->set_reveal_child(true);
+  DialogOptions dialogOptions;
+  // However it is closed (content, backdrop, Escape), the panel slides out
+  // before it is removed; the caller gets its value after that.
+  dialogOptions.beforeRemove = [slide](Gtk::Widget&, std::function<void()> removed) {
+    slide->slideOut(std::move(removed));
+  };
+  Task<OverlayHost::Result> result = host->showSidePanel(slide, std::move(dialogOptions));
+  restyleBackdrop(*slide);
+  slide->show_all();
+  slide->slideIn();
   return result;
 }
 

@@ -20,10 +20,11 @@ struct PlatformDrawerOptions {
 using PlatformDrawerBuilder = std::function<Gtk::Widget*(Gtk::Widget& drawer)>;
 
 // The one modal side drawer: a panel sliding in from the right edge over the
-// whole window (250 ms, ease-out) on a 54 % black backdrop. A tap on the
-// backdrop closes it with no value; the task ends with the value the content
-// closed it with. Without an overlay host above `context` it opens nothing
-// and ends with no value.
+// whole window (250 ms, ease-out) on a 54 % black backdrop, and sliding back
+// out (the same curve backwards, the backdrop fading) when it closes. A tap
+// on the backdrop closes it with no value; the task ends, once the panel is
+// gone, with the value the content closed it with. Without an overlay host
+// above `context` it opens nothing and ends with no value.
 Task<OverlayHost::Result> showPlatformDrawer(Gtk::Widget& context, PlatformDrawerBuilder builder,
                                              PlatformDrawerOptions options = {});
 

@@ -1,6 +1,8 @@
 #include "pdv/shell/status_indicators.h"
 
+#include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/shell/chrome_launchers.h"
 #include "pdv/shell/chrome_style.h"
@@ -85,8 +87,10 @@ FiscalAlertIndicator::FiscalAlertIndicator(ProviderContainer& container)
 }
 
 void FiscalAlertIndicator::refresh() {
+  const UtcTime now =
+      std::chrono::floor<std::chrono::microseconds>(container_.read(clockProvider)->nowUtc());
   const FiscalAlertLook look = fiscalAlertLook(
-      watchOr(watches_, fiscalAlertStateProvider, FiscalAlertState{}));
+      watchOr(watches_, fiscalTransmissionHealthProvider, FiscalTransmissionHealth{}), now);
   set_visible(look.visible);
   if (!look.visible) {
     return;

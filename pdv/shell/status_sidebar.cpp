@@ -7,6 +7,7 @@
 #include "core/utils/local_time_zone.h"
 #include "pdv/chrome/chrome_sources.h"
 #include "pdv/chrome/chrome_status_texts.h"
+#include "pdv/display/date_time_display.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/session/active_store_notifier.h"
@@ -126,7 +127,8 @@ void StatusSidebar::rebuild() {
   for (Gtk::Widget* child : sections_.get_children()) {
     sections_.remove(*child);
   }
-  const auto now = container_.read(clockProvider)->nowUtc();
+  const UtcTime now =
+      std::chrono::floor<std::chrono::microseconds>(container_.read(clockProvider)->nowUtc());
 
   // Header: the active store's name when it has one.
   const auto store = watchOr(watches_, activeStoreNotifierProvider, std::optional<AuthStore>{});
@@ -154,10 +156,10 @@ void StatusSidebar::rebuild() {
   stateLabel->get_style_context()->add_class(foregroundClass(state.color));
   heroText->pack_start(*stateLabel, Gtk::PACK_SHRINK);
   const auto activity =
-      watchValueOr(watches_, lastConnectionActivityProvider, std::optional<Clock::UtcTime>{});
+      watchValueOr(watches_, lastConnectionActivityProvider, std::optional<UtcTime>{});
   if (activity) {
-    auto* ago =
-        label("Última atividade " + timeAgoText(*activity, now), {"body-small", "pdv-muted-text"});
+    auto* ago = label("Última atividade " + DateTimeDisplayExtensions::timeAgo(*activity, now),
+                      {"body-small", "pdv-muted-text"});
     ago->set_name("connection-activity");
     heroText->pack_start(*ago, Gtk::PACK_SHRINK);
   }
@@ -221,7 +223,8 @@ void StatusSidebar::rebuild() {
   queue->pack_start(*counters, Gtk::PACK_SHRINK);
   if (health.oldestPending) {
     keyValue(*queue, "Mais antigo",
-             {timeAgoText(health.oldestPending->createdAt.toUtc(), now), AppPalette::warning});
+             {DateTimeDisplayExtensions::timeAgo(health.oldestPending->createdAt.toUtc(), now),
+              AppPalette::warning});
   }
   if (health.isProcessing) {
     keyValue(*queue, "Fila", {"processando…", std::nullopt});
@@ -287,7 +290,8 @@ void StatusSidebar::rebuild() {
       keyValue(*cash, "Situação", {"Aberto", AppPalette::success});
       keyValue(*cash, "Operador", {cashierOperatorText(cashier->userName), std::nullopt});
       keyValue(*cash, "Aberto às",
-               {localTimeText(cashier->openedAt, localTimeZone()), std::nullopt});
+               {DateTimeDisplayExtensions::localTime(cashier->openedAt, &localTimeZone()),
+                std::nullopt});
       keyValue(*cash, "Esperado em caixa",
                {CurrencyUtils::format(cashier->expectedCashCents), std::nullopt});
       keyValue(*cash, "Movimentações", {std::to_string(cashier->movementCount), std::nullopt});

@@ -176,16 +176,23 @@ void registerChromeEntries(ProbeRegistry& registry) {
                          view.balcony.detailLabel = balconyDetail;
                          return storeStatusIndicatorTooltip(view);
                        });
-  // The alerting items as a list of their critical flags.
+  // The alerting items as a list of their critical flags: a critical one is
+  // a failed signed note, any other a failed numbering record.
   registry.addFunction("FiscalAlertIndicator.look", [](json::value alerting) {
     if (!alerting.is_array()) {
       throw UsageError("expected a list of critical flags");
     }
-    FiscalAlertState health;
+    const UtcTime now{std::chrono::hours(500'000)};
+    FiscalTransmissionHealth health;
     for (const auto& item : alerting.as_array()) {
-      health.alerting.push_back({.isCritical = item.is_bool() && item.as_bool()});
+      FiscalPendingTransmission transmission;
+      transmission.createdAt = now;
+      transmission.status = "failed";
+      transmission.kind = item.is_bool() && item.as_bool() ? FiscalPendingKind::signedNote
+                                                           : FiscalPendingKind::numbering;
+      health.items.push_back(transmission);
     }
-    const FiscalAlertLook look = fiscalAlertLook(health);
+    const FiscalAlertLook look = fiscalAlertLook(health, now);
     if (!look.visible) {
       return json::value(nullptr);
     }

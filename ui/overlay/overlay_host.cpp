@@ -18,6 +18,7 @@ struct OverlayHost::Route {
   Gtk::Widget* content = nullptr;
   Completer<Result> completer;
   bool closed = false;
+  Result value;
 };
 
 OverlayHost::OverlayHost(ProviderContainer& container, Scheduler& scheduler)
@@ -34,6 +35,9 @@ OverlayHost::~OverlayHost() {
       route->closed = true;
       route->completer.complete(std::nullopt);
     }
+  }
+  for (auto& route : leaving_) {
+    route->completer.complete(std::move(route->value));
   }
 }
 
@@ -151,6 +155,23 @@ void OverlayHost::finish(Route& route, Result value) {
                            [&](const auto& r) { return r.get() == &route; });
   std::shared_ptr<Route> owned = *keep;
   routes_.erase(keep);
+  if (owned->options.beforeRemove) {
+    owned->value = std::move(value);
+    leaving_.push_back(owned);
+    std::weak_ptr<Route> weak = owned;
+    // The exit belongs to the layer's widgets: it cannot outlive the host.
+    owned->options.beforeRemove(*owned->layer, [this, weak] {
+      auto route = weak.lock();
+      auto found = std::find(leaving_.begin(), leaving_.end(), route);
+      if (!route || found == leaving_.end()) {
+        return;
+      }
+      leaving_.erase(found);
+      Gtk::Container::remove(*route->layer);
+      route->completer.complete(std::move(route->value));
+    });
+    return;
+  }
   // Removing a managed overlay child destroys it.
   Gtk::Container::remove(*owned->layer);
   owned->completer.complete(std::move(value));

@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,11 @@ namespace pdv {
 struct DialogOptions {
   // A click on the dimmed barrier or Escape closes the dialog with no value.
   bool barrierDismissible = true;
+  // Run when the dialog closes, before it leaves the screen (an exit
+  // animation); it calls `removed` once it is over. Meanwhile the dialog no
+  // longer counts as open and closing it again does nothing; the awaited
+  // value completes after the removal.
+  std::function<void(Gtk::Widget& layer, std::function<void()> removed)> beforeRemove;
 };
 
 // The one overlay at the root of the window. Bottom to top: the pages, the
@@ -58,6 +64,8 @@ class OverlayHost : public Gtk::Overlay {
   void attachToWindow();
 
   std::vector<std::shared_ptr<Route>> routes_;
+  // Closed routes still running their exit; completed with the host.
+  std::vector<std::shared_ptr<Route>> leaving_;
   ToastOverlay toasts_;
   sigc::connection keyConnection_;
 };

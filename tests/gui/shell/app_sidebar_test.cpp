@@ -9,11 +9,13 @@
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
 namespace {
 
 using D = SidebarDestination;
+using namespace std::chrono_literals;
 
 class AppSidebarTest : public test::ChromeFixture {};
 
@@ -38,6 +40,12 @@ TEST_F(AppSidebarTest, TilesBadgeStoreThemeAndAvatar) {
             (std::vector<D>{D::dashboard, D::cardapio, D::tables, D::cashier, D::customers,
                             D::inbox, D::settings}));
   EXPECT_EQ(sidebar.tileFor(D::inbox)->get_tooltip_text(), "Atendimento");
+  // Off the current section the messenger glyph is dimmed like the other
+  // icons: the light theme's on-surface at 70 %.
+  WhatsAppGlyph* glyph = sidebar.inboxGlyph();
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->color() & 0xFFFFFFu, 0x1E293Bu);
+  EXPECT_NEAR(static_cast<double>(glyph->color() >> 24), 0.7 * 255, 1.0);
   auto* badge =
       dynamic_cast<Gtk::Label*>(test::findNamed(*sidebar.tileFor(D::inbox), "inbox-badge"));
   ASSERT_NE(badge, nullptr);
@@ -67,12 +75,36 @@ TEST_F(AppSidebarTest, TilesBadgeStoreThemeAndAvatar) {
   settle();
   EXPECT_EQ(container_.read(themeModeProvider), ThemeMode::dark);
   EXPECT_EQ(sidebar.themeToggle().get_tooltip_text(), "Tema claro");
+  EXPECT_EQ(glyph->color() & 0xFFFFFFu, 0xF8FAFCu) << "follows the dark theme";
 
   auth().put(AuthStatus{});
   settle();
   EXPECT_EQ(sidebar.initials().get_text(), "?");
   EXPECT_EQ(sidebar.avatar().get_tooltip_text(), "Menu");
   EXPECT_TRUE(unresolvedIcons(sidebar).empty());
+}
+
+TEST_F(AppSidebarTest, DrawerFormListsTheSectionsWithLabels) {
+  signIn("Ana Souza");
+  inbox().setEnabled(true);
+  chrome().update([](test::ChromeState& s) {
+    s.store = test::mixedStore();
+    s.waiting = 120;
+  });
+  AppSidebarOptions options;
+  options.asDrawer = true;
+  AppSidebar drawer(container_, options);
+  showInWindow(drawer, 280, 800);
+  EXPECT_EQ(drawer.get_allocated_width(), 280);
+  for (const char* text : {"Corvel", "Painel", "Pedido", "Atendimento", "Ajustes", "Status da loja",
+                           "Delivery aberta · Balcão fechada", "Tema escuro", "Ana Souza"}) {
+    EXPECT_TRUE(test::showsText(drawer, text)) << text;
+  }
+  EXPECT_EQ(drawer.inboxBadge(), "99+");
+  ASSERT_NE(drawer.inboxGlyph(), nullptr);
+  EXPECT_EQ(drawer.inboxGlyph()->get_allocated_width(), 22);
+  screenshot("chrome_sidebar_drawer");
+  EXPECT_TRUE(unresolvedIcons(drawer).empty());
 }
 
 // The signed-in area through the real router: the rail beside every
@@ -92,19 +124,21 @@ class HomeChromeTest : public test::ChromeFixture {
  protected:
   HomeChromeTest()
       : ChromeFixture({overrideWithValue(gateStateProvider, openGate()),
-                       overrideWithValue(syncCelebrationFinishedProvider, true)}) {}
+                       overrideWithValue(syncCelebrationFinishedProvider, true),
+                       overrideWithValue(inboxEnabledProvider, true)}) {}
 };
 
 TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   signIn("Ana Souza");
-  chrome().update([](test::ChromeState& s) {
+  const UtcTime now = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+  chrome().update([now](test::ChromeState& s) {
     s.connection = test::connection(SyncConnectionState::realtime);
     s.offline = true;
     s.store = test::mixedStore();
     s.waiting = 3;
-    s.fiscal.alerting = {{"e1", "Série 1 · nº 10", false}};
+    s.fiscal.items = {test::fiscalItem(FiscalPendingKind::numbering, now, 20min, "failed")};
     s.health.pending = 2;
-    s.pending = test::pendingItems(2, UtcTime{});
+    s.pending = test::pendingItems(2, now);
   });
   inbox().setEnabled(true);
   PdvApp app(container_, time_);
@@ -150,6 +184,14 @@ TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   EXPECT_EQ(app.overlays().openCount(), 0u);
   EXPECT_EQ(router->location(), "/settings");
   EXPECT_EQ(rail.current(), D::settings);
+
+  // The inbox section paints its glyph in the messenger's green.
+  ASSERT_NE(rail.inboxGlyph(), nullptr);
+  EXPECT_NE(rail.inboxGlyph()->color(), WhatsAppGlyph::kMessengerGreen);
+  rail.tileFor(D::inbox)->clicked();
+  settle();
+  EXPECT_EQ(rail.current(), D::inbox);
+  EXPECT_EQ(rail.inboxGlyph()->color(), WhatsAppGlyph::kMessengerGreen);
 
   // The avatar leads to the profile section; the sync indicator opens the
   // status sheet over everything.

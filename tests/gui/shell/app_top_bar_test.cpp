@@ -6,6 +6,8 @@
 namespace pdv {
 namespace {
 
+using namespace std::chrono_literals;
+
 using S = SyncConnectionState;
 
 class AppTopBarTest : public test::ChromeFixture {};
@@ -68,8 +70,14 @@ TEST_F(AppTopBarTest, StoreAndFiscalIndicatorsShowOnlyWithSomethingToSay) {
   settle();
   EXPECT_EQ(store.dot().color(), AppPalette::error);
 
-  chrome().update([](test::ChromeState& s) {
-    s.fiscal.alerting = {{"e1", "Série 1 · nº 10", false}, {"e2", "Série 1 · nº 11", false}};
+  // Two failed numbering records alert; a signed note with most of its
+  // day left does not.
+  const UtcTime now = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+  using K = FiscalPendingKind;
+  chrome().update([now](test::ChromeState& s) {
+    s.fiscal.items = {test::fiscalItem(K::numbering, now, 30min, "failed"),
+                      test::fiscalItem(K::signedNote, now, 60min, "pending"),
+                      test::fiscalItem(K::noteIdentity, now, 90min, "failed")};
   });
   settle();
   auto& fiscal = bar.fiscalIndicator();
@@ -77,11 +85,14 @@ TEST_F(AppTopBarTest, StoreAndFiscalIndicatorsShowOnlyWithSomethingToSay) {
   EXPECT_EQ(fiscal.badge().get_text(), "2");
   EXPECT_TRUE(hasClass(fiscal.icon(), "fg-warning"));
   EXPECT_EQ(fiscal.get_tooltip_text(), "Nota fiscal emitida em contingência aguardando envio");
-  chrome().update([](test::ChromeState& s) { s.fiscal.alerting[0].isCritical = true; });
+  // The signed note refused twice turns the alert critical.
+  chrome().update([](test::ChromeState& s) { s.fiscal.items[1].retryCount = 2; });
   settle();
+  EXPECT_EQ(fiscal.badge().get_text(), "3");
   EXPECT_TRUE(hasClass(fiscal.icon(), "fg-error"));
   EXPECT_TRUE(hasClass(fiscal.badge(), "fg-error"));
   EXPECT_EQ(fiscal.get_tooltip_text(), "Nota fiscal não conseguiu ser enviada — toque para ver");
+  screenshot("chrome_top_bar");
   EXPECT_TRUE(unresolvedIcons(bar).empty());
 }
 

@@ -15,8 +15,8 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/chrome/chrome_sources.h"
-#include "pdv/chrome/fiscal_alert_state.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
+#include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/session/session_providers.h"
@@ -34,7 +34,7 @@ struct ChromeState {
   bool syncing = false;
   bool offline = false;
   std::optional<StoreStatusView> store;
-  FiscalAlertState fiscal;
+  FiscalTransmissionHealth fiscal;
   std::int64_t waiting = 0;
   SyncHealth health;
   std::vector<SyncQueueItem> pending;
@@ -114,7 +114,7 @@ class ChromeFixture : public GateFixture {
                      [](Ref& ref) { return ref.watch(chromeStateProvider).offline; }),
         overrideWith(storeStatusViewProvider,
                      [](Ref& ref) { return ref.watch(chromeStateProvider).store; }),
-        overrideWith(fiscalAlertStateProvider,
+        overrideWith(fiscalTransmissionHealthProvider,
                      [](Ref& ref) { return ref.watch(chromeStateProvider).fiscal; }),
         overrideWith(inboxWaitingCountProvider,
                      [](Ref& ref) { return ref.watch(chromeStateProvider).waiting; }),

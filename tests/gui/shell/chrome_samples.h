@@ -9,6 +9,7 @@
 #include "core/models/sync/sync_queue_item.h"
 #include "core/sync/connection_status.h"
 #include "pdv/chrome/chrome_sources.h"
+#include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/store_status/store_status_view.h"
 
 namespace pdv::test {
@@ -67,6 +68,19 @@ inline std::vector<SyncQueueItem> pendingItems(std::size_t count, UtcTime now) {
     items.push_back(item);
   }
   return items;
+}
+
+// A queued fiscal record `age` old.
+inline FiscalPendingTransmission fiscalItem(FiscalPendingKind kind, UtcTime now,
+                                            std::chrono::minutes age, std::string status) {
+  FiscalPendingTransmission item;
+  item.eventId = "fiscal-" + std::to_string(age.count());
+  item.serie = "1";
+  item.nNf = std::to_string(10 + age.count());
+  item.createdAt = now - age;
+  item.status = std::move(status);
+  item.kind = kind;
+  return item;
 }
 
 // An open register without an operator name.

@@ -1,6 +1,7 @@
 #include "pdv/shell/status_sidebar.h"
 
 #include "pdv/shell/app_top_bar.h"
+#include "pdv/shell/drawer_slide.h"
 #include "pdv/shell/platform_drawer.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
@@ -30,10 +31,10 @@ TEST_F(StatusSidebarTest, DrawerSlidesInOverADarkBackdropAndHandsBackItsValue) {
     return Gtk::make_managed<Gtk::Label>("conteúdo");
   });
   settle();
-  auto* drawer = dynamic_cast<Gtk::Revealer*>(host.topmost());
+  auto* drawer = dynamic_cast<DrawerSlide*>(host.topmost());
   ASSERT_NE(drawer, nullptr);
-  EXPECT_EQ(drawer->get_transition_duration(), 250u);
-  EXPECT_EQ(drawer->get_transition_type(), Gtk::REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
+  EXPECT_EQ(drawer->duration(), 250ms);
+  EXPECT_EQ(drawer->shown(), 1.0) << "in place at once without animations";
   EXPECT_EQ(drawer->get_allocated_width(), 380) << "the default width";
   EXPECT_EQ(drawer->get_allocated_height(), 800) << "as tall as the window";
   auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());
@@ -62,6 +63,72 @@ TEST_F(StatusSidebarTest, DrawerSlidesInOverADarkBackdropAndHandsBackItsValue) {
   gdk_event_free(press);
   EXPECT_EQ(test::runToCompletion(std::move(dismissed)), std::nullopt);
   EXPECT_EQ(host.openCount(), 0u);
+}
+
+TEST(DrawerSlideCurve, OpensEasingOutAndClosesAlongTheSameCurveBackwards) {
+  struct Case {
+    double progress;
+    double opening;
+    double closing;
+  };
+  for (const Case& c : {Case{0.0, 0.0, 1.0}, Case{0.2, 0.488, 0.992}, Case{0.5, 0.875, 0.875},
+                        Case{0.8, 0.992, 0.488}, Case{1.0, 1.0, 0.0}}) {
+    EXPECT_NEAR(DrawerSlide::shownAt(c.progress, false), c.opening, 1e-9) << c.progress;
+    EXPECT_NEAR(DrawerSlide::shownAt(c.progress, true), c.closing, 1e-9) << c.progress;
+  }
+}
+
+TEST_F(StatusSidebarTest, ClosingSlidesThePanelOutAndFadesTheBackdropBeforeTheValueArrives) {
+  test::AnimationsOn animations;
+  OverlayHost& host = showHosted(page());
+  Gtk::Widget* inside = nullptr;
+  auto answer = showPlatformDrawer(page_, [&inside](Gtk::Widget& drawer) -> Gtk::Widget* {
+    inside = &drawer;
+    return Gtk::make_managed<Gtk::Label>("conteúdo");
+  });
+  auto* drawer = dynamic_cast<DrawerSlide*>(host.topmost());
+  ASSERT_NE(drawer, nullptr);
+  auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());
+  ASSERT_NE(layer, nullptr);
+  Gtk::Widget* backdrop = layer->get_child();
+  ASSERT_TRUE(test::pumpUntil([&] { return drawer->shown() == 1.0 && !drawer->moving(); }));
+
+  // The layer (backdrop and drawer) is destroyed once removed: compare its
+  // address only, and read the drawer only while the layer is there.
+  auto layerShown = [&host, layer] {
+    const auto children = host.get_children();
+    return std::find(children.begin(), children.end(), layer) != children.end();
+  };
+  ASSERT_NE(inside, nullptr);
+  EXPECT_TRUE(host.close(*inside, std::any(std::string("escolhido"))));
+  EXPECT_EQ(host.openCount(), 0u) << "no longer open while it leaves";
+  EXPECT_FALSE(host.close(*inside)) << "closing again does nothing";
+  std::vector<std::pair<double, double>> frames;  // shown, backdrop opacity
+  ASSERT_TRUE(test::pumpUntil([&] {
+    if (answer.isReady()) {
+      EXPECT_FALSE(layerShown()) << "removed before the value arrived";
+      return true;
+    }
+    if (layerShown()) {
+      frames.emplace_back(drawer->shown(), backdrop->get_opacity());
+    }
+    return false;
+  }));
+  ASSERT_GE(frames.size(), 2u);
+  bool sawMidway = false;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto [shown, opacity] = frames[i];
+    // GTK keeps a widget's opacity in 1/255 steps.
+    EXPECT_NEAR(opacity, shown, 1.0 / 255) << "the backdrop fades with the panel";
+    if (i > 0) {
+      EXPECT_LE(shown, frames[i - 1].first) << "only ever moves out";
+    }
+    sawMidway = sawMidway || (shown > 0.05 && shown < 0.95);
+  }
+  EXPECT_TRUE(sawMidway) << "it slid rather than vanished";
+  auto value = std::move(answer).get();
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(std::any_cast<std::string>(*value), "escolhido");
 }
 
 TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {

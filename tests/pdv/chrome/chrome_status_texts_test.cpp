@@ -1,6 +1,5 @@
 #include "pdv/chrome/chrome_status_texts.h"
 
-#include <date/tz.h>
 #include <gtest/gtest.h>
 
 namespace pdv {
@@ -69,17 +68,29 @@ TEST(ChromeStatusTexts, StoreAndFiscalIndicators) {
             "Delivery: Aberta agora, fecha às 23:00\nBalcão: Fechada manualmente, ignora o "
             "horário\nToque para abrir ou fechar a loja");
 
-  EXPECT_FALSE(fiscalAlertLook({}).visible);
-  FiscalAlertState two{{{"e1", "Série 1 · nº 10", false}, {"e2", "Nota fiscal", false}}};
-  const FiscalAlertLook amber = fiscalAlertLook(two);
+  const UtcTime now{std::chrono::hours(500'000)};
+  EXPECT_FALSE(fiscalAlertLook({}, now).visible);
+  auto failedNumbering = [now] {
+    FiscalPendingTransmission t;
+    t.createdAt = now - 1h;
+    t.status = "failed";
+    return t;
+  };
+  FiscalTransmissionHealth two{{failedNumbering(), failedNumbering()}};
+  // A signed note with time to spare is not counted.
+  two.items.push_back(two.items[0]);
+  two.items.back().status = "pending";
+  two.items.back().kind = FiscalPendingKind::signedNote;
+  const FiscalAlertLook amber = fiscalAlertLook(two, now);
   EXPECT_TRUE(amber.visible);
   EXPECT_FALSE(amber.critical);
   EXPECT_EQ(amber.count, 2);
   EXPECT_EQ(amber.color, AppPalette::warning);
   EXPECT_EQ(amber.tooltip, "Nota fiscal emitida em contingência aguardando envio");
-  two.alerting[1].isCritical = true;
-  const FiscalAlertLook red = fiscalAlertLook(two);
+  // Nineteen hours on, that note has 4 h left: critical, and counted.
+  const FiscalAlertLook red = fiscalAlertLook(two, now + 19h);
   EXPECT_TRUE(red.critical);
+  EXPECT_EQ(red.count, 3);
   EXPECT_EQ(red.color, AppPalette::error);
   EXPECT_EQ(red.tooltip, "Nota fiscal não conseguiu ser enviada — toque para ver");
 }
@@ -171,20 +182,6 @@ TEST(ChromeStatusTexts, PrintingRows) {
   EXPECT_EQ(cashierOperatorText(std::nullopt), "-");
   EXPECT_EQ(cashierOperatorText(""), "-");
   EXPECT_EQ(cashierOperatorText("Ana"), "Ana");
-}
-
-TEST(ChromeStatusTexts, TimeTexts) {
-  const Clock::UtcTime now{std::chrono::hours(500'000)};
-  const std::pair<Clock::UtcTime, std::string> cases[] = {
-      {now + 10s, "Agora"}, {now - 59s, "Agora"}, {now - 60s, "1min"}, {now - 59min - 59s, "59min"},
-      {now - 3h, "3h"},     {now - 24h, "1d"},    {now - 49h, "2d"},
-  };
-  for (const auto& [time, expected] : cases) {
-    EXPECT_EQ(timeAgoText(time, now), expected);
-  }
-  const auto* saoPaulo = date::locate_zone("America/Sao_Paulo");
-  const Clock::UtcTime noonUtc = date::sys_days{date::year{2026} / 3 / 10} + 12h + 5min;
-  EXPECT_EQ(localTimeText(noonUtc, *saoPaulo), "09:05");
 }
 
 }  // namespace
