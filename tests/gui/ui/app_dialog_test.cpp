@@ -229,8 +229,10 @@ TEST_F(DialogButtonRowTest, LinesFillGreedilyAndHiddenButtonsTakeNoPlace) {
   row.get_preferred_width(minimum, natural);
   EXPECT_EQ(minimum, 100);
   EXPECT_EQ(natural, 424);
+  int buttonHeight = 0;
+  buttons[0]->get_preferred_height(minimum, buttonHeight);
   row.get_preferred_height_for_width(208, minimum, natural);
-  EXPECT_EQ(natural, 68);
+  EXPECT_EQ(natural, 2 * buttonHeight + 8) << "two lines, 8 apart";
   buttons[1]->hide();
   EXPECT_EQ(lineSizes(316), (std::vector<std::size_t>{3}));
   row.get_preferred_width(minimum, natural);

@@ -1,5 +1,6 @@
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 
+#include "core/providers/core_providers.h"
 #include "core/store/preferences_service.h"
 #include "pdv/settings/settings_notifier.h"
 #include "pdv/widgets/dialogs/delivered_notes_dialog.h"
