@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "pdv/display/date_time_display.h"
+
 namespace pdv {
 
 namespace {
@@ -10,10 +12,6 @@ constexpr Argb kGreen = 0xFF34D399;
 constexpr Argb kAmber = 0xFFFBBF24;
 constexpr Argb kRed = 0xFFF87171;
 constexpr Argb kGrey = 0xFF737373;
-
-date::local_seconds localOf(UtcTime time, const date::time_zone& zone) {
-  return zone.to_local(std::chrono::floor<std::chrono::seconds>(time));
-}
 
 }  // namespace
 
@@ -103,7 +101,9 @@ std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime 
   for (const FiscalPendingTransmission& item : health.items) {
     report += "---\n";
     report += item.label() + " · " + fiscalPendingKindText(item.kind) + "\n";
-    report += "Emitida em: " + displayLocalDateTime(item.createdAt, now, zone) + "\n";
+    report +=
+        "Emitida em: " + DateTimeDisplayExtensions::localDateTime(item.createdAt, now, &zone) +
+        "\n";
     report += "Tentativas: " + std::to_string(item.retryCount) + "\n";
     report += "Pedido: " + (item.orderId.empty() ? std::string("-") : item.orderId) + "\n";
     report += "Evento: " + item.eventId + "\n";
@@ -112,35 +112,6 @@ std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime 
     }
   }
   return report;
-}
-
-std::string displayLocalTime(UtcTime time, const date::time_zone& zone) {
-  return date::format("%H:%M", localOf(time, zone));
-}
-
-std::string displayLocalDateTime(UtcTime time, UtcTime now, const date::time_zone& zone) {
-  const auto day = date::floor<date::days>(localOf(time, zone));
-  if (day == date::floor<date::days>(localOf(now, zone))) {
-    return "Hoje, " + displayLocalTime(time, zone);
-  }
-  if (day == date::floor<date::days>(localOf(now - std::chrono::hours(24), zone))) {
-    return "Ontem, " + displayLocalTime(time, zone);
-  }
-  return date::format("%d/%m %H:%M", localOf(time, zone));
-}
-
-std::string displayTimeAgo(UtcTime time, UtcTime now) {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::minutes>(now - time).count();
-  if (elapsed < 1) {
-    return "Agora";
-  }
-  if (elapsed < 60) {
-    return std::to_string(elapsed) + "min";
-  }
-  if (elapsed < 24 * 60) {
-    return std::to_string(elapsed / 60) + "h";
-  }
-  return std::to_string(elapsed / (24 * 60)) + "d";
 }
 
 }  // namespace pdv

@@ -1,7 +1,8 @@
 #pragma once
 // What the pending-transmissions dialog says about the fiscal backlog: the
 // status card, the oldest note's deadline, each record's lines and the
-// plain-text report for support. Pure; `now` and the zone are given.
+// plain-text report for support. Pure; `now` and the zone are given. Times
+// are written by DateTimeDisplayExtensions, like everywhere else.
 
 #include <date/tz.h>
 
@@ -44,12 +45,5 @@ Argb fiscalTileColour(const FiscalPendingTransmission& item, UtcTime now);
 
 std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime now,
                                 const date::time_zone& zone);
-
-// The screens' short forms of a time (until the shared display helpers are
-// in): "HH:mm"; "Hoje, HH:mm" / "Ontem, HH:mm" / "dd/MM HH:mm"; "Agora",
-// "5min", "3h", "2d".
-std::string displayLocalTime(UtcTime time, const date::time_zone& zone);
-std::string displayLocalDateTime(UtcTime time, UtcTime now, const date::time_zone& zone);
-std::string displayTimeAgo(UtcTime time, UtcTime now);
 
 }  // namespace pdv

@@ -152,13 +152,8 @@ Task<std::optional<bool>> AppDialog::confirm(Gtk::Widget& context, std::string t
   co_return std::any_cast<bool>(*answer);
 }
 
-DialogActionButtons::DialogActionButtons(Options options) : options_(std::move(options)) {
-  set_selection_mode(Gtk::SELECTION_NONE);
-  set_halign(Gtk::ALIGN_END);
-  set_column_spacing(8);
-  set_row_spacing(8);
-  set_max_children_per_line(2);
-  set_homogeneous(false);
+DialogActionButtons::DialogActionButtons(Options options)
+    : DialogButtonRow(Gtk::ALIGN_END, 8), options_(std::move(options)) {
   cancel_.set_label(options_.cancelLabel);
   cancel_.get_style_context()->add_class("pdv-text");
   confirm_.get_style_context()->add_class("pdv-filled");

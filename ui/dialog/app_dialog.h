@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/async/task.h"
+#include "ui/dialog/dialog_button_row.h"
 
 namespace pdv {
 
@@ -58,9 +59,10 @@ class AppDialog : public Gtk::Box {
 };
 
 // The standard footer of form dialogs: cancel (text) and confirm (filled,
-// with an icon), right-aligned 8 apart; while loading both are disabled and
-// the icon is a spinner.
-class DialogActionButtons : public Gtk::FlowBox {
+// with an icon), right-aligned 8 apart on one line, or right-aligned one
+// above the other when the width cannot hold both; while loading both are
+// disabled and the icon is a spinner.
+class DialogActionButtons : public DialogButtonRow {
  public:
   struct Options {
     std::function<void()> onCancel;

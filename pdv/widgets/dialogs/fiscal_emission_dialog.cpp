@@ -13,6 +13,7 @@
 #include "pdv/ports/print_dispatcher.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/action_guard.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -533,24 +534,32 @@ FiscalEmissionInfoDialog::FiscalEmissionInfoDialog(ProviderContainer& container,
     actions->pack_start(*copy, false, false);
   }
   if (!view.actionLabel && view.status != FiscalInfoStatus::discarded) {
-    reprintButton_ = Gtk::manage(new Gtk::Button());
-    reprintButton_->get_style_context()->add_class("pdv-text");
-    auto* inner = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-    reprintIcon_ = Gtk::manage(new Gtk::Image());
-    reprintIcon_->set_from_icon_name("document-print-symbolic", Gtk::ICON_SIZE_BUTTON);
-    reprintSpinner_ = Gtk::manage(new Gtk::Spinner());
-    reprintSpinner_->set_size_request(16, 16);
-    reprintSpinner_->set_no_show_all(true);
-    inner->pack_start(*reprintIcon_, false, false);
-    inner->pack_start(*reprintSpinner_, false, false);
-    inner->pack_start(*Gtk::manage(new Gtk::Label("Reimprimir")), false, false);
-    reprintButton_->add(*inner);
-    reprintButton_->signal_clicked().connect([this] {
-      if (!reprinting_) {
-        reprint(this, guard()).detach();
-      }
-    });
-    actions->pack_start(*reprintButton_, false, false);
+    // The guard keeps one reprint at a time and shows it running.
+    reprintGuard_ = Gtk::manage(
+        new ActionGuard([this](bool busy, const ActionGuard::Guard& run) -> Gtk::Widget* {
+          auto* button = Gtk::manage(new Gtk::Button());
+          button->set_name("fiscal-reprint");
+          button->get_style_context()->add_class("pdv-text");
+          auto* inner = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+          if (busy) {
+            inner->pack_start(*Gtk::manage(new InlineLoadingIcon(16)), false, false);
+          } else {
+            auto* icon = Gtk::manage(new Gtk::Image());
+            icon->set_from_icon_name("document-print-symbolic", Gtk::ICON_SIZE_BUTTON);
+            inner->pack_start(*icon, false, false);
+          }
+          inner->pack_start(*Gtk::manage(new Gtk::Label("Reimprimir")), false, false);
+          button->add(*inner);
+          std::optional<ActionGuard::Callback> onPress =
+              run([this] { return reprint(this, guard()); });
+          if (onPress) {
+            button->signal_clicked().connect(*onPress);
+          } else {
+            button->set_sensitive(false);
+          }
+          return button;
+        }));
+    actions->pack_start(*reprintGuard_, false, false);
   }
   auto* close = makeButton("Fechar", "pdv-text");
   close->signal_clicked().connect([this] { closeWith(std::any(false)); });
@@ -572,20 +581,7 @@ FiscalEmissionInfoDialog::FiscalEmissionInfoDialog(ProviderContainer& container,
   setFrame(Gtk::manage(new AppDialog(std::move(frame))));
 }
 
-void FiscalEmissionInfoDialog::setReprinting(bool running) {
-  reprinting_ = running;
-  reprintButton_->set_sensitive(!running);
-  reprintIcon_->set_visible(!running);
-  reprintSpinner_->set_visible(running);
-  if (running) {
-    reprintSpinner_->start();
-  } else {
-    reprintSpinner_->stop();
-  }
-}
-
 Task<void> FiscalEmissionInfoDialog::reprint(FiscalEmissionInfoDialog* self, DialogGuard guard) {
-  self->setReprinting(true);
   ProviderContainer& container = self->container_;
   PrintDispatchResult result = PrintDispatchResult::error;
   try {
@@ -599,7 +595,6 @@ Task<void> FiscalEmissionInfoDialog::reprint(FiscalEmissionInfoDialog* self, Dia
   if (!guard.alive()) {
     co_return;
   }
-  self->setReprinting(false);
   reportReprint(toastsOf(container), result);
 }
 

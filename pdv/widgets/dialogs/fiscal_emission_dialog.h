@@ -16,6 +16,7 @@
 #include "pdv/ports/fiscal_service.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/workflow/ports/fiscal_emission_mode.h"
+#include "ui/widgets/action_guard.h"
 
 namespace pdv {
 
@@ -76,18 +77,15 @@ class FiscalEmissionInfoDialog : public DialogRoot {
   FiscalEmissionInfoDialog(ProviderContainer& container, FiscalDocumentModel document,
                            OrderModel order);
 
-  bool reprinting() const { return reprinting_; }
+  // A reprint is running (its button is disabled meanwhile).
+  bool reprinting() const { return reprintGuard_ != nullptr && reprintGuard_->busy(); }
 
  private:
   static Task<void> reprint(FiscalEmissionInfoDialog* self, DialogGuard guard);
-  void setReprinting(bool running);
 
   FiscalDocumentModel document_;
   OrderModel order_;
-  bool reprinting_ = false;
-  Gtk::Button* reprintButton_ = nullptr;
-  Gtk::Image* reprintIcon_ = nullptr;
-  Gtk::Spinner* reprintSpinner_ = nullptr;
+  ActionGuard* reprintGuard_ = nullptr;
 };
 
 }  // namespace pdv

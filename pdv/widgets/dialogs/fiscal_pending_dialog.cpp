@@ -4,6 +4,7 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_queue_service.h"
 #include "core/utils/local_time_zone.h"
+#include "pdv/display/date_time_display.h"
 #include "pdv/fiscal/fiscal_pending_texts.h"
 #include "ui/overlay/overlay_host.h"
 
@@ -83,13 +84,9 @@ void FiscalPendingDialog::rebuild() {
     cardBox->pack_start(*line, false, false);
   }
   if (!health.items.empty()) {
-    auto* buttons = Gtk::manage(new Gtk::FlowBox());
-    buttons->set_selection_mode(Gtk::SELECTION_NONE);
-    buttons->set_column_spacing(8);
-    buttons->set_row_spacing(8);
+    auto* buttons = Gtk::manage(new DialogButtonRow(Gtk::ALIGN_START));
+    buttons->set_name("fiscal-pending-buttons");
     buttons->set_margin_top(16);
-    buttons->set_halign(Gtk::ALIGN_START);
-    buttons->set_min_children_per_line(2);
     auto* retryButton = makeButton("Tentar enviar agora", "pdv-filled", "go-up-symbolic");
     retryButton->signal_clicked().connect([this] { retryNow(); });
     buttons->add(*retryButton);
@@ -124,14 +121,17 @@ void FiscalPendingDialog::rebuild() {
                   18, fiscalTileColour(item, at)),
         false, false);
     row->pack_start(*makeLabel(item.label(), {"title-small", "bold"}), true, true);
-    row->pack_start(*coloured(makeLabel(displayTimeAgo(item.createdAt, at), {"body-small"}), kGrey),
-                    false, false);
+    row->pack_start(
+        *coloured(makeLabel(DateTimeDisplayExtensions::timeAgo(item.createdAt, at), {"body-small"}),
+                  kGrey),
+        false, false);
     tile->pack_start(*row, false, false);
-    tile->pack_start(*coloured(makeLabel(fiscalPendingKindText(item.kind) + " · " +
-                                             displayLocalTime(item.createdAt, zone),
-                                         {"body-small"}),
-                               kGrey),
-                     false, false);
+    tile->pack_start(
+        *coloured(makeLabel(fiscalPendingKindText(item.kind) + " · " +
+                                DateTimeDisplayExtensions::localTime(item.createdAt, &zone),
+                            {"body-small"}),
+                  kGrey),
+        false, false);
     if (const std::string retries = fiscalRetryText(item); !retries.empty()) {
       tile->pack_start(*coloured(makeLabel(retries, {"body-small"}), kRed), false, false);
     }

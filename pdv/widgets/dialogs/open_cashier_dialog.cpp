@@ -113,7 +113,6 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
   buttons.onConfirm = [this] { open(); };
   buttons.onCancel = [this] { closeWith(std::nullopt); };
   actions_ = Gtk::manage(new DialogActionButtons(buttons));
-  actions_->set_min_children_per_line(2);
   confirmText_ = innerLabel(actions_->confirmButton());
 
   AppDialogOptions frame;

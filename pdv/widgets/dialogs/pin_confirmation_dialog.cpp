@@ -79,9 +79,6 @@ PinConfirmationDialog::PinConfirmationDialog(ProviderContainer& container, std::
   buttons.onConfirm = [this] { submit(); };
   buttons.onCancel = [this] { closeWith(std::any(false)); };
   actions_ = Gtk::manage(new DialogActionButtons(buttons));
-  // Both buttons on one line: an end-aligned flow box otherwise gives each
-  // its own line at its minimum width.
-  actions_->set_min_children_per_line(2);
 
   AppDialogOptions frame;
   frame.title = "Confirmação com PIN";

@@ -183,14 +183,8 @@ PrintCopyChooser::PrintCopyChooser(ProviderContainer& container, std::vector<Pri
   content->get_style_context()->add_class("pdv-dialog-body");
   content->pack_start(*makeLabel("Quais vias deseja imprimir?", {"body-large"}), false, false);
 
-  auto* actions = Gtk::manage(new Gtk::FlowBox());
-  actions->set_selection_mode(Gtk::SELECTION_NONE);
-  actions->set_halign(Gtk::ALIGN_END);
-  actions->set_column_spacing(8);
-  actions->set_row_spacing(8);
-  actions->set_homogeneous(false);
-  actions->set_max_children_per_line(copies.size() + 2);
-  actions->set_min_children_per_line(copies.size() + 2);
+  auto* actions = Gtk::manage(new DialogButtonRow(Gtk::ALIGN_END));
+  actions->set_name("print-copy-buttons");
   auto* none = makeButton("Não", "pdv-text");
   none->signal_clicked().connect([this] { closeWith(std::nullopt); });
   actions->add(*none);

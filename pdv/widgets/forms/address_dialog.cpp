@@ -192,7 +192,7 @@ void AddressDialog::buildForm() {
   actions_ = Gtk::manage(new DialogActionButtons(std::move(options)));
   AppDialogOptions frame;
   frame.content = &form_;
-  frame.actions = actionRow(*actions_);
+  frame.actions = actions_;
   frame.asDialog = false;
   frame_ = Gtk::manage(new AppDialog(std::move(frame)));
   pack_start(*frame_, true, true);

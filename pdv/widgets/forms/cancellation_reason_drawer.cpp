@@ -138,9 +138,8 @@ void CancellationReasonDrawer::buildFrame() {
   options.onCancel = [this] { finish(false); };
   options.onConfirm = [this] { confirm(); };
   actions_ = Gtk::manage(new DialogActionButtons(std::move(options)));
-  Gtk::Box* row = actionRow(*actions_);
-  row->get_style_context()->add_class("pdv-dialog-actions");
-  column_.pack_start(*row, false, false);
+  actions_->get_style_context()->add_class("pdv-dialog-actions");
+  column_.pack_start(*actions_, false, false);
 
   // While a cancellation runs, a translucent layer takes every tap.
   cover_.set_name("cancellation-cover");

@@ -38,6 +38,7 @@ CustomerDialog::CustomerDialog(ProviderContainer& container, Options options)
 
 CustomerDialog::~CustomerDialog() {
   backKey_.disconnect();
+  barrierPress_.disconnect();
 }
 
 void CustomerDialog::buildForm() {
@@ -92,7 +93,7 @@ void CustomerDialog::buildForm() {
   actions_ = Gtk::manage(new DialogActionButtons(std::move(actions)));
   AppDialogOptions frame;
   frame.content = &form_;
-  frame.actions = actionRow(*actions_);
+  frame.actions = actions_;
   frame.asDialog = false;
   frame_ = Gtk::manage(new AppDialog(std::move(frame)));
 
@@ -226,9 +227,27 @@ bool CustomerDialog::handleBack() {
 
 void CustomerDialog::attachBackKey() {
   backKey_.disconnect();
+  barrierPress_.disconnect();
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (window == nullptr) {
     return;
+  }
+  // A click on the barrier of the panel that holds this form is a back
+  // action too. The barrier is the main child of the panel's layer (the
+  // overlay host's child holding this form); "event" runs before the host's
+  // button-press-event handler there, which would close the whole panel.
+  if (OverlayHost* host = OverlayHost::of(*this)) {
+    Gtk::Widget* layer = this;
+    while (layer->get_parent() != nullptr && layer->get_parent() != host) {
+      layer = layer->get_parent();
+    }
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(layer);
+    Gtk::Widget* barrier = overlay != nullptr ? overlay->get_child() : nullptr;
+    if (barrier != nullptr && barrier != this && !barrier->is_ancestor(*this)) {
+      barrierPress_ = barrier->signal_event().connect(
+          [this](GdkEvent* event) { return event->type == GDK_BUTTON_PRESS && handleBack(); },
+          false);
+    }
   }
   // "event" runs before the overlay's Escape handler on key-press-event, so
   // a back action with the address form open closes only that form.

@@ -45,8 +45,9 @@ class CustomerDialog : public Gtk::Box {
 
   // The confirm button's action.
   void save();
-  // A back action: closes the address form when it is open (true), else
-  // leaves the decision to the container (false).
+  // A back action (Escape, or a click on the barrier of the panel holding
+  // the form): closes the address form when it is open (true), else leaves
+  // the decision to the container (false).
   bool handleBack();
   // Opens the address form on the address at `index`, or on a new one.
   void openAddressForm(std::optional<std::size_t> index);
@@ -98,6 +99,7 @@ class CustomerDialog : public Gtk::Box {
 
   bool saving_ = false;
   sigc::connection backKey_;
+  sigc::connection barrierPress_;
   AliveToken alive_;
 };
 

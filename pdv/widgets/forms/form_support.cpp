@@ -51,24 +51,6 @@ sigc::connection attachFormatter(Gtk::Entry& entry,
   });
 }
 
-Gtk::Box* actionRow(DialogActionButtons& actions) {
-  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  row->set_halign(Gtk::ALIGN_END);
-  for (Gtk::Button* button : {&actions.cancelButton(), &actions.confirmButton()}) {
-    if (auto* holder = button->get_parent()) {
-      button->reference();
-      dynamic_cast<Gtk::Container*>(holder)->remove(*button);
-      row->pack_start(*button, false, false);
-      button->unreference();
-    }
-  }
-  actions.set_no_show_all(true);
-  actions.hide();
-  row->pack_start(actions, false, false);
-  row->show_all();
-  return row;
-}
-
 void tintWidget(Gtk::Widget& widget, Argb colour, bool background) {
   auto css = Gtk::CssProvider::create();
   std::string rule = "* { color: " + argbToCss(colour) + ";";

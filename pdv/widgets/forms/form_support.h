@@ -28,14 +28,6 @@ void tintWidget(Gtk::Widget& widget, Argb colour, bool background = false);
 Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb colour);
 
 class OverlayHost;
-class DialogActionButtons;
-
-// The standard action buttons laid out in a plain right-aligned row: the
-// wrapping box they come in squeezes the second button out of a narrow
-// side panel. `actions` keeps owning and driving the buttons and is packed
-// hidden into the returned row.
-Gtk::Box* actionRow(DialogActionButtons& actions);
-
 // Lets Escape and a click on the barrier dismiss `content` (closed with no
 // answer) while `canDismiss` holds, and swallows both otherwise. The route
 // must have been opened not dismissible, so the host leaves both to this.

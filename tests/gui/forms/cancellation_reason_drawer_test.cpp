@@ -1,5 +1,7 @@
 #include "pdv/widgets/forms/cancellation_reason_drawer.h"
 
+#include "pdv/widgets/dialogs/overlay_dialog_port.h"
+#include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/forms/forms_fixture.h"
 #include "ui/widgets/state_panels.h"
 
@@ -289,6 +291,29 @@ TEST_F(CancellationReasonDrawerTest,
             (std::pair<std::string, std::string>{"store-1", "user-1"}));
   EXPECT_TRUE(fiscal_->cancelCalls.empty()) << "a contingency note is not cancelled with it";
   EXPECT_EQ(finish(answer), std::optional<bool>(true));
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"Pedido cancelado"});
+}
+
+TEST_F(CancellationReasonDrawerTest, TheWorkflowsDialogPortOpensTheDrawerAndAnswersItsOutcome) {
+  seedStore();
+  const OrderModel counter = order("pdv");
+  container_.read(storeRegistryProvider)->orders.upsert(counter);
+  OverlayDialogPort port(container_);
+  auto back = port.cancellationReason(WidgetContext::of(page_), counter);
+  settle();
+  drawer_ = find<CancellationReasonDrawer>(*host_, "cancellation-drawer");
+  ASSERT_NE(drawer_, nullptr);
+  EXPECT_EQ(drawer_->titleLabel().get_text(), "Cancelar pedido #042");
+  drawer_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(back), std::optional<bool>(false));
+
+  auto cancelled = port.cancellationReason(WidgetContext::of(page_), counter);
+  settle();
+  drawer_ = find<CancellationReasonDrawer>(*host_, "cancellation-drawer");
+  ASSERT_NE(drawer_, nullptr);
+  choose("Item indisponível");
+  drawer_->actions().confirmButton().clicked();
+  EXPECT_EQ(finish(cancelled), std::optional<bool>(true));
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"Pedido cancelado"});
 }
 

@@ -63,6 +63,35 @@ class CustomerDialogTest : public test::FormsFixture {
     return customer;
   }
 
+  // A real press on the barrier's own window, left of the panel.
+  void clickPanelBarrier() {
+    Gtk::Widget* barrier = nullptr;
+    std::function<void(Gtk::Widget&)> visit = [&](Gtk::Widget& w) {
+      if (w.get_style_context()->has_class("pdv-side-barrier")) {
+        barrier = &w;
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(&w)) {
+        for (Gtk::Widget* child : container->get_children()) {
+          visit(*child);
+        }
+      }
+    };
+    visit(*host_);
+    ASSERT_NE(barrier, nullptr);
+    ASSERT_TRUE(barrier->get_window());
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(barrier->get_window()->gobj()));
+    event->button.button = 1;
+    event->button.x = 40;
+    event->button.y = 200;
+    event->button.send_event = TRUE;
+    gdk_event_set_device(
+        event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    settle();
+  }
+
   CustomerDialog* dialog_ = nullptr;
   std::vector<CustomerModel> handed_;
 };
@@ -216,16 +245,26 @@ TEST_F(CustomerDialogTest, FailedSaveToastsTheErrorAndKeepsWhatWasTyped) {
 
 TEST_F(CustomerDialogTest, BackActionClosesOnlyTheAddressForm) {
   seedStore();
-  auto saved = open({});
-  dialog_->addAddressButton().clicked();
-  settle();
-  ASSERT_NE(dialog_->addressForm(), nullptr);
-  pressEscape();
-  EXPECT_EQ(dialog_->addressForm(), nullptr);
-  EXPECT_EQ(host_->openCount(), 1u);
-  EXPECT_TRUE(dialog_->nameField().is_visible());
-  pressEscape();
-  EXPECT_EQ(finish(saved), std::nullopt);
+  // Escape and a click on the dimmed barrier beside the panel are both back
+  // actions: each closes only the form on top.
+  const std::vector<std::pair<const char*, std::function<void()>>> backActions{
+      {"Escape", [this] { pressEscape(); }},
+      {"barrier click", [this] { clickPanelBarrier(); }},
+  };
+  for (const auto& [name, back] : backActions) {
+    SCOPED_TRACE(name);
+    auto saved = open({});
+    dialog_->addAddressButton().clicked();
+    settle();
+    ASSERT_NE(dialog_->addressForm(), nullptr);
+    back();
+    EXPECT_EQ(dialog_->addressForm(), nullptr);
+    EXPECT_EQ(host_->openCount(), 1u);
+    EXPECT_TRUE(dialog_->nameField().is_visible());
+    back();
+    EXPECT_EQ(host_->openCount(), 0u);
+    EXPECT_EQ(finish(saved), std::nullopt);
+  }
 }
 
 }  // namespace

@@ -155,5 +155,89 @@ TEST_F(AppDialogTest, DialogActionButtonsIgnorePressesWhileLoading) {
   EXPECT_EQ(buttons.cancelButton().get_label(), "Cancelar");
 }
 
+class DialogButtonRowTest : public test::WidgetFixture {
+ protected:
+  // `widget`'s box in `root`'s coordinates.
+  static Gdk::Rectangle boxIn(Gtk::Widget& widget, Gtk::Widget& root) {
+    int x = 0;
+    int y = 0;
+    widget.translate_coordinates(root, 0, 0, x, y);
+    return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+  }
+};
+
+TEST_F(DialogButtonRowTest, ActionButtonsStayInsideTheWidthAndWrapOnlyWhenTheyDoNotFit) {
+  struct Case {
+    int width;
+    bool oneLine;
+  };
+  // 420 holds both buttons side by side; 200 holds the wider one alone.
+  const Case cases[] = {{420, true}, {200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    DialogActionButtons::Options options;
+    options.confirmLabel = "Abrir com R$ 0,00";
+    options.confirmIcon = "changes-allow-symbolic";
+    auto* buttons = Gtk::manage(new DialogActionButtons(options));
+    auto* frame = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
+    frame->pack_start(*buttons, false, false);
+    showInWindow(*frame, c.width, 160);
+    ASSERT_EQ(frame->get_allocated_width(), c.width);
+    const Gdk::Rectangle cancel = boxIn(buttons->cancelButton(), *frame);
+    const Gdk::Rectangle confirm = boxIn(buttons->confirmButton(), *frame);
+    for (const Gdk::Rectangle& box : {cancel, confirm}) {
+      EXPECT_GE(box.get_x(), 0);
+      EXPECT_LE(box.get_x() + box.get_width(), c.width) << "nothing is clipped at the right";
+      EXPECT_LE(box.get_y() + box.get_height(), buttons->get_allocated_height());
+    }
+    EXPECT_EQ(confirm.get_x() + confirm.get_width(), c.width) << "pushed to the right";
+    if (c.oneLine) {
+      EXPECT_EQ(cancel.get_y(), confirm.get_y());
+      EXPECT_EQ(cancel.get_x() + cancel.get_width() + 8, confirm.get_x());
+      EXPECT_EQ(buttons->get_allocated_height(), confirm.get_height());
+    } else {
+      EXPECT_EQ(cancel.get_x() + cancel.get_width(), c.width) << "each line right-aligned";
+      EXPECT_EQ(cancel.get_y() + cancel.get_height() + 8, confirm.get_y()) << "confirm below";
+    }
+    window_.reset();
+  }
+}
+
+TEST_F(DialogButtonRowTest, LinesFillGreedilyAndHiddenButtonsTakeNoPlace) {
+  DialogButtonRow row(Gtk::ALIGN_START, 8);
+  std::vector<Gtk::Button*> buttons;
+  for (int i = 0; i < 4; ++i) {
+    auto* button = Gtk::manage(new Gtk::Button());
+    button->set_size_request(100, 30);
+    row.add(*button);
+    buttons.push_back(button);
+  }
+  row.show_all();
+  auto lineSizes = [&](int width) {
+    std::vector<std::size_t> sizes;
+    for (const auto& line : row.linesFor(width)) {
+      sizes.push_back(line.size());
+    }
+    return sizes;
+  };
+  EXPECT_EQ(lineSizes(424), (std::vector<std::size_t>{4}));
+  EXPECT_EQ(lineSizes(423), (std::vector<std::size_t>{3, 1}));
+  EXPECT_EQ(lineSizes(208), (std::vector<std::size_t>{2, 2}));
+  EXPECT_EQ(lineSizes(90), (std::vector<std::size_t>{1, 1, 1, 1}));
+  int minimum = 0;
+  int natural = 0;
+  row.get_preferred_width(minimum, natural);
+  EXPECT_EQ(minimum, 100);
+  EXPECT_EQ(natural, 424);
+  int buttonHeight = 0;
+  buttons[0]->get_preferred_height(minimum, buttonHeight);
+  row.get_preferred_height_for_width(208, minimum, natural);
+  EXPECT_EQ(natural, 2 * buttonHeight + 8) << "two lines, 8 apart";
+  buttons[1]->hide();
+  EXPECT_EQ(lineSizes(316), (std::vector<std::size_t>{3}));
+  row.get_preferred_width(minimum, natural);
+  EXPECT_EQ(natural, 316);
+}
+
 }  // namespace
 }  // namespace pdv

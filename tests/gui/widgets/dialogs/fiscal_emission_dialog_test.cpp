@@ -539,5 +539,36 @@ TEST_F(FiscalEmissionInfoDialogTest, AnAuthorisedNoteShowsItsDataCopiesItsKeyAnd
   EXPECT_FALSE(test::runToCompletion(std::move(shown)));
 }
 
+TEST_F(FiscalEmissionInfoDialogTest, AReprintRunsOnceAtATimeAndItsButtonWaitsForIt) {
+  auto shown = openInfo(documentNumbered(1234, "issued"));
+  printer_->hold = true;
+  click("Reimprimir");
+  EXPECT_TRUE(info_->reprinting());
+  Gtk::Button* running = button("Reimprimir");
+  ASSERT_NE(running, nullptr);
+  EXPECT_FALSE(running->get_sensitive());
+  running->clicked();
+  settle();
+  EXPECT_EQ(printer_->calls.size(), 1u) << "a second press while printing does nothing";
+  EXPECT_TRUE(toasts().empty());
+
+  printer_->held.front().complete(PrintDispatchResult::queued);
+  settle();
+  EXPECT_FALSE(info_->reprinting());
+  EXPECT_TRUE(button("Reimprimir")->get_sensitive());
+  EXPECT_EQ(toasts().back(),
+            std::make_pair(ToastType::success, std::string("Reimpressão enviada")));
+
+  // Closed while printing: the late outcome shows nothing.
+  click("Reimprimir");
+  click("Fechar");
+  EXPECT_FALSE(test::runToCompletion(std::move(shown)));
+  const std::size_t toastCount = toasts().size();
+  printer_->held.back().complete(PrintDispatchResult::error);
+  settle();
+  EXPECT_EQ(toasts().size(), toastCount);
+  EXPECT_EQ(printer_->calls.size(), 2u);
+}
+
 }  // namespace
 }  // namespace pdv

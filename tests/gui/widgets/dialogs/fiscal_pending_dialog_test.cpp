@@ -4,6 +4,7 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_queue_service.h"
 #include "core/utils/local_time_zone.h"
+#include "pdv/display/date_time_display.h"
 #include "pdv/fiscal/fiscal_pending_texts.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(FiscalPendingDialogTest, RetryReportsTheConnectionAndCopyPutsTheReportOnT
       "---\n"
       "Série 1 · nº 101 · Nota em contingência (com XML)\n"
       "Emitida em: " +
-      displayLocalDateTime(signed1.createdAt, now(), localTimeZone()) +
+      DateTimeDisplayExtensions::localDateTime(signed1.createdAt, now(), &localTimeZone()) +
       "\n"
       "Tentativas: 1\n"
       "Pedido: order-1\n"
@@ -156,7 +157,7 @@ TEST_F(FiscalPendingDialogTest, RetryReportsTheConnectionAndCopyPutsTheReportOnT
       "---\n"
       "Nota fiscal · Registro de numeração\n"
       "Emitida em: " +
-      displayLocalDateTime(numbering.createdAt, now(), localTimeZone()) +
+      DateTimeDisplayExtensions::localDateTime(numbering.createdAt, now(), &localTimeZone()) +
       "\n"
       "Tentativas: 0\n"
       "Pedido: -\n"
@@ -177,11 +178,11 @@ TEST(FiscalPendingTextsTest, TimeLeftAndAgeReadInWholeUnits) {
     EXPECT_EQ(fiscalTimeLeft(c.left), c.text);
   }
   const UtcTime now{std::chrono::seconds(1'734'190'000)};
-  EXPECT_EQ(displayTimeAgo(now - 30s, now), "Agora");
-  EXPECT_EQ(displayTimeAgo(now + 1h, now), "Agora");
-  EXPECT_EQ(displayTimeAgo(now - (59min + 59s), now), "59min");
-  EXPECT_EQ(displayTimeAgo(now - 3h, now), "3h");
-  EXPECT_EQ(displayTimeAgo(now - 24h, now), "1d");
+  EXPECT_EQ(DateTimeDisplayExtensions::timeAgo(now - 30s, now), "Agora");
+  EXPECT_EQ(DateTimeDisplayExtensions::timeAgo(now + 1h, now), "Agora");
+  EXPECT_EQ(DateTimeDisplayExtensions::timeAgo(now - (59min + 59s), now), "59min");
+  EXPECT_EQ(DateTimeDisplayExtensions::timeAgo(now - 3h, now), "3h");
+  EXPECT_EQ(DateTimeDisplayExtensions::timeAgo(now - 24h, now), "1d");
 }
 
 }  // namespace

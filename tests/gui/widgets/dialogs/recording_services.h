@@ -29,6 +29,10 @@ struct RecordingDispatcher : PrintDispatcher {
   std::vector<OrderModel> orders;
 
   Task<bool> hasConfiguredPrinter() override { co_return configured; }
+  // With `hold`, each print waits in `held` until the test completes it.
+  bool hold = false;
+  std::deque<Completer<PrintDispatchResult>> held;
+
   Task<PrintDispatchResult> printOrder(OrderModel order, std::vector<PrintType> types,
                                        std::set<std::string> newItemIds) override {
     calls.push_back(std::move(types));
@@ -36,6 +40,11 @@ struct RecordingDispatcher : PrintDispatcher {
     orders.push_back(std::move(order));
     if (throws) {
       throw std::runtime_error("print client crashed");
+    }
+    if (hold) {
+      held.emplace_back();
+      Task<PrintDispatchResult> waiting = held.back().task();
+      co_return co_await std::move(waiting);
     }
     co_return result;
   }
