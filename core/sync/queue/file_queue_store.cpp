@@ -56,14 +56,6 @@ std::string readText(const fs::path& path) {
   return std::move(out).str();
 }
 
-SyncQueueItem decodeItem(const std::string& text) {
-  boost::json::value value = boost::json::parse(text);
-  if (!value.is_object()) {
-    throw std::runtime_error("queue file is not a JSON object");
-  }
-  return SyncQueueItem::fromJson(value.as_object());
-}
-
 // Orders within the queue: creation time, then higher priority, then the
 // event id so the order never depends on the hash map.
 bool queueOrder(const QueueIndexEntry& a, const QueueIndexEntry& b) {
@@ -175,7 +167,7 @@ struct FileQueueStore::Impl {
       std::sort(files.begin(), files.end());
       for (const fs::path& file : files) {
         try {
-          SyncQueueItem item = decodeItem(readText(file));
+          SyncQueueItem item = FileQueueStore::decodeItem(readText(file));
           lastCreated = std::max(lastCreated, item.createdAt.toUtc());
           std::string id = item.eventId;
           fresh.insert_or_assign(std::move(id), QueueIndexEntry::fromItem(item, file));
@@ -245,7 +237,7 @@ struct FileQueueStore::Impl {
     }
     SyncQueueItem item;
     try {
-      item = decodeItem(readText(path));
+      item = FileQueueStore::decodeItem(readText(path));
     } catch (const std::exception& e) {
       index.erase(found);
       moveAside(path, e.what());
@@ -262,7 +254,7 @@ struct FileQueueStore::Impl {
     items.reserve(entries.size());
     for (const QueueIndexEntry& entry : entries) {
       try {
-        items.push_back(decodeItem(readText(entry.path)));
+        items.push_back(FileQueueStore::decodeItem(readText(entry.path)));
       } catch (const std::exception&) {
         // Vanished or damaged since the index was built; the next change of
         // the item or the next build deals with it.
@@ -295,6 +287,14 @@ FileQueueStore::FileQueueStore(Scheduler& scheduler, const Clock& deviceClock, O
     : impl_(std::make_unique<Impl>(scheduler, deviceClock, std::move(options))) {}
 
 FileQueueStore::~FileQueueStore() = default;
+
+SyncQueueItem FileQueueStore::decodeItem(std::string_view text) {
+  boost::json::value value = boost::json::parse(text);
+  if (!value.is_object()) {
+    throw std::runtime_error("queue file is not a JSON object");
+  }
+  return SyncQueueItem::fromJson(value.as_object());
+}
 
 std::string FileQueueStore::fileNameFor(const SyncQueueItem& item) {
   const auto millis =
@@ -647,7 +647,7 @@ Task<std::int64_t> FileQueueStore::cleanupOldSyncedItems(std::string tenantId) {
           // Written behind the index's back or unreadable: only a readable
           // item of this queue may stay in the folder.
           try {
-            SyncQueueItem item = decodeItem(readText(file));
+            SyncQueueItem item = FileQueueStore::decodeItem(readText(file));
             std::string id = item.eventId;
             im.index.insert_or_assign(std::move(id), QueueIndexEntry::fromItem(item, file));
             changed = true;

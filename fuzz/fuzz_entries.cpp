@@ -1,0 +1,346 @@
+#include "fuzz/fuzz_entries.h"
+
+#include <glib.h>
+
+#include <array>
+#include <boost/json/serialize.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "base/time/virtual_time.h"
+#include "core/exceptions/app_exception.h"
+#include "core/models/courier_service/courier_pairing.h"
+#include "core/models/courier_service/courier_route.h"
+#include "core/models/courier_service/courier_settlement.h"
+#include "core/models/courier_service/courier_shift_view.h"
+#include "core/models/json/json_format_error.h"
+#include "core/models/json/json_text.h"
+#include "core/models/printer/bluetooth_printer_config.h"
+#include "core/models/printer/bluetooth_printer_model.h"
+#include "core/models/printer/printer_config_load.h"
+#include "core/models/settings/settings_model.h"
+#include "core/repositories/bluetooth_printer_repository.h"
+#include "core/repositories/settings_repository.h"
+#include "core/store/preference_keys.h"
+#include "core/store/preferences_service.h"
+#include "core/store/preferences_store.h"
+#include "core/sync/inbox_conversation_event.h"
+#include "core/sync/legacy_address_ids.h"
+#include "core/sync/parse_json_list.h"
+#include "core/sync/print_job_event.h"
+#include "core/sync/queue/file_queue_store.h"
+#include "core/sync/queue/queue_index_entry.h"
+#include "core/sync/rpc_result.h"
+#include "core/sync/sync_event.h"
+#include "core/sync/sync_handlers.h"
+#include "core/utils/readable_error_message.h"
+
+namespace pdv::fuzz {
+
+namespace {
+
+// Runs `read`; a refusal that names its reason is the reader doing its job.
+// Logic errors and the like are not refusals and escape to the caller.
+template <class F>
+void refusalsAllowed(F read) {
+  try {
+    read();
+  } catch (const std::logic_error&) {
+    throw;
+  } catch (const JsonFormatError&) {
+  } catch (const AppException&) {
+  } catch (const PreferencesFormatError&) {
+  } catch (const PreferenceTypeError&) {
+  } catch (const std::runtime_error&) {
+    // boost::system::system_error from the parser, the queue's own reasons.
+  }
+}
+
+[[noreturn]] void broken(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "fuzz: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+// Parses `text` as one JSON object; nothing for anything else.
+std::optional<boost::json::object> objectOf(std::string_view text) {
+  try {
+    boost::json::value value = parseJsonText(text);
+    if (value.is_object()) {
+      return std::move(value.get_object());
+    }
+  } catch (const JsonFormatError&) {
+  }
+  return std::nullopt;
+}
+
+// ---- Records ----
+
+using RecordRoundTrip = std::string (*)(const boost::json::object& json);
+
+// Reads, writes, reads again and writes again: what the terminal wrote
+// must read back, and to the same text.
+template <class T, T (*Read)(const boost::json::object&),
+          boost::json::object (T::*Write)() const = &T::toJson>
+std::string roundTrip(const boost::json::object& json) {
+  const std::string first = toJsonText((Read(json).*Write)());
+  std::string second;
+  try {
+    const std::optional<boost::json::object> written = objectOf(first);
+    if (!written) {
+      broken("a written record is not a JSON object", first);
+    }
+    second = toJsonText((Read(*written).*Write)());
+  } catch (const std::exception& e) {
+    broken("a written record does not read back", std::string(e.what()) + "\n" + first);
+  }
+  if (first != second) {
+    broken("a record changes when written again", first + "\n" + second);
+  }
+  return first;
+}
+
+// The order as the server sends it: read, then kept in its stored form.
+std::string orderFromWire(const boost::json::object& json) {
+  const OrderModel order = OrderModel::fromWireJson(json);
+  return roundTrip<OrderModel, &OrderModel::fromJson>(order.toJson());
+}
+
+struct RecordEntry {
+  std::string_view name;
+  RecordRoundTrip run;
+};
+
+// The server rows of every synced resource (under its wire key, read the way
+// its sync handler reads them), then the local documents.
+constexpr std::array kRecords{
+    RecordEntry{"tenants", &roundTrip<TenantModel, &TenantModel::fromJson>},
+    RecordEntry{"stores", &roundTrip<StoreModel, &StoreModel::fromJson>},
+    RecordEntry{"users", &roundTrip<UserModel, &UserModel::fromJson>},
+    RecordEntry{"groups", &roundTrip<GroupModel, &GroupModel::fromJson>},
+    RecordEntry{"permissions", &roundTrip<PermissionModel, &PermissionModel::fromJson>},
+    RecordEntry{"taxations", &roundTrip<TaxProfileModel, &TaxProfileModel::fromJson>},
+    RecordEntry{"categories", &roundTrip<CategoryModel, &CategoryModel::fromJson>},
+    RecordEntry{"grids", &roundTrip<GridModel, &GridModel::fromJson>},
+    RecordEntry{"ingredients", &roundTrip<IngredientModel, &IngredientModel::fromJson>},
+    RecordEntry{"schedule-groups", &roundTrip<ScheduleGroupModel, &ScheduleGroupModel::fromJson>},
+    RecordEntry{"complements", &roundTrip<ComplementModel, &ComplementModel::fromJson>},
+    RecordEntry{"dividers", &roundTrip<DividerModel, &DividerModel::fromJson>},
+    RecordEntry{"combos", &roundTrip<ComboModel, &ComboModel::fromJson>},
+    RecordEntry{"products", &roundTrip<ProductModel, &ProductModel::fromJson>},
+    RecordEntry{"customers", &roundTrip<CustomerModel, &CustomerModel::fromJson>},
+    RecordEntry{"freights", &roundTrip<FreightModel, &FreightModel::fromJson>},
+    RecordEntry{"payments", &roundTrip<PaymentModel, &PaymentModel::fromJson>},
+    RecordEntry{"campaigns", &roundTrip<CampaignModel, &CampaignModel::fromJson>},
+    RecordEntry{"tables", &roundTrip<TableModel, &TableModel::fromJson>},
+    RecordEntry{"couriers", &roundTrip<CourierModel, &CourierModel::fromJson>},
+    RecordEntry{"cashier-movements",
+                &roundTrip<CashierMovementModel, &CashierMovementModel::fromJson>},
+    RecordEntry{"cashiers", &roundTrip<CashierModel, &CashierModel::fromJson>},
+    RecordEntry{"orders", &orderFromWire},
+    RecordEntry{"kitchen-tickets", &roundTrip<KitchenTicketModel, &KitchenTicketModel::fromJson>},
+    RecordEntry{"fiscal-documents",
+                &roundTrip<FiscalDocumentModel, &FiscalDocumentModel::fromJson>},
+    RecordEntry{"notifications", &roundTrip<NotificationModel, &NotificationModel::fromJson>},
+    // Local documents: the stored order of the snapshot files, the
+    // order-screen settings, the Bluetooth printer keys.
+    RecordEntry{"stored-order", &roundTrip<OrderModel, &OrderModel::fromJson>},
+    RecordEntry{"settings", &roundTrip<SettingsModel, &SettingsModel::fromJson>},
+    RecordEntry{"bt-printer-config",
+                &roundTrip<BluetoothPrinterConfig, &BluetoothPrinterConfig::fromJson>},
+    RecordEntry{"bt-printer-device",
+                &roundTrip<BluetoothPrinterModel, &BluetoothPrinterModel::fromJson>},
+};
+
+const RecordEntry* recordEntry(std::string_view name) {
+  for (const RecordEntry& entry : kRecords) {
+    if (entry.name == name) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// ---- Frames ----
+
+std::vector<const boost::json::object*> objectsOf(const boost::json::value& data) {
+  std::vector<const boost::json::object*> out;
+  if (data.is_object()) {
+    out.push_back(&data.get_object());
+  } else if (data.is_array()) {
+    for (const boost::json::value& element : data.get_array()) {
+      if (element.is_object()) {
+        out.push_back(&element.get_object());
+      }
+    }
+  }
+  return out;
+}
+
+void readPush(ResourceType resource, const boost::json::object& object) {
+  switch (resource) {
+    case ResourceType::inbox:
+      (void)InboxConversationEvent::fromJson(object);
+      break;
+    case ResourceType::prints:
+      (void)PrintJobEvent::fromWire(object);
+      break;
+    case ResourceType::courierShifts:
+      (void)CourierShiftView::fromJson(object);
+      break;
+    case ResourceType::courierRoutes:
+      (void)CourierRoute::fromJson(object);
+      break;
+    case ResourceType::courierPairings:
+      (void)CourierPairing::fromJson(object);
+      break;
+    case ResourceType::courierSettlements:
+      (void)CourierSettlement::fromJson(object);
+      break;
+    default:
+      if (const RecordEntry* entry = recordEntry(resource.jsonKey())) {
+        (void)entry->run(object);
+      }
+      break;
+  }
+}
+
+void readFrameValue(const boost::json::object& frame) {
+  const auto* typeValue = frame.if_contains("type");
+  std::optional<EventType> type;
+  if (typeValue != nullptr && typeValue->is_string()) {
+    type = EventType::fromString(typeValue->get_string());
+  }
+  if (!type) {
+    return;
+  }
+  if (*type == EventType::rpc) {
+    const RpcResult result = RpcResult::fromReply(frame);
+    (void)toJsonText(result.data);
+    return;
+  }
+  const SyncEvent event = SyncEvent::fromJson(frame);
+  (void)event.toString();
+  (void)event.toJsonString();
+  if (event.message) {
+    (void)readableErrorMessage(*event.message);
+  }
+  if (!event.isSyncData() || !event.resource || !event.data) {
+    return;
+  }
+  // Each row on its own, the way the pushes are republished one by one.
+  for (const boost::json::object* object : objectsOf(*event.data)) {
+    refusalsAllowed([&] { readPush(*event.resource, *object); });
+  }
+  // The handlers take a list whole or not at all.
+  if (event.data->is_array()) {
+    if (const RecordEntry* entry = recordEntry(event.resource->jsonKey())) {
+      refusalsAllowed([&] { (void)parseJsonList(entry->run, event.data->get_array()); });
+    }
+  }
+}
+
+// ---- Preferences ----
+
+void readPreferenceValues(const std::shared_ptr<PreferencesStore>& store) {
+  for (const std::string& key : store->keys()) {
+    refusalsAllowed([&] { (void)store->getString(key); });
+    refusalsAllowed([&] { (void)store->getBool(key); });
+    refusalsAllowed([&] { (void)store->getInt(key); });
+  }
+  PreferencesService service(store);
+  refusalsAllowed([&] { (void)service.getUserData(); });
+  refusalsAllowed([&] { (void)service.getLastLoginAt(); });
+  refusalsAllowed([&] { (void)service.getLastConnectionActivityAt("t1"); });
+  refusalsAllowed([&] { (void)service.getSyncCursor("t1", "orders"); });
+  refusalsAllowed([&] { (void)service.getAskToPrintAfterOrder(); });
+  refusalsAllowed([&] { (void)service.getFiscalNextNumber(); });
+  refusalsAllowed([&] { (void)service.getFiscalSerie(); });
+  refusalsAllowed([&] { (void)service.getPrintPromptModeRaw(); });
+  refusalsAllowed([&] { (void)service.getActiveStoreId(); });
+  const VirtualTime clock;
+  refusalsAllowed([&] { (void)SettingsRepository(store, clock).getSettings(); });
+  const BluetoothPrinterRepository printers(store);
+  refusalsAllowed([&] { (void)printers.getConfig(); });
+  refusalsAllowed([&] { (void)printers.getDevice(); });
+}
+
+}  // namespace
+
+void readRecord(std::string_view input) {
+  const std::size_t newline = input.find('\n');
+  if (newline == std::string_view::npos) {
+    return;
+  }
+  const RecordEntry* entry = recordEntry(input.substr(0, newline));
+  if (entry == nullptr) {
+    return;
+  }
+  const std::optional<boost::json::object> json = objectOf(input.substr(newline + 1));
+  if (!json) {
+    return;
+  }
+  refusalsAllowed([&] { (void)entry->run(*json); });
+}
+
+void readSyncFrame(std::string_view input) {
+  // Binary frames must be UTF-8; text frames are by the WebSocket's rules.
+  if (g_utf8_validate(input.data(), static_cast<gssize>(input.size()), nullptr) == FALSE) {
+    return;
+  }
+  const std::optional<boost::json::object> frame = objectOf(input);
+  if (!frame) {
+    return;
+  }
+  refusalsAllowed([&] { readFrameValue(*frame); });
+}
+
+void readPreferences(std::string_view input) {
+  std::shared_ptr<PreferencesStore> store;
+  refusalsAllowed([&] { store = PreferencesStore::fromText(input); });
+  if (store) {
+    readPreferenceValues(store);
+  }
+}
+
+void readQueueItem(std::string_view input) {
+  refusalsAllowed([&] {
+    SyncQueueItem item = FileQueueStore::decodeItem(input);
+    (void)FileQueueStore::fileNameFor(item);
+    (void)QueueIndexEntry::fromItem(item, "queue.json");
+    const std::string written = boost::json::serialize(item.toJson());
+    try {
+      const std::string again =
+          boost::json::serialize(FileQueueStore::decodeItem(written).toJson());
+      if (again != written) {
+        broken("a queue item changes when written again", written + "\n" + again);
+      }
+    } catch (const std::exception& e) {
+      broken("a written queue item does not read back", std::string(e.what()) + "\n" + written);
+    }
+    // What the queue pass does before it pushes the item.
+    const std::optional<ResourceType> resource = ResourceType::fromJsonKey(item.resource);
+    const std::optional<boost::json::object> record = objectOf(item.data);
+    if (resource && record) {
+      boost::json::object copy = *record;
+      canonicalizeAddressIds(*resource, copy);
+      (void)SyncEvent::syncPush(std::move(copy), item.eventId, *resource).toJsonString();
+    }
+  });
+}
+
+std::span<const FuzzEntry> fuzzEntries() {
+  static constexpr std::array kEntries{
+      FuzzEntry{"records", &readRecord},
+      FuzzEntry{"sync_frame", &readSyncFrame},
+      FuzzEntry{"preferences", &readPreferences},
+      FuzzEntry{"queue_item", &readQueueItem},
+  };
+  return kEntries;
+}
+
+}  // namespace pdv::fuzz
