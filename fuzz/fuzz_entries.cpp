@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/json/serialize.hpp>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -78,6 +80,44 @@ std::optional<boost::json::object> objectOf(std::string_view text) {
   return std::nullopt;
 }
 
+// The same JSON, but for reals a few units apart in their last place:
+// Boost.JSON 1.81 parses some long numbers (many digits, large exponents)
+// to a neighbour of the nearest double, so a written real may come back one
+// step away. Everything else must be equal.
+bool sameJson(const boost::json::value& a, const boost::json::value& b) {
+  if (a.is_double() && b.is_double()) {
+    const double x = a.get_double();
+    const double y = b.get_double();
+    return x == y || std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y));
+  }
+  if (a.kind() != b.kind()) {
+    return false;
+  }
+  if (a.is_array()) {
+    const auto& l = a.get_array();
+    const auto& r = b.get_array();
+    return l.size() == r.size() && std::equal(l.begin(), l.end(), r.begin(), sameJson);
+  }
+  if (a.is_object()) {
+    const auto& l = a.get_object();
+    const auto& r = b.get_object();
+    if (l.size() != r.size()) {
+      return false;
+    }
+    for (auto i = l.begin(), j = r.begin(); i != l.end(); ++i, ++j) {
+      if (i->key() != j->key() || !sameJson(i->value(), j->value())) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return a == b;
+}
+
+bool sameJsonText(const std::string& a, const std::string& b) {
+  return a == b || sameJson(parseJsonText(a), parseJsonText(b));
+}
+
 // ---- Records ----
 
 using RecordRoundTrip = std::string (*)(const boost::json::object& json);
@@ -98,7 +138,7 @@ std::string roundTrip(const boost::json::object& json) {
   } catch (const std::exception& e) {
     broken("a written record does not read back", std::string(e.what()) + "\n" + first);
   }
-  if (first != second) {
+  if (!sameJsonText(first, second)) {
     broken("a record changes when written again", first + "\n" + second);
   }
   return first;
@@ -316,7 +356,7 @@ void readQueueItem(std::string_view input) {
     try {
       const std::string again =
           boost::json::serialize(FileQueueStore::decodeItem(written).toJson());
-      if (again != written) {
+      if (!sameJsonText(again, written)) {
         broken("a queue item changes when written again", written + "\n" + again);
       }
     } catch (const std::exception& e) {
