@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -187,9 +188,11 @@ constexpr std::array kRecords{
                 &roundTrip<FiscalDocumentModel, &FiscalDocumentModel::fromJson>},
     RecordEntry{"notifications", &roundTrip<NotificationModel, &NotificationModel::fromJson>},
     // Local documents: the stored order of the snapshot files, the
-    // order-screen settings, the Bluetooth printer keys.
+    // order-screen settings, the shared printer file, the Bluetooth printer
+    // keys.
     RecordEntry{"stored-order", &roundTrip<OrderModel, &OrderModel::fromJson>},
     RecordEntry{"settings", &roundTrip<SettingsModel, &SettingsModel::fromJson>},
+    RecordEntry{"printer-config", &roundTrip<PrinterConfig, &PrinterConfig::fromJson>},
     RecordEntry{"bt-printer-config",
                 &roundTrip<BluetoothPrinterConfig, &BluetoothPrinterConfig::fromJson>},
     RecordEntry{"bt-printer-device",
@@ -350,7 +353,20 @@ void readPreferences(std::string_view input) {
 void readQueueItem(std::string_view input) {
   refusalsAllowed([&] {
     SyncQueueItem item = FileQueueStore::decodeItem(input);
-    (void)FileQueueStore::fileNameFor(item);
+    // Its file must stay inside its tenant's folder of the queue.
+    const std::filesystem::path relative =
+        std::filesystem::path(item.tenantId) / FileQueueStore::fileNameFor(item);
+    int parts = 0;
+    for (const auto& part : relative) {
+      ++parts;
+      if (part == "." || part == ".." || part.empty()) {
+        parts = -1;
+        break;
+      }
+    }
+    if (relative.is_absolute() || parts != 2) {
+      broken("a queue item's file leaves its folder", relative.string());
+    }
     (void)QueueIndexEntry::fromItem(item, "queue.json");
     const std::string written = boost::json::serialize(item.toJson());
     try {

@@ -56,6 +56,23 @@ std::string readText(const fs::path& path) {
   return std::move(out).str();
 }
 
+// The tenant id names the item's folder and the event id its file: each
+// must stay one plain name inside the queue folder, whatever a damaged file
+// or a caller says ("../x" or "/tmp" would write elsewhere).
+bool isPlainName(std::string_view part) {
+  return !part.empty() && part != "." && part != ".." &&
+         part.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+void requirePlainNames(const SyncQueueItem& item) {
+  if (!isPlainName(item.tenantId)) {
+    throw std::runtime_error("queue item tenantId is not a plain folder name");
+  }
+  if (!isPlainName(item.eventId)) {
+    throw std::runtime_error("queue item eventId is not a plain file name");
+  }
+}
+
 // Orders within the queue: creation time, then higher priority, then the
 // event id so the order never depends on the hash map.
 bool queueOrder(const QueueIndexEntry& a, const QueueIndexEntry& b) {
@@ -68,6 +85,20 @@ bool queueOrder(const QueueIndexEntry& a, const QueueIndexEntry& b) {
     return a.priority > b.priority;
   }
   return a.eventId < b.eventId;
+}
+
+}  // namespace
+
+namespace {
+
+// A file found in a tenant's folder. One that names another tenant would be
+// pushed in that tenant's session, so it counts as unreadable.
+SyncQueueItem decodeFolderItem(const fs::path& file) {
+  SyncQueueItem item = FileQueueStore::decodeItem(readText(file));
+  if (item.tenantId != file.parent_path().filename().string()) {
+    throw std::runtime_error("queue item of another tenant's folder");
+  }
+  return item;
 }
 
 }  // namespace
@@ -167,7 +198,7 @@ struct FileQueueStore::Impl {
       std::sort(files.begin(), files.end());
       for (const fs::path& file : files) {
         try {
-          SyncQueueItem item = FileQueueStore::decodeItem(readText(file));
+          SyncQueueItem item = decodeFolderItem(file);
           lastCreated = std::max(lastCreated, item.createdAt.toUtc());
           std::string id = item.eventId;
           fresh.insert_or_assign(std::move(id), QueueIndexEntry::fromItem(item, file));
@@ -193,6 +224,7 @@ struct FileQueueStore::Impl {
   }
 
   fs::path write(const SyncQueueItem& item) {
+    requirePlainNames(item);
     const fs::path folder = root() / item.tenantId;
     fs::create_directories(folder);
     const fs::path path = folder / fileNameFor(item);
@@ -293,7 +325,9 @@ SyncQueueItem FileQueueStore::decodeItem(std::string_view text) {
   if (!value.is_object()) {
     throw std::runtime_error("queue file is not a JSON object");
   }
-  return SyncQueueItem::fromJson(value.as_object());
+  SyncQueueItem item = SyncQueueItem::fromJson(value.as_object());
+  requirePlainNames(item);
+  return item;
 }
 
 std::string FileQueueStore::fileNameFor(const SyncQueueItem& item) {
@@ -647,7 +681,7 @@ Task<std::int64_t> FileQueueStore::cleanupOldSyncedItems(std::string tenantId) {
           // Written behind the index's back or unreadable: only a readable
           // item of this queue may stay in the folder.
           try {
-            SyncQueueItem item = FileQueueStore::decodeItem(readText(file));
+            SyncQueueItem item = decodeFolderItem(file);
             std::string id = item.eventId;
             im.index.insert_or_assign(std::move(id), QueueIndexEntry::fromItem(item, file));
             changed = true;
