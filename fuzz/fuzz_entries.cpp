@@ -210,20 +210,6 @@ const RecordEntry* recordEntry(std::string_view name) {
 
 // ---- Frames ----
 
-std::vector<const boost::json::object*> objectsOf(const boost::json::value& data) {
-  std::vector<const boost::json::object*> out;
-  if (data.is_object()) {
-    out.push_back(&data.get_object());
-  } else if (data.is_array()) {
-    for (const boost::json::value& element : data.get_array()) {
-      if (element.is_object()) {
-        out.push_back(&element.get_object());
-      }
-    }
-  }
-  return out;
-}
-
 void readPush(ResourceType resource, const boost::json::object& object) {
   switch (resource) {
     case ResourceType::inbox:
@@ -276,7 +262,7 @@ void readFrameValue(const boost::json::object& frame) {
     return;
   }
   // Each row on its own, the way the pushes are republished one by one.
-  for (const boost::json::object* object : objectsOf(*event.data)) {
+  for (const boost::json::object* object : pushObjectsOf(*event.data)) {
     refusalsAllowed([&] { readPush(*event.resource, *object); });
   }
   // The handlers take a list whole or not at all.
