@@ -38,6 +38,7 @@
 #include "core/sync/queue/file_queue_store.h"
 #include "core/sync/queue/queue_index_entry.h"
 #include "core/sync/rpc_result.h"
+#include "core/sync/server_time_tracker.h"
 #include "core/sync/sync_event.h"
 #include "core/sync/sync_handlers.h"
 #include "core/utils/readable_error_message.h"
@@ -253,6 +254,14 @@ void readFrameValue(const boost::json::object& frame) {
     return;
   }
   const SyncEvent event = SyncEvent::fromJson(frame);
+  if (event.timestamp) {
+    // The client learns the server's clock from every stamped frame.
+    const VirtualTime device;
+    ServerTimeTracker tracker(device);
+    tracker.learn(*event.timestamp, tracker.read());
+    (void)tracker.now();
+    (void)tracker.deviceClockJump();
+  }
   (void)event.toString();
   (void)event.toJsonString();
   if (event.message) {
