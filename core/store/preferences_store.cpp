@@ -61,7 +61,11 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const std::filesystem::
   if (!exists) {
     return std::shared_ptr<PreferencesStore>(new PreferencesStore(file, {}));
   }
-  const std::string text = readWholeFile(file);
+  return fromText(readWholeFile(file), file);
+}
+
+std::shared_ptr<PreferencesStore> PreferencesStore::fromText(
+    std::string_view text, std::optional<std::filesystem::path> file) {
   boost::system::error_code parseError;
   boost::json::value parsed = boost::json::parse(text, parseError);
   if (parseError) {
@@ -71,7 +75,7 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const std::filesystem::
     throw PreferencesFormatError("Preferences file does not hold a JSON object");
   }
   return std::shared_ptr<PreferencesStore>(
-      new PreferencesStore(file, std::move(parsed.get_object())));
+      new PreferencesStore(std::move(file), std::move(parsed.get_object())));
 }
 
 std::shared_ptr<PreferencesStore> PreferencesStore::inMemory() {

@@ -40,6 +40,10 @@ class PreferencesStore {
   // PreferencesFormatError when the content is not a JSON object, and
   // std::filesystem::filesystem_error when it cannot be read.
   static std::shared_ptr<PreferencesStore> open(const std::filesystem::path& file);
+  // The same reading of a file's text already in memory; `file` is where
+  // later changes are written (none: they stay in memory).
+  static std::shared_ptr<PreferencesStore> fromText(
+      std::string_view text, std::optional<std::filesystem::path> file = std::nullopt);
   // A store without a file, for tests and tools.
   static std::shared_ptr<PreferencesStore> inMemory();
 

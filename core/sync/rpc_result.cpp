@@ -1,5 +1,8 @@
 #include "core/sync/rpc_result.h"
 
+#include <optional>
+
+#include "core/models/json/json_format_error.h"
 #include "core/utils/readable_error_message.h"
 
 namespace pdv {
@@ -13,6 +16,27 @@ RpcResult RpcResult::error(std::string code, std::string_view message) {
                    .data = {},
                    .code = std::move(code),
                    .message = readableErrorMessage(message)};
+}
+
+RpcResult RpcResult::fromReply(const boost::json::object& frame) {
+  auto optionalText = [&frame](std::string_view key) -> std::optional<std::string> {
+    const auto* value = frame.if_contains(key);
+    if (value == nullptr || value->is_null()) {
+      return std::nullopt;
+    }
+    if (!value->is_string()) {
+      throw JsonFormatError("rpc reply: \"" + std::string(key) + "\" must be a text");
+    }
+    return std::string(value->get_string());
+  };
+  const auto action = optionalText("action");
+  if (action == "result") {
+    const auto* data = frame.if_contains("data");
+    return ok(data != nullptr && data->is_object() ? data->get_object() : boost::json::object{});
+  }
+  const auto code = optionalText("code");
+  const auto message = optionalText("message");
+  return error(code.value_or(kInternal), message.value_or("Erro desconhecido"));
 }
 
 }  // namespace pdv

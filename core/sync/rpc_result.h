@@ -22,6 +22,11 @@ struct RpcResult {
   static RpcResult ok(boost::json::object data = {});
   // The message goes through readableErrorMessage.
   static RpcResult error(std::string code, std::string_view message);
+  // The result a "rpc" reply frame carries: action "result" is a success
+  // with the frame's data object, anything else a failure with its code
+  // and message. Throws JsonFormatError when "action", "code" or "message"
+  // holds something other than a text.
+  static RpcResult fromReply(const boost::json::object& frame);
 
   friend bool operator==(const RpcResult&, const RpcResult&) = default;
 };

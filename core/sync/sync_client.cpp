@@ -572,30 +572,9 @@ void SyncClient::handleRpcReply(const boost::json::object& frame) {
     log()->warn("rpc frame for unknown eventId={}", eventId);
     return;
   }
-  auto optionalText = [&frame](std::string_view key) -> std::optional<std::string> {
-    const auto* value = frame.if_contains(key);
-    if (value == nullptr || value->is_null()) {
-      return std::nullopt;
-    }
-    if (!value->is_string()) {
-      throw JsonFormatError("rpc reply: \"" + std::string(key) + "\" must be a text");
-    }
-    return std::string(value->get_string());
-  };
   // Read everything before taking the call out: an unreadable reply leaves
   // the call to its time limit.
-  const auto action = optionalText("action");
-  RpcResult result;
-  if (action == "result") {
-    const auto* data = frame.if_contains("data");
-    result = RpcResult::ok(data != nullptr && data->is_object() ? data->get_object()
-                                                                : boost::json::object{});
-  } else {
-    const auto code = optionalText("code");
-    const auto message = optionalText("message");
-    result = RpcResult::error(code.value_or(RpcResult::kInternal),
-                              message.value_or("Erro desconhecido"));
-  }
+  RpcResult result = RpcResult::fromReply(frame);
   auto pending = std::move(it->second);
   pendingRpcs_.erase(it);
   pending.timer.cancel();

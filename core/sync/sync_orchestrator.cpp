@@ -13,6 +13,7 @@
 #include "core/exceptions/state_error.h"
 #include "core/logging/logger.h"
 #include "core/models/json/json_text.h"
+#include "core/sync/parse_json_list.h"
 
 namespace pdv {
 
@@ -512,20 +513,6 @@ void SyncOrchestrator::confirmAndDrop(const SyncEvent& event, const std::string&
 
 namespace {
 
-std::vector<const boost::json::object*> objectsOf(const boost::json::value& data) {
-  std::vector<const boost::json::object*> out;
-  if (data.is_object()) {
-    out.push_back(&data.get_object());
-  } else if (data.is_array()) {
-    for (const boost::json::value& element : data.get_array()) {
-      if (element.is_object()) {
-        out.push_back(&element.get_object());
-      }
-    }
-  }
-  return out;
-}
-
 template <class T, class Read>
 void publishEach(const std::vector<const boost::json::object*>& objects, Signal<T>& stream,
                  Read read, spdlog::logger& logger, std::string_view malformed) {
@@ -541,7 +528,7 @@ void publishEach(const std::vector<const boost::json::object*>& objects, Signal<
 }  // namespace
 
 void SyncOrchestrator::publishInbox(const boost::json::value& data) {
-  const auto objects = objectsOf(data);
+  const auto objects = pushObjectsOf(data);
   if (objects.empty()) {
     logger_->warn("Inbox push without conversations dropped");
     return;
@@ -551,7 +538,7 @@ void SyncOrchestrator::publishInbox(const boost::json::value& data) {
 }
 
 void SyncOrchestrator::publishPrintJobs(const boost::json::value& data) {
-  const auto objects = objectsOf(data);
+  const auto objects = pushObjectsOf(data);
   if (objects.empty()) {
     logger_->warn("Print push without jobs dropped");
     return;

@@ -56,12 +56,21 @@ std::string readText(const fs::path& path) {
   return std::move(out).str();
 }
 
-SyncQueueItem decodeItem(const std::string& text) {
-  boost::json::value value = boost::json::parse(text);
-  if (!value.is_object()) {
-    throw std::runtime_error("queue file is not a JSON object");
+// The tenant id names the item's folder and the event id its file: each
+// must stay one plain name inside the queue folder, whatever a damaged file
+// or a caller says ("../x" or "/tmp" would write elsewhere).
+bool isPlainName(std::string_view part) {
+  return !part.empty() && part != "." && part != ".." &&
+         part.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+void requirePlainNames(const SyncQueueItem& item) {
+  if (!isPlainName(item.tenantId)) {
+    throw std::runtime_error("queue item tenantId is not a plain folder name");
   }
-  return SyncQueueItem::fromJson(value.as_object());
+  if (!isPlainName(item.eventId)) {
+    throw std::runtime_error("queue item eventId is not a plain file name");
+  }
 }
 
 // Orders within the queue: creation time, then higher priority, then the
@@ -76,6 +85,20 @@ bool queueOrder(const QueueIndexEntry& a, const QueueIndexEntry& b) {
     return a.priority > b.priority;
   }
   return a.eventId < b.eventId;
+}
+
+}  // namespace
+
+namespace {
+
+// A file found in a tenant's folder. One that names another tenant would be
+// pushed in that tenant's session, so it counts as unreadable.
+SyncQueueItem decodeFolderItem(const fs::path& file) {
+  SyncQueueItem item = FileQueueStore::decodeItem(readText(file));
+  if (item.tenantId != file.parent_path().filename().string()) {
+    throw std::runtime_error("queue item of another tenant's folder");
+  }
+  return item;
 }
 
 }  // namespace
@@ -175,7 +198,7 @@ struct FileQueueStore::Impl {
       std::sort(files.begin(), files.end());
       for (const fs::path& file : files) {
         try {
-          SyncQueueItem item = decodeItem(readText(file));
+          SyncQueueItem item = decodeFolderItem(file);
           lastCreated = std::max(lastCreated, item.createdAt.toUtc());
           std::string id = item.eventId;
           fresh.insert_or_assign(std::move(id), QueueIndexEntry::fromItem(item, file));
@@ -201,6 +224,7 @@ struct FileQueueStore::Impl {
   }
 
   fs::path write(const SyncQueueItem& item) {
+    requirePlainNames(item);
     const fs::path folder = root() / item.tenantId;
     fs::create_directories(folder);
     const fs::path path = folder / fileNameFor(item);
@@ -245,7 +269,7 @@ struct FileQueueStore::Impl {
     }
     SyncQueueItem item;
     try {
-      item = decodeItem(readText(path));
+      item = FileQueueStore::decodeItem(readText(path));
     } catch (const std::exception& e) {
       index.erase(found);
       moveAside(path, e.what());
@@ -271,7 +295,7 @@ struct FileQueueStore::Impl {
     items.reserve(entries.size());
     for (const QueueIndexEntry& entry : entries) {
       try {
-        items.push_back(decodeItem(readText(entry.path)));
+        items.push_back(FileQueueStore::decodeItem(readText(entry.path)));
       } catch (const std::exception&) {
         // Vanished or damaged since the index was built; the next change of
         // the item or the next build deals with it.
@@ -304,6 +328,16 @@ FileQueueStore::FileQueueStore(Scheduler& scheduler, const Clock& deviceClock, O
     : impl_(std::make_unique<Impl>(scheduler, deviceClock, std::move(options))) {}
 
 FileQueueStore::~FileQueueStore() = default;
+
+SyncQueueItem FileQueueStore::decodeItem(std::string_view text) {
+  boost::json::value value = boost::json::parse(text);
+  if (!value.is_object()) {
+    throw std::runtime_error("queue file is not a JSON object");
+  }
+  SyncQueueItem item = SyncQueueItem::fromJson(value.as_object());
+  requirePlainNames(item);
+  return item;
+}
 
 std::string FileQueueStore::fileNameFor(const SyncQueueItem& item) {
   const auto millis =
@@ -656,7 +690,7 @@ Task<std::int64_t> FileQueueStore::cleanupOldSyncedItems(std::string tenantId) {
           // Written behind the index's back or unreadable: only a readable
           // item of this queue may stay in the folder.
           try {
-            SyncQueueItem item = decodeItem(readText(file));
+            SyncQueueItem item = decodeFolderItem(file);
             std::string id = item.eventId;
             im.index.insert_or_assign(std::move(id), QueueIndexEntry::fromItem(item, file));
             changed = true;

@@ -63,6 +63,9 @@ class FileQueueStore {
   // The file name of an item: priority left-filled to 3 digits, creation
   // time in epoch milliseconds left-filled to 13, the event id, ".json".
   static std::string fileNameFor(const SyncQueueItem& item);
+  // Reads the text of one queue file; throws (with the reason) when it is
+  // not an item, or when its tenant id or event id is not a plain name.
+  static SyncQueueItem decodeItem(std::string_view text);
   std::filesystem::path root() const;
 
   // ---- Writes ----

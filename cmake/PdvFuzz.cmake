@@ -1,0 +1,18 @@
+# The fuzz configuration: clang with libFuzzer, address and undefined
+# sanitizers on every object; only the fuzz executables link the fuzzer's
+# main. Any UB report aborts the run, so the fuzzer keeps the input.
+# -fno-sanitize=function: clang 14 cannot emit the function-type check
+# together with the fuzzer's coverage in coroutines ("Cannot represent a
+# difference across sections").
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "PDV_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+endif()
+set(PDV_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(PDV_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+set(PDV_FUZZ_FLAGS "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-sanitize=function -fno-omit-frame-pointer")
+string(APPEND CMAKE_C_FLAGS " ${PDV_FUZZ_FLAGS}")
+string(APPEND CMAKE_CXX_FLAGS " ${PDV_FUZZ_FLAGS}")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -fsanitize=address,undefined")
+# Warnings clang has and GCC does not stay warnings here; the GCC build is
+# the one that keeps the tree clean of them.
+list(APPEND PDV_WARNINGS -Wno-error)
