@@ -1,7 +1,8 @@
 // Snapshot files of a large tenant (20,000 orders, 5,000 products, 10,000
 // customers): the whole save and load through CacheSnapshotService, next to
-// a bare Boost.JSON parse of the same bytes, which is the floor a load can
-// reach.
+// their floors: a bare Boost.JSON parse of the same bytes for a load, and the
+// same bytes written atomically (write, fsync, rename, folder fsync) for a
+// save.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
 #include "core/data/cache_snapshot_service.h"
+#include "core/store/atomic_file.h"
 #include "core/store/preferences_store.h"
 
 namespace {
@@ -120,22 +122,29 @@ void BM_SnapshotLoadAllGroups(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotLoadAllGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of a load: parsing the same bytes, nothing more.
-void BM_BareJsonParseOfTheSameFiles(benchmark::State& state) {
-  auto& t = tenant();
+// The texts of the saved group files, one per group.
+std::vector<std::string> savedGroupTexts(LargeTenant& t) {
   {
     auto task = t.service(t.registry)->flushNow();
     runLoop(task);
   }
   std::vector<std::string> texts;
-  std::size_t bytes = 0;
   for (const auto& group : pdv::snapshotGroups()) {
     std::ifstream in(t.dataDir / "cache" / "bench" / (std::string(group.name) + ".json"),
                      std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     texts.push_back(text.str());
-    bytes += texts.back().size();
+  }
+  return texts;
+}
+
+// The floor of a load: parsing the same bytes, nothing more.
+void BM_BareJsonParseOfTheSameFiles(benchmark::State& state) {
+  const std::vector<std::string> texts = savedGroupTexts(tenant());
+  std::size_t bytes = 0;
+  for (const auto& text : texts) {
+    bytes += text.size();
   }
   for (auto _ : state) {
     for (const auto& text : texts) {
@@ -145,5 +154,19 @@ void BM_BareJsonParseOfTheSameFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
 }
 BENCHMARK(BM_BareJsonParseOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a save: the same bytes written atomically, nothing more.
+void BM_BareAtomicWriteOfTheSameFiles(benchmark::State& state) {
+  auto& t = tenant();
+  const std::vector<std::string> texts = savedGroupTexts(t);
+  const auto dir = t.dataDir / "bare";
+  std::filesystem::create_directories(dir);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      pdv::writeFileAtomically(dir / (std::to_string(i) + ".json"), texts[i]);
+    }
+  }
+}
+BENCHMARK(BM_BareAtomicWriteOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
