@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/models/json/json_format_error.h"
+#include "core/sync/optional_wire_text.h"
 #include "core/utils/readable_error_message.h"
 
 namespace pdv {
@@ -19,15 +19,8 @@ RpcResult RpcResult::error(std::string code, std::string_view message) {
 }
 
 RpcResult RpcResult::fromReply(const boost::json::object& frame) {
-  auto optionalText = [&frame](std::string_view key) -> std::optional<std::string> {
-    const auto* value = frame.if_contains(key);
-    if (value == nullptr || value->is_null()) {
-      return std::nullopt;
-    }
-    if (!value->is_string()) {
-      throw JsonFormatError("rpc reply: \"" + std::string(key) + "\" must be a text");
-    }
-    return std::string(value->get_string());
+  auto optionalText = [&frame](std::string_view key) {
+    return optionalWireText(frame, key, "rpc reply");
   };
   const auto action = optionalText("action");
   if (action == "result") {

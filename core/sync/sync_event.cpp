@@ -5,20 +5,14 @@
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/sync/optional_wire_text.h"
 
 namespace pdv {
 
 namespace {
 
 std::optional<std::string> optionalText(const boost::json::object& json, std::string_view key) {
-  const auto* value = json.if_contains(key);
-  if (value == nullptr || value->is_null()) {
-    return std::nullopt;
-  }
-  if (!value->is_string()) {
-    throw JsonFormatError("SyncEvent: \"" + std::string(key) + "\" must be a text");
-  }
-  return std::string(value->get_string());
+  return optionalWireText(json, key, "SyncEvent");
 }
 
 std::string describeType(const boost::json::value* value) {
