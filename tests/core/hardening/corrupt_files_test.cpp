@@ -21,10 +21,10 @@
 #include "core/store/preferences_service.h"
 #include "core/store/preferences_store.h"
 #include "core/sync/queue/file_queue_store.h"
+#include "tests/core/app_data_home.h"
 #include "tests/core/data/tenant_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
-#include "tests/support/temp_home.h"
 
 namespace pdv {
 namespace {
@@ -88,14 +88,7 @@ const std::vector<Damage>& damages() {
 class CorruptFilesTest : public ::testing::Test {
  protected:
   // A fresh HOME for each case of a table.
-  struct Home {
-    Home() {
-      AppPaths::resetForTesting();
-      AppPaths::init();
-    }
-    ~Home() { AppPaths::resetForTesting(); }
-    test::TempHome temp;
-  };
+  using Home = test::AppDataHome;
 
   std::shared_ptr<CacheSnapshotService> snapshots(StoreRegistry& registry,
                                                   std::shared_ptr<PreferencesService> prefs) {

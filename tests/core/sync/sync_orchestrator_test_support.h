@@ -71,8 +71,11 @@ class OrchestratorHarness : public SyncHarness {
 
   // A fresh container (the previous one is disposed first, as a restart of
   // the application would).
-  void buildContainer() {
-    container_.reset();
+  // What every orchestrator container here shares: the stand-in server's
+  // addresses, the virtual time, the preferences and session of the
+  // temporary HOME. The queue and the application's sync hooks are each
+  // test's own.
+  std::vector<Override> commonOverrides() {
     AppConfig config = AppConfig::withServer(server_->baseUrl(), "");
     config.syncConfig.wsUrl = server_->wsUrl();
     std::shared_ptr<VirtualTime> time(&time_, [](VirtualTime*) {});
@@ -85,6 +88,21 @@ class OrchestratorHarness : public SyncHarness {
         overrideWithValue(sessionSourceProvider, std::shared_ptr<SessionSource>(session_)));
     overrides.push_back(
         overrideWithValue(sessionTenantIdProvider, std::optional<std::string>(kTenant)));
+    return overrides;
+  }
+
+  void startContainer(std::vector<Override> overrides) {
+    container_ = std::make_unique<ProviderContainer>(std::move(overrides));
+    snapshots_ = container_->read(cacheSnapshotServiceProvider);
+    // As at the application's start: the stored rows come back before any
+    // sync, so the cursors and the stores agree.
+    await(snapshots_->loadFromCache());
+    orchestrator_ = container_->read(syncOrchestratorProvider);
+  }
+
+  void buildContainer() {
+    container_.reset();
+    std::vector<Override> overrides = commonOverrides();
     overrides.push_back(
         overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
     overrides.push_back(overrideWith(syncAppConfigProvider, [this](Ref&) {
@@ -96,12 +114,7 @@ class OrchestratorHarness : public SyncHarness {
                                },
                            .onReconnected = [] {}};
     }));
-    container_ = std::make_unique<ProviderContainer>(std::move(overrides));
-    snapshots_ = container_->read(cacheSnapshotServiceProvider);
-    // As at the application's start: the stored rows come back before any
-    // sync, so the cursors and the stores agree.
-    await(snapshots_->loadFromCache());
-    orchestrator_ = container_->read(syncOrchestratorProvider);
+    startContainer(std::move(overrides));
   }
 
   void connectAndSync() {

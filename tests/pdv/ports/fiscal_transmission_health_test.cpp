@@ -12,13 +12,12 @@
 
 #include "base/async/value.h"
 #include "base/time/virtual_time.h"
-#include "core/app/app_paths.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/queue/file_sync_queue_service.h"
+#include "tests/core/app_data_home.h"
 #include "tests/support/main_loop_pump.h"
-#include "tests/support/temp_home.h"
 
 namespace pdv {
 namespace {
@@ -139,15 +138,8 @@ class FiscalHealthBindingTest : public ::testing::Test {
   struct PumpOnExit {
     ~PumpOnExit() { test::pumpPending(); }
   } pumpOnExit_;
-  test::TempHome home_;
   // The queue's files go under the data directory of this HOME.
-  struct DataDir {
-    DataDir() {
-      AppPaths::resetForTesting();
-      AppPaths::init();
-    }
-    ~DataDir() { AppPaths::resetForTesting(); }
-  } dataDir_;
+  test::AppDataHome home_;
   std::shared_ptr<VirtualTime> time_ =
       std::make_shared<VirtualTime>(std::chrono::sys_seconds{std::chrono::seconds{1797260400}});
   std::shared_ptr<Value<std::optional<StoreModel>>> store_ =

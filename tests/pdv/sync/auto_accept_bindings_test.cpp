@@ -19,8 +19,8 @@
 #include "pdv/alerts/alert_providers.h"
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
+#include "tests/core/app_data_home.h"
 #include "tests/support/main_loop_pump.h"
-#include "tests/support/temp_home.h"
 
 namespace pdv {
 namespace {
@@ -63,14 +63,7 @@ class AutoAcceptBindingsTest : public ::testing::Test {
   struct PumpOnExit {
     ~PumpOnExit() { test::pumpPending(); }
   } pumpOnExit_;
-  test::TempHome home_;
-  struct DataDir {
-    DataDir() {
-      AppPaths::resetForTesting();
-      AppPaths::init();
-    }
-    ~DataDir() { AppPaths::resetForTesting(); }
-  } dataDir_;
+  test::AppDataHome home_;
   std::shared_ptr<VirtualTime> time_ = std::make_shared<VirtualTime>(kStart);
   std::vector<OrderModel> announced_;
 

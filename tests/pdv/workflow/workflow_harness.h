@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/providers/providers.h"
-#include "core/app/app_paths.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/sync/sync_providers.h"
@@ -17,11 +16,11 @@
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/order/order_workflow_store.h"
+#include "tests/core/app_data_home.h"
 #include "tests/core/fake_sync_queue_service.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/pdv/order/order_test_support.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
-#include "tests/support/temp_home.h"
 #include "tools/standin-server/order_workflow_calls.h"
 
 namespace pdv::test {
@@ -110,14 +109,7 @@ class WorkflowHarness : public SyncHarness {
   }
 
   // The file-backed queue's folder; unused with the in-memory queue.
-  TempHome home_;
-  struct DataDir {
-    DataDir() {
-      AppPaths::resetForTesting();
-      AppPaths::init();
-    }
-    ~DataDir() { AppPaths::resetForTesting(); }
-  } dataDir_;
+  AppDataHome home_;
   testing::RecordingPorts ports_;
   std::shared_ptr<FakeSyncQueueService> queue_;
   std::shared_ptr<standin::OrderWorkflowCalls> calls_;

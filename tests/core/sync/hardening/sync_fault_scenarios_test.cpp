@@ -27,27 +27,13 @@ class SyncFaultScenarioBase : public test::OrchestratorHarness {
   // The application's container with the real file-backed queue (the
   // harness's own container uses a recording fake).
   void buildRealContainer() {
-    AppConfig config = AppConfig::withServer(server_->baseUrl(), "");
-    config.syncConfig.wsUrl = server_->wsUrl();
-    std::shared_ptr<VirtualTime> time(&time_, [](VirtualTime*) {});
-    std::vector<Override> overrides;
-    overrides.push_back(overrideWithValue(appConfigProvider, config));
-    overrides.push_back(overrideWithValue(syncTimeSourceProvider,
-                                          SyncTimeSource{.scheduler = time, .clock = time}));
-    overrides.push_back(overrideWithValue(preferencesServiceProvider, preferences_));
-    overrides.push_back(
-        overrideWithValue(sessionSourceProvider, std::shared_ptr<SessionSource>(session_)));
-    overrides.push_back(
-        overrideWithValue(sessionTenantIdProvider, std::optional<std::string>(kTenant)));
+    std::vector<Override> overrides = commonOverrides();
     overrides.push_back(overrideWith(syncAppConfigProvider, [](Ref&) {
       return SyncAppConfig{.resources = applicationPullList(),
                            .onOrdersSynced = [](const std::vector<OrderModel>&) { return ready(); },
                            .onReconnected = [] {}};
     }));
-    container_ = std::make_unique<ProviderContainer>(std::move(overrides));
-    snapshots_ = container_->read(cacheSnapshotServiceProvider);
-    await(snapshots_->loadFromCache());
-    orchestrator_ = container_->read(syncOrchestratorProvider);
+    startContainer(std::move(overrides));
     queueService_ = container_->read(syncQueueServiceProvider);
     orders_ = container_->read(orderRepositoryProvider);
   }
