@@ -85,14 +85,6 @@ class CourierPairingPromptTest : public test::DialogFixture {
     return {};
   }
 
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> out;
-    for (const ToastData& toast : container_.read(toastProvider)) {
-      out.push_back(toast.message);
-    }
-    return out;
-  }
-
   bool enabled_ = true;
   std::shared_ptr<FakeBoard> board_ = std::make_shared<FakeBoard>();
   std::shared_ptr<FakeCourierService> service_ = std::make_shared<FakeCourierService>();

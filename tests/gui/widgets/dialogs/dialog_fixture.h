@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "pdv/widgets/dialogs/dialog_parts.h"
 #include "tests/gui/support/widget_fixture.h"
+#include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
+#include "ui/toast/toast_notifier.h"
 
 namespace pdv::test {
 
@@ -115,6 +118,27 @@ class DialogFixture : public WidgetFixture {
     ASSERT_NE(b, nullptr) << "no button " << label;
     b->clicked();
     settle();
+  }
+
+  // The title of the top dialog, whether it is a standard dialog or one of
+  // the application's own; empty when none is open.
+  std::string topTitle() {
+    Gtk::Widget* top = host_->topmost();
+    if (auto* frame = dynamic_cast<AppDialog*>(top)) {
+      return frame->titleLabel()->get_text();
+    }
+    if (auto* root = dynamic_cast<DialogRoot*>(top)) {
+      return root->frame()->titleLabel()->get_text();
+    }
+    return {};
+  }
+
+  std::vector<std::string> toastTexts() {
+    std::vector<std::string> out;
+    for (const ToastData& toast : container_.read(toastProvider)) {
+      out.push_back(toast.message);
+    }
+    return out;
   }
 
   // Shown on screen: the widget and every parent are visible.

@@ -24,20 +24,9 @@ FiscalEmissionResult resultOf(FiscalEmissionStatus status, std::string message =
   return FiscalEmissionResult{status, std::move(message), std::move(document), std::nullopt};
 }
 
-class FiscalEmissionDialogTest : public test::DialogFixture {
+class FiscalEmissionDialogTest : public test::FiscalDialogServices, public test::DialogFixture {
  protected:
-  FiscalEmissionDialogTest()
-      : DialogFixture({
-            overrideWith(fiscalServiceProvider,
-                         [this](Ref&) -> std::shared_ptr<FiscalService> { return fiscal_; }),
-            overrideWith(
-                invoiceDocumentRecordsProvider,
-                [this](Ref&) -> std::shared_ptr<InvoiceDocumentRecords> { return records_; }),
-            overrideWith(printDispatcherProvider,
-                         [this](Ref&) -> std::shared_ptr<PrintDispatcher> { return printer_; }),
-            overrideWith(fiscalPortProvider,
-                         [this](Ref&) -> std::shared_ptr<FiscalPort> { return fiscalPort_; }),
-        }) {
+  FiscalEmissionDialogTest() : DialogFixture(fiscalDialogOverrides(*this)) {
     order_.id = "o1";
     order_.statusCurrent = "finished";
     order_.totalPriceCents = 3200;
@@ -71,13 +60,6 @@ class FiscalEmissionDialogTest : public test::DialogFixture {
   }
 
   OrderModel order_;
-  std::shared_ptr<test::HeldFiscalService> fiscal_ = std::make_shared<test::HeldFiscalService>();
-  std::shared_ptr<test::RecordingInvoiceRecords> records_ =
-      std::make_shared<test::RecordingInvoiceRecords>();
-  std::shared_ptr<test::RecordingDispatcher> printer_ =
-      std::make_shared<test::RecordingDispatcher>();
-  std::shared_ptr<testing::RecordingFiscal> fiscalPort_ =
-      std::make_shared<testing::RecordingFiscal>();
   FiscalEmissionDialog* dialog_ = nullptr;
 };
 

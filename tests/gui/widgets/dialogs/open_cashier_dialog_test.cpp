@@ -76,14 +76,6 @@ class OpenCashierDialogTest : public test::DialogFixture {
     settle();
   }
 
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> out;
-    for (const ToastData& toast : container_.read(toastProvider)) {
-      out.push_back(toast.message);
-    }
-    return out;
-  }
-
   std::shared_ptr<RecordingCashier> cashier_ = std::make_shared<RecordingCashier>();
   std::optional<AuthUser> user_ = operatorNamed("Marina Lopes");
   std::optional<std::string> tenant_ = "t1";

@@ -34,38 +34,38 @@ OrderModel orderNumbered(const std::string& id, const std::string& control,
   return order;
 }
 
-class OverlayDialogPortTest : public test::DialogFixture {
+class OverlayDialogPortTest : public test::FiscalDialogServices, public test::DialogFixture {
  protected:
-  OverlayDialogPortTest()
-      : DialogFixture({
-            overlayDialogPortOverride(),
-            overrideWith(printDispatcherProvider,
-                         [this](Ref&) -> std::shared_ptr<PrintDispatcher> { return printer_; }),
-            overrideWith(fiscalServiceProvider,
-                         [this](Ref&) -> std::shared_ptr<FiscalService> { return fiscal_; }),
-            overrideWith(
-                invoiceDocumentRecordsProvider,
-                [this](Ref&) -> std::shared_ptr<InvoiceDocumentRecords> { return records_; }),
-            overrideWith(fiscalPortProvider,
-                         [this](Ref&) -> std::shared_ptr<FiscalPort> { return fiscalPort_; }),
-            overrideWith(
-                preferencesServiceProvider,
-                [this](Ref&) { return std::make_shared<PreferencesService>(preferences_); }),
-            overrideWith(currentSettingsProvider,
-                         [](Ref&) { return std::optional<SettingsModel>(); }),
-            overrideWith(autoAcceptTableOrdersProvider,
-                         [](Ref&) { return std::optional<AutoAcceptTableOrderSettings>(); }),
-            overrideWith(workflowConnectionProvider,
-                         [this](Ref&) {
-                           return WorkflowConnection{
-                               [] { return true; },
-                               [this](std::string action, boost::json::object params,
-                                      std::chrono::milliseconds) {
-                                 pinCalls_.emplace_back(std::move(action), std::move(params));
-                                 return ready(RpcResult::ok({{"required", true}, {"valid", true}}));
-                               }};
-                         }),
-        }) {}
+  OverlayDialogPortTest() : DialogFixture(overrides(this)) {}
+
+  // Static: it runs before the dialog fixture's container exists.
+  static std::vector<Override> overrides(OverlayDialogPortTest* self) {
+    std::vector<Override> list = fiscalDialogOverrides(*self);
+    for (Override& o : std::vector<Override>{
+             overlayDialogPortOverride(),
+             overrideWith(
+                 preferencesServiceProvider,
+                 [self](Ref&) { return std::make_shared<PreferencesService>(self->preferences_); }),
+             overrideWith(currentSettingsProvider,
+                          [](Ref&) { return std::optional<SettingsModel>(); }),
+             overrideWith(autoAcceptTableOrdersProvider,
+                          [](Ref&) { return std::optional<AutoAcceptTableOrderSettings>(); }),
+             overrideWith(
+                 workflowConnectionProvider,
+                 [self](Ref&) {
+                   return WorkflowConnection{
+                       [] { return true; },
+                       [self](std::string action, boost::json::object params,
+                              std::chrono::milliseconds) {
+                         self->pinCalls_.emplace_back(std::move(action), std::move(params));
+                         return ready(RpcResult::ok({{"required", true}, {"valid", true}}));
+                       }};
+                 }),
+         }) {
+      list.push_back(std::move(o));
+    }
+    return list;
+  }
 
   DialogPort& port() { return *container_.read(dialogPortProvider); }
   UiContextRef screen() { return WidgetContext::of(page_); }
@@ -76,25 +76,11 @@ class OverlayDialogPortTest : public test::DialogFixture {
     return dynamic_cast<T*>(host_->topmost());
   }
 
-  std::string topTitle() {
+  std::string settledTitle() {
     settle();
-    Gtk::Widget* top = host_->topmost();
-    if (auto* frame = dynamic_cast<AppDialog*>(top)) {
-      return frame->titleLabel()->get_text();
-    }
-    if (auto* root = dynamic_cast<DialogRoot*>(top)) {
-      return root->frame()->titleLabel()->get_text();
-    }
-    return {};
+    return topTitle();
   }
 
-  std::shared_ptr<test::RecordingDispatcher> printer_ =
-      std::make_shared<test::RecordingDispatcher>();
-  std::shared_ptr<test::HeldFiscalService> fiscal_ = std::make_shared<test::HeldFiscalService>();
-  std::shared_ptr<test::RecordingInvoiceRecords> records_ =
-      std::make_shared<test::RecordingInvoiceRecords>();
-  std::shared_ptr<testing::RecordingFiscal> fiscalPort_ =
-      std::make_shared<testing::RecordingFiscal>();
   std::vector<std::pair<std::string, boost::json::object>> pinCalls_;
 };
 
@@ -109,7 +95,7 @@ TEST_F(OverlayDialogPortTest, ConfirmAsksThroughTheStandardQuestion) {
     auto asked = port().confirm(
         screen(), ConfirmRequest{"Excluir item?", "O item sai do pedido.", "Excluir", "Manter",
                                  /*isDangerous=*/true, /*barrierDismissible=*/false});
-    EXPECT_EQ(topTitle(), "Excluir item?");
+    EXPECT_EQ(settledTitle(), "Excluir item?");
     EXPECT_TRUE(showsText("O item sai do pedido."));
     ASSERT_NE(named<Gtk::Button>("confirm-ok"), nullptr);
     EXPECT_TRUE(named<Gtk::Button>("confirm-ok")->get_style_context()->has_class("pdv-danger"));
@@ -176,7 +162,7 @@ TEST_F(OverlayDialogPortTest, MaybePromptAndPrintPrintsThroughTheDispatcherOrAsk
 
   PreferencesService(preferences_).saveAskToPrintAfterOrder(true);
   auto flow = port().maybePromptAndPrint(screen(), orderNumbered("o2", "8", 990), {"line-1"});
-  EXPECT_EQ(topTitle(), "Imprimir pedido?");
+  EXPECT_EQ(settledTitle(), "Imprimir pedido?");
   click("Imprimir");
   runToCompletion(std::move(flow));
   ASSERT_EQ(printer_->calls.size(), 2u);
@@ -191,14 +177,14 @@ TEST_F(OverlayDialogPortTest, FiscalCallsOpenTheEmissionAndTheInformationDialogs
   rejected.statusCurrent = "rejected";
   auto again = port().fiscalEmissionInfo(screen(), rejected, orderNumbered("o1", "3", 500));
   ASSERT_NE(top<FiscalEmissionInfoDialog>(), nullptr);
-  EXPECT_EQ(topTitle(), "Nota fiscal recusada");
+  EXPECT_EQ(settledTitle(), "Nota fiscal recusada");
   click("Emitir novamente");
   EXPECT_TRUE(runToCompletion(std::move(again)));
 
   FiscalDocumentModel issued = rejected;
   issued.statusCurrent = "issued";
   auto closed = port().fiscalEmissionInfo(screen(), issued, orderNumbered("o1", "3", 500));
-  EXPECT_EQ(topTitle(), "Nota fiscal autorizada");
+  EXPECT_EQ(settledTitle(), "Nota fiscal autorizada");
   click("Fechar");
   EXPECT_FALSE(runToCompletion(std::move(closed)));
 
@@ -237,7 +223,7 @@ TEST_F(OverlayDialogPortTest, DeliveredNotesTicksByModeAndAnswersTheChosenOrders
     auto chosen = port().deliveredNotes(screen(), c.mode, ready, eligible);
     auto* dialog = top<DeliveredNotesDialog>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(topTitle(), "Finalizar entregues");
+    EXPECT_EQ(settledTitle(), "Finalizar entregues");
     EXPECT_TRUE(showsText("#12 · Maria · R$\u00A010,50"));
     EXPECT_TRUE(showsText("#14 · R$\u00A03,00"));
     EXPECT_EQ(dialog->tickOf("c"), nullptr) << "not eligible";

@@ -51,28 +51,6 @@ class PrintPromptTest : public test::DialogFixture {
     return flow;
   }
 
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> out;
-    for (const ToastData& toast : container_.read(toastProvider)) {
-      out.push_back(toast.message);
-    }
-    return out;
-  }
-
-  std::string topTitle() {
-    auto* dialog = host_->topmost();
-    if (!dialog) {
-      return {};
-    }
-    if (auto* frame = dynamic_cast<AppDialog*>(dialog)) {
-      return frame->titleLabel()->get_text();
-    }
-    if (auto* root = dynamic_cast<DialogRoot*>(dialog)) {
-      return root->frame()->titleLabel()->get_text();
-    }
-    return {};
-  }
-
   std::shared_ptr<RecordingDispatcher> printer_ = std::make_shared<RecordingDispatcher>();
   std::optional<SettingsModel> settings_;
   std::optional<AutoAcceptTableOrderSettings> tableSettings_;

@@ -17,6 +17,8 @@
 #include "base/async/task.h"
 #include "pdv/ports/fiscal_service.h"
 #include "pdv/ports/print_dispatcher.h"
+#include "pdv/workflow/ports/fiscal_port.h"
+#include "tests/pdv/workflow/support/recording_ports.h"
 
 namespace pdv::test {
 
@@ -109,6 +111,34 @@ struct RecordingInvoiceRecords : InvoiceDocumentRecords {
     customers[customer.id] = std::move(customer);
     co_return;
   }
+};
+
+// The fakes behind the NFC-e dialogs (emission, printing, the order and
+// document records, the workflow's fiscal port) with the overrides that put
+// them in a container. A fixture lists it as a base before the dialog
+// fixture and passes `fiscalDialogOverrides(*this)` to it.
+class FiscalDialogServices {
+ protected:
+  // Static: it runs while the fixture's other bases are still being built.
+  static std::vector<Override> fiscalDialogOverrides(FiscalDialogServices& fakes) {
+    FiscalDialogServices* f = &fakes;
+    return {
+        overrideWith(printDispatcherProvider,
+                     [f](Ref&) -> std::shared_ptr<PrintDispatcher> { return f->printer_; }),
+        overrideWith(fiscalServiceProvider,
+                     [f](Ref&) -> std::shared_ptr<FiscalService> { return f->fiscal_; }),
+        overrideWith(invoiceDocumentRecordsProvider,
+                     [f](Ref&) -> std::shared_ptr<InvoiceDocumentRecords> { return f->records_; }),
+        overrideWith(fiscalPortProvider,
+                     [f](Ref&) -> std::shared_ptr<FiscalPort> { return f->fiscalPort_; }),
+    };
+  }
+
+  std::shared_ptr<RecordingDispatcher> printer_ = std::make_shared<RecordingDispatcher>();
+  std::shared_ptr<HeldFiscalService> fiscal_ = std::make_shared<HeldFiscalService>();
+  std::shared_ptr<RecordingInvoiceRecords> records_ = std::make_shared<RecordingInvoiceRecords>();
+  std::shared_ptr<testing::RecordingFiscal> fiscalPort_ =
+      std::make_shared<testing::RecordingFiscal>();
 };
 
 }  // namespace pdv::test
