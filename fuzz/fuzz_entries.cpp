@@ -120,29 +120,38 @@ bool sameJsonText(const std::string& a, const std::string& b) {
   return a == b || sameJson(parseJsonText(a), parseJsonText(b));
 }
 
+// What the terminal wrote must read back (`rewrite` reads a written text
+// and writes it again), and to the same text.
+template <class Rewrite>
+void expectStableWriting(std::string_view kind, const std::string& written, Rewrite rewrite) {
+  std::string again;
+  try {
+    again = rewrite(written);
+  } catch (const std::exception& e) {
+    broken("a written " + std::string(kind) + " does not read back",
+           std::string(e.what()) + "\n" + written);
+  }
+  if (!sameJsonText(written, again)) {
+    broken("a " + std::string(kind) + " changes when written again", written + "\n" + again);
+  }
+}
+
 // ---- Records ----
 
 using RecordRoundTrip = std::string (*)(const boost::json::object& json);
 
-// Reads, writes, reads again and writes again: what the terminal wrote
-// must read back, and to the same text.
+// Reads, writes, reads again and writes again.
 template <class T, T (*Read)(const boost::json::object&),
           boost::json::object (T::*Write)() const = &T::toJson>
 std::string roundTrip(const boost::json::object& json) {
   const std::string first = toJsonText((Read(json).*Write)());
-  std::string second;
-  try {
-    const std::optional<boost::json::object> written = objectOf(first);
+  expectStableWriting("record", first, [](const std::string& text) {
+    const std::optional<boost::json::object> written = objectOf(text);
     if (!written) {
-      broken("a written record is not a JSON object", first);
+      broken("a written record is not a JSON object", text);
     }
-    second = toJsonText((Read(*written).*Write)());
-  } catch (const std::exception& e) {
-    broken("a written record does not read back", std::string(e.what()) + "\n" + first);
-  }
-  if (!sameJsonText(first, second)) {
-    broken("a record changes when written again", first + "\n" + second);
-  }
+    return toJsonText((Read(*written).*Write)());
+  });
   return first;
 }
 
@@ -363,16 +372,10 @@ void readQueueItem(std::string_view input) {
       broken("a queue item's file leaves its folder", relative.string());
     }
     (void)QueueIndexEntry::fromItem(item, "queue.json");
-    const std::string written = boost::json::serialize(item.toJson());
-    try {
-      const std::string again =
-          boost::json::serialize(FileQueueStore::decodeItem(written).toJson());
-      if (!sameJsonText(again, written)) {
-        broken("a queue item changes when written again", written + "\n" + again);
-      }
-    } catch (const std::exception& e) {
-      broken("a written queue item does not read back", std::string(e.what()) + "\n" + written);
-    }
+    expectStableWriting("queue item", boost::json::serialize(item.toJson()),
+                        [](const std::string& text) {
+                          return boost::json::serialize(FileQueueStore::decodeItem(text).toJson());
+                        });
     // What the queue pass does before it pushes the item.
     const std::optional<ResourceType> resource = ResourceType::fromJsonKey(item.resource);
     const std::optional<boost::json::object> record = objectOf(item.data);
