@@ -1,19 +1,8 @@
 #include "pdv/display/order_badge_texts.h"
 
+#include "core/utils/text_utils.h"
+
 namespace pdv {
-
-namespace {
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
 
 std::string_view orderTypeLabel(OrderType type) {
   switch (type) {
@@ -53,7 +42,8 @@ std::string orderTypeBadgeLabel(const OrderModel& order) {
     return order.table ? "Mesa " + std::to_string(order.table->number) : "Mesa";
   }
   if (type == OrderType::command) {
-    const std::string code = order.command ? trimmed(order.command->code) : std::string();
+    const std::string code =
+        order.command ? std::string(trimUnicodeSpace(order.command->code)) : std::string();
     return code.empty() ? "Comanda" : "Comanda " + code;
   }
   return std::string(orderTypeLabel(type));

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "core/utils/text_utils.h"
+
 namespace pdv {
 
 std::string disputeRemainingInWords(std::chrono::milliseconds remaining) {
@@ -54,12 +56,11 @@ std::string translateDisputeReason(const std::optional<std::string>& code) {
   if (!code || code->empty()) {
     return {};
   }
-  const auto first = code->find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
+  const std::string_view trimmed = trimUnicodeSpace(*code);
+  if (trimmed.empty()) {
     return {};
   }
-  const std::string trimmed = code->substr(first, code->find_last_not_of(" \t\r\n") - first + 1);
-  std::string upper = trimmed;
+  std::string upper(trimmed);
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   static const std::map<std::string, std::string> kReasons{
@@ -87,7 +88,7 @@ std::string translateDisputeReason(const std::optional<std::string>& code) {
       {"OTHER", "Outros motivos"},
   };
   auto it = kReasons.find(upper);
-  return it == kReasons.end() ? trimmed : it->second;
+  return it == kReasons.end() ? std::string(trimmed) : it->second;
 }
 
 }  // namespace pdv

@@ -1,18 +1,8 @@
 #include "pdv/fiscal/fiscal_dialog_texts.h"
 
+#include "core/utils/text_utils.h"
+
 namespace pdv {
-
-namespace {
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}  // namespace
 
 FiscalPromptTexts fiscalPromptTexts(const std::optional<FiscalDocumentModel>& previousAttempt) {
   if (!previousAttempt) {
@@ -72,12 +62,12 @@ FiscalResultView fiscalResultView(const FiscalEmissionResult& result) {
               "security-low-symbolic", kFiscalRed};
     case FiscalEmissionStatus::configError:
       return {"Não foi possível emitir a nota.",
-              orElse(trim(result.xMotivo),
+              orElse(std::string(trimUnicodeSpace(result.xMotivo)),
                      "Confira no painel o certificado e as configurações fiscais da loja."),
               "emblem-system-symbolic", kFiscalRed};
     case FiscalEmissionStatus::dataError:
       return {"Não foi possível montar a nota.",
-              orElse(trim(result.xMotivo),
+              orElse(std::string(trimUnicodeSpace(result.xMotivo)),
                      "O suporte já foi avisado. Não adianta tentar de novo agora."),
               "applications-system-symbolic", kFiscalRed};
     case FiscalEmissionStatus::timeout:

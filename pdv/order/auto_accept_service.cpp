@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/utils/text_utils.h"
+
 namespace pdv {
 
 namespace {
@@ -23,7 +25,7 @@ bool contains(const std::vector<std::string>& list, const std::optional<std::str
 }
 
 bool blank(const std::optional<std::string>& text) {
-  return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
+  return !text || trimUnicodeSpace(*text).empty();
 }
 
 void addOnce(std::vector<std::string>& list, std::string text) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/utils/text_utils.h"
 #include "core/validation/email_input.h"
 #include "core/validation/password_validator.h"
 #include "pdv/router/pdv_routes.h"
@@ -12,15 +13,6 @@
 namespace pdv {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 // "01:00" … "00:01".
 std::string minutesAndSeconds(int seconds) {
@@ -171,7 +163,7 @@ void ForgotPasswordScreen::showStep(Step step) {
       steps_.set_visible_child(emailStep_);
       break;
     case Step::code: {
-      const auto email = Glib::Markup::escape_text(trimmed(email_.text()));
+      const auto email = Glib::Markup::escape_text(std::string(trimUnicodeSpace(email_.text())));
       const bool dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
       const std::string textColour = dark ? "#FAFAFA" : "#171717";
       codeSentence_.set_markup("Cole o código enviado para <span weight=\"600\" foreground=\"" +
@@ -238,7 +230,7 @@ void ForgotPasswordScreen::sendCode() {
     return;
   }
   setLoading(true);
-  runSendCode(this, alive_.guard(), trimmed(email_.text())).detach();
+  runSendCode(this, alive_.guard(), std::string(trimUnicodeSpace(email_.text()))).detach();
 }
 
 Task<void> ForgotPasswordScreen::runSendCode(ForgotPasswordScreen* self, AliveToken::Guard alive,
@@ -267,7 +259,7 @@ void ForgotPasswordScreen::verifyCode() {
   if (isLoading_) {
     return;
   }
-  if (trimmed(code_.text()).empty()) {
+  if (trimUnicodeSpace(code_.text()).empty()) {
     container_.read(toastProvider.notifier()).warning("Cole o código enviado para seu e-mail.");
     return;
   }
@@ -285,7 +277,7 @@ void ForgotPasswordScreen::resend() {
   if (isLoading_ || resendSeconds_ > 0) {
     return;
   }
-  const auto email = trimmed(email_.text());
+  const auto email = std::string(trimUnicodeSpace(email_.text()));
   if (email.empty()) {
     showStep(Step::email);
     return;
@@ -326,7 +318,8 @@ void ForgotPasswordScreen::resetPassword() {
     return;
   }
   setLoading(true);
-  runReset(this, alive_.guard(), password_.text(), trimmed(code_.text())).detach();
+  runReset(this, alive_.guard(), password_.text(), std::string(trimUnicodeSpace(code_.text())))
+      .detach();
 }
 
 Task<void> ForgotPasswordScreen::runReset(ForgotPasswordScreen* self, AliveToken::Guard alive,

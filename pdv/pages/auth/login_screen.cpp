@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/login_error_log.h"
 #include "core/store/preference_keys.h"
+#include "core/utils/text_utils.h"
 #include "core/validation/email_input.h"
 #include "core/validation/password_validator.h"
 #include "pdv/router/pdv_routes.h"
@@ -17,15 +18,6 @@
 namespace pdv {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 void textButton(Gtk::Button& button) {
   button.set_relief(Gtk::RELIEF_NONE);
@@ -206,8 +198,9 @@ bool LoginScreen::validate() {
   };
   const std::string required = "Campo obrigatório";
   if (companyMode_) {
-    check(company_, trimmed(company_.text()).empty() ? std::optional(required) : std::nullopt);
-    check(user_, trimmed(user_.text()).empty() ? std::optional(required) : std::nullopt);
+    check(company_,
+          trimUnicodeSpace(company_.text()).empty() ? std::optional(required) : std::nullopt);
+    check(user_, trimUnicodeSpace(user_.text()).empty() ? std::optional(required) : std::nullopt);
     email_.setError(std::nullopt);
   } else {
     auto error = EmailInput::validator(email_.text());

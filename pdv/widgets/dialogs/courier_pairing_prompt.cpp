@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/utils/text_utils.h"
 #include "pdv/input/input_masks.h"
 #include "pdv/ports/courier_app_service.h"
 #include "ui/overlay/overlay_host.h"
@@ -11,14 +12,6 @@ namespace pdv {
 namespace {
 
 constexpr Argb kViolet = 0xFF8B5CF6;
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // A scooter: two wheels, the deck between them and the steering column.
 class TwoWheelerIcon : public Gtk::DrawingArea {
@@ -55,7 +48,7 @@ const Provider<PairingIdSet> courierRetryPairingsProvider{
 
 std::string courierAccountLabel(const std::optional<CourierAccount>& account) {
   if (account && account->name) {
-    std::string name = trimmed(*account->name);
+    std::string name = std::string(trimUnicodeSpace(*account->name));
     if (!name.empty()) {
       return name;
     }
@@ -68,8 +61,9 @@ CourierApprovalDialog::CourierApprovalDialog(ProviderContainer& container,
     : DialogRoot(container) {
   set_name("courier-approval-dialog");
   const std::string phone = InputMasks::formatPhone(pairing.account ? pairing.account->phone : "");
-  const std::string name =
-      pairing.account && pairing.account->name ? trimmed(*pairing.account->name) : std::string();
+  const std::string name = pairing.account && pairing.account->name
+                               ? std::string(trimUnicodeSpace(*pairing.account->name))
+                               : std::string();
   const std::string who = name.empty() ? phone : name + " · " + phone;
   auto* content = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
   content->get_style_context()->add_class("pdv-dialog-body");

@@ -1,20 +1,12 @@
 #include "pdv/widgets/dialogs/pin_confirmation_dialog.h"
 
+#include "core/utils/text_utils.h"
 #include "pdv/workflow/pin_verification_service.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::string refusalText(PinCheckResult result) {
   switch (result) {
@@ -106,7 +98,7 @@ void PinConfirmationDialog::submit() {
   if (checking_) {
     return;
   }
-  std::string pin = trimmed(entry_.get_text());
+  std::string pin = std::string(trimUnicodeSpace(entry_.get_text().raw()));
   if (pin.empty()) {
     setError("Digite o PIN");
     return;

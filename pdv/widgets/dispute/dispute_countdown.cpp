@@ -5,6 +5,7 @@
 #include "base/time/clock.h"
 #include "core/providers/time_providers.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/text_utils.h"
 #include "pdv/dispute/dispute_texts.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/app/ui_providers.h"
@@ -22,14 +23,6 @@ std::string hexOf(Argb colour) {
   char text[8];
   std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFF));
   return text;
-}
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Argb colour, double opacity) {
@@ -128,7 +121,7 @@ void DisputeCountdown::redraw() {
     if (options_.pendingNote) {
       consequence_.set_text(*options_.pendingNote);
     } else {
-      std::string name = trim(options_.customerName.value_or(""));
+      std::string name = std::string(trimUnicodeSpace(options_.customerName.value_or("")));
       if (name.empty()) {
         name = "o cliente";
       }
