@@ -6,22 +6,14 @@
 
 namespace pdv::standin {
 
-namespace {
-
-std::string textParam(const RpcCall& call, const char* key) {
-  const boost::json::value* value = call.frame.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
-
-}  // namespace
-
 std::shared_ptr<FormCalls> FormCalls::install(StandinServer& server) {
   auto state = std::make_shared<FormCalls>();
   server.handleRpc("geocode-address", [state](const RpcCall& call) -> std::optional<RpcReply> {
     if (state->geocodeFailure_) {
       return RpcReply::error(*state->geocodeFailure_, "Falha ao localizar o endereço");
     }
-    const auto it = state->hits_.find(textParam(call, "street") + "|" + textParam(call, "city"));
+    const auto it =
+        state->hits_.find(jsonText(call.frame, "street") + "|" + jsonText(call.frame, "city"));
     if (it == state->hits_.end()) {
       return RpcReply::result(boost::json::object{});
     }
@@ -29,7 +21,7 @@ std::shared_ptr<FormCalls> FormCalls::install(StandinServer& server) {
   });
   server.handleRpc(
       "ifood-cancellation-reasons", [state](const RpcCall& call) -> std::optional<RpcReply> {
-        const std::string orderId = textParam(call, "orderId");
+        const std::string orderId = jsonText(call.frame, "orderId");
         if (auto failure = state->reasonFailures_.find(orderId);
             failure != state->reasonFailures_.end()) {
           return RpcReply::error(failure->second.first, failure->second.second);

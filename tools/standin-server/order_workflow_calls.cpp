@@ -6,19 +6,10 @@
 
 namespace pdv::standin {
 
-namespace {
-
-std::string textParam(const RpcCall& call, const char* key) {
-  const boost::json::value* value = call.frame.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
-
-}  // namespace
-
 std::shared_ptr<OrderWorkflowCalls> OrderWorkflowCalls::install(StandinServer& server) {
   auto state = std::make_shared<OrderWorkflowCalls>();
   server.handleRpc("next-control", [state](const RpcCall& call) -> std::optional<RpcReply> {
-    const std::string storeId = textParam(call, "storeId");
+    const std::string storeId = jsonText(call.frame, "storeId");
     if (storeId.empty()) {
       return RpcReply::error("invalid_params", "storeId é obrigatório");
     }
@@ -27,7 +18,7 @@ std::shared_ptr<OrderWorkflowCalls> OrderWorkflowCalls::install(StandinServer& s
     return RpcReply::result(boost::json::object{{"control", std::to_string(control)}});
   });
   server.handleRpc("pin-verify", [state](const RpcCall& call) -> std::optional<RpcReply> {
-    const std::string role = textParam(call, "role");
+    const std::string role = jsonText(call.frame, "role");
     auto pin = state->pins_.find(role);
     if (pin == state->pins_.end()) {
       return RpcReply::result(boost::json::object{{"required", false}});
@@ -36,7 +27,7 @@ std::shared_ptr<OrderWorkflowCalls> OrderWorkflowCalls::install(StandinServer& s
     if (wrong >= kMaxWrongPins) {
       return RpcReply::error("pin_locked", "PIN bloqueado");
     }
-    const bool valid = textParam(call, "pin") == pin->second;
+    const bool valid = jsonText(call.frame, "pin") == pin->second;
     wrong = valid ? 0 : wrong + 1;
     return RpcReply::result(boost::json::object{{"required", true}, {"valid", valid}});
   });

@@ -27,11 +27,6 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::string textOf(const object& json, std::string_view key) {
-  const value* v = json.if_contains(key);
-  return v != nullptr && v->is_string() ? std::string(v->get_string()) : std::string();
-}
-
 RestResponse message(unsigned status, std::string text) {
   return RestResponse::json(object{{"message", std::move(text)}}, status);
 }
@@ -55,7 +50,7 @@ struct StandinAuth::State {
       if (!row.is_object()) {
         continue;
       }
-      if (!options.userId || textOf(row.get_object(), "id") == *options.userId) {
+      if (!options.userId || jsonText(row.get_object(), "id") == *options.userId) {
         return &row.get_object();
       }
     }
@@ -74,7 +69,7 @@ struct StandinAuth::State {
 
   const object* tenant(std::string_view id) const {
     for (const object* t : tenants()) {
-      if (textOf(*t, "id") == id) {
+      if (jsonText(*t, "id") == id) {
         return t;
       }
     }
@@ -84,9 +79,9 @@ struct StandinAuth::State {
   array storesOf(std::string_view tenantId) const {
     array out;
     for (const value& row : server->rows(ResourceType::stores)) {
-      if (row.is_object() && textOf(row.get_object(), "tenant_id") == tenantId) {
-        out.push_back(object{{"id", textOf(row.get_object(), "id")},
-                             {"name", textOf(row.get_object(), "name")}});
+      if (row.is_object() && jsonText(row.get_object(), "tenant_id") == tenantId) {
+        out.push_back(object{{"id", jsonText(row.get_object(), "id")},
+                             {"name", jsonText(row.get_object(), "name")}});
       }
     }
     return out;
@@ -114,43 +109,43 @@ struct StandinAuth::State {
   // company login (a tenant's slug and the user name).
   bool identityMatches(const object& body, const object& u) const {
     if (body.contains("email")) {
-      return lower(textOf(body, "email")) == lower(textOf(u, "email"));
+      return lower(jsonText(body, "email")) == lower(jsonText(u, "email"));
     }
-    const std::string slug = lower(textOf(body, "tenant"));
-    if (lower(textOf(body, "username")) != lower(textOf(u, "username"))) {
+    const std::string slug = lower(jsonText(body, "tenant"));
+    if (lower(jsonText(body, "username")) != lower(jsonText(u, "username"))) {
       return false;
     }
     const std::vector<const object*> all = tenants();
     return std::any_of(all.begin(), all.end(),
-                       [&](const object* t) { return lower(textOf(*t, "slug")) == slug; });
+                       [&](const object* t) { return lower(jsonText(*t, "slug")) == slug; });
   }
 
   RestResponse login(const RestRequest& request) {
     const object* body = bodyOf(request);
-    if (body == nullptr || textOf(*body, "password").empty()) {
+    if (body == nullptr || jsonText(*body, "password").empty()) {
       return message(400, "Informe o usuário e a senha");
     }
     const object* u = user();
     if (u == nullptr || !identityMatches(*body, *u) ||
-        textOf(*body, "password") != options.password) {
+        jsonText(*body, "password") != options.password) {
       return message(401, "Credenciais inválidas");
     }
     object reply = tokenPair();
-    reply["user"] = object{{"id", textOf(*u, "id")},
-                           {"name", textOf(*u, "name")},
-                           {"email", textOf(*u, "email")},
-                           {"username", textOf(*u, "username")}};
+    reply["user"] = object{{"id", jsonText(*u, "id")},
+                           {"name", jsonText(*u, "name")},
+                           {"email", jsonText(*u, "email")},
+                           {"username", jsonText(*u, "username")}};
     array memberships;
     std::string scoped;
     for (const object* t : tenants()) {
-      const std::string id = textOf(*t, "id");
+      const std::string id = jsonText(*t, "id");
       if (scoped.empty()) {
         scoped = id;
       }
       memberships.push_back(object{{"permission_id", "perm-" + id},
                                    {"kind", "tenant"},
                                    {"tenant_id", id},
-                                   {"tenant_name", textOf(*t, "name")},
+                                   {"tenant_name", jsonText(*t, "name")},
                                    {"roles", array{"admin"}}});
     }
     reply["scope"] = object{{"tenant_id", scoped.empty() ? value(nullptr) : value(scoped)}};
@@ -160,7 +155,7 @@ struct StandinAuth::State {
 
   RestResponse refresh(const RestRequest& request) {
     const object* body = bodyOf(request);
-    if (body == nullptr || !refreshValid(textOf(*body, "refresh_token"))) {
+    if (body == nullptr || !refreshValid(jsonText(*body, "refresh_token"))) {
       return message(401, "Sessão expirada");
     }
     return RestResponse::json(tokenPair());
@@ -168,10 +163,10 @@ struct StandinAuth::State {
 
   RestResponse switchTenant(const RestRequest& request) {
     const object* body = bodyOf(request);
-    if (body == nullptr || !refreshValid(textOf(*body, "refresh_token"))) {
+    if (body == nullptr || !refreshValid(jsonText(*body, "refresh_token"))) {
       return message(401, "Sessão expirada");
     }
-    if (tenant(textOf(*body, "tenant_id")) == nullptr) {
+    if (tenant(jsonText(*body, "tenant_id")) == nullptr) {
       return message(403, "Sem acesso a esta empresa");
     }
     return RestResponse::json(tokenPair());
@@ -184,7 +179,7 @@ struct StandinAuth::State {
     const std::string wanted = request.queryValue("q").value_or("");
     array items;
     for (const object* t : tenants()) {
-      const std::string id = textOf(*t, "id");
+      const std::string id = jsonText(*t, "id");
       if (wanted.empty() || id == wanted) {
         items.push_back(object{{"tenant_id", id}, {"stores", storesOf(id)}});
       }
@@ -199,8 +194,8 @@ struct StandinAuth::State {
     array items;
     for (const value& row : server->rows(ResourceType::stores)) {
       if (row.is_object()) {
-        items.push_back(object{{"id", textOf(row.get_object(), "id")},
-                               {"name", textOf(row.get_object(), "name")}});
+        items.push_back(object{{"id", jsonText(row.get_object(), "id")},
+                               {"name", jsonText(row.get_object(), "name")}});
       }
     }
     return RestResponse::json(object{{"items", std::move(items)}});
@@ -217,7 +212,7 @@ struct StandinAuth::State {
     const std::string name = lower(request.queryValue("name").value_or(""));
     std::vector<const object*> matching;
     for (const object* t : tenants()) {
-      if (name.empty() || lower(textOf(*t, "name")).find(name) != std::string::npos) {
+      if (name.empty() || lower(jsonText(*t, "name")).find(name) != std::string::npos) {
         matching.push_back(t);
       }
     }
@@ -225,8 +220,8 @@ struct StandinAuth::State {
     const std::int64_t pages = std::max<std::int64_t>(1, (total + limit - 1) / limit);
     array items;
     for (std::int64_t i = (page - 1) * limit; i < std::min(total, page * limit); ++i) {
-      items.push_back(object{{"id", textOf(*matching[static_cast<std::size_t>(i)], "id")},
-                             {"name", textOf(*matching[static_cast<std::size_t>(i)], "name")}});
+      items.push_back(object{{"id", jsonText(*matching[static_cast<std::size_t>(i)], "id")},
+                             {"name", jsonText(*matching[static_cast<std::size_t>(i)], "name")}});
     }
     return RestResponse::json(
         object{{"items", std::move(items)}, {"meta", object{{"page", page}, {"pages", pages}}}});
@@ -234,19 +229,19 @@ struct StandinAuth::State {
 
   RestResponse forgotPassword(const RestRequest& request) {
     const object* body = bodyOf(request);
-    if (body == nullptr || textOf(*body, "email").empty()) {
+    if (body == nullptr || jsonText(*body, "email").empty()) {
       return message(400, "Informe o e-mail");
     }
-    recoveries.push_back(textOf(*body, "email"));
+    recoveries.push_back(jsonText(*body, "email"));
     return RestResponse::json(object{{"ok", true}});
   }
 
   RestResponse resetPassword(const RestRequest& request) const {
     const object* body = bodyOf(request);
-    if (body == nullptr || textOf(*body, "token") != options.resetToken) {
+    if (body == nullptr || jsonText(*body, "token") != options.resetToken) {
       return message(400, "Link de recuperação inválido ou expirado");
     }
-    if (textOf(*body, "password").size() < 8) {
+    if (jsonText(*body, "password").size() < 8) {
       return message(400, "A senha deve ter no mínimo 8 caracteres");
     }
     return RestResponse::json(object{{"ok", true}});
@@ -258,7 +253,8 @@ StandinAuth::StandinAuth(StandinServer& server, StandinAuthOptions options)
   state_->server = &server;
   state_->options = std::move(options);
   std::shared_ptr<State> state = state_;
-  server.handleRest("POST", "/auth/login", [state](const RestRequest& r) { return state->login(r); });
+  server.handleRest("POST", "/auth/login",
+                    [state](const RestRequest& r) { return state->login(r); });
   server.handleRest("POST", "/auth/refresh",
                     [state](const RestRequest& r) { return state->refresh(r); });
   server.handleRest("POST", "/auth/switch",
@@ -274,7 +270,9 @@ StandinAuth::StandinAuth(StandinServer& server, StandinAuthOptions options)
                     [state](const RestRequest& r) { return state->tenantList(r); });
 }
 
-const std::vector<std::string>& StandinAuth::issuedRefreshTokens() const { return state_->issued; }
+const std::vector<std::string>& StandinAuth::issuedRefreshTokens() const {
+  return state_->issued;
+}
 
 void StandinAuth::revokeRefreshTokens() {
   state_->revoked.insert(state_->issued.begin(), state_->issued.end());

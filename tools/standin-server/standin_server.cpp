@@ -73,12 +73,12 @@ std::optional<std::string> header(SoupServerMessage* msg, const char* name) {
   return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-std::string textOf(const boost::json::object& frame, std::string_view key) {
-  const auto* value = frame.if_contains(key);
+}  // namespace
+
+std::string jsonText(const boost::json::object& json, std::string_view key) {
+  const auto* value = json.if_contains(key);
   return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
 }
-
-}  // namespace
 
 std::optional<std::string> UpgradeRequest::queryValue(std::string_view key) const {
   return findQuery(query, key);
@@ -325,7 +325,7 @@ struct StandinServer::Impl {
     }
     const auto& frame = parsed.get_object();
     frames.push_back(frame);
-    const std::string type = textOf(frame, "type");
+    const std::string type = jsonText(frame, "type");
     if (type == "ping") {
       boost::json::object reply{{"type", "ping"},
                                 {"timestamp", UtcDateTimeConverter::toJson(now())}};
@@ -340,7 +340,7 @@ struct StandinServer::Impl {
   }
 
   void syncReceived(Peer& peer, const boost::json::object& frame) {
-    const std::string action = textOf(frame, "action");
+    const std::string action = jsonText(frame, "action");
     if (action == "pull") {
       pull(peer, frame);
     } else if (action == "push") {
@@ -350,7 +350,7 @@ struct StandinServer::Impl {
       if (const auto* s = frame.if_contains("streamId"); s != nullptr && s->is_string()) {
         stream = std::string(s->get_string());
       }
-      confirmations.emplace_back(textOf(frame, "eventId"), std::move(stream));
+      confirmations.emplace_back(jsonText(frame, "eventId"), std::move(stream));
     } else if (action == "complete") {
       send(peer, boost::json::object{{"type", "sync"}, {"action", "ready"}});
     }
@@ -359,7 +359,7 @@ struct StandinServer::Impl {
 
   // Cursors are "<count>": the number of rows the terminal has seen.
   void pull(Peer& peer, const boost::json::object& frame) {
-    const std::string key = textOf(frame, "resource");
+    const std::string key = jsonText(frame, "resource");
     const auto resource = ResourceType::fromJsonKey(key);
     if (!resource) {
       send(peer,
@@ -397,9 +397,9 @@ struct StandinServer::Impl {
 
   void push(Peer& peer, const boost::json::object& frame) {
     ReceivedPush received;
-    received.resourceKey = textOf(frame, "resource");
+    received.resourceKey = jsonText(frame, "resource");
     received.resource = ResourceType::fromJsonKey(received.resourceKey);
-    received.eventId = textOf(frame, "eventId");
+    received.eventId = jsonText(frame, "eventId");
     if (const auto* d = frame.if_contains("data")) {
       received.data = *d;
     }
@@ -491,7 +491,7 @@ struct StandinServer::Impl {
   }
 
   void rpcReceived(Peer& peer, const boost::json::object& frame) {
-    RpcCall call{textOf(frame, "action"), textOf(frame, "eventId"), frame};
+    RpcCall call{jsonText(frame, "action"), jsonText(frame, "eventId"), frame};
     rpcCalls.push_back(call);
     std::optional<RpcReply> reply;
     if (auto it = rpcHandlers.find(call.action); it != rpcHandlers.end()) {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/time/scheduler.h"
@@ -60,6 +61,9 @@ struct UpgradeRequest {
 };
 
 // A remote call as the server received it.
+// A JSON object's text field; empty when it is absent or not a text.
+std::string jsonText(const boost::json::object& json, std::string_view key);
+
 struct RpcCall {
   std::string action;
   std::string eventId;
