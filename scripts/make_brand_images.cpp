@@ -8,16 +8,9 @@
 #include <cmath>
 #include <string>
 
-namespace {
+#include "cairo_rounded_rect.h"
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
+namespace {
 
 void drop(cairo_t* cr, double cx, double cy, double r) {
   cairo_move_to(cr, cx, cy - 1.25 * r);
