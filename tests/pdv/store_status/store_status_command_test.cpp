@@ -13,6 +13,7 @@
 #include "pdv/store_status/store_status_service.h"
 #include "pdv/store_status/store_status_view.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tests/pdv/store_status/kiosk_store.h"
 
 namespace pdv {
 namespace {
@@ -21,23 +22,12 @@ using namespace std::chrono_literals;
 using standin::RpcCall;
 using standin::RpcReply;
 
-constexpr const char* kStore = R"({
-    "id": "store-2", "tenant_id": "tenant-1", "name": "Quiosque",
-    "digital_menu_enabled": false, "tz": "America/Sao_Paulo",
-    "palette": "blue", "color_scheme": "dark",
-    "config": {
-      "table": {"enable": false}, "command": {"enable": false},
-      "tracker": {"store": false, "site": false},
-      "delivery": {"status": "closed", "status_mode": "auto"},
-      "balcony": {"status": "opened", "status_mode": "manual", "min_time": 0, "max_time": 0},
-      "cashier": {"enabled": false}},
-    "delivery_opening_hours": [{"id": "h1", "day": "monday", "open": "07:01", "close": "12:00"}],
-    "balcony_opening_hours": [],
-    "is_active": true,
-    "created_at": "2024-01-10T12:00:00.000Z", "updated_at": "2024-01-10T12:00:00.000Z"})";
-
+// Delivery opens by the clock, on Mondays from 07:01.
 StoreModel store() {
-  return StoreModel::fromJson(boost::json::parse(kStore).as_object());
+  return test::kioskStore("auto", true);
+}
+boost::json::object storeJson() {
+  return test::kioskStoreJson("auto", true);
 }
 
 // Records what the command stores instead of the local data store.
@@ -62,7 +52,7 @@ std::string paramsText(const boost::json::object& frame) {
 
 class StoreStatusCommandTest : public test::SyncHarness {
  protected:
-  StoreStatusCommandTest() { answer(RpcReply::result(boost::json::parse(kStore))); }
+  StoreStatusCommandTest() { answer(RpcReply::result(storeJson())); }
 
   void answer(RpcReply reply) {
     server_->handleRpc(kSetStoreStatusAction,
@@ -190,7 +180,7 @@ TEST_F(StoreStatusCommandTest, FailuresEndInTheOperatorsMessageAndChangeNothingL
   EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Store status update failed"));
 
   // Success after failures: both legs, the error gone.
-  answer(RpcReply::result(boost::json::parse(kStore)));
+  answer(RpcReply::result(storeJson()));
   await(command.applyBoth(StoreStatusChoice::opened));
   EXPECT_EQ(command.state(), StoreStatusCommandState{});
   EXPECT_EQ(sink_->stored.size(), 2u);

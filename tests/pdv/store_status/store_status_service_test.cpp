@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/core/sync/sync_test_harness.h"
+#include "tests/pdv/store_status/kiosk_store.h"
 
 namespace pdv {
 namespace {
@@ -15,19 +16,10 @@ using namespace std::chrono_literals;
 using standin::RpcCall;
 using standin::RpcReply;
 
-constexpr const char* kStore = R"({
-    "id": "store-2", "tenant_id": "tenant-1", "name": "Quiosque",
-    "digital_menu_enabled": false, "tz": "America/Sao_Paulo",
-    "palette": "blue", "color_scheme": "dark",
-    "config": {
-      "table": {"enable": false}, "command": {"enable": false},
-      "tracker": {"store": false, "site": false},
-      "delivery": {"status": "closed", "status_mode": "manual"},
-      "balcony": {"status": "opened", "status_mode": "manual", "min_time": 0, "max_time": 0},
-      "cashier": {"enabled": false}},
-    "delivery_opening_hours": [], "balcony_opening_hours": [],
-    "is_active": true,
-    "created_at": "2024-01-10T12:00:00.000Z", "updated_at": "2024-01-10T12:00:00.000Z"})";
+// Delivery and balcony both set by hand, no opening hours.
+boost::json::object storeJson() {
+  return test::kioskStoreJson("manual", false);
+}
 
 // Everything of a call's frame except the frame's own keys, in order.
 std::string paramsText(const boost::json::object& frame) {
@@ -46,7 +38,7 @@ class StoreStatusServiceTest : public test::SyncHarness {
     // The server applies the patch to its store and answers with the record,
     // as the real one does.
     server_->handleRpc(kSetStoreStatusAction, [](const RpcCall& call) {
-      boost::json::object store = boost::json::parse(kStore).as_object();
+      boost::json::object store = storeJson();
       boost::json::object& config = store["config"].as_object();
       for (const char* leg : {"delivery", "balcony"}) {
         const std::string prefix(leg);
@@ -168,10 +160,10 @@ TEST_F(StoreStatusServiceTest, GivesUpAfterTwelveSecondsAndFailsWithoutAConnecti
   EXPECT_TRUE(server_->rpcCalls().empty());
 
   ASSERT_TRUE(connect());
-  answer(RpcReply::result(boost::json::parse(kStore)).after(11900ms));
+  answer(RpcReply::result(storeJson()).after(11900ms));
   EXPECT_EQ(await(service.setLegStatus(StoreLeg::balcony, open, "store-2")).id, "store-2");
 
-  answer(RpcReply::result(boost::json::parse(kStore)).after(12100ms));
+  answer(RpcReply::result(storeJson()).after(12100ms));
   const auto start = time_.elapsed();
   const StoreStatusException late =
       refusal(service.setLegStatus(StoreLeg::balcony, open, "store-2"));

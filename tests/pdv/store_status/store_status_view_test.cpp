@@ -8,6 +8,7 @@
 
 #include "base/time/virtual_time.h"
 #include "core/providers/time_providers.h"
+#include "tests/pdv/store_status/kiosk_store.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
@@ -19,23 +20,7 @@ using std::chrono::seconds;
 constexpr std::chrono::sys_seconds kStart{seconds{1705312830}};
 
 StoreModel store(const char* deliveryMode) {
-  boost::json::object json = boost::json::parse(R"({
-    "id": "store-2", "tenant_id": "tenant-1", "name": "Quiosque",
-    "digital_menu_enabled": false, "tz": "America/Sao_Paulo",
-    "palette": "blue", "color_scheme": "dark",
-    "config": {
-      "table": {"enable": false}, "command": {"enable": false},
-      "tracker": {"store": false, "site": false},
-      "delivery": {"status": "closed", "status_mode": "auto"},
-      "balcony": {"status": "opened", "status_mode": "manual", "min_time": 0, "max_time": 0},
-      "cashier": {"enabled": false}},
-    "delivery_opening_hours": [{"id": "h1", "day": "monday", "open": "07:01", "close": "12:00"}],
-    "balcony_opening_hours": [],
-    "is_active": true,
-    "created_at": "2024-01-10T12:00:00.000Z", "updated_at": "2024-01-10T12:00:00.000Z"})")
-                                 .as_object();
-  json["config"].as_object()["delivery"].as_object()["status_mode"] = deliveryMode;
-  return StoreModel::fromJson(json);
+  return test::kioskStore(deliveryMode, true);
 }
 
 class StoreStatusViewTest : public ::testing::Test {
