@@ -214,24 +214,6 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
     return n;
   }
 
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> texts;
-    for (const auto& toast : container_.read(toastProvider)) {
-      texts.push_back(toast.message);
-    }
-    return texts;
-  }
-
-  // Saves what the window shows under build/artifacts.
-  std::filesystem::path screenshot(const std::string& name) {
-    settle();
-    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
-                                     window_->get_height());
-    const auto file = artifactsDir() / (name + ".png");
-    image->save(file.string(), "png");
-    return file;
-  }
-
   template <class W>
   static W* find(Gtk::Widget& root, const std::string& name) {
     if (root.get_name() == name && root.get_visible()) {

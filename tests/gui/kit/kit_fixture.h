@@ -27,23 +27,6 @@ class KitFixture : public WidgetFixture {
             overrideWith(currentSettingsProvider, [this](Ref&) { return settings_; }),
         }) {}
 
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> texts;
-    for (const auto& toast : container_.read(toastProvider)) {
-      texts.push_back(toast.message);
-    }
-    return texts;
-  }
-
-  std::filesystem::path screenshot(const std::string& name) {
-    settle();
-    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
-                                     window_->get_height());
-    const auto file = artifactsDir() / (name + ".png");
-    image->save(file.string(), "png");
-    return file;
-  }
-
   // Moves virtual time, letting GTK work in between.
   void advance(std::chrono::milliseconds span) {
     time_.advance(span);

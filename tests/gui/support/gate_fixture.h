@@ -163,24 +163,6 @@ class GateFixture : public WidgetFixture {
     settle();
   }
 
-  // Saves what the window shows under build/artifacts.
-  std::filesystem::path screenshot(const std::string& name) {
-    settle();
-    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
-                                     window_->get_height());
-    const auto file = artifactsDir() / (name + ".png");
-    image->save(file.string(), "png");
-    return file;
-  }
-
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> texts;
-    for (const auto& toast : container_.read(toastProvider)) {
-      texts.push_back(toast.message);
-    }
-    return texts;
-  }
-
   std::shared_ptr<RecordingGateActions> actions_ = std::make_shared<RecordingGateActions>();
 };
 

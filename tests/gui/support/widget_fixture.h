@@ -17,6 +17,7 @@
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
+#include "ui/toast/toast_notifier.h"
 
 namespace pdv::test {
 
@@ -54,6 +55,29 @@ class WidgetFixture : public ::testing::Test {
     auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
     std::filesystem::create_directories(dir);
     return dir;
+  }
+
+  // Saves what the window shows under build/artifacts.
+  std::filesystem::path screenshot(const std::string& name) {
+    settle();
+    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
+                                     window_->get_height());
+    const auto file = artifactsDir() / (name + ".png");
+    if (!image) {
+      ADD_FAILURE() << "no image of the window for " << name;
+      return file;
+    }
+    image->save(file.string(), "png");
+    return file;
+  }
+
+  // The messages of the toasts on screen, oldest first.
+  std::vector<std::string> toastTexts() {
+    std::vector<std::string> texts;
+    for (const auto& toast : container_.read(toastProvider)) {
+      texts.push_back(toast.message);
+    }
+    return texts;
   }
 
   static bool hasClass(Gtk::Widget& widget, const std::string& cssClass) {

@@ -14,7 +14,6 @@
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
-#include "ui/toast/toast_notifier.h"
 
 namespace pdv::test {
 
@@ -34,13 +33,6 @@ class DialogFixture : public WidgetFixture {
     while (host_->closeTop()) {
     }
     settle();
-  }
-
-  void screenshot(const std::string& name) {
-    settle();
-    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, 1000, 700);
-    ASSERT_TRUE(image);
-    image->save((artifactsDir() / (name + ".png")).string(), "png");
   }
 
   static void visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
@@ -131,14 +123,6 @@ class DialogFixture : public WidgetFixture {
       return root->frame()->titleLabel()->get_text();
     }
     return {};
-  }
-
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> out;
-    for (const ToastData& toast : container_.read(toastProvider)) {
-      out.push_back(toast.message);
-    }
-    return out;
   }
 
   // Shown on screen: the widget and every parent are visible.
