@@ -1,8 +1,6 @@
 #include "core/data/cache_snapshot_service.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <csignal>
@@ -14,6 +12,7 @@
 #include "core/data/tenant_folder.h"
 #include "core/models/json/json_text.h"
 #include "tests/core/data/tenant_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
@@ -338,23 +337,10 @@ TEST_F(CacheSnapshotServiceTest, KillBeforeRenameLeavesThePreviousFile) {
   test::runToCompletion(make()->flushGroup("catalog"));
   const std::string before = slurp(dir() / "catalog.json");
 
-  // Re-run this binary as the child, outside any gtest sharding.
-  gchar** env = g_get_environ();
-  env = g_environ_setenv(env, kCrashChildEnv, home_.path().c_str(), TRUE);
-  env = g_environ_unsetenv(env, "GTEST_TOTAL_SHARDS");
-  env = g_environ_unsetenv(env, "GTEST_SHARD_INDEX");
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string filter = "--gtest_filter=CacheSnapshotServiceTest.CrashChildWritesThenDies";
-  const gchar* argv[] = {self.c_str(), filter.c_str(), nullptr};
-  gint status = 0;
-  GError* error = nullptr;
-  const gboolean spawned =
-      g_spawn_sync(nullptr, const_cast<gchar**>(argv), env, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
-                   nullptr, nullptr, nullptr, &status, &error);
-  g_strfreev(env);
-  ASSERT_TRUE(spawned) << (error ? error->message : "");
-  ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  const test::ChildRun child = test::runSelfToEnd(
+      "CacheSnapshotServiceTest.CrashChildWritesThenDies", {{kCrashChildEnv, home_.path()}});
+  ASSERT_FALSE(child.exited) << "child exit code " << child.exitCode << "\n" << child.output;
+  EXPECT_EQ(child.signal, SIGKILL);
 
   EXPECT_EQ(slurp(dir() / "catalog.json"), before);
   ASSERT_TRUE(std::filesystem::exists(dir() / "catalog.json.tmp"));

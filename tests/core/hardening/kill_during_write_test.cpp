@@ -28,7 +28,7 @@
 #include "core/store/preferences_store.h"
 #include "core/sync/queue/file_queue_store.h"
 #include "tests/core/data/tenant_fixture.h"
-#include "tests/core/hardening/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 

@@ -3,9 +3,7 @@
 
 #include "core/sync/queue/file_sync_queue_service.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <boost/json/parse.hpp>
 #include <csignal>
@@ -14,6 +12,7 @@
 
 #include "core/app/app_paths.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -254,21 +253,9 @@ TEST_F(FileSyncQueueServiceTest, AnItemQueuedBeforeACrashIsPushedOnceAfterRestar
   if (std::getenv(kCrashChildEnv) != nullptr) {
     GTEST_SKIP();
   }
-  gchar** env = g_get_environ();
-  env = g_environ_setenv(env, kCrashChildEnv, home_.path().c_str(), TRUE);
-  env = g_environ_unsetenv(env, "GTEST_TOTAL_SHARDS");
-  env = g_environ_unsetenv(env, "GTEST_SHARD_INDEX");
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string filter = "--gtest_filter=FileSyncQueueServiceTest.CrashChildQueuesThenDies";
-  const gchar* argv[] = {self.c_str(), filter.c_str(), nullptr};
-  gint status = 0;
-  GError* error = nullptr;
-  const gboolean spawned =
-      g_spawn_sync(nullptr, const_cast<gchar**>(argv), env, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
-                   nullptr, nullptr, nullptr, &status, &error);
-  g_strfreev(env);
-  ASSERT_TRUE(spawned) << (error ? error->message : "");
-  ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+  const test::ChildRun child = test::runSelfToEnd(
+      "FileSyncQueueServiceTest.CrashChildQueuesThenDies", {{kCrashChildEnv, home_.path()}});
+  ASSERT_FALSE(child.exited) << "child exit code " << child.exitCode << "\n" << child.output;
 
   // This process is the next start: a fresh store reads the folder.
   service_ = makeService();

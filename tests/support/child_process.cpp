@@ -1,4 +1,4 @@
-#include "tests/core/hardening/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <glib.h>
 #include <sys/wait.h>
