@@ -10,11 +10,11 @@ list(APPEND PDV_WARNINGS
      "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Sanitize,Debug>>>:-Wno-error=array-bounds;-Wno-error=stringop-overflow;-Wno-error=stringop-overread;-Wno-error=restrict>")
 
 # "Sanitize": the build the test command uses. Address and undefined-behaviour
-# sanitizers, and any UB report aborts the test that caused it. -Og with line
-# tables only (-g1) compiles about a third faster than -O1 -g and keeps file
-# and line in every sanitizer report; a Debug build is the one for stepping
-# through locals.
-set(PDV_SANITIZE_FLAGS "-Og -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined")
+# sanitizers, and any UB report aborts the test that caused it. Line tables
+# only (-g1) compile about a fifth faster than full debug information and keep
+# file and line in every sanitizer report; a Debug build is the one for
+# stepping through locals.
+set(PDV_SANITIZE_FLAGS "-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined")
 set(CMAKE_C_FLAGS_SANITIZE "${PDV_SANITIZE_FLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_SANITIZE "${PDV_SANITIZE_FLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING "" FORCE)
