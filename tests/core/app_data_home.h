@@ -19,8 +19,6 @@ class AppDataHome {
   AppDataHome& operator=(const AppDataHome&) = delete;
   ~AppDataHome() { AppPaths::resetForTesting(); }
 
-  const TempHome& home() const { return home_; }
-
  private:
   TempHome home_;
 };
