@@ -4,6 +4,7 @@
 #include "tests/gui/shell/chrome_samples.h"
 
 namespace pdv {
+namespace app_top_bar_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -161,4 +162,5 @@ TEST_F(AppTopBarTest, DraggingTheFreeSurfaceMovesTheWindow) {
 }
 
 }  // namespace
+}  // namespace app_top_bar_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/gui/shell/chrome_samples.h"
 
 namespace pdv {
+namespace store_status_dialog_test {
 namespace {
 
 using S = SyncConnectionState;
@@ -152,4 +153,5 @@ TEST_F(StoreStatusDialogTest, EachNewErrorIsToastedOnceAndTheLinkOpensThePanel) 
 }
 
 }  // namespace
+}  // namespace store_status_dialog_test
 }  // namespace pdv

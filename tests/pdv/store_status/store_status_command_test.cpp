@@ -16,6 +16,7 @@
 #include "tests/pdv/store_status/kiosk_store.h"
 
 namespace pdv {
+namespace store_status_command_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -193,4 +194,5 @@ TEST_F(StoreStatusCommandTest, FailuresEndInTheOperatorsMessageAndChangeNothingL
 }
 
 }  // namespace
+}  // namespace store_status_command_test
 }  // namespace pdv
