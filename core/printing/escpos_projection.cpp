@@ -19,31 +19,30 @@ struct PrintState {
   bool fontB = false;
   int align = 0;
 
-  std::string flags() const {
-    std::string out;
-    if (bold) {
-      out += 'B';
-    }
-    if (tall) {
-      out += 'H';
-    }
-    if (wide) {
-      out += 'W';
-    }
-    if (reverse) {
-      out += 'R';
-    }
-    if (fontB) {
-      out += 'F';
-    }
-    if (align == 1) {
-      out += 'C';
-    } else if (align == 2) {
-      out += 'D';
-    }
-    return out;
+  // The style as one number, so characters compare styles without texts.
+  std::uint32_t key() const {
+    return static_cast<std::uint32_t>(bold) | static_cast<std::uint32_t>(tall) << 1 |
+           static_cast<std::uint32_t>(wide) << 2 | static_cast<std::uint32_t>(reverse) << 3 |
+           static_cast<std::uint32_t>(fontB) << 4 | static_cast<std::uint32_t>(align) << 5;
   }
 };
+
+std::string flagsOf(std::uint32_t key) {
+  std::string out;
+  constexpr std::string_view kLetters = "BHWRF";
+  for (std::size_t bit = 0; bit < kLetters.size(); ++bit) {
+    if ((key & (1U << bit)) != 0) {
+      out += kLetters[bit];
+    }
+  }
+  const std::uint32_t align = key >> 5;
+  if (align == 1) {
+    out += 'C';
+  } else if (align == 2) {
+    out += 'D';
+  }
+  return out;
+}
 
 class Parser {
  public:
@@ -63,23 +62,23 @@ class Parser {
  private:
   std::uint8_t at(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
 
-  bool pending() const { return !runs_.empty() || !codes_.empty(); }
+  bool pending() const { return !runs_.empty() || !text_.empty(); }
 
   void closeRun() {
-    if (codes_.empty()) {
+    if (text_.empty()) {
       return;
     }
-    runs_.push_back(ProjectedRun{runFlags_.value_or(state_.flags()), fromCodePoints(codes_)});
-    codes_.clear();
+    runs_.push_back(ProjectedRun{flagsOf(runKey_.value_or(state_.key())), std::move(text_)});
+    text_.clear();
   }
 
   void finishLine(std::size_t offset) {
     closeRun();
     lines_.emplace_back(
-        ProjectedText{offset, lineFlags_.value_or(state_.flags()), std::move(runs_)});
+        ProjectedText{offset, flagsOf(lineKey_.value_or(state_.key())), std::move(runs_)});
     runs_.clear();
-    lineFlags_.reset();
-    runFlags_.reset();
+    lineKey_.reset();
+    runKey_.reset();
   }
 
   void finishPending(std::size_t offset) {
@@ -89,17 +88,21 @@ class Parser {
   }
 
   void character(std::uint8_t byte) {
-    std::string flags = state_.flags();
+    const std::uint32_t key = state_.key();
     if (pending()) {
-      if (flags != runFlags_) {
+      if (key != runKey_) {
         closeRun();
-        runFlags_ = std::move(flags);
+        runKey_ = key;
       }
     } else {
-      lineFlags_ = flags;
-      runFlags_ = std::move(flags);
+      lineKey_ = key;
+      runKey_ = key;
     }
-    codes_.push_back(charset_ != nullptr ? charset_->decodeByte(byte) : char32_t{byte});
+    if (byte < 0x80) {
+      text_.push_back(static_cast<char>(byte));
+    } else {
+      appendUtf8(text_, charset_ != nullptr ? charset_->decodeByte(byte) : char32_t{byte});
+    }
   }
 
   std::size_t esc(std::size_t i) {
@@ -203,9 +206,9 @@ class Parser {
   const PrinterCharset* charset_ = &PrinterCharset::cp850();
   std::vector<ProjectedLine> lines_;
   std::vector<ProjectedRun> runs_;
-  std::u32string codes_;
-  std::optional<std::string> lineFlags_;
-  std::optional<std::string> runFlags_;
+  std::string text_;  // the run being built, UTF-8
+  std::optional<std::uint32_t> lineKey_;
+  std::optional<std::uint32_t> runKey_;
 };
 
 }  // namespace

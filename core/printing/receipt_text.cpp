@@ -161,6 +161,10 @@ std::size_t ReceiptText::length(std::string_view text) {
 }
 
 std::string ReceiptText::latin1Safe(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (const char32_t c : toCodePoints(text)) {

@@ -72,20 +72,27 @@ bool isUnicodeSpace(char32_t cp) {
 }
 
 std::u32string toCodePoints(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
+  std::u32string out(text.size(), U'\0');
+  std::size_t count = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      out[count++] = byte;
+      ++pos;
+      continue;
+    }
     char32_t cp = 0;
     const std::size_t len = decodeUtf8(text, pos, cp);
     if (len == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
+      out[count++] = 0xFFFD;
       ++pos;
     } else {
-      out.push_back(cp);
+      out[count++] = cp;
       pos += len;
     }
   }
+  out.resize(count);
   return out;
 }
 
@@ -114,7 +121,11 @@ std::string fromCodePoints(std::u32string_view codePoints) {
   std::string out;
   out.reserve(codePoints.size());
   for (const char32_t cp : codePoints) {
-    appendUtf8(out, cp);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else {
+      appendUtf8(out, cp);
+    }
   }
   return out;
 }
