@@ -161,6 +161,7 @@ TEST(EscPosProjection, GivesBackWhatTheWriterWrote) {
       w.reverseBar(bar, style);
 
       std::u32string seen[3];
+      std::vector<std::u32string> rowLines;
       const std::size_t ends[3] = {afterLine, afterRow, w.bytes().size()};
       for (const ProjectedLine& line : EscPosProjection::parse(w.bytes())) {
         const auto& projected = std::get<ProjectedText>(line);
@@ -168,6 +169,9 @@ TEST(EscPosProjection, GivesBackWhatTheWriterWrote) {
                                  : projected.offset < ends[1] ? 1
                                                               : 2;
         seen[part] += ink(projectedText(projected));
+        if (part == 1) {
+          rowLines.push_back(ink(projectedText(projected)));
+        }
         EXPECT_LE(ReceiptText::length(projectedText(projected)),
                   static_cast<std::size_t>(w.leftMargin() + w.lineWidth(style)) +
                       (part == 1 ? 5 + right.size() : 0))
@@ -183,7 +187,17 @@ TEST(EscPosProjection, GivesBackWhatTheWriterWrote) {
         }
       }
       EXPECT_EQ(seen[0], ink(printed(first))) << first;
-      EXPECT_EQ(seen[1], ink(printed(left + right))) << left << " | " << right;
+      // The right text ends the row's first line; the left text runs
+      // through the rest.
+      const std::u32string rightInk = ink(printed(right));
+      ASSERT_FALSE(rowLines.empty());
+      ASSERT_TRUE(rowLines.front().ends_with(rightInk)) << left << " | " << right;
+      rowLines.front().resize(rowLines.front().size() - rightInk.size());
+      std::u32string leftInk;
+      for (const std::u32string& rowLine : rowLines) {
+        leftInk += rowLine;
+      }
+      EXPECT_EQ(leftInk, ink(printed(left))) << left << " | " << right;
       EXPECT_EQ(seen[2], ink(printed(bar))) << bar;
     }
   }

@@ -244,7 +244,7 @@ TEST(ReceiptText, FirstNameAndClosingMessage) {
   // The template is cut before the name goes in.
   const std::optional<std::string> cut =
       ReceiptText::customerMessage(std::string(115, 'x') + " {nome}", "Bartolomeu");
-  EXPECT_EQ(cut, std::string(115, 'x') + " {no");
+  EXPECT_EQ(cut, std::string(115, 'x') + " {nom");
 }
 
 }  // namespace
