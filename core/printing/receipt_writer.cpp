@@ -239,40 +239,26 @@ void ReceiptWriter::note(std::string_view label, std::string_view text, BlockHig
     taggedNote(safeLabel, text, boldStyle, indent);
     return;
   }
-  const int w = lineWidth(highlight == BlockHighlight::none ? style : boldStyle);
   gap(kNoteGapDots);
-  switch (highlight) {
-    case BlockHighlight::tag:
-      bigTag(safeLabel, text, boldStyle, indent);
-      break;
-    case BlockHighlight::marker:
-      for (const std::string& noteLine : hanging(safeLabel + " \u00BB ", text, w, indent)) {
-        rawLine(noteLine, boldStyle);
-      }
-      break;
-    case BlockHighlight::frame:
-      heavyRule();
-      for (const std::string& noteLine : hanging(safeLabel + ": ", text, w, indent)) {
-        rawLine(noteLine, boldStyle);
-      }
-      heavyRule();
-      break;
-    case BlockHighlight::reverseBar:
-      for (const std::string& noteLine : hanging(safeLabel + ": ", text, w, indent)) {
-        rawLine(padRight(noteLine, w), boldStyle, true);
-      }
-      break;
-    case BlockHighlight::none:
-      for (const std::string& noteLine : hanging(safeLabel + ": ", text, w, indent)) {
-        rawLine(noteLine, style);
-      }
-      break;
-    case BlockHighlight::bold:
-    case BlockHighlight::smallTag:
-      for (const std::string& noteLine : hanging(safeLabel + ": ", text, w, indent)) {
-        rawLine(noteLine, boldStyle);
-      }
-      break;
+  if (highlight == BlockHighlight::tag) {
+    bigTag(safeLabel, text, boldStyle, indent);
+    gap(kNoteGapDots);
+    return;
+  }
+  // The other forms are the label and the hanging text as raw lines.
+  const ReceiptStyle& lineStyle = highlight == BlockHighlight::none ? style : boldStyle;
+  const int w = lineWidth(lineStyle);
+  const bool framed = highlight == BlockHighlight::frame;
+  const bool reversed = highlight == BlockHighlight::reverseBar;
+  const std::string lead = safeLabel + (highlight == BlockHighlight::marker ? " \u00BB " : ": ");
+  if (framed) {
+    heavyRule();
+  }
+  for (const std::string& noteLine : hanging(lead, text, w, indent)) {
+    rawLine(reversed ? padRight(noteLine, w) : noteLine, lineStyle, reversed);
+  }
+  if (framed) {
+    heavyRule();
   }
   gap(kNoteGapDots);
 }
