@@ -5,7 +5,10 @@
 // parsing can beat.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "core/printing/block_style.h"
 #include "core/printing/escpos_projection.h"
@@ -94,11 +97,16 @@ BENCHMARK(BM_RenderDeliveryTicket)->Arg(48)->Arg(64);
 
 void BM_ProjectDeliveryTicket(benchmark::State& state) {
   const pdv::Bytes bytes = deliveryTicket(static_cast<int>(state.range(0)));
+  std::vector<pdv::ProjectedLine> lines;
   for (auto _ : state) {
-    auto lines = pdv::EscPosProjection::parse(bytes);
+    lines = pdv::EscPosProjection::parse(bytes);
     benchmark::DoNotOptimize(lines.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["lines"] =
+      static_cast<double>(std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+        return std::holds_alternative<pdv::ProjectedText>(line);
+      }));
 }
 BENCHMARK(BM_ProjectDeliveryTicket)->Arg(48)->Arg(64);
 
