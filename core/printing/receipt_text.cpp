@@ -11,6 +11,11 @@ namespace pdv {
 
 namespace {
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool isFilled(const std::optional<std::string_view>& text) {
   return text && !trimUnicodeSpace(*text).empty();
 }
@@ -150,19 +155,16 @@ bool isPlaceholderAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::size_t ReceiptText::length(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) {
-    // Every byte but a continuation byte starts a character.
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++count;
-    }
+  // Counted as the encoder walks the text: a byte of broken UTF-8 is one
+  // character, printed as "?".
+  if (isAscii(text)) {
+    return text.size();
   }
-  return count;
+  return toCodePoints(text).size();
 }
 
 std::string ReceiptText::latin1Safe(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (isAscii(text)) {
     return std::string(text);
   }
   std::string out;

@@ -108,6 +108,10 @@ TEST(ReceiptText, Rows) {
   EXPECT_EQ(ReceiptText::center("abc", 8), "  abc   ");
   EXPECT_EQ(ReceiptText::center("abcdef", 4), "abcdef");
   EXPECT_EQ(ReceiptText::center("ção", 5), " ção ");
+  // Broken UTF-8 counts a character per stray byte, as it prints.
+  EXPECT_EQ(ReceiptText::length("a\xC3\xA7\xA7"
+                                "b"),
+            4U);
 }
 
 TEST(ReceiptText, MoneyPaymentsAndTypes) {
