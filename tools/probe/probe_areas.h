@@ -74,5 +74,10 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// Printed documents: receipt texts, code pages, printer models, the writer's
+// sizes and the ESC/POS projection.
+void registerPrintingEntries(ProbeRegistry& registry);
+// `pdv-probe escpos project|sheet ...`.
+int runEscPosVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe
