@@ -74,5 +74,8 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// The WhatsApp inbox: records, call failures and replies, number options,
+// phone display, message formatting, palette and avatar rules.
+void registerInboxEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
