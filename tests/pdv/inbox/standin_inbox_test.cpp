@@ -5,10 +5,13 @@
 #include <boost/json.hpp>
 #include <memory>
 
+#include "core/models/inbox/inbox_conversation.h"
+#include "core/models/inbox/inbox_message.h"
 #include "core/models/json/json_text.h"
 #include "core/net/soup_http_client.h"
 #include "core/sync/inbox_conversation_event.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/inbox_calls.h"
 
 namespace pdv {
@@ -80,6 +83,32 @@ TEST_F(StandinInboxTest, MediaIsServedToTheSessionsTokenByMessageId) {
   EXPECT_EQ(get("/inbox-media/other", server_->token()).status, 404);
   ASSERT_EQ(server_->inboxMedia().requests().size(), 2u);
   EXPECT_EQ(server_->inboxMedia().requests()[0].path, "/msg 1/ç");
+}
+
+// The demo store's conversations are what the terminal's readers accept.
+TEST(StandinDemoInboxTest, DemoConversationsAreWhatTheReadersAccept) {
+  standin::StandinServer server;
+  const standin::DemoDispatch demo = standin::installDemoDispatch(server);
+  ASSERT_NE(demo.inbox, nullptr);
+  std::size_t messages = 0;
+  for (const char* id :
+       {"conv-demo-maria", "conv-demo-joao", "conv-demo-ana", "conv-demo-carlos"}) {
+    const auto conversation = demo.inbox->conversation(id);
+    ASSERT_TRUE(conversation) << id;
+    const InboxConversation read = InboxConversation::fromJson(*conversation);
+    EXPECT_NE(read.state, InboxConversationState::unknown) << id;
+    EXPECT_TRUE(read.lastMessageAt) << id;
+    for (const auto& message : demo.inbox->messages(id)) {
+      const InboxMessage m = InboxMessage::fromJson(message);
+      EXPECT_NE(m.kind, InboxMessageKind::unknown) << m.id;
+      EXPECT_NE(m.direction, InboxDirection::unknown) << m.id;
+      ++messages;
+    }
+  }
+  EXPECT_GE(messages, 10u);
+  const auto contact = InboxMessage::fromJson(demo.inbox->messages("conv-demo-ana").back());
+  ASSERT_TRUE(contact.media);
+  EXPECT_EQ(contact.media->contactPhone(), "+55 11 91234-5678");
 }
 
 }  // namespace
