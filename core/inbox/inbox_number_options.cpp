@@ -15,31 +15,21 @@ bool servesStore(const InboxInstance& instance, const std::optional<std::string>
              instance.storeIds.end();
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      out += separator;
-    }
-    out += parts[i];
-  }
-  return out;
-}
-
 InboxNumberOption optionOf(const std::vector<const InboxInstance*>& group,
                            const InboxStoreName& storeName) {
   const InboxInstance& reference = *group.front();
-  std::vector<std::string> names;
+  // Each store's name once, in first-seen order, joined as they come.
+  std::vector<std::string> seen;
+  std::string names;
   for (const InboxInstance* instance : group) {
     for (const std::string& id : instance->storeIds) {
       std::optional<std::string> name = storeName ? storeName(id) : std::nullopt;
-      if (!name) {
+      std::string trimmed(trimUnicodeSpace(name.value_or("")));
+      if (trimmed.empty() || std::find(seen.begin(), seen.end(), trimmed) != seen.end()) {
         continue;
       }
-      std::string trimmed(trimUnicodeSpace(*name));
-      if (!trimmed.empty() && std::find(names.begin(), names.end(), trimmed) == names.end()) {
-        names.push_back(std::move(trimmed));
-      }
+      names += (names.empty() ? "" : ", ") + trimmed;
+      seen.push_back(std::move(trimmed));
     }
   }
   std::optional<std::string> phone;
@@ -48,9 +38,9 @@ InboxNumberOption optionOf(const std::vector<const InboxInstance*>& group,
   }
   std::string label;
   if (!names.empty() && phone) {
-    label = joined(names, ", ") + " · " + *phone;
+    label = names + " · " + *phone;
   } else if (!names.empty()) {
-    label = joined(names, ", ");
+    label = names;
   } else if (phone) {
     label = *phone;
   } else {

@@ -2,6 +2,7 @@
 
 #include "core/models/json/iso_date_time.h"
 #include "core/models/json/json_format_error.h"
+#include "core/models/json/json_integer.h"
 
 namespace pdv::inbox_fields {
 
@@ -28,16 +29,7 @@ bool trueOnly(const boost::json::object& json, std::string_view key) {
 
 std::optional<std::int64_t> integer(const boost::json::object& json, std::string_view key) {
   const auto* value = json.if_contains(key);
-  if (value == nullptr) {
-    return std::nullopt;
-  }
-  if (value->is_int64()) {
-    return value->get_int64();
-  }
-  if (value->is_uint64() && value->get_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
-    return static_cast<std::int64_t>(value->get_uint64());
-  }
-  return std::nullopt;
+  return value == nullptr ? std::nullopt : jsonInt64(*value);
 }
 
 std::optional<double> number(const boost::json::object& json, std::string_view key) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/models/json/json_format_error.h"
+#include "core/models/json/json_integer.h"
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv::summary_fields {
@@ -18,11 +19,8 @@ std::int64_t toInteger(const boost::json::value* value, std::string_view key) {
   if (value == nullptr) {
     fail(key);
   }
-  if (value->is_int64()) {
-    return value->get_int64();
-  }
-  if (value->is_uint64() && value->get_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
-    return static_cast<std::int64_t>(value->get_uint64());
+  if (const auto whole = jsonInt64(*value)) {
+    return *whole;
   }
   if (value->is_double()) {
     const double truncated = std::trunc(value->get_double());
