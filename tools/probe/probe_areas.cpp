@@ -29,6 +29,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
   registerPrintingEntries(registry);
+  registerInboxEntries(registry);
 }
 
 }  // namespace pdv::probe

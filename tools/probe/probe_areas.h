@@ -79,5 +79,8 @@ void registerDisplayEntries(ProbeRegistry& registry);
 void registerPrintingEntries(ProbeRegistry& registry);
 // `pdv-probe escpos project|sheet ...`.
 int runEscPosVerb(const std::vector<std::string>& args);
+// The WhatsApp inbox: records, call failures and replies, number options,
+// phone display, message formatting, palette and avatar rules.
+void registerInboxEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

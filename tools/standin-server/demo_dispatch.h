@@ -11,11 +11,14 @@ namespace pdv::standin {
 
 class StandinServer;
 class OrderWorkflowCalls;
+class InboxCalls;
 
 struct DemoDispatch {
   // Control numbers per store and the manager PINs ("next-control",
   // "pin-verify").
   std::shared_ptr<OrderWorkflowCalls> orderWorkflow;
+  // The WhatsApp inbox with the demo conversations (demo/whatsapp-inbox.json).
+  std::shared_ptr<InboxCalls> inbox;
 };
 
 DemoDispatch installDemoDispatch(StandinServer& server);
