@@ -2,12 +2,14 @@
 
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
+#include "tools/standin-server/store_status_calls.h"
 
 namespace pdv::standin {
 
 DemoDispatch installDemoDispatch(StandinServer& server) {
   DemoDispatch dispatch;
   dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
+  installStoreStatusCalls(server);
   return dispatch;
 }
 

@@ -12,6 +12,8 @@ namespace pdv::standin {
 class StandinServer;
 class OrderWorkflowCalls;
 
+// The demo stores' legs are opened and closed through "set-store-status"
+// (store_status_calls.h).
 struct DemoDispatch {
   // Control numbers per store and the manager PINs ("next-control",
   // "pin-verify").
