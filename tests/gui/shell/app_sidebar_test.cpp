@@ -126,6 +126,15 @@ class HomeChromeTest : public test::ChromeFixture {
   HomeChromeTest()
       : ChromeFixture({overrideWithValue(gateStateProvider, openGate()),
                        overrideWithValue(syncCelebrationFinishedProvider, true)}) {}
+
+  // Shows `app` at `location`; its rail, or none without the signed-in frame.
+  AppSidebar* openAt(PdvApp& app, const std::string& location) {
+    showInWindow(app);
+    test::runToCompletion(container_.read(appRouterProvider)->go(location));
+    settle();
+    auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
+    return shell != nullptr ? &shell->sidebar() : nullptr;
+  }
 };
 
 TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
@@ -142,14 +151,11 @@ TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   });
   inbox().setEnabled(true);
   PdvApp app(container_, time_);
-  showInWindow(app);
+  AppSidebar* shown = openAt(app, "/dashboard");
   auto router = container_.read(appRouterProvider);
-  test::runToCompletion(router->go("/dashboard"));
-  settle();
   EXPECT_EQ(router->location(), "/dashboard");
-  auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
-  ASSERT_NE(shell, nullptr);
-  AppSidebar& rail = shell->sidebar();
+  ASSERT_NE(shown, nullptr);
+  AppSidebar& rail = *shown;
   EXPECT_EQ(rail.current(), D::dashboard);
   EXPECT_TRUE(hasClass(*rail.tileFor(D::dashboard), "current"));
   auto* page = app.routerView().currentPage();
@@ -215,14 +221,11 @@ TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
 TEST_F(HomeChromeTest, EveryTileOpensItsSectionWithTheInboxOnAndOff) {
   signIn("Ana Souza");
   PdvApp app(container_, time_);
-  showInWindow(app);
+  AppSidebar* shown = openAt(app, "/customers");
+  ASSERT_NE(shown, nullptr);
+  AppSidebar& rail = *shown;
   auto router = container_.read(appRouterProvider);
   auto path = [&router] { return router->snapshot().current.path; };
-  test::runToCompletion(router->go("/customers"));
-  settle();
-  auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
-  ASSERT_NE(shell, nullptr);
-  AppSidebar& rail = shell->sidebar();
 
   for (const bool enabled : {false, true}) {
     SCOPED_TRACE(enabled ? "inbox on" : "inbox off");
@@ -296,14 +299,11 @@ TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
   signIn("Ana Souza");
   inbox().setEnabled(true);
   PdvApp app(container_, time_);
-  showInWindow(app);
+  AppSidebar* rail = openAt(app, "/customers");
+  ASSERT_NE(rail, nullptr);
   auto router = container_.read(appRouterProvider);
-  test::runToCompletion(router->go("/customers"));
-  settle();
-  auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
-  ASSERT_NE(shell, nullptr);
-  Gtk::Button* customers = shell->sidebar().tileFor(D::customers);
-  Gtk::Button* inboxTile = shell->sidebar().tileFor(D::inbox);
+  Gtk::Button* customers = rail->tileFor(D::customers);
+  Gtk::Button* inboxTile = rail->tileFor(D::inbox);
   ASSERT_NE(inboxTile, nullptr);
   pointAt(*customers, customers->get_allocated_width() / 2, customers->get_allocated_height() / 2,
           false);

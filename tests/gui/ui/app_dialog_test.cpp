@@ -7,13 +7,14 @@
 namespace pdv {
 namespace {
 
-Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) {
+// The first widget under `root` (itself included) that `matches`.
+Gtk::Widget* findFirst(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& matches) {
+  if (matches(root)) {
     return &root;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findByName(*child, name)) {
+      if (Gtk::Widget* found = findFirst(*child, matches)) {
         return found;
       }
     }
@@ -21,18 +22,13 @@ Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {
   return nullptr;
 }
 
+Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {
+  return findFirst(root, [&name](Gtk::Widget& w) { return w.get_name() == name; });
+}
+
 Gtk::Widget* findWithClass(Gtk::Widget& root, const std::string& cssClass) {
-  if (root.get_style_context()->has_class(cssClass)) {
-    return &root;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findWithClass(*child, cssClass)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
+  return findFirst(
+      root, [&cssClass](Gtk::Widget& w) { return w.get_style_context()->has_class(cssClass); });
 }
 
 class AppDialogTest : public test::WidgetFixture {
