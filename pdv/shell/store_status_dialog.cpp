@@ -59,18 +59,21 @@ Task<void> launchSchedule(std::shared_ptr<UriLauncher> launcher, std::string url
 
 }  // namespace
 
+StoreStatusPanelActions storeStatusCommandActions(ProviderContainer& container) {
+  ProviderContainer* owner = &container;
+  StoreStatusPanelActions actions;
+  actions.apply = [owner](StoreLeg leg, StoreStatusChoice choice) {
+    owner->read(storeStatusCommandProvider.notifier()).apply(leg, choice).detach();
+  };
+  actions.applyBoth = [owner](StoreStatusChoice choice) {
+    owner->read(storeStatusCommandProvider.notifier()).applyBoth(choice).detach();
+  };
+  return actions;
+}
+
 const Provider<StoreStatusPanelActions> storeStatusPanelActionsProvider{
-    "storeStatusPanelActionsProvider", [](Ref& ref) {
-      ProviderContainer* container = &ref.container();
-      StoreStatusPanelActions actions;
-      actions.apply = [container](StoreLeg leg, StoreStatusChoice choice) {
-        container->read(storeStatusCommandProvider.notifier()).apply(leg, choice).detach();
-      };
-      actions.applyBoth = [container](StoreStatusChoice choice) {
-        container->read(storeStatusCommandProvider.notifier()).applyBoth(choice).detach();
-      };
-      return actions;
-    }};
+    "storeStatusPanelActionsProvider",
+    [](Ref& ref) { return storeStatusCommandActions(ref.container()); }};
 
 StoreStatusPanel::StoreStatusPanel(ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),

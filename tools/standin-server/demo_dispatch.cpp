@@ -5,6 +5,7 @@
 #include "tools/standin-server/inbox_calls.h"
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
+#include "tools/standin-server/store_status_calls.h"
 
 namespace pdv::standin {
 
@@ -13,6 +14,7 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
   dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
   dispatch.inbox = InboxCalls::install(server);
   dispatch.inbox->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "whatsapp-inbox.json");
+  installStoreStatusCalls(server);
   return dispatch;
 }
 

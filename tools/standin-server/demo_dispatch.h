@@ -13,6 +13,8 @@ class StandinServer;
 class OrderWorkflowCalls;
 class InboxCalls;
 
+// The demo stores' legs are opened and closed through "set-store-status"
+// (store_status_calls.h).
 struct DemoDispatch {
   // Control numbers per store and the manager PINs ("next-control",
   // "pin-verify").
