@@ -26,6 +26,7 @@
 #include "ui/dialog/app_dialog.h"
 
 namespace pdv {
+namespace sign_in_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -326,4 +327,5 @@ TEST(SignInEndToEnd, OnlineSignInThenOfflineSignInThenAnExitThatKeepsTheQueue) {
 }
 
 }  // namespace
+}  // namespace sign_in_e2e_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace inbox_numbers_test {
 namespace {
 
 TEST(InboxFormatPhoneTest, BrazilianNumbersWithCountryCode) {
@@ -107,4 +108,5 @@ TEST(InboxNumberOptionsTest, MatchingByPhoneThenInstance) {
 }
 
 }  // namespace
+}  // namespace inbox_numbers_test
 }  // namespace pdv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace inbox_palette_test {
 namespace {
 
 TEST(InboxPaletteTest, LightAndDark) {
@@ -62,4 +63,5 @@ TEST(InboxPaletteTest, LoadableAvatarAddresses) {
 }
 
 }  // namespace
+}  // namespace inbox_palette_test
 }  // namespace pdv

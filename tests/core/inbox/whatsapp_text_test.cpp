@@ -6,6 +6,7 @@
 #include <string>
 
 namespace pdv {
+namespace whatsapp_text_test {
 namespace {
 
 // One part as "text{w700,i,s,u,m,q -> uri}"; parts joined by "|".
@@ -229,4 +230,5 @@ TEST(InboxLinkSegmentsTest, CutsTextAroundLinks) {
 }
 
 }  // namespace
+}  // namespace whatsapp_text_test
 }  // namespace pdv

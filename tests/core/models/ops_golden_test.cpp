@@ -55,7 +55,7 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
   *os << c.fixture;
 }
 
-class OpsGoldenTest : public testing::TestWithParam<GoldenCase> {};
+class OpsGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(OpsGoldenTest, ReadsInputAndWritesGoldenStably) {
   const GoldenCase& c = GetParam();
@@ -73,7 +73,7 @@ TEST_P(OpsGoldenTest, ReadsInputAndWritesGoldenStably) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, OpsGoldenTest,
-    testing::Values(
+    ::testing::Values(
         GoldenCase{"sync/sync_queue_item_full", roundTripOf<SyncQueueItem>()},
         GoldenCase{"sync/sync_queue_item_minimal", roundTripOf<SyncQueueItem>()},
         GoldenCase{"cashier/cashier_model_open", roundTripOf<CashierModel>()},
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"printer/bluetooth_printer_config_empty", roundTripOf<BluetoothPrinterConfig>()},
         GoldenCase{"printer/bluetooth_printer_model_empty", roundTripOf<BluetoothPrinterModel>()},
         GoldenCase{"printer/bluetooth_printer_model_full", roundTripOf<BluetoothPrinterModel>()}),
-    [](const testing::TestParamInfo<GoldenCase>& info) {
+    [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.fixture;
       for (char& ch : name) {
         if (ch == '/') {

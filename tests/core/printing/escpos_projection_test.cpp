@@ -12,6 +12,7 @@
 #include "core/utils/text_utils.h"
 
 namespace pdv {
+namespace escpos_projection_test {
 namespace {
 
 using Lines = std::vector<ProjectedLine>;
@@ -204,4 +205,5 @@ TEST(EscPosProjection, GivesBackWhatTheWriterWrote) {
 }
 
 }  // namespace
+}  // namespace escpos_projection_test
 }  // namespace pdv

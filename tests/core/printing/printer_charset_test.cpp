@@ -12,6 +12,7 @@
 #include "core/printing/printer_model_profile.h"
 
 namespace pdv {
+namespace printer_charset_test {
 namespace {
 
 // The code point glibc's iconv reads for one byte of a code page, or none
@@ -152,4 +153,5 @@ TEST(PrinterModelProfiles, ListAndLookUp) {
 }
 
 }  // namespace
+}  // namespace printer_charset_test
 }  // namespace pdv

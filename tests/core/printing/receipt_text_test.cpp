@@ -8,6 +8,7 @@
 #include "core/models/order/order_product.h"
 
 namespace pdv {
+namespace receipt_text_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -252,4 +253,5 @@ TEST(ReceiptText, FirstNameAndClosingMessage) {
 }
 
 }  // namespace
+}  // namespace receipt_text_test
 }  // namespace pdv

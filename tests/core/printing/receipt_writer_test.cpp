@@ -13,6 +13,7 @@
 #include "tests/support/json_golden.h"
 
 namespace pdv {
+namespace receipt_writer_test {
 namespace {
 
 using escpos::PosAlign;
@@ -319,4 +320,5 @@ TEST(ReceiptWriter, GoldenOperations) {
 }
 
 }  // namespace
+}  // namespace receipt_writer_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "tests/support/json_golden.h"
 
 namespace pdv {
+namespace test_sheets_test {
 namespace {
 
 std::vector<std::string> printedLines(ByteView bytes) {
@@ -97,4 +98,5 @@ TEST(TestSheets, GoldenSheets) {
 }
 
 }  // namespace
+}  // namespace test_sheets_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/gui/support/keyboard.h"
 
 namespace pdv {
+namespace login_screen_test {
 namespace {
 
 class LoginScreenTest : public test::GateFixture {
@@ -367,4 +368,5 @@ TEST_F(LoginScreenTest, TheKeyboardAloneFillsAndSubmitsTheForm) {
 }
 
 }  // namespace
+}  // namespace login_screen_test
 }  // namespace pdv

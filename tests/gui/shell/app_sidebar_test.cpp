@@ -13,6 +13,7 @@
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
+namespace app_sidebar_test {
 namespace {
 
 using D = SidebarDestination;
@@ -333,4 +334,5 @@ TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
 }
 
 }  // namespace
+}  // namespace app_sidebar_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
+namespace app_dialog_test {
 namespace {
 
 // The first widget under `root` (itself included) that `matches`.
@@ -284,4 +285,5 @@ TEST_F(DialogButtonRowTest, LinesFillGreedilyAndHiddenButtonsTakeNoPlace) {
 }
 
 }  // namespace
+}  // namespace app_dialog_test
 }  // namespace pdv

@@ -15,6 +15,7 @@
 #include "tools/standin-server/inbox_calls.h"
 
 namespace pdv {
+namespace inbox_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -317,4 +318,5 @@ TEST_F(InboxServiceTest, UnreadableRepliesAreInternalFailures) {
 }
 
 }  // namespace
+}  // namespace inbox_service_test
 }  // namespace pdv

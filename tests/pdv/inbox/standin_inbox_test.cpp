@@ -15,6 +15,7 @@
 #include "tools/standin-server/inbox_calls.h"
 
 namespace pdv {
+namespace standin_inbox_test {
 namespace {
 
 class StandinInboxTest : public test::SyncHarness {
@@ -112,4 +113,5 @@ TEST(StandinDemoInboxTest, DemoConversationsAreWhatTheReadersAccept) {
 }
 
 }  // namespace
+}  // namespace standin_inbox_test
 }  // namespace pdv

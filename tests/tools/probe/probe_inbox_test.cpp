@@ -3,6 +3,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_inbox_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -62,3 +64,5 @@ TEST(ProbeInboxTest, CallsTheRules) {
 }
 
 }  // namespace
+
+}  // namespace probe_inbox_test

@@ -6,6 +6,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_printing_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -86,3 +88,5 @@ TEST(ProbePrinting, PrintsSheetBytesInHex) {
 }
 
 }  // namespace
+
+}  // namespace probe_printing_test

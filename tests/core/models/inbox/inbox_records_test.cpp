@@ -15,6 +15,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv {
+namespace inbox_records_test {
 namespace {
 
 boost::json::object obj(std::string_view text) {
@@ -328,4 +329,5 @@ TEST(InboxConversationTest, CopyWithAvatarMarksTheAvatarKnown) {
 }
 
 }  // namespace
+}  // namespace inbox_records_test
 }  // namespace pdv
