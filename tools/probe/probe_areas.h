@@ -74,5 +74,10 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// Print job payloads: store header, additions, table bills, cash reports.
+void registerPrintingEntries(ProbeRegistry& registry);
+// `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
+// table bill map for "table") on stdin, the job's payload on stdout.
+int runPrintVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe
