@@ -83,8 +83,9 @@ const Provider<BluetoothTicketRenderer> bluetoothTicketRendererProvider{
 
 const Provider<std::shared_ptr<BluetoothPrinterService>> bluetoothPrinterServiceProvider{
     "bluetoothPrinterServiceProvider", [](Ref& ref) {
-      auto service = std::make_shared<BluetoothPrinterService>(
-          ref.watch(bluetoothPrinterRepositoryProvider), ref.watch(bluetoothTicketRendererProvider));
+      auto service =
+          std::make_shared<BluetoothPrinterService>(ref.watch(bluetoothPrinterRepositoryProvider),
+                                                    ref.watch(bluetoothTicketRendererProvider));
       ref.onDispose([service] { service->dispose(); });
       return service;
     }};

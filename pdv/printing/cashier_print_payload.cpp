@@ -1,7 +1,7 @@
 #include "pdv/printing/cashier_print_payload.h"
 
-#include <boost/json/array.hpp>
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -156,9 +156,8 @@ std::vector<PaymentRow> paymentSummary(const std::vector<CashierMovementModel>& 
     }
     PaymentRow* row = rowOf(*key);
     if (row == nullptr) {
-      rows.push_back(PaymentRow{.key = *key,
-                                .name = m.displayName(methods),
-                                .type = m.paymentKind.value_or("")});
+      rows.push_back(PaymentRow{
+          .key = *key, .name = m.displayName(methods), .type = m.paymentKind.value_or("")});
       row = &rows.back();
     }
     row->total = checkedAdd(row->total, m.amountCents);
@@ -242,14 +241,16 @@ std::optional<std::pair<boost::json::array, boost::json::array>> ordersByType(
       }
       paymentFee = checkedAdd(paymentFee, orZero(order->paymentFeeCents));
       discount = checkedAdd(discount, orZero(order->discountCents));
-      additional = checkedAdd(additional, order->ifood ? orZero(order->ifood->totalAdditionalFeeCents) : 0);
       additional =
-          checkedAdd(additional, order->food99 ? orZero(order->food99->totalAdditionalFeeCents) : 0);
+          checkedAdd(additional, order->ifood ? orZero(order->ifood->totalAdditionalFeeCents) : 0);
+      additional = checkedAdd(additional,
+                              order->food99 ? orZero(order->food99->totalAdditionalFeeCents) : 0);
       total = checkedAdd(total, order->totalPriceCents);
     }
     std::vector<CashierMovementModel> ofType;
-    std::copy_if(movements.begin(), movements.end(), std::back_inserter(ofType),
-                 [&ids](const CashierMovementModel& m) { return m.orderId && ids.contains(*m.orderId); });
+    std::copy_if(
+        movements.begin(), movements.end(), std::back_inserter(ofType),
+        [&ids](const CashierMovementModel& m) { return m.orderId && ids.contains(*m.orderId); });
     const std::string_view wire = type.wire();
     summaries.push_back(boost::json::object{
         {"type", wire},
@@ -271,12 +272,10 @@ std::optional<std::pair<boost::json::array, boost::json::array>> ordersByType(
 
 }  // namespace
 
-boost::json::object buildLegacyCashierPrintPayload(const CashierModel& cashier,
-                                                   const std::vector<CashierMovementModel>& movements,
-                                                   std::optional<std::int64_t> countedCents,
-                                                   const OrdersById& orders,
-                                                   const PaymentMethodsById& paymentMethods,
-                                                   const std::string& storeName) {
+boost::json::object buildLegacyCashierPrintPayload(
+    const CashierModel& cashier, const std::vector<CashierMovementModel>& movements,
+    std::optional<std::int64_t> countedCents, const OrdersById& orders,
+    const PaymentMethodsById& paymentMethods, const std::string& storeName) {
   const DrawerFlow flow = drawerFlow(movements);
   const std::int64_t expected = flow.expectedCash();
   const std::optional<std::int64_t> counted =
@@ -316,9 +315,9 @@ boost::json::object buildLegacyCashierPrintPayload(const CashierModel& cashier,
   boost::json::object resume{
       {"cashier", std::move(drawer)},
       {"paymentsByType", paymentRows(paymentSummary(movements, paymentMethods), std::nullopt)},
-      {"totals", boost::json::object{{"total", reaisOf(salesTotal)},
-                                     {"count", count},
-                                     {"averageTicket", reaisOf(average)}}},
+      {"totals",
+       boost::json::object{
+           {"total", reaisOf(salesTotal)}, {"count", count}, {"averageTicket", reaisOf(average)}}},
   };
   if (auto byType = ordersByType(movements, sold, orders, paymentMethods)) {
     resume["ordersByType"] = std::move(byType->first);

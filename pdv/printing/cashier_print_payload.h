@@ -24,12 +24,10 @@ using OrdersById = std::map<std::string, OrderModel, std::less<>>;
 // cash flow, totals per payment method, sales totals and, only when every
 // sold order is among `orders`, the breakdown by order type). The counted
 // cash is `countedCents`, else the register's closing amount.
-boost::json::object buildLegacyCashierPrintPayload(const CashierModel& cashier,
-                                                   const std::vector<CashierMovementModel>& movements,
-                                                   std::optional<std::int64_t> countedCents,
-                                                   const OrdersById& orders,
-                                                   const PaymentMethodsById& paymentMethods,
-                                                   const std::string& storeName);
+boost::json::object buildLegacyCashierPrintPayload(
+    const CashierModel& cashier, const std::vector<CashierMovementModel>& movements,
+    std::optional<std::int64_t> countedCents, const OrdersById& orders,
+    const PaymentMethodsById& paymentMethods, const std::string& storeName);
 
 // "cashier" (branch and user) and "movimentation" (the movement).
 boost::json::object buildLegacyCashierMovementPrintPayload(const CashierModel& cashier,

@@ -56,8 +56,7 @@ PrintPayloadFile writePayloadFile(const std::string& data) {
                             .count();
     const std::filesystem::path path = folder / ("corvel-print-" + std::to_string(micros) + "-" +
                                                  std::to_string(randomWord()) + ".b64");
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST && attempt < 8) {
         continue;
@@ -299,9 +298,8 @@ Task<std::optional<CheckUpdateResult>> PrintClientCliService::checkUpdate() {
 }
 
 const Provider<std::shared_ptr<PrintClientCliService>> printClientCliServiceProvider{
-    "printClientCliServiceProvider", [](Ref& ref) {
-      return std::make_shared<PrintClientCliService>(ref.read(schedulerProvider));
-    }};
+    "printClientCliServiceProvider",
+    [](Ref& ref) { return std::make_shared<PrintClientCliService>(ref.read(schedulerProvider)); }};
 
 namespace {
 

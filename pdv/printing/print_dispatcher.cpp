@@ -23,8 +23,7 @@ PrintDispatchResult outcomeOf(bool anyRan, bool anyFailed) {
 }
 
 bool failedToRun(const PrintJobRun& run) {
-  return run.status == PrintJobRun::Status::failed ||
-         run.status == PrintJobRun::Status::timedOut;
+  return run.status == PrintJobRun::Status::failed || run.status == PrintJobRun::Status::timedOut;
 }
 
 // A value read for a payload; a source that cannot be read (no session, a
@@ -67,9 +66,9 @@ PaymentMethodsById paymentMethodsOf(ProviderContainer& container) {
 boost::json::object orderPayloadIn(ProviderContainer& container, const OrderModel& order) {
   const std::optional<AuthUser> user =
       readOr([&] { return container.read(currentUserProvider); }, std::optional<AuthUser>());
-  const auto store = readOr(
-      [&] { return container.read(storeRepositoryProvider)->getById(order.storeId); },
-      StoreRepository::Ptr());
+  const auto store =
+      readOr([&] { return container.read(storeRepositoryProvider)->getById(order.storeId); },
+             StoreRepository::Ptr());
   const auto note = readOr(
       [&] { return container.read(fiscalDocumentRepositoryProvider)->noteForOrder(order.id); },
       FiscalDocumentRepository::Ptr());
@@ -93,9 +92,8 @@ PrintDispatcherSources sourcesIn(ProviderContainer* container,
                                  std::shared_ptr<PrintClientCliService> printClient) {
   return PrintDispatcherSources{
       .printClient = std::move(printClient),
-      .orderPayload = [container](const OrderModel& order) {
-        return orderPayloadIn(*container, order);
-      },
+      .orderPayload =
+          [container](const OrderModel& order) { return orderPayloadIn(*container, order); },
       .cashierPayload =
           [container](const CashierModel& cashier,
                       const std::vector<CashierMovementModel>& movements,
@@ -106,14 +104,16 @@ PrintDispatcherSources sourcesIn(ProviderContainer* container,
           },
       .movementPayload =
           [container](const CashierModel& cashier, const CashierMovementModel& movement) {
-            return buildLegacyCashierMovementPrintPayload(
-                cashier, movement, paymentMethodsOf(*container),
-                storeNameOf(*container, cashier.storeId));
+            return buildLegacyCashierMovementPrintPayload(cashier, movement,
+                                                          paymentMethodsOf(*container),
+                                                          storeNameOf(*container, cashier.storeId));
           },
-      .freightPlaceName = [container](const std::string& placeId) {
-        return readOr([&] { return container->read(freightRepositoryProvider)->placeName(placeId); },
-                      std::optional<std::string>());
-      },
+      .freightPlaceName =
+          [container](const std::string& placeId) {
+            return readOr(
+                [&] { return container->read(freightRepositoryProvider)->placeName(placeId); },
+                std::optional<std::string>());
+          },
   };
 }
 
@@ -146,10 +146,9 @@ Task<PrintDispatchResult> PrintDispatcher::printOrder(OrderModel order,
     // One copy after the other, in the order asked: a copy that hangs is
     // killed at its limit and the next one still prints.
     for (const PrintType type : types) {
-      Task<PrintJobRun> running =
-          sources_.printClient->runJob(std::string(type.wire()),
-                                       orderPrintData(type, map, additionIds),
-                                       PrintClientCliService::kJobLimit);
+      Task<PrintJobRun> running = sources_.printClient->runJob(
+          std::string(type.wire()), orderPrintData(type, map, additionIds),
+          PrintClientCliService::kJobLimit);
       const PrintJobRun run = co_await std::move(running);
       anyRan = anyRan || run.ran();
       anyFailed = anyFailed || failedToRun(run);
@@ -199,8 +198,7 @@ Task<PrintDispatchResult> PrintDispatcher::printCashier(CashierModel cashier,
     co_return PrintDispatchResult::notConfigured;
   }
   try {
-    boost::json::object payload =
-        sources_.cashierPayload(cashier, movements, countedCents, orders);
+    boost::json::object payload = sources_.cashierPayload(cashier, movements, countedCents, orders);
     Task<PrintJobRun> running = sources_.printClient->runJob("cashier", std::move(payload),
                                                              PrintClientCliService::kJobLimit);
     const PrintJobRun run = co_await std::move(running);

@@ -42,7 +42,8 @@ double reaisOf(std::int64_t cents) {
 }
 
 ReceiptHeader receiptHeaderFor(const std::optional<std::string>& fallbackStoreName,
-                               const StoreModel* store, const std::optional<std::string>& userName) {
+                               const StoreModel* store,
+                               const std::optional<std::string>& userName) {
   ReceiptHeader header;
   if (store != nullptr) {
     header.storeName = nonBlank(store->name);
@@ -75,8 +76,8 @@ boost::json::object orderPrintMap(const OrderModel& order, const OrderPrintSourc
       receiptHeaderFor(sources.fallbackStoreName, sources.store, sources.userName);
   map["branch"] = branchPayload(order.storeId, header);
   if (sources.userId) {
-    map["user"] = boost::json::object{{"id", *sources.userId},
-                                      {"name", sources.userName.value_or("")}};
+    map["user"] =
+        boost::json::object{{"id", *sources.userId}, {"name", sources.userName.value_or("")}};
   }
   if (sources.note != nullptr) {
     map["nfce"] = sources.note->toJson();
@@ -103,8 +104,8 @@ boost::json::object orderPrintData(PrintType type, const boost::json::object& or
 
 OrderModel withPlaceName(const OrderModel& order, const FreightPlaceName& placeName) {
   const std::optional<OrderShippingAddress>& address = order.shippingAddress;
-  if (!address || !address->freightPlaceId || address->place ||
-      nonBlank(address->placeName) || !placeName) {
+  if (!address || !address->freightPlaceId || address->place || nonBlank(address->placeName) ||
+      !placeName) {
     return order.copy();
   }
   std::optional<std::string> name = placeName(*address->freightPlaceId);

@@ -130,8 +130,7 @@ const Provider<std::shared_ptr<PrintSpoolerService>> printSpoolerServiceProvider
             job.type == PrintType::production
                 ? bluetooth->printProductionTicket(job.order, job.additionItemIds,
                                                    static_cast<int>(config.quantityViaProduction))
-                : bluetooth->printOrderTicket(job.order,
-                                              static_cast<int>(config.quantityViaOrder));
+                : bluetooth->printOrderTicket(job.order, static_cast<int>(config.quantityViaOrder));
         return printedWell(std::move(printing));
       };
       auto spooler = std::make_shared<PrintSpoolerService>(print, ref.read(schedulerProvider));

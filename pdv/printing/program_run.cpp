@@ -118,7 +118,8 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
   }
 
   static void waited(GObject*, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<std::shared_ptr<ProgramRun>> held(static_cast<std::shared_ptr<ProgramRun>*>(data));
+    std::unique_ptr<std::shared_ptr<ProgramRun>> held(
+        static_cast<std::shared_ptr<ProgramRun>*>(data));
     ProgramRun& self = **held;
     g_subprocess_wait_finish(self.process_, result, nullptr);
     self.exited_ = true;
@@ -189,10 +190,11 @@ Task<ProgramOutput> runProgram(std::vector<std::string> argv, milliseconds limit
   }
   args.push_back(nullptr);
   GError* error = nullptr;
-  GSubprocess* process = g_subprocess_newv(
-      args.data(),
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
-      &error);
+  GSubprocess* process =
+      g_subprocess_newv(args.data(),
+                        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                      G_SUBPROCESS_FLAGS_STDERR_PIPE),
+                        &error);
   if (process == nullptr) {
     const std::string message = error != nullptr ? error->message : "unknown error";
     g_clear_error(&error);

@@ -105,15 +105,13 @@ Task<void> RemotePrintReceiver::runOne(PrintJobEvent event) {
   }
 }
 
-const Provider<PrintJobSource> printJobsProvider{"printJobsProvider", [](Ref& ref) {
-                                                   auto orchestrator =
-                                                       ref.watch(syncOrchestratorProvider);
-                                                   return PrintJobSource(
-                                                       [orchestrator](auto onJob) {
-                                                         return orchestrator->printJobs().listen(
-                                                             std::move(onJob));
-                                                       });
-                                                 }};
+const Provider<PrintJobSource> printJobsProvider{
+    "printJobsProvider", [](Ref& ref) {
+      auto orchestrator = ref.watch(syncOrchestratorProvider);
+      return PrintJobSource([orchestrator](auto onJob) {
+        return orchestrator->printJobs().listen(std::move(onJob));
+      });
+    }};
 
 namespace {
 
@@ -142,8 +140,8 @@ const Provider<std::shared_ptr<RemotePrintReceiver>> remotePrintReceiverProvider
           .printStoreId = [container] { return container->read(syncPrintStoreProvider); },
           .runJob =
               [container](std::string type, boost::json::object data) {
-                return runPhoneJob(container->read(printClientCliServiceProvider),
-                                   std::move(type), std::move(data));
+                return runPhoneJob(container->read(printClientCliServiceProvider), std::move(type),
+                                   std::move(data));
               },
           .printClientVersion =
               [container] { return container->read(printClientCliServiceProvider)->getVersion(); },
@@ -168,5 +166,15 @@ const Provider<std::shared_ptr<RemotePrintReceiver>> remotePrintReceiverProvider
       });
       return receiver;
     }};
+
+ProviderSubscription keepRemotePrintReceiver(ProviderContainer& container) {
+  return container.listen(
+      remotePrintReceiverProvider, [](const std::shared_ptr<RemotePrintReceiver>&) {},
+      [](std::exception_ptr error) {
+        createLogger("RemotePrint")
+            ->warn("Print jobs from phones unavailable: {}", errorText(error, "unknown"));
+      },
+      true);
+}
 
 }  // namespace pdv

@@ -65,12 +65,15 @@ class RemotePrintReceiver : public std::enable_shared_from_this<RemotePrintRecei
 };
 
 // How the print job stream is listened to: the sync engine's relayed jobs.
-using PrintJobSource =
-    std::function<Subscription(std::function<void(const PrintJobEvent&)> onJob)>;
+using PrintJobSource = std::function<Subscription(std::function<void(const PrintJobEvent&)> onJob)>;
 extern const Provider<PrintJobSource> printJobsProvider;
 
 // Subscribed to the print job stream while it exists; the app shell keeps
 // it while an operator is signed in and the store is resolved.
 extern const Provider<std::shared_ptr<RemotePrintReceiver>> remotePrintReceiverProvider;
+
+// Keeps the receiver for as long as the subscription lives: one of the app
+// shell's session services.
+ProviderSubscription keepRemotePrintReceiver(ProviderContainer& container);
 
 }  // namespace pdv

@@ -126,13 +126,13 @@ void registerPrintingEntries(ProbeRegistry& registry) {
   registry.addFunction("supportsTableBill", [](std::optional<std::string> version) {
     return supportsTableBill(version);
   });
-  registry.addFunction("receiptHeaderFor", [](std::optional<std::string> fallback,
-                                              std::optional<Obj> store,
-                                              std::optional<std::string> userName) {
-    const std::optional<StoreModel> record =
-        store ? std::optional<StoreModel>(StoreModel::fromJson(*store)) : std::nullopt;
-    return headerJson(receiptHeaderFor(fallback, record ? &*record : nullptr, userName));
-  });
+  registry.addFunction(
+      "receiptHeaderFor", [](std::optional<std::string> fallback, std::optional<Obj> store,
+                             std::optional<std::string> userName) {
+        const std::optional<StoreModel> record =
+            store ? std::optional<StoreModel>(StoreModel::fromJson(*store)) : std::nullopt;
+        return headerJson(receiptHeaderFor(fallback, record ? &*record : nullptr, userName));
+      });
   registry.addFunction("branchPayload", [](std::string storeId, Obj header) {
     return branchPayload(storeId, headerOf(header));
   });
@@ -178,26 +178,27 @@ void registerPrintingEntries(ProbeRegistry& registry) {
     }
     return Obj{{"number", bill.number}, {"orders", std::move(orders)}};
   });
-  registry.addFunction("buildLegacyCashierPrintPayload",
-                       [](Obj cashier, Json movements, std::optional<std::int64_t> counted,
-                          Obj orders, Json methods, std::string storeName) {
-                         std::vector<CashierMovementModel> list;
-                         for (const Json& movement : movements.as_array()) {
-                           list.push_back(CashierMovementModel::fromJson(movement.as_object()));
-                         }
-                         OrdersById byId;
-                         for (const auto& entry : orders) {
-                           byId.emplace(entry.key(), OrderModel::fromJson(entry.value().as_object()));
-                         }
-                         return buildLegacyCashierPrintPayload(CashierModel::fromJson(cashier), list,
-                                                               counted, byId, methodsOf(methods),
-                                                               storeName);
-                       });
+  registry.addFunction(
+      "buildLegacyCashierPrintPayload",
+      [](Obj cashier, Json movements, std::optional<std::int64_t> counted, Obj orders, Json methods,
+         std::string storeName) {
+        std::vector<CashierMovementModel> list;
+        for (const Json& movement : movements.as_array()) {
+          list.push_back(CashierMovementModel::fromJson(movement.as_object()));
+        }
+        OrdersById byId;
+        for (const auto& entry : orders) {
+          byId.emplace(entry.key(), OrderModel::fromJson(entry.value().as_object()));
+        }
+        return buildLegacyCashierPrintPayload(CashierModel::fromJson(cashier), list, counted, byId,
+                                              methodsOf(methods), storeName);
+      });
   registry.addFunction("buildLegacyCashierMovementPrintPayload",
                        [](Obj cashier, Obj movement, Json methods, std::string storeName) {
                          return buildLegacyCashierMovementPrintPayload(
-                             CashierModel::fromJson(cashier), CashierMovementModel::fromJson(movement),
-                             methodsOf(methods), storeName);
+                             CashierModel::fromJson(cashier),
+                             CashierMovementModel::fromJson(movement), methodsOf(methods),
+                             storeName);
                        });
   // Non-table types only: a table job's arguments name a temporary file.
   registry.addFunction("PrintClientCliService.buildJobArgs", [](std::string type, Obj payload) {

@@ -127,8 +127,8 @@ TEST(CashierPrintPayloadTest, MissingCountAndMissingOrdersLeaveTheirKeysOut) {
   // A fully reversed sale is not a sold order.
   std::vector<CashierMovementModel> reversed = workedDay();
   reversed.push_back(movement("reversal", "withdrawal", 3000, "credit_card", "o-2", "pm-card"));
-  const object after = buildLegacyCashierPrintPayload(cashier(), reversed, std::nullopt,
-                                                      someOrders, methods(), "");
+  const object after =
+      buildLegacyCashierPrintPayload(cashier(), reversed, std::nullopt, someOrders, methods(), "");
   EXPECT_EQ(toJsonText(after.at("resume").at("totals")),
             R"({"total":35.0,"count":1,"averageTicket":35.0})");
   EXPECT_TRUE(after.at("resume").as_object().contains("ordersByType"));
@@ -137,10 +137,9 @@ TEST(CashierPrintPayloadTest, MissingCountAndMissingOrdersLeaveTheirKeysOut) {
 TEST(CashierPrintPayloadTest, MovementReceipt) {
   CashierModel anonymous = cashier();
   anonymous.userName.reset();
-  const CashierMovementModel withdrawal =
-      movement("sangria", "withdrawal", 1234, std::nullopt);
-  EXPECT_EQ(toJsonText(buildLegacyCashierMovementPrintPayload(anonymous, withdrawal, methods(),
-                                                              "Loja 1")),
+  const CashierMovementModel withdrawal = movement("sangria", "withdrawal", 1234, std::nullopt);
+  EXPECT_EQ(toJsonText(
+                buildLegacyCashierMovementPrintPayload(anonymous, withdrawal, methods(), "Loja 1")),
             R"({"cashier":{"branch":{"name":"Loja 1"},"user":{"name":null}},)"
             R"("movimentation":{"description":"Troco inicial","operation":"sangria",)"
             R"("type":"withdrawal","value":12.34,"createdAt":"2026-12-14T12:00:00.000Z",)"

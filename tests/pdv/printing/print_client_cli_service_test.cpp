@@ -51,9 +51,7 @@ class PrintClientCliServiceTest : public ::testing::Test {
     return runToCompletion(std::move(task), std::chrono::seconds(60), time_.get());
   }
 
-  bool tempFolderEmpty() const {
-    return std::filesystem::is_empty(fake_.home().path() / "tmp");
-  }
+  bool tempFolderEmpty() const { return std::filesystem::is_empty(fake_.home().path() / "tmp"); }
 };
 
 TEST_F(PrintClientCliServiceTest, JobsCarryTheirTypeAndPayloadOnTheCommandLine) {
@@ -173,8 +171,7 @@ TEST_F(PrintClientCliServiceTest, UpdateAnswerIsTheLastJsonLine) {
       {{{"stdout", "{\"latest\":null}\n"}}, CheckUpdateResult{"", std::nullopt, false}},
       {{{"stdout", "no answer\n"}}, std::nullopt},
       {{{"stdout", "{\"current\":3}\n"}}, std::nullopt},
-      {{{"stdout", "{\"current\":\"1.8.0\"}\n"}, {"stderr", "offline"}, {"exit", 4}},
-       std::nullopt},
+      {{{"stdout", "{\"current\":\"1.8.0\"}\n"}, {"stderr", "offline"}, {"exit", 4}}, std::nullopt},
   };
   for (const Case& c : cases) {
     fake_.scenario({{"checkUpdate", c.behaviour}});

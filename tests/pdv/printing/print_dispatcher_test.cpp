@@ -51,8 +51,7 @@ class PrintDispatcherTest : public ::testing::Test {
  protected:
   FakePrintClient fake_;
   std::shared_ptr<VirtualTime> time_ = std::make_shared<VirtualTime>();
-  std::shared_ptr<PrintClientCliService> client_ =
-      std::make_shared<PrintClientCliService>(time_);
+  std::shared_ptr<PrintClientCliService> client_ = std::make_shared<PrintClientCliService>(time_);
   PrintDispatcher dispatcher_{PrintDispatcherSources{
       .printClient = client_,
       .orderPayload = [](const OrderModel& order) { return orderPrintMap(order, {}); },
@@ -76,8 +75,8 @@ class PrintDispatcherTest : public ::testing::Test {
   // Lets virtual time pass once `calls` programs have recorded their call.
   template <class T>
   T runPastLimits(Task<T> task, std::size_t calls) {
-    EXPECT_TRUE(test::pumpUntil([&] { return fake_.calls().size() >= calls; },
-                                std::chrono::seconds(60)));
+    EXPECT_TRUE(
+        test::pumpUntil([&] { return fake_.calls().size() >= calls; }, std::chrono::seconds(60)));
     return runToCompletion(std::move(task), std::chrono::seconds(60), time_.get());
   }
 };
@@ -158,8 +157,8 @@ TEST_F(PrintDispatcherTest, HungCopyDoesNotBlockTheNextOne) {
       dispatcher_.printOrder(order, {PrintType::order, PrintType::production});
   ASSERT_TRUE(test::pumpUntil([&] { return !fake_.calls().empty(); }, std::chrono::seconds(60)));
   const object hung = fake_.calls().front();
-  ASSERT_TRUE(test::pumpUntil([&] { return FakePrintClient::gone(hung); },
-                              std::chrono::seconds(60), time_.get()));
+  ASSERT_TRUE(test::pumpUntil([&] { return FakePrintClient::gone(hung); }, std::chrono::seconds(60),
+                              time_.get()));
   EXPECT_EQ(run(std::move(printing)), PrintDispatchResult::sent);
   ASSERT_EQ(fake_.jobCalls().size(), 2u);
   EXPECT_EQ(fake_.jobCalls()[1].at("type"), "production");

@@ -45,15 +45,21 @@ TEST(PrintPayloadsTest, BranchTakesTheStoreThenTheUsersEntryAndDropsBlanks) {
     object branch;
   };
   const Case cases[] = {
-      {"full store", storeNamed(" Pizzaria Boa ", "12.345.678/0001-90", "11999990000"),
+      {"full store",
+       storeNamed(" Pizzaria Boa ", "12.345.678/0001-90", "11999990000"),
        "Outro nome",
        {{"id", "store-1"},
         {"name", "Pizzaria Boa"},
         {"cnpj", "12.345.678/0001-90"},
         {"whatsapp", "11999990000"}}},
-      {"blank store name", storeNamed("  ", "  ", std::nullopt), " Filial Centro ",
+      {"blank store name",
+       storeNamed("  ", "  ", std::nullopt),
+       " Filial Centro ",
        {{"id", "store-1"}, {"name", "Filial Centro"}}},
-      {"nothing named", storeNamed("", std::nullopt, " "), "   ", {{"id", "store-1"}, {"name", ""}}},
+      {"nothing named",
+       storeNamed("", std::nullopt, " "),
+       "   ",
+       {{"id", "store-1"}, {"name", ""}}},
       {"no store record", std::nullopt, std::nullopt, {{"id", "store-1"}, {"name", ""}}},
   };
   for (const Case& c : cases) {
@@ -193,15 +199,14 @@ TEST(PrintPayloadsTest, TableBillReadsItsNumberAndOrders) {
     EXPECT_EQ(bill.number, c.number) << c.what;
     EXPECT_EQ(bill.orders.size(), c.orders) << c.what;
   }
-  for (const object& bad : {object{{"table", 3}}, object{{"orders", "x"}},
-                            object{{"orders", array{1}}}}) {
+  for (const object& bad :
+       {object{{"table", 3}}, object{{"orders", "x"}}, object{{"orders", array{1}}}}) {
     EXPECT_THROW(TableBill::fromPrintJson(bad), JsonFormatError) << toJsonText(bad);
   }
 
   const TableBill bill{.number = 4, .orders = {first, first}};
   const object payload = bill.toPrintJson([](const OrderModel& o) { return object{{"id", o.id}}; });
-  EXPECT_EQ(toJsonText(payload),
-            R"({"table":{"number":4},"orders":[{"id":"o-1"},{"id":"o-1"}]})");
+  EXPECT_EQ(toJsonText(payload), R"({"table":{"number":4},"orders":[{"id":"o-1"},{"id":"o-1"}]})");
 }
 
 TEST(PrintPayloadsTest, TableBillsNeedPrintClient190) {

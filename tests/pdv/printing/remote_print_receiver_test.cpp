@@ -42,15 +42,14 @@ class RemotePrintReceiverTest : public ::testing::Test {
   std::shared_ptr<RemotePrintReceiver> receiver_ =
       std::make_shared<RemotePrintReceiver>(RemotePrintCallbacks{
           .printStoreId = [this] { return printStore_; },
-          .runJob =
-              [this](std::string type, object data) -> Task<bool> {
-                if (throwOnRun_) {
-                  throw std::runtime_error("print client vanished");
-                }
-                started_.emplace_back(std::move(type), std::move(data));
-                running_.emplace_back();
-                return running_.back().task();
-              },
+          .runJob = [this](std::string type, object data) -> Task<bool> {
+            if (throwOnRun_) {
+              throw std::runtime_error("print client vanished");
+            }
+            started_.emplace_back(std::move(type), std::move(data));
+            running_.emplace_back();
+            return running_.back().task();
+          },
           .printClientVersion = [this] { return ready(version_); },
           .showFailure = [this] { toasts_.emplace_back(kFailure); },
           .showOutdated = [this] { toasts_.emplace_back(kOutdated); },

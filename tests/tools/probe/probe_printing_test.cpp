@@ -11,22 +11,23 @@ namespace {
 using pdv::test::runProbeChild;
 
 // A stored order with one line already made and two new ones.
-const std::string kOrder = R"({"id":"o-1","tenant_id":"t1","store_id":"s-1","saleschannel":"pdv",)"
-                           R"("type":"delivery","control":"42","items":[)"
-                           R"({"id":"l-5","product":{"product_id":"p","name":"A","price_cents":1},)"
-                           R"("quantity":1,"status_current":"preparing","sub_total_cents":1,)"
-                           R"("total_price_cents":1,"created_at":"2026-12-14T14:59:00Z",)"
-                           R"("updated_at":"2026-12-14T14:59:00Z"},)"
-                           R"({"id":"l-9","product":{"product_id":"p","name":"B","price_cents":1},)"
-                           R"("quantity":1,"status_current":"new","sub_total_cents":1,)"
-                           R"("total_price_cents":1,"created_at":"2026-12-14T14:59:00Z",)"
-                           R"("updated_at":"2026-12-14T14:59:00Z"}],)"
-                           R"("sub_total_cents":2,"total_price_cents":2,)"
-                           R"("created_at":"2026-12-14T14:59:00Z","updated_at":"2026-12-14T14:59:00Z"})";
+const std::string kOrder =
+    R"({"id":"o-1","tenant_id":"t1","store_id":"s-1","saleschannel":"pdv",)"
+    R"("type":"delivery","control":"42","items":[)"
+    R"({"id":"l-5","product":{"product_id":"p","name":"A","price_cents":1},)"
+    R"("quantity":1,"status_current":"preparing","sub_total_cents":1,)"
+    R"("total_price_cents":1,"created_at":"2026-12-14T14:59:00Z",)"
+    R"("updated_at":"2026-12-14T14:59:00Z"},)"
+    R"({"id":"l-9","product":{"product_id":"p","name":"B","price_cents":1},)"
+    R"("quantity":1,"status_current":"new","sub_total_cents":1,)"
+    R"("total_price_cents":1,"created_at":"2026-12-14T14:59:00Z",)"
+    R"("updated_at":"2026-12-14T14:59:00Z"}],)"
+    R"("sub_total_cents":2,"total_price_cents":2,)"
+    R"("created_at":"2026-12-14T14:59:00Z","updated_at":"2026-12-14T14:59:00Z"})";
 
 TEST(ProbePrinting, PrintsTheJobPayloadOfAStoredOrder) {
-  const auto production = runProbeChild({"print", "payload", "production", "--new-items", "l-9"},
-                                        kOrder);
+  const auto production =
+      runProbeChild({"print", "payload", "production", "--new-items", "l-9"}, kOrder);
   ASSERT_EQ(production.status, 0) << production.err;
   EXPECT_NE(production.out.find(R"("branch":{"id":"s-1","name":""}},"items":[{"id":"l-9"}],)"
                                 R"("isAddition":true})"),
@@ -38,8 +39,8 @@ TEST(ProbePrinting, PrintsTheJobPayloadOfAStoredOrder) {
   ASSERT_EQ(nfce.status, 0) << nfce.err;
   EXPECT_EQ(nfce.out.rfind(R"({"id":"o-1",)", 0), 0u) << nfce.out;
 
-  const auto table =
-      runProbeChild({"print", "payload", "table"}, R"({"table":{"number":5},"orders":[)" + kOrder + "]}");
+  const auto table = runProbeChild({"print", "payload", "table"},
+                                   R"({"table":{"number":5},"orders":[)" + kOrder + "]}");
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.out.rfind(R"({"table":{"number":5},"orders":[{"id":"o-1",)", 0), 0u) << table.out;
 
