@@ -224,32 +224,39 @@ Task<bool> PrintClientCliService::printJobSucceeded(boost::json::object payload,
 }
 
 Task<std::optional<int>> PrintClientCliService::printJobExitCode(boost::json::object payload) {
-  const PrintJobRun run = co_await runJob("table", std::move(payload), kShortJobLimit);
+  Task<PrintJobRun> running = runJob("table", std::move(payload), kShortJobLimit);
+  const PrintJobRun run = co_await std::move(running);
   co_return run.ran() ? run.exitCode : std::nullopt;
 }
 
-Task<std::optional<std::string>> PrintClientCliService::getVersion() {
+Task<std::optional<ProgramOutput>> PrintClientCliService::runQuery(std::string flag) {
   const std::optional<std::filesystem::path> binary = resolveExecutable();
   if (!binary) {
     co_return std::nullopt;
   }
   ProgramOutput output;
   try {
-    std::vector<std::string> argv{binary->string(), "--version"};
+    std::vector<std::string> argv{binary->string(), flag};
     Task<ProgramOutput> running = runProgram(std::move(argv), kQueryLimit, scheduler());
     output = co_await std::move(running);
   } catch (const std::exception& error) {
-    logger_->warn("PrintClientConsole --version failed: {}", error.what());
+    logger_->warn("PrintClientConsole {} failed: {}", flag, error.what());
     co_return std::nullopt;
   }
   if (output.timedOut()) {
-    logger_->warn("PrintClientConsole --version timed out");
+    logger_->warn("PrintClientConsole {} timed out", flag);
     co_return std::nullopt;
   }
-  if (*output.exitCode != 0) {
+  co_return output;
+}
+
+Task<std::optional<std::string>> PrintClientCliService::getVersion() {
+  Task<std::optional<ProgramOutput>> asking = runQuery("--version");
+  const std::optional<ProgramOutput> output = co_await std::move(asking);
+  if (!output || *output->exitCode != 0) {
     co_return std::nullopt;
   }
-  for (std::string& line : trimmedLines(output.standardOutput)) {
+  for (std::string& line : trimmedLines(output->standardOutput)) {
     if (!line.empty()) {
       co_return std::move(line);
     }
@@ -258,30 +265,18 @@ Task<std::optional<std::string>> PrintClientCliService::getVersion() {
 }
 
 Task<std::optional<CheckUpdateResult>> PrintClientCliService::checkUpdate() {
-  const std::optional<std::filesystem::path> binary = resolveExecutable();
-  if (!binary) {
+  Task<std::optional<ProgramOutput>> asking = runQuery("--check-update");
+  const std::optional<ProgramOutput> output = co_await std::move(asking);
+  if (!output) {
     co_return std::nullopt;
   }
-  ProgramOutput output;
-  try {
-    std::vector<std::string> argv{binary->string(), "--check-update"};
-    Task<ProgramOutput> running = runProgram(std::move(argv), kQueryLimit, scheduler());
-    output = co_await std::move(running);
-  } catch (const std::exception& error) {
-    logger_->warn("PrintClientConsole --check-update failed: {}", error.what());
-    co_return std::nullopt;
-  }
-  if (output.timedOut()) {
-    logger_->warn("PrintClientConsole --check-update timed out");
-    co_return std::nullopt;
-  }
-  if (*output.exitCode != 0) {
-    logger_->warn("PrintClientConsole --check-update exited {}: {}", *output.exitCode,
-                  clipForLog(output.standardOutput + output.standardError));
+  if (*output->exitCode != 0) {
+    logger_->warn("PrintClientConsole --check-update exited {}: {}", *output->exitCode,
+                  clipForLog(output->standardOutput + output->standardError));
     co_return std::nullopt;
   }
   std::optional<std::string> answer;
-  for (std::string& line : trimmedLines(output.standardOutput)) {
+  for (std::string& line : trimmedLines(output->standardOutput)) {
     if (line.size() >= 2 && line.front() == '{' && line.back() == '}') {
       answer = std::move(line);
     }

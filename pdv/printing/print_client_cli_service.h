@@ -18,6 +18,7 @@
 #include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "base/time/scheduler.h"
+#include "pdv/printing/program_run.h"
 
 namespace spdlog {
 class logger;
@@ -124,6 +125,9 @@ class PrintClientCliService {
  private:
   std::shared_ptr<Scheduler> scheduler();
   std::optional<std::filesystem::path> resolveExecutable() const;
+  // "--version" or "--check-update" under the query limit; none (logged)
+  // when missing, failed or timed out.
+  Task<std::optional<ProgramOutput>> runQuery(std::string flag);
 
   std::shared_ptr<Scheduler> scheduler_;
   std::shared_ptr<spdlog::logger> logger_;

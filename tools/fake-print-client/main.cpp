@@ -95,22 +95,6 @@ void decodePayload(const std::string& data, json::object& record) {
   record["payload"] = std::move(payload);
 }
 
-void append(const std::filesystem::path& file, const std::string& line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;
-  }
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n <= 0) {
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-}
-
 void writeAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -120,6 +104,15 @@ void writeAll(int fd, const std::string& text) {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void append(const std::filesystem::path& file, const std::string& line) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return;
+  }
+  writeAll(fd, line);
+  ::close(fd);
 }
 
 std::string textOf(const json::object& behaviour, const char* key) {

@@ -6,7 +6,7 @@
 #include "core/store/preferences_store.h"
 #include "pdv/printing/bluetooth_printer_service.h"
 #include "pdv/printing/print_spooler_service.h"
-#include "tests/pdv/printing/print_test_orders.h"
+#include "tests/pdv/printing/print_test_records.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 

@@ -6,40 +6,15 @@
 
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
-#include "tests/pdv/printing/print_test_orders.h"
+#include "tests/pdv/printing/print_test_records.h"
 
 namespace pdv {
 namespace {
 
 using boost::json::object;
 
-CashierMovementModel movement(const char* operation, const char* kind, std::int64_t cents,
-                              std::optional<std::string> paymentKind,
-                              std::optional<std::string> orderId = std::nullopt,
-                              std::optional<std::string> paymentId = std::nullopt) {
-  CashierMovementModel m;
-  m.id = std::string("m-") + operation + std::to_string(cents);
-  m.operation = operation;
-  m.kind = kind;
-  m.amountCents = cents;
-  m.paymentKind = std::move(paymentKind);
-  m.orderId = std::move(orderId);
-  m.paymentId = std::move(paymentId);
-  m.userName = "Ana";
-  m.description = "Troco inicial";
-  m.createdAt = UtcDateTimeConverter::fromJson("2026-12-14T12:00:00Z");
-  return m;
-}
-
-CashierModel cashier() {
-  CashierModel c;
-  c.id = "c-1";
-  c.storeId = "store-1";
-  c.userName = "Ana";
-  c.openAmountCents = 10000;
-  c.openDate = UtcDateTimeConverter::fromJson("2026-12-14T11:00:00Z");
-  return c;
-}
+using test::printCashier;
+using test::printMovement;
 
 PaymentMethodsById methods() {
   PaymentModel card;
@@ -53,11 +28,11 @@ PaymentMethodsById methods() {
 // o-2 pays 30.00 by card; a sangria of 20.00.
 std::vector<CashierMovementModel> workedDay() {
   return {
-      movement("cashier_opening", "entry", 10000, "money"),
-      movement("sale", "entry", 5000, "money", "o-1"),
-      movement("change", "withdrawal", 1500, "money", "o-1"),
-      movement("sale", "entry", 3000, "credit_card", "o-2", "pm-card"),
-      movement("sangria", "withdrawal", 2000, "money"),
+      printMovement("cashier_opening", "entry", 10000, "money"),
+      printMovement("sale", "entry", 5000, "money", "o-1"),
+      printMovement("change", "withdrawal", 1500, "money", "o-1"),
+      printMovement("sale", "entry", 3000, "credit_card", "o-2", "pm-card"),
+      printMovement("sangria", "withdrawal", 2000, "money"),
   };
 }
 
@@ -77,10 +52,10 @@ OrdersById ordersOfTheDay() {
 }
 
 TEST(CashierPrintPayloadTest, ReportOfAWorkedDay) {
-  CashierModel closed = cashier();
+  CashierModel closed = printCashier();
   closed.closeDate = UtcDateTimeConverter::fromJson("2026-12-14T20:00:00Z");
   std::vector<CashierMovementModel> day = workedDay();
-  day.push_back(movement("closing_sangria", "withdrawal", 4000, "money"));
+  day.push_back(printMovement("closing_sangria", "withdrawal", 4000, "money"));
 
   const object payload =
       buildLegacyCashierPrintPayload(closed, day, 11000, ordersOfTheDay(), methods(), "Loja 1");
@@ -114,7 +89,7 @@ TEST(CashierPrintPayloadTest, ReportOfAWorkedDay) {
 TEST(CashierPrintPayloadTest, MissingCountAndMissingOrdersLeaveTheirKeysOut) {
   OrdersById someOrders = ordersOfTheDay();
   someOrders.erase("o-2");
-  const object payload = buildLegacyCashierPrintPayload(cashier(), workedDay(), std::nullopt,
+  const object payload = buildLegacyCashierPrintPayload(printCashier(), workedDay(), std::nullopt,
                                                         someOrders, methods(), "");
   const object& head = payload.at("cashier").as_object();
   EXPECT_FALSE(head.contains("closeDate"));
@@ -126,18 +101,20 @@ TEST(CashierPrintPayloadTest, MissingCountAndMissingOrdersLeaveTheirKeysOut) {
   EXPECT_FALSE(resume.contains("paymentsByOrderType"));
   // A fully reversed sale is not a sold order.
   std::vector<CashierMovementModel> reversed = workedDay();
-  reversed.push_back(movement("reversal", "withdrawal", 3000, "credit_card", "o-2", "pm-card"));
-  const object after =
-      buildLegacyCashierPrintPayload(cashier(), reversed, std::nullopt, someOrders, methods(), "");
+  reversed.push_back(
+      printMovement("reversal", "withdrawal", 3000, "credit_card", "o-2", "pm-card"));
+  const object after = buildLegacyCashierPrintPayload(printCashier(), reversed, std::nullopt,
+                                                      someOrders, methods(), "");
   EXPECT_EQ(toJsonText(after.at("resume").at("totals")),
             R"({"total":35.0,"count":1,"averageTicket":35.0})");
   EXPECT_TRUE(after.at("resume").as_object().contains("ordersByType"));
 }
 
 TEST(CashierPrintPayloadTest, MovementReceipt) {
-  CashierModel anonymous = cashier();
+  CashierModel anonymous = printCashier();
   anonymous.userName.reset();
-  const CashierMovementModel withdrawal = movement("sangria", "withdrawal", 1234, std::nullopt);
+  const CashierMovementModel withdrawal =
+      printMovement("sangria", "withdrawal", 1234, std::nullopt);
   EXPECT_EQ(toJsonText(
                 buildLegacyCashierMovementPrintPayload(anonymous, withdrawal, methods(), "Loja 1")),
             R"({"cashier":{"branch":{"name":"Loja 1"},"user":{"name":null}},)"
@@ -145,8 +122,8 @@ TEST(CashierPrintPayloadTest, MovementReceipt) {
             R"("type":"withdrawal","value":12.34,"createdAt":"2026-12-14T12:00:00.000Z",)"
             R"("payment":{"name":"Outro","type":null},"user":{"name":"Ana"}}})");
   const CashierMovementModel byCard =
-      movement("others", "entry", 100, "credit_card", std::nullopt, "pm-card");
-  EXPECT_EQ(toJsonText(buildLegacyCashierMovementPrintPayload(cashier(), byCard, methods(), "")
+      printMovement("others", "entry", 100, "credit_card", std::nullopt, "pm-card");
+  EXPECT_EQ(toJsonText(buildLegacyCashierMovementPrintPayload(printCashier(), byCard, methods(), "")
                            .at("movimentation")
                            .at("payment")),
             R"({"name":"Cartão da casa","type":"credit_card"})");

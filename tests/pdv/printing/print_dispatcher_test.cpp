@@ -11,7 +11,7 @@
 #include "core/providers/time_providers.h"
 #include "pdv/session/session_providers.h"
 #include "tests/pdv/printing/fake_print_client.h"
-#include "tests/pdv/printing/print_test_orders.h"
+#include "tests/pdv/printing/print_test_records.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
@@ -31,20 +31,11 @@ TableModel tableNumbered(std::int64_t number) {
 }
 
 CashierModel openCashier() {
-  CashierModel cashier;
-  cashier.id = "c-1";
-  cashier.storeId = "store-1";
-  return cashier;
+  return test::printCashier();
 }
 
 CashierMovementModel withdrawal() {
-  CashierMovementModel movement;
-  movement.id = "m-1";
-  movement.operation = "sangria";
-  movement.kind = "withdrawal";
-  movement.amountCents = 2500;
-  movement.paymentKind = "money";
-  return movement;
+  return test::printMovement("sangria", "withdrawal", 2500, "money");
 }
 
 class PrintDispatcherTest : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include "pdv/workflow/ports/toast_port.h"
 #include "tests/core/sync/sync_orchestrator_test_support.h"
 #include "tests/pdv/printing/fake_print_client.h"
-#include "tests/pdv/printing/print_test_orders.h"
+#include "tests/pdv/printing/print_test_records.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 
 namespace pdv {

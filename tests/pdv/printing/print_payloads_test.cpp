@@ -7,7 +7,7 @@
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "pdv/printing/addition_print_types.h"
-#include "tests/pdv/printing/print_test_orders.h"
+#include "tests/pdv/printing/print_test_records.h"
 
 namespace pdv {
 namespace {
