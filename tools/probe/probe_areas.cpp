@@ -29,6 +29,8 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
   registerPrintingEntries(registry);
+  registerInboxEntries(registry);
+  registerPrintJobEntries(registry);
 }
 
 }  // namespace pdv::probe

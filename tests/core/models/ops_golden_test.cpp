@@ -32,6 +32,7 @@
 #include "tests/support/json_golden.h"
 
 namespace pdv {
+namespace ops_golden_test {
 namespace {
 
 boost::json::object parseObject(const std::string& text) {
@@ -128,4 +129,5 @@ TEST(OpsGoldenDefaults, LocalDocumentsWriteTheirDefaults) {
 }
 
 }  // namespace
+}  // namespace ops_golden_test
 }  // namespace pdv

@@ -24,6 +24,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace auto_accept_bindings_test {
 namespace {
 
 using boost::json::array;
@@ -159,4 +160,5 @@ TEST_F(AutoAcceptBindingsTest, AcceptedOrderIsPrintedByThePrintClient) {
 }
 
 }  // namespace
+}  // namespace auto_accept_bindings_test
 }  // namespace pdv

@@ -1,4 +1,4 @@
-// The print job payloads as scripts check them from outside.
+// Receipt texts, code pages and the ESC/POS verbs through pdv-probe.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,67 +10,79 @@ namespace {
 
 using pdv::test::runProbeChild;
 
-// A stored order with one line already made and two new ones.
-const std::string kOrder =
-    R"({"id":"o-1","tenant_id":"t1","store_id":"s-1","saleschannel":"pdv",)"
-    R"("type":"delivery","control":"42","items":[)"
-    R"({"id":"l-5","product":{"product_id":"p","name":"A","price_cents":1},)"
-    R"("quantity":1,"status_current":"preparing","sub_total_cents":1,)"
-    R"("total_price_cents":1,"created_at":"2026-12-14T14:59:00Z",)"
-    R"("updated_at":"2026-12-14T14:59:00Z"},)"
-    R"({"id":"l-9","product":{"product_id":"p","name":"B","price_cents":1},)"
-    R"("quantity":1,"status_current":"new","sub_total_cents":1,)"
-    R"("total_price_cents":1,"created_at":"2026-12-14T14:59:00Z",)"
-    R"("updated_at":"2026-12-14T14:59:00Z"}],)"
-    R"("sub_total_cents":2,"total_price_cents":2,)"
-    R"("created_at":"2026-12-14T14:59:00Z","updated_at":"2026-12-14T14:59:00Z"})";
-
-TEST(ProbePrinting, PrintsTheJobPayloadOfAStoredOrder) {
-  const auto production =
-      runProbeChild({"print", "payload", "production", "--new-items", "l-9"}, kOrder);
-  ASSERT_EQ(production.status, 0) << production.err;
-  EXPECT_NE(production.out.find(R"("branch":{"id":"s-1","name":""}},"items":[{"id":"l-9"}],)"
-                                R"("isAddition":true})"),
-            std::string::npos)
-      << production.out;
-  EXPECT_EQ(production.out.rfind(R"({"order":{"id":"o-1",)", 0), 0u);
-
-  const auto nfce = runProbeChild({"print", "payload", "nfce"}, kOrder);
-  ASSERT_EQ(nfce.status, 0) << nfce.err;
-  EXPECT_EQ(nfce.out.rfind(R"({"id":"o-1",)", 0), 0u) << nfce.out;
-
-  const auto table = runProbeChild({"print", "payload", "table"},
-                                   R"({"table":{"number":5},"orders":[)" + kOrder + "]}");
-  ASSERT_EQ(table.status, 0) << table.err;
-  EXPECT_EQ(table.out.rfind(R"({"table":{"number":5},"orders":[{"id":"o-1",)", 0), 0u) << table.out;
-
-  EXPECT_EQ(runProbeChild({"print", "payload", "kitchen"}, kOrder).status, 2);
-}
-
-TEST(ProbePrinting, CallsThePayloadRules) {
+TEST(ProbePrinting, CallsTheTextRulesAndCodePages) {
   struct Case {
     std::vector<std::string> args;
     std::string out;
   };
   const Case cases[] = {
-      {{"call", "supportsTableBill", R"(" v1.9.0 ")"}, "true\n"},
-      {{"call", "supportsTableBill", R"("1.9.0-beta")"}, "false\n"},
-      {{"call", "branchPayload", R"("s-1")", R"({"storeName":"Loja","whatsapp":"119"})"},
-       R"({"id":"s-1","name":"Loja","whatsapp":"119"})"
-       "\n"},
-      {{"call", "orderPrintData", R"("production")", R"({"id":"o-1"})", R"(["b","a"])"},
-       R"({"order":{"id":"o-1"},"items":[{"id":"b"},{"id":"a"}],"isAddition":true})"
-       "\n"},
-      {{"call", "additionItemIds", kOrder, R"(["l-9"])"}, "[\"l-9\"]\n"},
-      {{"call", "PrintClientCliService.buildJobArgs", R"("order")", R"({"a":1})"},
-       R"(["--type","order","--data","eyJhIjoxfQ=="])"
-       "\n"},
+      {{"call", "ReceiptText.wrap", R"("abcdefghij")", "4"}, R"(["abcd","efgh","ij"])"},
+      {{"call", "ReceiptText.wrapAfter", R"("sem cebola")", "20", "6"}, R"(["sem cebola",[]])"},
+      {{"call", "ReceiptText.row", R"("Subtotal")", R"("50,00")", "32", "0", "true"},
+       R"(["Subtotal ................ 50,00"])"},
+      {{"call", "ReceiptText.money", "-5"}, R"("-0,05")"},
+      {{"call", "ReceiptText.typeLabel", R"("table")"}, R"("MESA")"},
+      {{"call", "ReceiptText.phone", R"("5511987654321")"}, R"("(11) 98765-4321")"},
+      {{"call", "ReceiptText.cityState", R"(" ")", R"("SP")"}, "null"},
+      {{"call", "ReceiptText.join", R"(" - ")", R"([" a ",null,"b"])"}, R"("a - b")"},
+      {{"call", "ReceiptText.firstFilled", "null"}, "null"},
+      {{"call", "ReceiptText.receiptName",
+        R"({"product_id":"p","name":"Grande","parent_name":"Pizza","price_cents":0})"},
+       R"("Pizza Grande")"},
+      {{"call", "ReceiptText.schedule", R"("2025-03-05T19:00:00")", R"("2025-03-05T19:30:00")"},
+       R"("AGENDADO 05/03 19:00 às 19:30")"},
+      {{"call", "ReceiptText.customerMessage", "null", R"("  JOÃO silva")"},
+       R"j("Obrigado, João! Bom apetite :)")j"},
+      {{"call", "PrinterCharset.encode", R"("cp860")", R"("Salmão")"}, "[83,97,108,109,132,111]"},
+      {{"call", "PrinterCharset.decode", R"("cp1252")", "[128,129]"}, R"("€?")"},
+      {{"call", "PrinterCharset.fromId", R"("latin1")"}, R"("cp850")"},
+      {{"call", "printerModelById", R"("generic-58")"},
+       R"j({"id":"generic-58","label":"Genérica 58 mm (POS58)","paperWidthMm":58,"columns":32})j"},
+      {{"call", "ReceiptWriter.sized", R"("large")", "true"},
+       R"({"bold":true,"tall":true,"wide":true,"small":false})"},
+      {{"call", "EscPosProjection.parse", "[27,100,3]"},
+       R"([{"kind":"feed","offset":0,"lines":3}])"},
   };
-  for (const auto& c : cases) {
-    const auto outcome = runProbeChild(c.args);
-    EXPECT_EQ(outcome.status, 0) << c.args[1] << ": " << outcome.err;
-    EXPECT_EQ(outcome.out, c.out) << c.args[1];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const pdv::test::ProbeOutcome r = runProbeChild(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out + "\n");
   }
+  const pdv::test::ProbeOutcome bad =
+      runProbeChild({"call", "ReceiptText.schedule", R"("19:00")", R"("19:30")"});
+  EXPECT_EQ(bad.status, 2);
+}
+
+TEST(ProbePrinting, ProjectsBytesFromStdin) {
+  const std::string bytes{
+      "\x1B@\x1B\x45\x01"
+      "AB\n\x1B\x61\x31\xC6\x1BJ\x10",
+      15};
+  const pdv::test::ProbeOutcome r = runProbeChild({"escpos", "project"}, bytes);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, R"([{"kind":"text","offset":7,"flags":"B","runs":[{"flags":"B","text":"AB"}]},)"
+                   R"({"kind":"text","offset":12,"flags":"BC","runs":[{"flags":"BC","text":"ã"}]},)"
+                   R"({"kind":"gap","offset":12,"dots":16}])"
+                   "\n");
+}
+
+TEST(ProbePrinting, PrintsSheetBytesInHex) {
+  const pdv::test::ProbeOutcome charset = runProbeChild(
+      {"escpos", "sheet", "charset", "--cols", "32", "--margin", "0", "--charset", "cp1252"});
+  EXPECT_EQ(charset.status, 0) << charset.err;
+  // Initialise, the printer's page, then the centred double-height title.
+  EXPECT_EQ(charset.out.substr(0, 10), "1b401b7410");
+  EXPECT_NE(charset.out.find("1b7402"), std::string::npos);
+  EXPECT_EQ(charset.out.substr(charset.out.size() - 7), "1b6406\n");
+
+  const pdv::test::ProbeOutcome highlight = runProbeChild({"escpos", "sheet", "highlight"});
+  EXPECT_EQ(highlight.status, 0) << highlight.err;
+  EXPECT_EQ(highlight.out.substr(0, 10), "1b401b7402");
+
+  EXPECT_EQ(runProbeChild({"escpos", "sheet", "menu"}).status, 2);
+  EXPECT_EQ(runProbeChild({"escpos", "sheet", "charset", "--cols"}).status, 2);
+  EXPECT_EQ(runProbeChild({"escpos", "sheet", "charset", "--cols", "x"}).status, 2);
 }
 
 }  // namespace
