@@ -11,7 +11,7 @@ namespace pdv {
 namespace {
 
 // Nothing goes out: there is no Bluetooth transport on this system.
-Task<BluetoothPrintResult> noTransport(Bytes) {
+Task<BluetoothPrintResult> noBluetoothTransport(Bytes) {
   return ready(BluetoothPrintResult::error);
 }
 
@@ -67,7 +67,9 @@ void BluetoothPrinterService::removePairedDevice() {
 }
 
 Task<BluetoothPrintResult> BluetoothPrinterService::write(Bytes bytes) {
-  auto send = [bytes = std::move(bytes)]() mutable { return noTransport(std::move(bytes)); };
+  auto send = [bytes = std::move(bytes)]() mutable {
+    return noBluetoothTransport(std::move(bytes));
+  };
   return writes_.run(std::move(send));
 }
 

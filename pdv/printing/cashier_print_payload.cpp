@@ -20,7 +20,7 @@ using checked::checkedSub;
 
 // The report's figures, worked out from the movements alone, the way the
 // cash register's own summary adds them up.
-struct DrawerFlow {
+struct PrintedDrawerFlow {
   std::int64_t opening = 0;
   std::int64_t manualEntries = 0;
   std::int64_t cashSales = 0;
@@ -37,43 +37,43 @@ struct DrawerFlow {
   }
 };
 
-struct PaymentRow {
+struct PrintedPaymentRow {
   std::string key;
   std::string name;
   std::string type;
   std::int64_t total = 0;
 };
 
-bool isMoney(const CashierMovementModel& movement) {
+bool isMoneyMovement(const CashierMovementModel& movement) {
   return movement.paymentKind == "money";
 }
 
-bool isWithdrawal(const CashierMovementModel& movement) {
+bool isWithdrawalMovement(const CashierMovementModel& movement) {
   return CashierMovementType::fromString(movement.kind) == CashierMovementType::withdrawal;
 }
 
-CashierMovementOperation operationOf(const CashierMovementModel& movement) {
+CashierMovementOperation movementOperation(const CashierMovementModel& movement) {
   return CashierMovementOperation::fromString(movement.operation);
 }
 
-DrawerFlow drawerFlow(const std::vector<CashierMovementModel>& movements) {
-  DrawerFlow flow;
+PrintedDrawerFlow drawerFlowOf(const std::vector<CashierMovementModel>& movements) {
+  PrintedDrawerFlow flow;
   std::int64_t moneySales = 0;
   std::int64_t change = 0;
   for (const CashierMovementModel& m : movements) {
     const std::int64_t amount = m.amountCents;
-    switch (operationOf(m)) {
+    switch (movementOperation(m)) {
       case CashierMovementOperation::cashierOpening:
         flow.opening = checkedAdd(flow.opening, amount);
         break;
       case CashierMovementOperation::others:
-        if (isMoney(m)) {
-          auto& field = isWithdrawal(m) ? flow.manualWithdrawals : flow.manualEntries;
+        if (isMoneyMovement(m)) {
+          auto& field = isWithdrawalMovement(m) ? flow.manualWithdrawals : flow.manualEntries;
           field = checkedAdd(field, amount);
         }
         break;
       case CashierMovementOperation::sale:
-        if (isMoney(m)) {
+        if (isMoneyMovement(m)) {
           moneySales = checkedAdd(moneySales, amount);
         }
         break;
@@ -87,9 +87,9 @@ DrawerFlow drawerFlow(const std::vector<CashierMovementModel>& movements) {
         flow.closingSangria = checkedAdd(flow.closingSangria, amount);
         break;
       case CashierMovementOperation::reversal:
-        if (isMoney(m)) {
-          flow.reversals = isWithdrawal(m) ? checkedSub(flow.reversals, amount)
-                                           : checkedAdd(flow.reversals, amount);
+        if (isMoneyMovement(m)) {
+          flow.reversals = isWithdrawalMovement(m) ? checkedSub(flow.reversals, amount)
+                                                   : checkedAdd(flow.reversals, amount);
         }
         break;
       case CashierMovementOperation::cashierClosing:
@@ -102,14 +102,14 @@ DrawerFlow drawerFlow(const std::vector<CashierMovementModel>& movements) {
 
 // What a movement adds to the sales: sales count, change and withdrawn
 // reversals take away, other reversals give back.
-std::optional<std::int64_t> saleDelta(const CashierMovementModel& m) {
-  switch (operationOf(m)) {
+std::optional<std::int64_t> movementSaleDelta(const CashierMovementModel& m) {
+  switch (movementOperation(m)) {
     case CashierMovementOperation::sale:
       return m.amountCents;
     case CashierMovementOperation::change:
       return -m.amountCents;
     case CashierMovementOperation::reversal:
-      return isWithdrawal(m) ? -m.amountCents : m.amountCents;
+      return isWithdrawalMovement(m) ? -m.amountCents : m.amountCents;
     default:
       return std::nullopt;
   }
@@ -117,11 +117,11 @@ std::optional<std::int64_t> saleDelta(const CashierMovementModel& m) {
 
 // Orders whose net sale is above one cent, in the order of their first
 // movement.
-std::vector<std::string> soldOrderIds(const std::vector<CashierMovementModel>& movements) {
+std::vector<std::string> soldOrderIdsOf(const std::vector<CashierMovementModel>& movements) {
   std::vector<std::string> order;
   std::map<std::string, std::int64_t, std::less<>> net;
   for (const CashierMovementModel& m : movements) {
-    const std::optional<std::int64_t> delta = saleDelta(m);
+    const std::optional<std::int64_t> delta = movementSaleDelta(m);
     if (!delta || !m.orderId || m.orderId->empty()) {
       continue;
     }
@@ -135,53 +135,54 @@ std::vector<std::string> soldOrderIds(const std::vector<CashierMovementModel>& m
   return order;
 }
 
-std::vector<PaymentRow> paymentSummary(const std::vector<CashierMovementModel>& movements,
-                                       const PaymentMethodsById& methods) {
-  std::vector<PaymentRow> rows;
+std::vector<PrintedPaymentRow> paymentRowsOf(const std::vector<CashierMovementModel>& movements,
+                                             const PaymentMethodsById& methods) {
+  std::vector<PrintedPaymentRow> rows;
   const auto keyOf = [](const CashierMovementModel& m) -> std::optional<std::string> {
     if (m.paymentId) {
       return m.paymentId;
     }
     return m.paymentKind;
   };
-  const auto rowOf = [&rows](const std::string& key) -> PaymentRow* {
+  const auto rowOf = [&rows](const std::string& key) -> PrintedPaymentRow* {
     auto it = std::find_if(rows.begin(), rows.end(),
-                           [&key](const PaymentRow& row) { return row.key == key; });
+                           [&key](const PrintedPaymentRow& row) { return row.key == key; });
     return it == rows.end() ? nullptr : &*it;
   };
   for (const CashierMovementModel& m : movements) {
     const std::optional<std::string> key = keyOf(m);
-    if (!key || operationOf(m) != CashierMovementOperation::sale) {
+    if (!key || movementOperation(m) != CashierMovementOperation::sale) {
       continue;
     }
-    PaymentRow* row = rowOf(*key);
+    PrintedPaymentRow* row = rowOf(*key);
     if (row == nullptr) {
-      rows.push_back(PaymentRow{
+      rows.push_back(PrintedPaymentRow{
           .key = *key, .name = m.displayName(methods), .type = m.paymentKind.value_or("")});
       row = &rows.back();
     }
     row->total = checkedAdd(row->total, m.amountCents);
   }
   for (const CashierMovementModel& m : movements) {
-    const CashierMovementOperation operation = operationOf(m);
+    const CashierMovementOperation operation = movementOperation(m);
     const std::optional<std::string> key = keyOf(m);
     if (!key || (operation != CashierMovementOperation::change &&
                  operation != CashierMovementOperation::reversal)) {
       continue;
     }
-    if (PaymentRow* row = rowOf(*key)) {
-      row->total = checkedAdd(row->total, *saleDelta(m));
+    if (PrintedPaymentRow* row = rowOf(*key)) {
+      row->total = checkedAdd(row->total, *movementSaleDelta(m));
     }
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const PaymentRow& a, const PaymentRow& b) { return a.total > b.total; });
+  std::stable_sort(
+      rows.begin(), rows.end(),
+      [](const PrintedPaymentRow& a, const PrintedPaymentRow& b) { return a.total > b.total; });
   return rows;
 }
 
-boost::json::array paymentRows(const std::vector<PaymentRow>& rows,
-                               const std::optional<std::string_view>& orderType) {
+boost::json::array paymentRowsJson(const std::vector<PrintedPaymentRow>& rows,
+                                   const std::optional<std::string_view>& orderType) {
   boost::json::array out;
-  for (const PaymentRow& row : rows) {
+  for (const PrintedPaymentRow& row : rows) {
     boost::json::object entry;
     entry["type"] = orderType ? *orderType : std::string_view(row.type);
     entry["name"] = row.name;
@@ -191,7 +192,7 @@ boost::json::array paymentRows(const std::vector<PaymentRow>& rows,
   return out;
 }
 
-boost::json::object cashierHead(const CashierModel& cashier, const std::string& storeName) {
+boost::json::object cashierHeadJson(const CashierModel& cashier, const std::string& storeName) {
   boost::json::object head{{"branch", boost::json::object{{"name", storeName}}}};
   if (cashier.userName) {
     head["user"] = boost::json::object{{"name", *cashier.userName}};
@@ -201,12 +202,12 @@ boost::json::object cashierHead(const CashierModel& cashier, const std::string& 
   return head;
 }
 
-std::int64_t orZero(const std::optional<std::int64_t>& cents) {
+std::int64_t centsOrZero(const std::optional<std::int64_t>& cents) {
   return cents.value_or(0);
 }
 
 // The breakdown by order type, or nothing when a sold order is missing.
-std::optional<std::pair<boost::json::array, boost::json::array>> ordersByType(
+std::optional<std::pair<boost::json::array, boost::json::array>> ordersByTypeJson(
     const std::vector<CashierMovementModel>& movements, const std::vector<std::string>& sold,
     const OrdersById& orders, const PaymentMethodsById& methods) {
   std::map<OrderType::Value, std::vector<const OrderModel*>> byType;
@@ -237,14 +238,14 @@ std::optional<std::pair<boost::json::array, boost::json::array>> ordersByType(
       products = checkedAdd(products, order->subTotalCents);
       freight = checkedAdd(freight, order->freight ? order->freight->priceCents : 0);
       if (order->serviceCharge && order->serviceCharge->isPermitted) {
-        service = checkedAdd(service, orZero(order->serviceCharge->feeCents));
+        service = checkedAdd(service, centsOrZero(order->serviceCharge->feeCents));
       }
-      paymentFee = checkedAdd(paymentFee, orZero(order->paymentFeeCents));
-      discount = checkedAdd(discount, orZero(order->discountCents));
-      additional =
-          checkedAdd(additional, order->ifood ? orZero(order->ifood->totalAdditionalFeeCents) : 0);
-      additional = checkedAdd(additional,
-                              order->food99 ? orZero(order->food99->totalAdditionalFeeCents) : 0);
+      paymentFee = checkedAdd(paymentFee, centsOrZero(order->paymentFeeCents));
+      discount = checkedAdd(discount, centsOrZero(order->discountCents));
+      additional = checkedAdd(
+          additional, order->ifood ? centsOrZero(order->ifood->totalAdditionalFeeCents) : 0);
+      additional = checkedAdd(
+          additional, order->food99 ? centsOrZero(order->food99->totalAdditionalFeeCents) : 0);
       total = checkedAdd(total, order->totalPriceCents);
     }
     std::vector<CashierMovementModel> ofType;
@@ -263,7 +264,7 @@ std::optional<std::pair<boost::json::array, boost::json::array>> ordersByType(
         {"total", reaisOf(total)},
         {"count", static_cast<std::int64_t>(found->second.size())},
     });
-    for (boost::json::value& row : paymentRows(paymentSummary(ofType, methods), wire)) {
+    for (boost::json::value& row : paymentRowsJson(paymentRowsOf(ofType, methods), wire)) {
       payments.push_back(std::move(row));
     }
   }
@@ -276,12 +277,12 @@ boost::json::object buildLegacyCashierPrintPayload(
     const CashierModel& cashier, const std::vector<CashierMovementModel>& movements,
     std::optional<std::int64_t> countedCents, const OrdersById& orders,
     const PaymentMethodsById& paymentMethods, const std::string& storeName) {
-  const DrawerFlow flow = drawerFlow(movements);
+  const PrintedDrawerFlow flow = drawerFlowOf(movements);
   const std::int64_t expected = flow.expectedCash();
   const std::optional<std::int64_t> counted =
       countedCents ? countedCents : cashier.closeAmountCents;
 
-  boost::json::object head = cashierHead(cashier, storeName);
+  boost::json::object head = cashierHeadJson(cashier, storeName);
   head["openValue"] = reaisOf(cashier.openAmountCents);
   head["openDate"] = UtcDateTimeConverter::toJson(cashier.openDate);
   if (cashier.closeDate) {
@@ -306,20 +307,20 @@ boost::json::object buildLegacyCashierPrintPayload(
 
   std::int64_t salesTotal = 0;
   for (const CashierMovementModel& m : movements) {
-    salesTotal = checkedAdd(salesTotal, saleDelta(m).value_or(0));
+    salesTotal = checkedAdd(salesTotal, movementSaleDelta(m).value_or(0));
   }
-  const std::vector<std::string> sold = soldOrderIds(movements);
+  const std::vector<std::string> sold = soldOrderIdsOf(movements);
   const auto count = static_cast<std::int64_t>(sold.size());
   const std::int64_t average = count == 0 ? 0 : checked::checkedDivRoundHalfAway(salesTotal, count);
 
   boost::json::object resume{
       {"cashier", std::move(drawer)},
-      {"paymentsByType", paymentRows(paymentSummary(movements, paymentMethods), std::nullopt)},
+      {"paymentsByType", paymentRowsJson(paymentRowsOf(movements, paymentMethods), std::nullopt)},
       {"totals",
        boost::json::object{
            {"total", reaisOf(salesTotal)}, {"count", count}, {"averageTicket", reaisOf(average)}}},
   };
-  if (auto byType = ordersByType(movements, sold, orders, paymentMethods)) {
+  if (auto byType = ordersByTypeJson(movements, sold, orders, paymentMethods)) {
     resume["ordersByType"] = std::move(byType->first);
     resume["paymentsByOrderType"] = std::move(byType->second);
   }
@@ -337,7 +338,7 @@ boost::json::object buildLegacyCashierMovementPrintPayload(const CashierModel& c
     payment["type"] = nullptr;
   }
   return boost::json::object{
-      {"cashier", cashierHead(cashier, storeName)},
+      {"cashier", cashierHeadJson(cashier, storeName)},
       {"movimentation",
        boost::json::object{
            {"description", movement.description},

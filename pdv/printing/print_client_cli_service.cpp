@@ -24,7 +24,7 @@ namespace pdv {
 
 namespace {
 
-std::vector<std::string> trimmedLines(const std::string& text) {
+std::vector<std::string> outputLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -39,7 +39,7 @@ std::vector<std::string> trimmedLines(const std::string& text) {
   return lines;
 }
 
-std::uint32_t randomWord() {
+std::uint32_t randomPayloadFileNumber() {
   std::uint8_t bytes[4];
   fillSecureRandom(bytes);
   return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
@@ -54,8 +54,9 @@ PrintPayloadFile writePayloadFile(const std::string& data) {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    const std::filesystem::path path = folder / ("corvel-print-" + std::to_string(micros) + "-" +
-                                                 std::to_string(randomWord()) + ".b64");
+    const std::filesystem::path path =
+        folder / ("corvel-print-" + std::to_string(micros) + "-" +
+                  std::to_string(randomPayloadFileNumber()) + ".b64");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST && attempt < 8) {
@@ -87,7 +88,7 @@ PrintPayloadFile writePayloadFile(const std::string& data) {
   }
 }
 
-std::optional<std::string> optionalText(const boost::json::object& json, std::string_view key) {
+std::optional<std::string> updateAnswerText(const boost::json::object& json, std::string_view key) {
   const boost::json::value* value = json.if_contains(key);
   if (value == nullptr || value->is_null()) {
     return std::nullopt;
@@ -105,8 +106,8 @@ CheckUpdateResult readCheckUpdate(const std::string& line) {
   }
   const boost::json::object& object = json.get_object();
   CheckUpdateResult result;
-  result.current = optionalText(object, "current").value_or("");
-  result.latest = optionalText(object, "latest");
+  result.current = updateAnswerText(object, "current").value_or("");
+  result.latest = updateAnswerText(object, "latest");
   if (const boost::json::value* flag = object.if_contains("updateAvailable");
       flag != nullptr && !flag->is_null()) {
     if (!flag->is_bool()) {
@@ -256,7 +257,7 @@ Task<std::optional<std::string>> PrintClientCliService::getVersion() {
   if (!output || *output->exitCode != 0) {
     co_return std::nullopt;
   }
-  for (std::string& line : trimmedLines(output->standardOutput)) {
+  for (std::string& line : outputLines(output->standardOutput)) {
     if (!line.empty()) {
       co_return std::move(line);
     }
@@ -276,7 +277,7 @@ Task<std::optional<CheckUpdateResult>> PrintClientCliService::checkUpdate() {
     co_return std::nullopt;
   }
   std::optional<std::string> answer;
-  for (std::string& line : trimmedLines(output->standardOutput)) {
+  for (std::string& line : outputLines(output->standardOutput)) {
     if (line.size() >= 2 && line.front() == '{' && line.back() == '}') {
       answer = std::move(line);
     }

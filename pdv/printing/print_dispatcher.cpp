@@ -15,14 +15,14 @@ namespace pdv {
 
 namespace {
 
-PrintDispatchResult outcomeOf(bool anyRan, bool anyFailed) {
+PrintDispatchResult orderPrintOutcome(bool anyRan, bool anyFailed) {
   if (anyRan) {
     return PrintDispatchResult::sent;
   }
   return anyFailed ? PrintDispatchResult::error : PrintDispatchResult::notConfigured;
 }
 
-bool failedToRun(const PrintJobRun& run) {
+bool jobFailedToRun(const PrintJobRun& run) {
   return run.status == PrintJobRun::Status::failed || run.status == PrintJobRun::Status::timedOut;
 }
 
@@ -30,7 +30,7 @@ bool failedToRun(const PrintJobRun& run) {
 // disposed container) leaves the payload's entry out instead of failing the
 // print.
 template <typename F>
-auto readOr(F&& read, decltype(read()) fallback) -> decltype(read()) {
+auto readPayloadSource(F&& read, decltype(read()) fallback) -> decltype(read()) {
   try {
     return read();
   } catch (const std::exception& error) {
@@ -39,8 +39,8 @@ auto readOr(F&& read, decltype(read()) fallback) -> decltype(read()) {
   }
 }
 
-std::string storeNameOf(ProviderContainer& container, const std::string& storeId) {
-  return readOr(
+std::string userStoreName(ProviderContainer& container, const std::string& storeId) {
+  return readPayloadSource(
       [&] {
         for (const AuthStore& store : container.read(userStoresProvider)) {
           if (store.id == storeId) {
@@ -52,8 +52,8 @@ std::string storeNameOf(ProviderContainer& container, const std::string& storeId
       std::string());
 }
 
-PaymentMethodsById paymentMethodsOf(ProviderContainer& container) {
-  return readOr(
+PaymentMethodsById currentPaymentMethods(ProviderContainer& container) {
+  return readPayloadSource(
       [&] {
         const AsyncValue<std::vector<PaymentModel>> methods =
             container.read(paymentsStreamProvider);
@@ -63,13 +63,13 @@ PaymentMethodsById paymentMethodsOf(ProviderContainer& container) {
       PaymentMethodsById());
 }
 
-boost::json::object orderPayloadIn(ProviderContainer& container, const OrderModel& order) {
-  const std::optional<AuthUser> user =
-      readOr([&] { return container.read(currentUserProvider); }, std::optional<AuthUser>());
-  const auto store =
-      readOr([&] { return container.read(storeRepositoryProvider)->getById(order.storeId); },
-             StoreRepository::Ptr());
-  const auto note = readOr(
+boost::json::object orderPrintMapIn(ProviderContainer& container, const OrderModel& order) {
+  const std::optional<AuthUser> user = readPayloadSource(
+      [&] { return container.read(currentUserProvider); }, std::optional<AuthUser>());
+  const auto store = readPayloadSource(
+      [&] { return container.read(storeRepositoryProvider)->getById(order.storeId); },
+      StoreRepository::Ptr());
+  const auto note = readPayloadSource(
       [&] { return container.read(fiscalDocumentRepositoryProvider)->noteForOrder(order.id); },
       FiscalDocumentRepository::Ptr());
   OrderPrintSources sources;
@@ -88,29 +88,29 @@ boost::json::object orderPayloadIn(ProviderContainer& container, const OrderMode
   return orderPrintMap(order, sources);
 }
 
-PrintDispatcherSources sourcesIn(ProviderContainer* container,
-                                 std::shared_ptr<PrintClientCliService> printClient) {
+PrintDispatcherSources dispatcherSourcesIn(ProviderContainer* container,
+                                           std::shared_ptr<PrintClientCliService> printClient) {
   return PrintDispatcherSources{
       .printClient = std::move(printClient),
       .orderPayload =
-          [container](const OrderModel& order) { return orderPayloadIn(*container, order); },
+          [container](const OrderModel& order) { return orderPrintMapIn(*container, order); },
       .cashierPayload =
           [container](const CashierModel& cashier,
                       const std::vector<CashierMovementModel>& movements,
                       std::optional<std::int64_t> countedCents, const OrdersById& orders) {
             return buildLegacyCashierPrintPayload(cashier, movements, countedCents, orders,
-                                                  paymentMethodsOf(*container),
-                                                  storeNameOf(*container, cashier.storeId));
+                                                  currentPaymentMethods(*container),
+                                                  userStoreName(*container, cashier.storeId));
           },
       .movementPayload =
           [container](const CashierModel& cashier, const CashierMovementModel& movement) {
-            return buildLegacyCashierMovementPrintPayload(cashier, movement,
-                                                          paymentMethodsOf(*container),
-                                                          storeNameOf(*container, cashier.storeId));
+            return buildLegacyCashierMovementPrintPayload(
+                cashier, movement, currentPaymentMethods(*container),
+                userStoreName(*container, cashier.storeId));
           },
       .freightPlaceName =
           [container](const std::string& placeId) {
-            return readOr(
+            return readPayloadSource(
                 [&] { return container->read(freightRepositoryProvider)->placeName(placeId); },
                 std::optional<std::string>());
           },
@@ -151,13 +151,13 @@ Task<PrintDispatchResult> PrintDispatcher::printOrder(OrderModel order,
           PrintClientCliService::kJobLimit);
       const PrintJobRun run = co_await std::move(running);
       anyRan = anyRan || run.ran();
-      anyFailed = anyFailed || failedToRun(run);
+      anyFailed = anyFailed || jobFailedToRun(run);
     }
   } catch (const std::exception& error) {
     logger_->warn("Order print of {} failed: {}", order.id, error.what());
     anyFailed = true;
   }
-  co_return outcomeOf(anyRan, anyFailed);
+  co_return orderPrintOutcome(anyRan, anyFailed);
 }
 
 Task<TablePrintResult> PrintDispatcher::printTable(std::vector<OrderModel> orders,
@@ -202,7 +202,7 @@ Task<PrintDispatchResult> PrintDispatcher::printCashier(CashierModel cashier,
     Task<PrintJobRun> running = sources_.printClient->runJob("cashier", std::move(payload),
                                                              PrintClientCliService::kJobLimit);
     const PrintJobRun run = co_await std::move(running);
-    co_return outcomeOf(run.ran(), failedToRun(run));
+    co_return orderPrintOutcome(run.ran(), jobFailedToRun(run));
   } catch (const std::exception& error) {
     logger_->warn("Cash register report of {} failed: {}", cashier.id, error.what());
   }
@@ -235,13 +235,13 @@ Task<PrintDispatchResult> PrintDispatcher::printCashierMovement(CashierModel cas
 const Provider<std::shared_ptr<PrintDispatcher>> printDispatcherProvider{
     "printDispatcherProvider", [](Ref& ref) {
       return std::make_shared<PrintDispatcher>(
-          sourcesIn(&ref.container(), ref.watch(printClientCliServiceProvider)));
+          dispatcherSourcesIn(&ref.container(), ref.watch(printClientCliServiceProvider)));
     }};
 
 namespace {
 
-Task<void> printAndLog(std::shared_ptr<PrintDispatcher> dispatcher, OrderModel order,
-                       std::vector<PrintType> types, std::set<std::string> newItemIds) {
+Task<void> printAutomatically(std::shared_ptr<PrintDispatcher> dispatcher, OrderModel order,
+                              std::vector<PrintType> types, std::set<std::string> newItemIds) {
   const std::string orderId = order.id;
   Task<PrintDispatchResult> printing =
       dispatcher->printOrder(std::move(order), std::move(types), std::move(newItemIds));
@@ -271,7 +271,7 @@ dispatcherPrintOutlet(ProviderContainer& container) {
                  errorText(std::current_exception(), "no dispatcher"));
       return;
     }
-    printAndLog(std::move(dispatcher), order.copy(), std::move(types), std::move(newItemIds))
+    printAutomatically(std::move(dispatcher), order.copy(), std::move(types), std::move(newItemIds))
         .detach();
   };
 }

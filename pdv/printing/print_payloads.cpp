@@ -11,7 +11,7 @@ namespace pdv {
 
 namespace {
 
-std::optional<std::string> nonBlank(const std::optional<std::string>& text) {
+std::optional<std::string> headerText(const std::optional<std::string>& text) {
   if (!text) {
     return std::nullopt;
   }
@@ -22,7 +22,7 @@ std::optional<std::string> nonBlank(const std::optional<std::string>& text) {
   return std::string(trimmed);
 }
 
-std::int64_t tableNumberOf(const boost::json::value& number) {
+std::int64_t billTableNumber(const boost::json::value& number) {
   if (number.is_int64()) {
     return number.get_int64();
   }
@@ -46,16 +46,16 @@ ReceiptHeader receiptHeaderFor(const std::optional<std::string>& fallbackStoreNa
                                const std::optional<std::string>& userName) {
   ReceiptHeader header;
   if (store != nullptr) {
-    header.storeName = nonBlank(store->name);
+    header.storeName = headerText(store->name);
     if (store->fiscal) {
-      header.cnpj = nonBlank(store->fiscal->cnpj);
+      header.cnpj = headerText(store->fiscal->cnpj);
     }
-    header.whatsapp = nonBlank(store->whatsapp);
+    header.whatsapp = headerText(store->whatsapp);
   }
   if (!header.storeName) {
-    header.storeName = nonBlank(fallbackStoreName);
+    header.storeName = headerText(fallbackStoreName);
   }
-  header.userName = nonBlank(userName);
+  header.userName = headerText(userName);
   return header;
 }
 
@@ -104,7 +104,7 @@ boost::json::object orderPrintData(PrintType type, const boost::json::object& or
 
 OrderModel withPlaceName(const OrderModel& order, const FreightPlaceName& placeName) {
   const std::optional<OrderShippingAddress>& address = order.shippingAddress;
-  if (!address || !address->freightPlaceId || address->place || nonBlank(address->placeName) ||
+  if (!address || !address->freightPlaceId || address->place || headerText(address->placeName) ||
       !placeName) {
     return order.copy();
   }
@@ -137,7 +137,7 @@ TableBill TableBill::fromPrintJson(const boost::json::object& json) {
   const boost::json::value* number =
       table != nullptr && table->is_object() ? table->get_object().if_contains("number") : nullptr;
   if (number != nullptr && !number->is_null()) {
-    bill.number = tableNumberOf(*number);
+    bill.number = billTableNumber(*number);
   } else if (!bill.orders.empty() && bill.orders.front().table) {
     bill.number = bill.orders.front().table->number;
   }

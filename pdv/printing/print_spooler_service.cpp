@@ -113,7 +113,7 @@ Task<void> PrintSpoolerService::processNext(std::shared_ptr<PrintSpoolerService>
 
 namespace {
 
-Task<bool> printedWell(Task<BluetoothPrintResult> printing) {
+Task<bool> bluetoothPrinted(Task<BluetoothPrintResult> printing) {
   const BluetoothPrintResult result = co_await std::move(printing);
   co_return result == BluetoothPrintResult::success;
 }
@@ -131,7 +131,7 @@ const Provider<std::shared_ptr<PrintSpoolerService>> printSpoolerServiceProvider
                 ? bluetooth->printProductionTicket(job.order, job.additionItemIds,
                                                    static_cast<int>(config.quantityViaProduction))
                 : bluetooth->printOrderTicket(job.order, static_cast<int>(config.quantityViaOrder));
-        return printedWell(std::move(printing));
+        return bluetoothPrinted(std::move(printing));
       };
       auto spooler = std::make_shared<PrintSpoolerService>(print, ref.read(schedulerProvider));
       spooler->initialize();

@@ -13,7 +13,7 @@ namespace pdv {
 
 namespace {
 
-Task<std::optional<std::string>> printClientVersion(Ref ref) {
+Task<std::optional<std::string>> askPrintClientVersion(Ref ref) {
   auto service = ref.watch(printClientCliServiceProvider);
   co_return co_await service->getVersion();
 }
@@ -26,7 +26,7 @@ std::vector<Override> pdvPrintingOverrides() {
                    [](Ref& ref) -> std::shared_ptr<PrintPort> {
                      return ref.watch(printDispatcherProvider);
                    }),
-      overrideWith(printClientVersionProvider, &printClientVersion),
+      overrideWith(printClientVersionProvider, &askPrintClientVersion),
   };
 }
 

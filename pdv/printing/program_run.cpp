@@ -13,10 +13,10 @@ namespace {
 using std::chrono::milliseconds;
 
 // Time a program has to end after SIGTERM before it is killed outright.
-constexpr milliseconds kTermGrace{5000};
-constexpr gsize kReadChunk = 16 * 1024;
+constexpr milliseconds kTermGraceBeforeKill{5000};
+constexpr gsize kOutputReadChunk = 16 * 1024;
 
-std::string validUtf8(const std::string& bytes) {
+std::string decodedOutput(const std::string& bytes) {
   gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
   std::string text(valid);
   g_free(valid);
@@ -41,10 +41,10 @@ class BoundedCapture {
 
   std::string text() const {
     if (!cut_) {
-      return validUtf8(head_);
+      return decodedOutput(head_);
     }
     const std::size_t from = tail_.size() > kOutputKeep ? tail_.size() - kOutputKeep : 0;
-    return validUtf8(head_ + "\n…\n" + tail_.substr(from));
+    return decodedOutput(head_ + "\n…\n" + tail_.substr(from));
   }
 
  private:
@@ -91,8 +91,8 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
   }
 
   void read(int which) {
-    g_input_stream_read_bytes_async(stream(which), kReadChunk, G_PRIORITY_DEFAULT, cancellable_,
-                                    &ProgramRun::readDone,
+    g_input_stream_read_bytes_async(stream(which), kOutputReadChunk, G_PRIORITY_DEFAULT,
+                                    cancellable_, &ProgramRun::readDone,
                                     new ReadContext{shared_from_this(), which});
   }
 
@@ -141,7 +141,7 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
     timedOut_ = true;
     g_subprocess_send_signal(process_, SIGTERM);
     std::weak_ptr<ProgramRun> weak = weak_from_this();
-    grace_ = scheduler_->after(kTermGrace, [weak] {
+    grace_ = scheduler_->after(kTermGraceBeforeKill, [weak] {
       if (auto self = weak.lock(); self && !self->exited_) {
         g_subprocess_force_exit(self->process_);
       }

@@ -24,7 +24,7 @@ namespace {
 constexpr std::array<std::string_view, 7> kPhoneJobTypes{
     "order", "production", "cashier", "nfce", "movimentation", "table", "layout-test"};
 
-std::string lowerCase(std::string text) {
+std::string lowerCaseStoreId(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -41,7 +41,7 @@ RemotePrintReceiver::RemotePrintReceiver(RemotePrintCallbacks callbacks)
 
 bool RemotePrintReceiver::forThisComputer(const PrintJobEvent& event) const {
   const std::optional<std::string> store = callbacks_.printStoreId();
-  return store && lowerCase(*store) == event.branch;
+  return store && lowerCaseStoreId(*store) == event.branch;
 }
 
 void RemotePrintReceiver::handle(const PrintJobEvent& event) {
@@ -115,11 +115,11 @@ const Provider<PrintJobSource> printJobsProvider{
 
 namespace {
 
-void toast(ProviderContainer* container, const char* message) {
+void remotePrintToast(ProviderContainer* container, const char* message) {
   try {
     container->read(toastPortProvider)->error(message);
   } catch (const std::exception& error) {
-    createLogger("RemotePrint")->warn("{} (no toast: {})", message, error.what());
+    createLogger("RemotePrint")->warn("{} (no remotePrintToast: {})", message, error.what());
   }
 }
 
@@ -147,11 +147,13 @@ const Provider<std::shared_ptr<RemotePrintReceiver>> remotePrintReceiverProvider
               [container] { return container->read(printClientCliServiceProvider)->getVersion(); },
           .showFailure =
               [container] {
-                toast(container, "Uma impressão enviada pelo celular falhou neste computador.");
+                remotePrintToast(container,
+                                 "Uma impressão enviada pelo celular falhou neste computador.");
               },
           .showOutdated =
               [container] {
-                toast(container, "Atualize o print client para imprimir a conta da mesa");
+                remotePrintToast(container,
+                                 "Atualize o print client para imprimir a conta da mesa");
               },
       });
       std::weak_ptr<RemotePrintReceiver> weak = receiver;

@@ -31,26 +31,26 @@ namespace {
 using Json = boost::json::value;
 using Obj = boost::json::object;
 
-std::vector<std::string> textList(const Json& list, const char* what) {
+std::vector<std::string> jobTextList(const Json& list, const char* what) {
   if (!list.is_array()) {
     throw UsageError(std::string(what) + ": expected a list of texts");
   }
-  std::vector<std::string> texts;
+  std::vector<std::string> jobTexts;
   for (const Json& item : list.get_array()) {
     if (!item.is_string()) {
       throw UsageError(std::string(what) + ": expected a list of texts");
     }
-    texts.emplace_back(item.get_string());
+    jobTexts.emplace_back(item.get_string());
   }
-  return texts;
+  return jobTexts;
 }
 
-std::set<std::string> textSet(const Json& list, const char* what) {
-  const std::vector<std::string> texts = textList(list, what);
-  return {texts.begin(), texts.end()};
+std::set<std::string> jobTextSet(const Json& list, const char* what) {
+  const std::vector<std::string> jobTexts = jobTextList(list, what);
+  return {jobTexts.begin(), jobTexts.end()};
 }
 
-Json texts(const std::vector<std::string>& values) {
+Json jobTexts(const std::vector<std::string>& values) {
   boost::json::array out;
   for (const std::string& value : values) {
     out.emplace_back(value);
@@ -58,7 +58,7 @@ Json texts(const std::vector<std::string>& values) {
   return out;
 }
 
-PrintType printTypeOf(const std::string& wire) {
+PrintType jobPrintType(const std::string& wire) {
   for (const auto value : PrintType::kValues) {
     if (PrintType(value).wire() == wire) {
       return value;
@@ -67,7 +67,7 @@ PrintType printTypeOf(const std::string& wire) {
   throw UsageError("unknown print type " + wire);
 }
 
-Obj headerJson(const ReceiptHeader& header) {
+Obj jobHeaderJson(const ReceiptHeader& header) {
   Obj out;
   const auto put = [&out](const char* key, const std::optional<std::string>& value) {
     out[key] = value ? Json(*value) : Json(nullptr);
@@ -79,7 +79,7 @@ Obj headerJson(const ReceiptHeader& header) {
   return out;
 }
 
-ReceiptHeader headerOf(const Obj& json) {
+ReceiptHeader jobHeaderOf(const Obj& json) {
   const auto get = [&json](const char* key) -> std::optional<std::string> {
     const Json* value = json.if_contains(key);
     return value != nullptr && value->is_string() ? std::optional<std::string>(value->get_string())
@@ -88,7 +88,7 @@ ReceiptHeader headerOf(const Obj& json) {
   return ReceiptHeader{get("storeName"), get("cnpj"), get("whatsapp"), get("userName")};
 }
 
-PaymentMethodsById methodsOf(const Json& list) {
+PaymentMethodsById jobPaymentMethods(const Json& list) {
   if (!list.is_array()) {
     throw UsageError("payment methods: expected a list");
   }
@@ -99,7 +99,7 @@ PaymentMethodsById methodsOf(const Json& list) {
   return PaymentModel::paymentsById(methods);
 }
 
-std::vector<std::string> splitIds(const std::string& text) {
+std::vector<std::string> jobSplitIds(const std::string& text) {
   std::vector<std::string> ids;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -116,7 +116,7 @@ std::vector<std::string> splitIds(const std::string& text) {
   return ids;
 }
 
-Obj printMapWithoutSession(const OrderModel& order) {
+Obj jobPrintMap(const OrderModel& order) {
   return orderPrintMap(order, OrderPrintSources{});
 }
 
@@ -131,33 +131,34 @@ void registerPrintJobEntries(ProbeRegistry& registry) {
                              std::optional<std::string> userName) {
         const std::optional<StoreModel> record =
             store ? std::optional<StoreModel>(StoreModel::fromJson(*store)) : std::nullopt;
-        return headerJson(receiptHeaderFor(fallback, record ? &*record : nullptr, userName));
+        return jobHeaderJson(receiptHeaderFor(fallback, record ? &*record : nullptr, userName));
       });
   registry.addFunction("branchPayload", [](std::string storeId, Obj header) {
-    return branchPayload(storeId, headerOf(header));
+    return branchPayload(storeId, jobHeaderOf(header));
   });
   registry.addFunction("newItemIds", [](Obj order) {
     const std::set<std::string> ids = newItemIds(OrderModel::fromJson(order));
-    return texts({ids.begin(), ids.end()});
+    return jobTexts({ids.begin(), ids.end()});
   });
   registry.addFunction("additionItemIds", [](Obj order, Json ids) {
-    return texts(additionItemIds(OrderModel::fromJson(order), textSet(ids, "additionItemIds")));
+    return jobTexts(
+        additionItemIds(OrderModel::fromJson(order), jobTextSet(ids, "additionItemIds")));
   });
   registry.addFunction("additionPrintTypes", [](Obj order, Json ids, Json types, Obj settings) {
     std::vector<PrintType> asked;
-    for (const std::string& wire : textList(types, "additionPrintTypes")) {
-      asked.push_back(printTypeOf(wire));
+    for (const std::string& wire : jobTextList(types, "additionPrintTypes")) {
+      asked.push_back(jobPrintType(wire));
     }
     std::vector<std::string> kept;
     for (PrintType type :
-         additionPrintTypes(OrderModel::fromJson(order), textSet(ids, "additionPrintTypes"), asked,
-                            SettingsModel::fromJson(settings))) {
+         additionPrintTypes(OrderModel::fromJson(order), jobTextSet(ids, "additionPrintTypes"),
+                            asked, SettingsModel::fromJson(settings))) {
       kept.emplace_back(type.wire());
     }
-    return texts(kept);
+    return jobTexts(kept);
   });
   registry.addFunction("orderPrintData", [](std::string type, Obj map, Json ids) {
-    return orderPrintData(printTypeOf(type), map, textList(ids, "orderPrintData"));
+    return orderPrintData(jobPrintType(type), map, jobTextList(ids, "orderPrintData"));
   });
   // The place names as a map from freight place id to name.
   registry.addFunction("withPlaceName", [](Obj order, Obj places) {
@@ -191,13 +192,13 @@ void registerPrintJobEntries(ProbeRegistry& registry) {
           byId.emplace(entry.key(), OrderModel::fromJson(entry.value().as_object()));
         }
         return buildLegacyCashierPrintPayload(CashierModel::fromJson(cashier), list, counted, byId,
-                                              methodsOf(methods), storeName);
+                                              jobPaymentMethods(methods), storeName);
       });
   registry.addFunction("buildLegacyCashierMovementPrintPayload",
                        [](Obj cashier, Obj movement, Json methods, std::string storeName) {
                          return buildLegacyCashierMovementPrintPayload(
                              CashierModel::fromJson(cashier),
-                             CashierMovementModel::fromJson(movement), methodsOf(methods),
+                             CashierMovementModel::fromJson(movement), jobPaymentMethods(methods),
                              storeName);
                        });
   // Non-table types only: a table job's arguments name a temporary file.
@@ -205,7 +206,7 @@ void registerPrintJobEntries(ProbeRegistry& registry) {
     if (type == "table") {
       throw UsageError("PrintClientCliService.buildJobArgs: a table job writes a file");
     }
-    return texts(PrintClientCliService::buildJobArgs(type, payload).args);
+    return jobTexts(PrintClientCliService::buildJobArgs(type, payload).args);
   });
 }
 
@@ -217,7 +218,7 @@ int runPrintVerb(const std::vector<std::string>& args) {
   std::set<std::string> newItems;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--new-items" && i + 1 < args.size()) {
-      const std::vector<std::string> ids = splitIds(args[++i]);
+      const std::vector<std::string> ids = jobSplitIds(args[++i]);
       newItems.insert(ids.begin(), ids.end());
     } else {
       throw UsageError("print payload: unknown option " + args[i]);
@@ -231,11 +232,11 @@ int runPrintVerb(const std::vector<std::string>& args) {
   }
   Obj payload;
   if (type == "table") {
-    payload = TableBill::fromPrintJson(json.get_object()).toPrintJson(&printMapWithoutSession);
+    payload = TableBill::fromPrintJson(json.get_object()).toPrintJson(&jobPrintMap);
   } else {
     const OrderModel order = OrderModel::fromJson(json.get_object());
-    payload = orderPrintData(printTypeOf(type), printMapWithoutSession(order),
-                             additionItemIds(order, newItems));
+    payload =
+        orderPrintData(jobPrintType(type), jobPrintMap(order), additionItemIds(order, newItems));
   }
   std::cout << toJsonText(payload) << '\n';
   return 0;

@@ -11,6 +11,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace bluetooth_printing_test {
 namespace {
 
 using test::runToCompletion;
@@ -119,4 +120,5 @@ TEST_F(PrintSpoolerTest, StoppedSpoolerPrintsNothing) {
 }
 
 }  // namespace
+}  // namespace bluetooth_printing_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "tests/pdv/printing/print_test_records.h"
 
 namespace pdv {
+namespace cashier_print_payload_test {
 namespace {
 
 using boost::json::object;
@@ -130,4 +131,5 @@ TEST(CashierPrintPayloadTest, MovementReceipt) {
 }
 
 }  // namespace
+}  // namespace cashier_print_payload_test
 }  // namespace pdv

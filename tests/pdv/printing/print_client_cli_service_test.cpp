@@ -18,6 +18,7 @@
 #include "tests/support/scoped_env.h"
 
 namespace pdv {
+namespace print_client_cli_service_test {
 namespace {
 
 using boost::json::object;
@@ -248,4 +249,5 @@ TEST(PrintClientPathsTest, HomeIsNeverRelative) {
 }
 
 }  // namespace
+}  // namespace print_client_cli_service_test
 }  // namespace pdv

@@ -15,6 +15,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace print_dispatcher_test {
 namespace {
 
 using boost::json::array;
@@ -223,4 +224,5 @@ TEST_F(PrintDispatcherTest, ProviderBuildsTheOrderMapFromTheSession) {
 }
 
 }  // namespace
+}  // namespace print_dispatcher_test
 }  // namespace pdv

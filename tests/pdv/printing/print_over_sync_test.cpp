@@ -18,6 +18,7 @@
 #include "tests/pdv/workflow/support/recording_ports.h"
 
 namespace pdv {
+namespace print_over_sync_test {
 namespace {
 
 using boost::json::array;
@@ -92,4 +93,5 @@ TEST_F(PrintOverSyncTest, PhoneJobRelayedByTheServerPrintsHere) {
 }
 
 }  // namespace
+}  // namespace print_over_sync_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/pdv/printing/print_test_records.h"
 
 namespace pdv {
+namespace print_payloads_test {
 namespace {
 
 using boost::json::array;
@@ -225,4 +226,5 @@ TEST(PrintPayloadsTest, MoneyLeavesInReais) {
 }
 
 }  // namespace
+}  // namespace print_payloads_test
 }  // namespace pdv

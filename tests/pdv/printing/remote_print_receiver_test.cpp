@@ -18,6 +18,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace remote_print_receiver_test {
 namespace {
 
 using boost::json::object;
@@ -182,4 +183,5 @@ TEST(RemotePrintReceiverProviderTest, HungPhoneJobIsKilledAndTheNextOnePrints) {
 }
 
 }  // namespace
+}  // namespace remote_print_receiver_test
 }  // namespace pdv

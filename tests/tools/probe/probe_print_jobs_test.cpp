@@ -6,6 +6,7 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_print_jobs_test {
 namespace {
 
 using pdv::test::runProbeChild;
@@ -74,3 +75,4 @@ TEST(ProbePrintJobs, CallsThePayloadRules) {
 }
 
 }  // namespace
+}  // namespace probe_print_jobs_test
