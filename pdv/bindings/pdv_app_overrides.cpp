@@ -2,6 +2,7 @@
 
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/ports/fiscal_transmission_health.h"
+#include "pdv/printing/printing_overrides.h"
 #include "pdv/session/connectivity_monitor.h"
 #include "pdv/session/session_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
@@ -23,6 +24,9 @@ std::vector<Override> pdvAppOverrides() {
   overrides.push_back(pdvOperationBusyOverride());
   overrides.push_back(pdvConnectivityWatchOverride());
   overrides.push_back(fiscalTransmissionHealthOverride());
+  for (Override& printing : pdvPrintingOverrides()) {
+    overrides.push_back(std::move(printing));
+  }
   return overrides;
 }
 

@@ -30,6 +30,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerDialogEntries(registry);
   registerPrintingEntries(registry);
   registerInboxEntries(registry);
+  registerPrintJobEntries(registry);
 }
 
 }  // namespace pdv::probe

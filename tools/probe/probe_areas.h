@@ -82,5 +82,11 @@ int runEscPosVerb(const std::vector<std::string>& args);
 // The WhatsApp inbox: records, call failures and replies, number options,
 // phone display, message formatting, palette and avatar rules.
 void registerInboxEntries(ProbeRegistry& registry);
+// Print client jobs: payloads, store header, additions, table bills, cash
+// reports.
+void registerPrintJobEntries(ProbeRegistry& registry);
+// `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
+// table bill map for "table") on stdin, the job's payload on stdout.
+int runPrintVerb(const std::vector<std::string>& args);
 
 }  // namespace pdv::probe
