@@ -28,6 +28,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFormEntries(registry);
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
+  registerBoardEntries(registry);
 }
 
 }  // namespace pdv::probe

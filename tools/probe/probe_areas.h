@@ -74,5 +74,8 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// The orders board: status columns, grouping, the board list's ranking and
+// filters, the search index, route dispatchability and table counts.
+void registerBoardEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
