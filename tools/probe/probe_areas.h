@@ -88,5 +88,8 @@ void registerPrintJobEntries(ProbeRegistry& registry);
 // `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
 // table bill map for "table") on stdin, the job's payload on stdout.
 int runPrintVerb(const std::vector<std::string>& args);
+// The orders board: status columns, grouping, the board list's ranking and
+// filters, the search index, route dispatchability and table counts.
+void registerBoardEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
