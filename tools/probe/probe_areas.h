@@ -74,5 +74,7 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// The cash register's expected cash and report figures.
+void registerCashierEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
