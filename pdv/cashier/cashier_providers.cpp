@@ -13,6 +13,10 @@ namespace pdv {
 
 namespace {
 
+// Each read below also holds the record stores (`held`): a repository only
+// refers to its store, and a read queued before its stream was cancelled can
+// still run once the container let the stores go.
+
 // The flag of one store, read from the local record.
 bool storeUsesCashier(const StoreRepository& stores, const std::optional<std::string>& storeId) {
   if (!storeId || storeId->empty()) {
@@ -35,9 +39,10 @@ StreamSource<bool> watchCashierEnabled(Ref& ref) {
   }
   std::shared_ptr<StoreRepository> stores = ref.watch(storeRepositoryProvider);
   std::shared_ptr<DataChangeNotifier> bus = ref.watch(dataChangeNotifierProvider);
-  return bus->readOnChange<bool>(ResourceType::stores, [stores, storeId] {
-    return ready(storeUsesCashier(*stores, storeId));
-  });
+  return bus->readOnChange<bool>(ResourceType::stores,
+                                 [stores, storeId, held = ref.watch(storeRegistryProvider)] {
+                                   return ready(storeUsesCashier(*stores, storeId));
+                                 });
 }
 
 // The movements of one register, read on listen and, when `live`, again on
@@ -50,7 +55,8 @@ StreamSource<CashierMovementList> movementsOf(Ref& ref, const std::optional<std:
   }
   std::shared_ptr<CashierMovementRepository> movements =
       ref.watch(cashierMovementRepositoryProvider);
-  std::function<Task<CashierMovementList>()> read = [movements, cashierId = *id] {
+  std::function<Task<CashierMovementList>()> read = [movements, cashierId = *id,
+                                                     held = ref.watch(storeRegistryProvider)] {
     return ready(movements->getByCashier(cashierId));
   };
   if (!live) {

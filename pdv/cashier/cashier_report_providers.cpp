@@ -44,7 +44,9 @@ StreamSource<OrdersRead> watchReportOrders(Ref& ref) {
   std::unordered_set<std::string> ids = ref.watch(reportOrderIdsProvider);
   std::shared_ptr<OrderRepository> orders = ref.watch(orderRepositoryProvider);
   return ref.watch(dataChangeNotifierProvider)
-      ->readOnChange<OrdersRead>(ResourceType::orders, [orders, ids = std::move(ids)] {
+      ->readOnChange<OrdersRead>(ResourceType::orders, [orders, ids = std::move(ids),
+                                                        held = ref.watch(storeRegistryProvider)] {
+        // `held`: the order store outlives a read queued before a cancel.
         return ready(OrdersRead{orders->getByIds(ids)});
       });
 }

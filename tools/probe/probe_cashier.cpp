@@ -16,24 +16,10 @@ namespace {
 using Json = boost::json::value;
 using Obj = boost::json::object;
 
-template <typename T>
-std::vector<T> recordsArg(const Json& list, const char* what) {
-  if (!list.is_array()) {
-    throw UsageError(std::string("expected a list of ") + what + " records");
-  }
-  std::vector<T> out;
-  for (const Json& item : list.get_array()) {
-    if (!item.is_object()) {
-      throw UsageError(std::string("expected a list of ") + what + " records");
-    }
-    out.push_back(T::fromJson(item.get_object()));
-  }
-  return out;
-}
-
 CashierMovementList movementsArg(const Json& list) {
   CashierMovementList out;
-  for (CashierMovementModel& movement : recordsArg<CashierMovementModel>(list, "movement")) {
+  for (CashierMovementModel& movement :
+       readRecordList<CashierMovementModel>(list, "CashierMovementModel")) {
     out.push_back(std::make_shared<CashierMovementModel>(std::move(movement)));
   }
   return out;
@@ -41,7 +27,7 @@ CashierMovementList movementsArg(const Json& list) {
 
 CashierOrdersById ordersArg(const Json& list) {
   CashierOrdersById out;
-  for (OrderModel& order : recordsArg<OrderModel>(list, "order")) {
+  for (OrderModel& order : readRecordList<OrderModel>(list, "OrderModel")) {
     std::string id = order.id;
     out[std::move(id)] = std::make_shared<OrderModel>(std::move(order));
   }
@@ -49,7 +35,7 @@ CashierOrdersById ordersArg(const Json& list) {
 }
 
 PaymentMethodsById methodsArg(const Json& list) {
-  return PaymentModel::paymentsById(recordsArg<PaymentModel>(list, "payment method"));
+  return PaymentModel::paymentsById(readRecordList<PaymentModel>(list, "PaymentModel"));
 }
 
 Json paymentRows(const std::vector<CashierPaymentSummary>& rows) {
