@@ -1,6 +1,7 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/cashier/cashier_bindings.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/printing/printing_overrides.h"
 #include "pdv/session/connectivity_monitor.h"
@@ -20,6 +21,9 @@ std::vector<Override> pdvAppOverrides() {
   overrides.push_back(pdvPrintStoreOverride());
   for (Override& data : pdvDataStoreOverrides()) {
     overrides.push_back(std::move(data));
+  }
+  for (Override& cashier : pdvCashierOverrides()) {
+    overrides.push_back(std::move(cashier));
   }
   overrides.push_back(pdvOperationBusyOverride());
   overrides.push_back(pdvConnectivityWatchOverride());

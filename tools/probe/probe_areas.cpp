@@ -32,6 +32,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerInboxEntries(registry);
   registerPrintJobEntries(registry);
   registerBoardEntries(registry);
+  registerCashierEntries(registry);
 }
 
 }  // namespace pdv::probe

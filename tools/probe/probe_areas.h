@@ -91,5 +91,7 @@ int runPrintVerb(const std::vector<std::string>& args);
 // The orders board: status columns, grouping, the board list's ranking and
 // filters, the search index, route dispatchability and table counts.
 void registerBoardEntries(ProbeRegistry& registry);
+// The cash register's expected cash and report figures.
+void registerCashierEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
