@@ -7,6 +7,7 @@
 #include "tests/pdv/board/board_fixture.h"
 
 namespace pdv {
+namespace board_list_test {
 namespace {
 
 using test::at;
@@ -320,4 +321,5 @@ TEST_F(BoardStateTest, ListAndColumnsFollowTheStoreAndTheChoices) {
 }
 
 }  // namespace
+}  // namespace board_list_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/pdv/board/board_fixture.h"
 
 namespace pdv {
+namespace customers_list_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -290,4 +291,5 @@ TEST_F(CustomersListTest, WithoutATenantTheListSaysSo) {
 }
 
 }  // namespace
+}  // namespace customers_list_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/pdv/board/board_fixture.h"
 
 namespace pdv {
+namespace route_selection_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -273,4 +274,5 @@ TEST_F(RouteStateTest, FailedOrLateAnswersShowNothing) {
 }
 
 }  // namespace
+}  // namespace route_selection_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/pdv/board/board_fixture.h"
 
 namespace pdv {
+namespace status_columns_test {
 namespace {
 
 using test::boardOrder;
@@ -128,4 +129,5 @@ TEST(StatusColumnsTest, ScheduledColumnFollowsTheDeliveryWindow) {
 }
 
 }  // namespace
+}  // namespace status_columns_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/pdv/board/board_fixture.h"
 
 namespace pdv {
+namespace table_state_test {
 namespace {
 
 using test::boardOrder;
@@ -76,4 +77,5 @@ TEST_F(TableStateTest, SearchTextAndSelectedTable) {
 }
 
 }  // namespace
+}  // namespace table_state_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/pdv/cashier/cashier_fixture.h"
 
 namespace pdv {
+namespace cashier_notifier_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -380,4 +381,5 @@ TEST(CashierStateTest, CopyWithKeepsWhatIsNotGivenAndFlagsWin) {
 }
 
 }  // namespace
+}  // namespace cashier_notifier_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "tests/pdv/cashier/cashier_fixture.h"
 
 namespace pdv {
+namespace cashier_providers_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -191,4 +192,5 @@ TEST_F(CashierProvidersTest, TheSeamsOfOtherFeaturesReachTheNotifier) {
 }
 
 }  // namespace
+}  // namespace cashier_providers_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "core/exceptions/app_exception.h"
 
 namespace pdv {
+namespace cashier_report_service_test {
 namespace {
 
 struct Mv {
@@ -331,4 +332,5 @@ TEST(CashierReportTest, SumsBeyondSixtyFourBitsAreRefused) {
 }
 
 }  // namespace
+}  // namespace cashier_report_service_test
 }  // namespace pdv

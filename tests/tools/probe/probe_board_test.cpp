@@ -6,6 +6,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_board_test {
 namespace {
 
 using test::runProbeChild;
@@ -69,4 +70,5 @@ TEST(PdvProbeBoard, ColumnsGroupingRankingAndSearch) {
 }
 
 }  // namespace
+}  // namespace probe_board_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_cashier_test {
 namespace {
 
 using test::runProbeChild;
@@ -94,4 +95,5 @@ TEST(PdvProbeCashier, ReportFiguresOfARegister) {
 }
 
 }  // namespace
+}  // namespace probe_cashier_test
 }  // namespace pdv
