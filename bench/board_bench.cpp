@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kOrders = 2000;
+constexpr int kBoardOrders = 2000;
 constexpr int kCustomers = 100000;
 
 const char* const kFirstNames[] = {"Ana",   "João",   "Maria", "José",    "Antônio",
@@ -34,7 +34,7 @@ pdv::UtcTime now() {
 
 std::vector<std::shared_ptr<pdv::OrderModel>> dayOfOrders() {
   std::vector<std::shared_ptr<pdv::OrderModel>> orders;
-  for (int i = 0; i < kOrders; ++i) {
+  for (int i = 0; i < kBoardOrders; ++i) {
     auto order = std::make_shared<pdv::OrderModel>();
     order->id = "order-" + std::to_string(i);
     order->storeId = "store-1";

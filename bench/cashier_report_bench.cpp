@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kOrders = 2000;
+constexpr int kReportOrders = 2000;
 constexpr int kMovements = 5000;
 
 const char* const kTypes[] = {"balcony", "delivery", "table", "command", "takeout"};
@@ -64,7 +64,7 @@ const Register& busyRegister() {
     r.methods = pdv::PaymentModel::paymentsById(methods);
     int index = 0;
     r.movements.push_back(movement("cashier_opening", "entry", "money", 20000, "", index++));
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < kReportOrders; ++i) {
       const std::string id = "order-" + std::to_string(i);
       auto order = std::make_shared<pdv::OrderModel>();
       order->id = id;

@@ -28,7 +28,7 @@ const json::array& listArg(const json::value& value, const char* what) {
   return value.get_array();
 }
 
-BoardOrders ordersArg(const json::value& value) {
+BoardOrders boardOrdersArg(const json::value& value) {
   BoardOrders orders;
   for (const json::value& item : listArg(value, "orders")) {
     if (!item.is_object()) {
@@ -161,7 +161,7 @@ void registerBoardEntries(ProbeRegistry& registry) {
                        });
   registry.addFunction("groupOrdersByStatusColumn", [](json::value orders) {
     json::object out;
-    for (const auto& [column, members] : groupOrdersByStatusColumn(ordersArg(orders))) {
+    for (const auto& [column, members] : groupOrdersByStatusColumn(boardOrdersArg(orders))) {
       out[std::to_string(column)] = idsOf(members);
     }
     return json::value(out);
@@ -173,7 +173,7 @@ void registerBoardEntries(ProbeRegistry& registry) {
     return indexesOf(kanbanColumnIndexes(groupedArg(grouped)));
   });
   registry.addFunction("sortScheduledByWindow", [](json::value orders) {
-    return json::value(idsOf(sortScheduledByWindow(ordersArg(orders))));
+    return json::value(idsOf(sortScheduledByWindow(boardOrdersArg(orders))));
   });
 
   registry.addFunction("boardRank",
@@ -185,7 +185,7 @@ void registerBoardEntries(ProbeRegistry& registry) {
   registry.addFunction(
       "filteredOrders", [](json::value orders, json::object filters, json::object settings) {
         OrdersSearchIndex index;
-        return json::value(idsOf(buildBoardList(ordersArg(orders), filtersArg(filters),
+        return json::value(idsOf(buildBoardList(boardOrdersArg(orders), filtersArg(filters),
                                                 boardSettingsArg(settings), index)));
       });
   registry.addFunction("OrdersSearchIndex.entryFor", [](json::object order) {
@@ -205,7 +205,7 @@ void registerBoardEntries(ProbeRegistry& registry) {
   registry.addFunction(
       "dispatchableIds", [](json::value ids, json::value orders, json::value routed) {
         std::map<std::string, std::shared_ptr<OrderModel>> byId;
-        for (const std::shared_ptr<OrderModel>& order : ordersArg(orders)) {
+        for (const std::shared_ptr<OrderModel>& order : boardOrdersArg(orders)) {
           byId.emplace(order->id, order);
         }
         json::array out;
@@ -219,7 +219,7 @@ void registerBoardEntries(ProbeRegistry& registry) {
   registry.addFunction("computeTableStats", [](std::int64_t tableCount, json::value orders) {
     const TableStats stats =
         computeTableStats(static_cast<std::size_t>(std::max<std::int64_t>(0, tableCount)),
-                          groupTableOrders(ordersArg(orders)));
+                          groupTableOrders(boardOrdersArg(orders)));
     return json::object{{"total", stats.total},
                         {"occupied", stats.occupied},
                         {"free", stats.free},

@@ -25,7 +25,7 @@ CashierMovementList movementsArg(const Json& list) {
   return out;
 }
 
-CashierOrdersById ordersArg(const Json& list) {
+CashierOrdersById cashierOrdersArg(const Json& list) {
   CashierOrdersById out;
   for (OrderModel& order : readRecordList<OrderModel>(list, "OrderModel")) {
     std::string id = order.id;
@@ -77,7 +77,7 @@ void registerCashierEntries(ProbeRegistry& registry) {
                        [](Json movements, Json orders, Json methods) {
                          const CashierOrderTypeReport report =
                              CashierReportService::calculateOrderTypeReport(
-                                 movementsArg(movements), ordersArg(orders), methodsArg(methods));
+                                 movementsArg(movements), cashierOrdersArg(orders), methodsArg(methods));
                          boost::json::array summaries;
                          for (const CashierOrderTypeSummary& s : report.summaries) {
                            summaries.push_back(Obj{{"type", s.type.wire()},
