@@ -228,7 +228,7 @@ TEST(BoardListTest, SearchMatchesControlNameTableOrPhone) {
   };
   const Case cases[] = {
       {"#12, #0034", {"0034", "12"}}, {"#", everyone},      {"", everyone},
-      {"12", {"12", "table"}},        {"99120", {"phone"}}, {"acai", {"named"}},
+      {"12", {"12", "phone", "table"}}, {"99120", {"phone"}}, {"acai", {"named"}},
       {"AÇAÍ P", {"named"}},          {"  ", {}},           {"mar", {"loose"}},
   };
   for (const Case& c : cases) {
