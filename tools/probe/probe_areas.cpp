@@ -28,6 +28,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFormEntries(registry);
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
+  registerOrderEditorEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -74,5 +74,8 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// The order editor's frame and catalog: routes and tab chips, catalog
+// layout, listing and card prices, the modality tag, the conversation link.
+void registerOrderEditorEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

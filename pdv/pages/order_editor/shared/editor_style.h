@@ -1,0 +1,44 @@
+#pragma once
+// The order editor's style sheet (tab strip, side panels, catalog cards,
+// banners), installed once per container above the theme's and swapped
+// with the theme mode, like the chrome's.
+
+#include <gtkmm.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "base/providers/providers.h"
+#include "ui/theme/app_theme.h"
+
+namespace pdv {
+
+class EditorStyleSheet {
+ public:
+  explicit EditorStyleSheet(ProviderContainer& container);
+  ~EditorStyleSheet();
+  EditorStyleSheet(const EditorStyleSheet&) = delete;
+  EditorStyleSheet& operator=(const EditorStyleSheet&) = delete;
+
+  static std::string css(const ThemeData& theme);
+
+ private:
+  void apply();
+
+  ProviderContainer& container_;
+  Glib::RefPtr<Gtk::CssProvider> provider_;
+  ProviderSubscriptionSet watches_;
+};
+
+// Installs the editor's style sheet (and the chrome's, whose colour classes
+// the editor uses) for `container`.
+void ensureEditorStyle(ProviderContainer& container);
+
+// A managed label with the given style classes, aligned to the start.
+Gtk::Label* editorLabel(const std::string& text, std::initializer_list<const char*> classes = {});
+
+// A flat icon button with a tooltip.
+Gtk::Button* editorIconButton(const std::string& iconName, const std::string& tooltip,
+                              int pixelSize = 20);
+
+}  // namespace pdv
