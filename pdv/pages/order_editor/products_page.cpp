@@ -144,9 +144,9 @@ void ProductsPage::update() {
   } else if (categories.hasError()) {
     categoryBar_.hide();
   } else {
+    categoryLoading_.show_all();  // a stack shows only visible children
     categoryBar_.set_visible_child("loading");
     categoryBar_.show();
-    categoryLoading_.show_all();
   }
 
   if (!categories.hasValue()) {
@@ -205,9 +205,9 @@ void ProductsPage::updateCategories(const std::vector<std::shared_ptr<CategoryMo
       context->remove_class("selected");
     }
   }
+  categoryScroller_.show_all();
   categoryBar_.set_visible_child("chips");
   categoryBar_.show();
-  categoryScroller_.show_all();
 }
 
 std::vector<std::string> ProductsPage::categoryChipLabels() const {

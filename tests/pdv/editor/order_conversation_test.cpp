@@ -55,7 +55,7 @@ TEST(OrderConversationRulesTest, PhoneDigitsDecideLookupAndLocalNumber) {
       {"9123-4567", "91234567", std::nullopt},
       {"(11) 3456-7890", "1134567890", "551134567890"},
       {"(11) 98765-4321", "11987654321", "5511987654321"},
-      {"+1 234 567 890 123 45", std::nullopt, std::nullopt},  // 16 digits
+      {"+1 234 567 890 123 456", std::nullopt, std::nullopt},  // 16 digits
   };
   for (const Case& c : cases) {
     const OrderModel order = orderWith("42", c.phone);

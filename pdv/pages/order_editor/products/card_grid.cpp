@@ -55,8 +55,13 @@ std::pair<std::int64_t, std::int64_t> ResponsiveCardSliver::wanted() const {
   }
   int top = 0;
   int left = 0;
+  // Where this grid starts inside the scrolled content (below the
+  // viewport, whose own coordinates move with the scrolling).
   Gtk::Widget* content = scroller_->get_child();
-  // Where this grid starts inside the scrolled content.
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content);
+      viewport != nullptr && viewport->get_child() != nullptr) {
+    content = viewport->get_child();
+  }
   if (!const_cast<ResponsiveCardSliver*>(this)->translate_coordinates(*content, 0, 0, left, top)) {
     return {0, count};
   }
