@@ -190,20 +190,24 @@ void glass(cairo_t* cr, unsigned drink, unsigned top, unsigned bottom, bool bubb
   cairo_fill(cr);
 }
 
-void soda(cairo_t* cr) {
-  backdrop(cr, 0xFADADD, 0xE0525B);
-  const double cx = kW / 2.0;
-  roundedRect(cr, cx - 45, 50, 90, 170, 14);
+// A red soda can with its lid and wave, its top left corner at (x, y).
+void can(cairo_t* cr, double x, double y) {
+  roundedRect(cr, x, y + 6, 90, 170, 14);
   rgb(cr, 0xC8102E);
   cairo_fill(cr);
-  roundedRect(cr, cx - 40, 44, 80, 14, 6);
+  roundedRect(cr, x + 5, y, 80, 14, 6);
   rgb(cr, 0xD9D9D9);
   cairo_fill(cr);
   cairo_set_line_width(cr, 8);
-  cairo_move_to(cr, cx - 45, 140);
-  cairo_curve_to(cr, cx - 10, 110, cx + 10, 170, cx + 45, 130);
+  cairo_move_to(cr, x, y + 96);
+  cairo_curve_to(cr, x + 35, y + 66, x + 55, y + 126, x + 90, y + 86);
   rgb(cr, 0xFFFFFF);
   cairo_stroke(cr);
+}
+
+void soda(cairo_t* cr) {
+  backdrop(cr, 0xFADADD, 0xE0525B);
+  can(cr, kW / 2.0 - 45, 44);
 }
 
 void beer(cairo_t* cr) {
@@ -290,26 +294,22 @@ void cheese(cairo_t* cr) {
   cairo_fill(cr);
 }
 
-void comboBurger(cairo_t* cr) {
-  burger(cr);
+// A dish with a small can beside it.
+void withCan(cairo_t* cr, void (*dish)(cairo_t*), double x, double y, double size) {
+  dish(cr);
   cairo_save(cr);
-  cairo_translate(cr, 250, 20);
-  cairo_scale(cr, 0.45, 0.45);
-  roundedRect(cr, 155, 50, 90, 170, 14);
-  rgb(cr, 0xC8102E);
-  cairo_fill(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, size, size);
+  can(cr, 0, 0);
   cairo_restore(cr);
 }
 
+void comboBurger(cairo_t* cr) {
+  withCan(cr, burger, 318, 30, 0.45);
+}
+
 void comboPizza(cairo_t* cr) {
-  pizza(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 300, 30);
-  cairo_scale(cr, 0.4, 0.4);
-  roundedRect(cr, 0, 0, 90, 170, 14);
-  rgb(cr, 0xC8102E);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  withCan(cr, pizza, 318, 30, 0.4);
 }
 
 void draw(const std::string& folder, const std::string& name,

@@ -1,11 +1,10 @@
 #include "pdv/editor/catalog_listing.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
 #include "core/utils/diacritics.h"
 #include "core/utils/product_restriction.h"
+#include "core/utils/search_text.h"
 
 namespace pdv {
 
@@ -16,35 +15,13 @@ bool isAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string asciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
-std::string utf8Lower(std::string_view text) {
-  if (isAscii(text)) {
-    return asciiLower(text);
-  }
-  gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string out = lowered != nullptr ? lowered : "";
-  g_free(lowered);
-  return out;
-}
-
 }  // namespace
 
 std::string catalogSearchKey(std::string_view text) {
-  if (isAscii(text)) {
-    return asciiLower(text);
-  }
   // Lowered first: an upper-case letter without a decomposition of its own
-  // ("Æ") still meets its lower-case form.
-  return removeDiacritics(utf8Lower(text));
+  // ("Æ") still meets its lower-case form. Plain ASCII has no marks.
+  std::string lowered = lowerText(text);
+  return isAscii(lowered) ? lowered : removeDiacritics(lowered);
 }
 
 const CatalogSearchIndex::Keys& CatalogSearchIndex::keysFor(const ProductModel& product) {
@@ -156,9 +133,9 @@ std::string catalogEmptyText(std::string_view search) {
 std::vector<const ProductModel*> filterPickerProducts(const std::vector<ProductModel>& products,
                                                       std::string_view query) {
   std::vector<const ProductModel*> listed;
-  const std::string key = utf8Lower(query);
+  const std::string key = lowerText(query);
   for (const ProductModel& product : products) {
-    if (key.empty() || utf8Lower(product.name).find(key) != std::string::npos) {
+    if (key.empty() || lowerText(product.name).find(key) != std::string::npos) {
       listed.push_back(&product);
     }
   }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/utils/currency_utils.h"
+#include "pdv/display/order_badge_texts.h"
 #include "pdv/order/cart_line.h"
 
 namespace pdv {
@@ -54,22 +55,6 @@ RouteTabAction reconcileRequestedRoute(const OpenOrdersState& open,
   return RouteTabAction::openForOrder;
 }
 
-std::string_view orderTypeChipLabel(const OrderModel& order) {
-  switch (OrderType::fromString(order.type)) {
-    case OrderType::balcony:
-      return "Retirada";
-    case OrderType::table:
-      return "Mesa";
-    case OrderType::command:
-      return "Comanda";
-    case OrderType::delivery:
-      return "Entrega";
-    case OrderType::takeout:
-      return "Para viagem";
-  }
-  return "Retirada";
-}
-
 std::string tabChipName(const OrderModel& order) {
   const std::optional<std::string> name = order.displayCustomerName();
   if (name) {
@@ -79,7 +64,7 @@ std::string tabChipName(const OrderModel& order) {
       return std::string(begin, end);
     }
   }
-  return std::string(orderTypeChipLabel(order));
+  return std::string(orderTypeLabel(OrderType::fromString(order.type)));
 }
 
 std::string tabChipTitle(const OrderModel& order, const std::string& tabLabel) {

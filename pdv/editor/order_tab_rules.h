@@ -34,11 +34,8 @@ RouteTabAction reconcileRequestedRoute(const OpenOrdersState& open,
                                        const std::optional<std::string>& orderId,
                                        const std::optional<std::string>& passedOrderId);
 
-// The label of an order type as the chip names an order without customer:
-// "Retirada", "Mesa", "Comanda", "Entrega", "Para viagem".
-std::string_view orderTypeChipLabel(const OrderModel& order);
-
-// The first word of the order's customer name, else the type's label.
+// The first word of the order's customer name, else the type's label
+// ("Retirada", "Mesa", "Comanda", "Entrega", "Para viagem").
 std::string tabChipName(const OrderModel& order);
 
 // "#<control> · <name>"; the tab's label stands in for an empty control.

@@ -18,9 +18,9 @@
 #include "pdv/pages/order_editor/products_page.h"
 #include "pdv/pages/order_editor/widgets/order_tab_strip.h"
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
-#include "pdv/pages/workspace/workspace_selection_screen.h"
 #include "pdv/shell/app_sidebar.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/temp_home.h"
@@ -36,27 +36,27 @@ constexpr const char* kEmail = "operador@demo.local";
 
 void signIn(RunningApp& app) {
   ASSERT_TRUE(app.waitForLocation("/login")) << app.location();
-  LoginScreen* login = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    login = app.shown<LoginScreen>();
-    return login != nullptr && !login->loadingPreferences();
-  }));
-  app.settle();
-  const char* password = std::getenv("PDV_E2E_PASSWORD");
+  LoginScreen* login = test::signInScreen(app);
+  ASSERT_NE(login, nullptr);
   app.type(login->emailField().entry(), kEmail);
-  app.type(login->passwordField().entry(), password != nullptr ? password : "");
+  app.type(login->passwordField().entry(), test::passwordFromParent());
   app.pressKey(login->passwordField().entry(), GDK_KEY_Return);
   ASSERT_TRUE(app.waitForLocation("/workspace-selection", 120s)) << app.location();
-  WorkspaceSelectionScreen* workspace = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    workspace = app.shown<WorkspaceSelectionScreen>();
-    return workspace != nullptr && workspace->step() == WorkspaceSelectionScreen::Step::store &&
-           workspace->storeCards().size() == 2 && !workspace->busy();
-  }));
-  Gtk::Button* store = app.buttonWithText("Cantina Centro");
-  ASSERT_NE(store, nullptr);
-  store->clicked();
+  test::pickStore(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+}
+
+// A card of the page, once it has been made.
+ProductCard* cardOf(RunningApp& app, ProductsPage& page, const std::string& productId) {
+  ProductCard* card = nullptr;
+  app.waitUntil([&] {
+    card = page.productCard(productId);
+    return card != nullptr;
+  });
+  return card;
 }
 
 // The shown catalog once its cards are in, with the active tab's page.
@@ -128,11 +128,8 @@ void sellFromTheDemoStore() {
   ASSERT_NE(catalog, nullptr);
   page = catalogPage(app);
   ASSERT_NE(page, nullptr);
-  ProductCard* misto = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    misto = page->productCard("66666666-0000-4000-8000-000000000002");
-    return misto != nullptr;
-  }));
+  ProductCard* misto = cardOf(app, *page, "66666666-0000-4000-8000-000000000002");
+  ASSERT_NE(misto, nullptr);
   misto->tap();
   ASSERT_TRUE(app.waitUntil([&] { return catalog->cartBar()->countText() == "1 item"; }))
       << catalog->cartBar()->countText();
@@ -153,11 +150,8 @@ void sellFromTheDemoStore() {
   const std::string secondTab = app.location().substr(std::string("/orders/new/").size());
   page = catalogPage(app);
   ASSERT_NE(page, nullptr);
-  ProductCard* cheeseBread = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    cheeseBread = page->productCard("66666666-0000-4000-8000-000000000007");
-    return cheeseBread != nullptr;
-  }));
+  ProductCard* cheeseBread = cardOf(app, *page, "66666666-0000-4000-8000-000000000007");
+  ASSERT_NE(cheeseBread, nullptr);
   cheeseBread->tap();
   ASSERT_TRUE(app.waitUntil([&] { return draftOf(app, secondTab).items.size() == 1; }));
   host->strip().switchTo(firstTab);
@@ -173,10 +167,7 @@ void sellFromTheDemoStore() {
     return;
   }
 
-  step("closing");
-  app.requestClose();
-  app.waitUntil([] { return false; }, 30s);
-  ADD_FAILURE() << "the application did not exit";
+  test::closeAndAwaitExit(app);
 }
 
 [[maybe_unused]] const bool kScenarios = [] {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/models/json/record_reader.h"
 #include "pdv/editor/catalog_layout.h"
 #include "pdv/editor/catalog_listing.h"
 #include "pdv/editor/current_order_items.h"
@@ -32,11 +31,14 @@ using boost::json::array;
 using boost::json::object;
 using boost::json::value;
 
+// A list argument of stored records, read one by one.
 template <typename T>
 std::vector<T> recordsOf(const value& list) {
-  object holder;
-  holder["list"] = list;
-  return RecordReader(holder, "arguments").records<T>("list");
+  std::vector<T> records;
+  for (const value& row : list.as_array()) {
+    records.push_back(T::fromJson(row.as_object()));
+  }
+  return records;
 }
 
 std::optional<std::string> textField(const object& o, const char* key) {

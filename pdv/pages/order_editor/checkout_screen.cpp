@@ -6,6 +6,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -42,9 +43,7 @@ CheckoutScreen::CheckoutScreen(ProviderContainer& container, std::string tabId)
 
 void CheckoutScreen::update() {
   const OrderModel& order = watches_.watch(orderTabProvider(tabId_));
-  for (Gtk::Widget* child : items_.get_children()) {
-    items_.remove(*child);
-  }
+  discardChildren(items_);
   auto* list = Gtk::make_managed<CurrentOrderItems>(order.items);
   items_.pack_start(*list, Gtk::PACK_SHRINK);
   if (order.items.empty()) {

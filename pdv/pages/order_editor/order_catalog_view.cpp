@@ -12,6 +12,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -114,7 +115,7 @@ void OrderCatalogView::scheduleLayout() {
 
 void OrderCatalogView::layOut(bool wide) {
   if (layout_ != nullptr) {
-    remove(*layout_);  // managed: removing destroys it
+    discardWidget(layout_);
     layout_ = nullptr;
   }
   page_ = nullptr;

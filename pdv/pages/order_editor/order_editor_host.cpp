@@ -5,6 +5,7 @@
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "pdv/pages/order_editor/shared/after_frame.h"
+#include "pdv/pages/order_editor/shared/editor_navigation.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/order_tab_strip.h"
 #include "pdv/router/pdv_routes.h"
@@ -12,6 +13,7 @@
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -43,14 +45,6 @@ Gtk::Widget* centredSpinner() {
   return spinner;
 }
 
-void goTo(ProviderContainer& container, const std::string& location) {
-  try {
-    container.read(appRouterProvider)->go(location).detach();
-  } catch (const std::exception& e) {
-    createLogger("OrderEditor")->warn("No router to go to {}: {}", location, e.what());
-  }
-}
-
 // The rest of closing a tab, once it may go.
 void closeNow(ProviderContainer& container, const std::string& tabId) {
   const OpenOrdersState& open = container.read(openOrdersProvider);
@@ -67,7 +61,7 @@ void closeNow(ProviderContainer& container, const std::string& tabId) {
   }
   const std::optional<OrderTab> after =
       container.read(openOrdersProvider.notifier()).closeTab(tabId);
-  goTo(container, closedTabDestination(after, origin));
+  goToLocation(container, closedTabDestination(after, origin));
 }
 
 Task<void> closeAsking(std::shared_ptr<WidgetContext> screen, ProviderContainer* container,
@@ -209,7 +203,7 @@ void OrderEditorHost::sync() {
       ++it;
       continue;
     }
-    body_.remove(*it->second);  // a managed child: removing it destroys it
+    discardWidget(it->second);
     it = editors_.erase(it);
   }
   for (const OrderTab& tab : open.tabs) {
@@ -247,7 +241,7 @@ bool OrderEditorHost::showsLoading() const {
 void OrderEditorHost::requestBack() {
   const OpenOrdersState& open = container_.read(openOrdersProvider);
   if (!open.activeId) {
-    goTo(container_, "/dashboard");
+    goToLocation(container_, "/dashboard");
     return;
   }
   closeOrderTab(*this, container_, *open.activeId).detach();

@@ -8,6 +8,7 @@
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -128,7 +129,7 @@ void OrderTabEditor::showView(View view) {
   shownOnce_ = true;
   view_ = view;
   if (content_ != nullptr) {
-    column_.remove(*content_);  // managed: removing destroys it
+    discardWidget(content_);
     content_ = nullptr;
   }
   switch (view) {

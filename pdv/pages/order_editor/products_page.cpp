@@ -11,6 +11,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -37,6 +38,23 @@ auto watchAsync(ProviderSubscriptionSet& watches, const P& provider)
   } catch (...) {
     return Value::failure(std::current_exception());
   }
+}
+
+// A grid of one section: the ids it lists, each card asked of the cache as
+// it comes into view, from the records of the latest listing.
+template <class Record, class Make>
+ResponsiveCardSliver* cardGrid(const std::vector<const Record*>& listed,
+                               const std::unordered_map<std::string, std::size_t>& rows,
+                               const std::vector<Record>& records, Make make) {
+  auto ids = std::make_shared<std::vector<std::string>>();
+  for (const Record* record : listed) {
+    ids->push_back(record->id);
+  }
+  return Gtk::make_managed<ResponsiveCardSliver>(
+      ids->size(), [ids, &rows, &records, make](std::size_t index) -> Gtk::Widget* {
+        auto row = rows.find((*ids)[index]);
+        return row == rows.end() ? nullptr : make(records[row->second]);
+      });
 }
 
 Gtk::Widget* spinner() {
@@ -182,7 +200,7 @@ void ProductsPage::updateCategories(const std::vector<std::shared_ptr<CategoryMo
   if (key != categoryKey_) {
     categoryKey_ = key;
     for (auto& [id, chip] : chips_) {
-      categoryRow_.remove(*chip);
+      discardWidget(chip);
     }
     chips_.clear();
     auto addChip = [this](const std::optional<std::string>& id, const std::string& label) {
@@ -334,7 +352,7 @@ void ProductsPage::rebuildList(const std::vector<std::shared_ptr<CategoryModel>>
 
   detachCards();
   if (sections_ != nullptr) {
-    scroller_.remove();  // the viewport and the old sections with it
+    discardWidget(scroller_.get_child());  // the viewport and the old sections with it
     sections_ = nullptr;
   }
   grids_.clear();
@@ -348,28 +366,11 @@ void ProductsPage::rebuildList(const std::vector<std::shared_ptr<CategoryModel>>
     heading->set_margin_end(16);
     sections_->pack_start(*heading, Gtk::PACK_SHRINK);
     sectionTitles_.push_back(section.title);
-    ResponsiveCardSliver* grid = nullptr;
-    if (!section.categoryId) {
-      auto ids = std::make_shared<std::vector<std::string>>();
-      for (const ComboModel* combo : section.combos) {
-        ids->push_back(combo->id);
-      }
-      grid = Gtk::make_managed<ResponsiveCardSliver>(
-          ids->size(), [this, ids](std::size_t index) -> Gtk::Widget* {
-            auto row = comboRows_.find((*ids)[index]);
-            return row == comboRows_.end() ? nullptr : comboCardFor(combos_[row->second]);
-          });
-    } else {
-      auto ids = std::make_shared<std::vector<std::string>>();
-      for (const ProductModel* product : section.products) {
-        ids->push_back(product->id);
-      }
-      grid = Gtk::make_managed<ResponsiveCardSliver>(
-          ids->size(), [this, ids](std::size_t index) -> Gtk::Widget* {
-            auto row = productRows_.find((*ids)[index]);
-            return row == productRows_.end() ? nullptr : productCardFor(products_[row->second]);
-          });
-    }
+    ResponsiveCardSliver* grid =
+        section.categoryId ? cardGrid(section.products, productRows_, products_,
+                                      [this](const ProductModel& p) { return productCardFor(p); })
+                           : cardGrid(section.combos, comboRows_, combos_,
+                                      [this](const ComboModel& c) { return comboCardFor(c); });
     grid->set_margin_start(16);
     grid->set_margin_end(16);
     sections_->pack_start(*grid, Gtk::PACK_SHRINK);

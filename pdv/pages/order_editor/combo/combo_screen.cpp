@@ -16,6 +16,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "ui/widgets/status_badge.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -46,10 +47,10 @@ OrderItem simpleUnit(ProviderContainer& container, const ProductModel& product,
 
 // The combo's slots with their offers, the units chosen per slot and the
 // total; "Adicionar" once every required slot and alternative set is filled.
-class ComboPanel : public Gtk::Box {
+class ComboPanel : public ConfiguratorPanel {
  public:
   ComboPanel(ProviderContainer& container, ComboModel combo, std::vector<OrderItem> prefilled)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : ConfiguratorPanel(combo.name, combo.description.value_or(""), "combo-add"),
         container_(container),
         combo_(std::move(combo)),
         watches_(container, [this] { refresh(); }) {
@@ -79,25 +80,6 @@ class ComboPanel : public Gtk::Box {
         }
       }
     }
-    auto* header = Gtk::make_managed<SlotConfigHeader>(combo_.name, combo_.description.value_or(""),
-                                                       [this] { closeSlotConfigPanel(*this); });
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    body_.set_border_width(16);
-    scroller->add(body_);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-    footer_.set_border_width(16);
-    total_.get_style_context()->add_class("pdv-price");
-    total_.set_xalign(0);
-    footer_.pack_start(total_, Gtk::PACK_EXPAND_WIDGET);
-    add_.set_label("Adicionar");
-    add_.set_name("combo-add");
-    add_.get_style_context()->add_class("pdv-filled");
-    add_.signal_clicked().connect([this] { submit(); });
-    footer_.pack_end(add_, Gtk::PACK_SHRINK);
-    column->pack_start(footer_, Gtk::PACK_SHRINK);
-    pack_start(*Gtk::make_managed<SlotConfigScaffold>(*header, *column), Gtk::PACK_EXPAND_WIDGET);
     show_all();
     refresh();
   }
@@ -217,9 +199,7 @@ class ComboPanel : public Gtk::Box {
   void refresh() {
     if (!built_) {
       built_ = true;
-      for (Gtk::Widget* child : body_.get_children()) {
-        body_.remove(*child);
-      }
+      discardChildren(body_);
       for (const ComboItem& slot : slots_) {
         buildSlot(slot);
       }
@@ -284,9 +264,7 @@ class ComboPanel : public Gtk::Box {
       return;
     }
     offerKeys_[slotId] = key;
-    for (Gtk::Widget* child : box.get_children()) {
-      box.remove(*child);
-    }
+    discardChildren(box);
     const ComboItem* slot = nullptr;
     for (const ComboItem& candidate : slots_) {
       if (candidate.id == slotId) {
@@ -314,7 +292,7 @@ class ComboPanel : public Gtk::Box {
     box.show_all();
   }
 
-  void submit() {
+  void submit() override {
     if (!complete()) {
       return;
     }
@@ -348,10 +326,6 @@ class ComboPanel : public Gtk::Box {
   std::map<std::string, Gtk::FlowBox*> offerBoxes_;
   std::map<std::string, std::vector<std::string>> offerKeys_;
   ProviderSubscriptionSet watches_;
-  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 6};
-  Gtk::Box footer_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Label total_;
-  Gtk::Button add_;
   bool built_ = false;
   AliveToken alive_;
 };

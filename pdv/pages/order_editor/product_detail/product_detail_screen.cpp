@@ -13,6 +13,7 @@
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "ui/widgets/status_badge.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -57,38 +58,16 @@ Stepper stepper(std::function<void()> minus, std::function<void()> plus) {
 // The configurator's content: variation, questions and groups of the chosen
 // variation, quantity and observation over a bar with the total and
 // "Adicionar". The choices live in the product's ProductDetailNotifier.
-class ProductDetailPanel : public Gtk::Box {
+class ProductDetailPanel : public ConfiguratorPanel {
  public:
   ProductDetailPanel(ProviderContainer& container, std::shared_ptr<const ProductModel> product,
                      std::set<std::string> allowed, std::optional<OrderItem> editing)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : ConfiguratorPanel(product->name, product->description.value_or(""), "product-detail-add"),
         container_(container),
         product_(std::move(product)),
         allowed_(std::move(allowed)),
         watches_(container, [this] { refresh(); }) {
     set_name("product-detail-panel");
-    auto* header =
-        Gtk::make_managed<SlotConfigHeader>(product_->name, product_->description.value_or(""),
-                                            [this] { closeSlotConfigPanel(*this); });
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    body_.set_border_width(16);
-    scroller->add(body_);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-    column->pack_start(footer_, Gtk::PACK_SHRINK);
-    pack_start(*Gtk::make_managed<SlotConfigScaffold>(*header, *column), Gtk::PACK_EXPAND_WIDGET);
-
-    footer_.set_border_width(16);
-    total_.get_style_context()->add_class("pdv-price");
-    footer_.pack_start(total_, Gtk::PACK_EXPAND_WIDGET);
-    total_.set_xalign(0);
-    add_.set_label("Adicionar");
-    add_.set_name("product-detail-add");
-    add_.get_style_context()->add_class("pdv-filled");
-    add_.signal_clicked().connect([this] { submit(); });
-    footer_.pack_end(add_, Gtk::PACK_SHRINK);
-
     ProductDetailNotifier& detail = notifier();
     if (editing) {
       detail.initializeFromOrderItem(*editing);
@@ -214,9 +193,7 @@ class ProductDetailPanel : public Gtk::Box {
 
   // Questions and groups follow the chosen variation.
   void buildChoices(const ProductDetailState& state) {
-    for (Gtk::Widget* child : choices_.get_children()) {
-      choices_.remove(*child);
-    }
+    discardChildren(choices_);
     answers_.clear();
     groupSteppers_.clear();
     for (const ProductQuestion& question : state.questions()) {
@@ -328,7 +305,7 @@ class ProductDetailPanel : public Gtk::Box {
     refreshing_ = false;
   }
 
-  void submit() {
+  void submit() override {
     if (!notifier().state().canAddToCart()) {
       return;
     }
@@ -351,11 +328,7 @@ class ProductDetailPanel : public Gtk::Box {
   std::shared_ptr<const ProductModel> product_;
   std::set<std::string> allowed_;
   ProviderSubscriptionSet watches_;
-  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Box choices_{Gtk::ORIENTATION_VERTICAL, 6};
-  Gtk::Box footer_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Label total_;
-  Gtk::Button add_;
   Gtk::Entry observation_;
   Gtk::Label* quantityLabel_ = nullptr;
   Gtk::SpinButton* amount_ = nullptr;

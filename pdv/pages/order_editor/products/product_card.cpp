@@ -1,6 +1,7 @@
 #include "pdv/pages/order_editor/products/product_card.h"
 
 #include <cmath>
+#include <set>
 
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
@@ -17,6 +18,7 @@
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "pdv/widgets/images/cached_product_image.h"
 #include "ui/motion/reduced_motion.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -78,32 +80,9 @@ Gtk::Box* infoColumn(const std::string& name, const std::optional<std::string>& 
   return info;
 }
 
-Task<void> configureProduct(Gtk::Widget& context, ProviderContainer* container,
-                            ProductModel product) {
-  std::set<std::string> allowed;
-  for (const ProductVariation* variation : ProductRestriction::variationsFor(product, "menu")) {
-    allowed.insert(variation->id);
-  }
-  Task<std::optional<std::vector<OrderItem>>> configuring =
-      ProductDetailScreen::show(context, *container, std::move(product), std::move(allowed));
-  std::optional<std::vector<OrderItem>> lines = co_await configuring;
-  if (!lines) {
-    co_return;
-  }
-  try {
-    // The tab active when the configurator completes takes the lines.
-    DraftOrderNotifier& draft = activeOrderNotifier(*container);
-    for (OrderItem& line : *lines) {
-      draft.addCustomizedItem(std::move(line));
-    }
-  } catch (const std::exception& e) {
-    createLogger("ProductsPage")->warn("Configured lines not added: {}", e.what());
-  }
-}
-
-Task<void> configureCombo(Gtk::Widget& context, ProviderContainer* container, ComboModel combo) {
-  Task<std::optional<std::vector<OrderItem>>> configuring =
-      ComboScreen::show(context, *container, std::move(combo));
+// The lines a configurator gave go to the tab active when it completes.
+Task<void> addConfigured(ProviderContainer* container,
+                         Task<std::optional<std::vector<OrderItem>>> configuring) {
   std::optional<std::vector<OrderItem>> lines = co_await configuring;
   if (!lines || lines->empty()) {
     co_return;
@@ -114,7 +93,7 @@ Task<void> configureCombo(Gtk::Widget& context, ProviderContainer* container, Co
       draft.addCustomizedItem(std::move(line));
     }
   } catch (const std::exception& e) {
-    createLogger("ProductsPage")->warn("Combo lines not added: {}", e.what());
+    createLogger("ProductsPage")->warn("Configured lines not added: {}", e.what());
   }
 }
 
@@ -138,7 +117,7 @@ void ProductCardImage::setTag(std::optional<ModalityTag> tag) {
   }
   tag_ = tag;
   if (chip_ != nullptr) {
-    Gtk::Container::remove(*chip_);
+    discardWidget(chip_);
     chip_ = nullptr;
   }
   if (tag) {
@@ -157,7 +136,15 @@ void ProductCardImage::setTag(std::optional<ModalityTag> tag) {
 HoverScale::HoverScale(bool grows) : grows_(grows) {
   set_visible_window(false);
   set_app_paintable(true);
+  set_size_request(ProductCard::kWidth, ProductCard::kHeight);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
+  signal_button_release_event().connect([this](GdkEventButton* event) {
+    if (event->button != 1) {
+      return false;
+    }
+    tap();
+    return true;
+  });
 }
 
 void HoverScale::on_size_allocate(Gtk::Allocation& allocation) {
@@ -252,15 +239,7 @@ ProductCard::ProductCard(ProviderContainer& container, ProductModel product)
       product_(std::move(product)),
       watches_(container, [this] { refresh(); }) {
   set_name("product-card " + product_.id);
-  set_size_request(kWidth, kHeight);
   add(frame_);
-  signal_button_release_event().connect([this](GdkEventButton* event) {
-    if (event->button != 1) {
-      return false;
-    }
-    tap();
-    return true;
-  });
   build();
 }
 
@@ -273,9 +252,7 @@ void ProductCard::update(ProductModel product) {
 }
 
 void ProductCard::build() {
-  for (Gtk::Widget* child : frame_.get_children()) {
-    static_cast<Gtk::Container&>(frame_).remove(*child);  // managed: removing destroys it
-  }
+  discardChildren(frame_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("pdv-product-card");
   image_ = Gtk::make_managed<ProductCardImage>(
@@ -322,9 +299,7 @@ void ProductCard::refresh() {
   image_->setTag(orderType ? ProductRestriction::tagFor(product_, *orderType, storeId)
                            : std::nullopt);
 
-  for (Gtk::Widget* child : priceArea_->get_children()) {
-    priceArea_->remove(*child);
-  }
+  discardChildren(*priceArea_);
   strike_ = nullptr;
   badge_ = nullptr;
   const bool from = ProductCardUtils::startsAtPrice(product_, storeId);
@@ -377,7 +352,13 @@ void ProductCard::tap() {
 }
 
 void ProductCard::openDetail() {
-  configureProduct(*this, &container_, product_).detach();
+  std::set<std::string> allowed;
+  for (const ProductVariation* variation : ProductRestriction::variationsFor(product_, "menu")) {
+    allowed.insert(variation->id);
+  }
+  addConfigured(&container_,
+                ProductDetailScreen::show(*this, container_, product_, std::move(allowed)))
+      .detach();
 }
 
 std::string ProductCard::nameText() const {
@@ -402,14 +383,6 @@ ComboCard::ComboCard(ProviderContainer& container, ComboModel combo)
       combo_(std::move(combo)),
       watches_(container, [this] { refresh(); }) {
   set_name("combo-card " + combo_.id);
-  set_size_request(ProductCard::kWidth, ProductCard::kHeight);
-  signal_button_release_event().connect([this](GdkEventButton* event) {
-    if (event->button != 1) {
-      return false;
-    }
-    tap();
-    return true;
-  });
   build();
 }
 
@@ -451,7 +424,7 @@ void ComboCard::refresh() {
 }
 
 void ComboCard::tap() {
-  configureCombo(*this, &container_, combo_).detach();
+  addConfigured(&container_, ComboScreen::show(*this, container_, combo_)).detach();
 }
 
 std::string ComboCard::priceText() const {

@@ -32,10 +32,12 @@ class ProductCardImage : public Gtk::Overlay {
   bool hasPicture_ = false;
 };
 
-// Grows to 102 % under the pointer over 150 ms (ease-out cubic).
+// The frame of a catalog card: 200 by 280, tapped by the first button; a
+// growing one reaches 102 % under the pointer over 150 ms (ease-out cubic).
 class HoverScale : public Gtk::EventBox {
  public:
   explicit HoverScale(bool grows);
+  virtual void tap() = 0;
   double scale() const { return scale_; }
   bool hovered() const { return hovered_; }
 
@@ -70,7 +72,7 @@ class ProductCard : public HoverScale {
   void update(ProductModel product);
 
   // What a tap does.
-  void tap();
+  void tap() override;
   void openDetail();
   Gtk::Button* detailButton() const { return detail_; }
   std::string nameText() const;
@@ -104,7 +106,7 @@ class ComboCard : public HoverScale {
 
   const ComboModel& combo() const { return combo_; }
   void update(ComboModel combo);
-  void tap();
+  void tap() override;
   std::string priceText() const;
   std::optional<ModalityTag> tag() const { return image_ ? image_->tag() : std::nullopt; }
 

@@ -11,38 +11,40 @@ namespace pdv {
 
 namespace {
 
-const Provider<std::shared_ptr<EditorStyleSheet>> editorStyleSheetProvider{
-    "editorStyleSheetProvider",
-    [](Ref& ref) { return std::make_shared<EditorStyleSheet>(ref.container()); }};
-
 constexpr Argb kAmber = AppPalette::warningDeep;
+
+// The provider's CSS follows the theme mode for as long as the container
+// keeps it.
+struct EditorCss {
+  Glib::RefPtr<Gtk::CssProvider> provider = Gtk::CssProvider::create();
+
+  void load(ThemeMode mode) {
+    const bool dark = brightnessOf(mode) == Brightness::dark;
+    provider->load_from_data(editorCss(dark ? AppTheme::dark() : AppTheme::light()));
+  }
+};
+
+const Provider<std::shared_ptr<EditorCss>> editorCssProvider{
+    "editorCssProvider", [](Ref& ref) {
+      auto css = std::make_shared<EditorCss>();
+      if (auto screen = Gdk::Screen::get_default()) {
+        Gtk::StyleContext::add_provider_for_screen(screen, css->provider,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+      }
+      EditorCss* raw = css.get();
+      raw->load(ref.read(themeModeProvider));
+      ref.listen(themeModeProvider, [raw](const ThemeMode& mode) { raw->load(mode); });
+      ref.onDispose([provider = css->provider] {
+        if (auto screen = Gdk::Screen::get_default()) {
+          Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+        }
+      });
+      return css;
+    }};
 
 }  // namespace
 
-EditorStyleSheet::EditorStyleSheet(ProviderContainer& container)
-    : container_(container),
-      provider_(Gtk::CssProvider::create()),
-      watches_(container, [this] { apply(); }) {
-  if (auto screen = Gdk::Screen::get_default()) {
-    Gtk::StyleContext::add_provider_for_screen(screen, provider_,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
-  }
-  apply();
-}
-
-EditorStyleSheet::~EditorStyleSheet() {
-  if (auto screen = Gdk::Screen::get_default()) {
-    Gtk::StyleContext::remove_provider_for_screen(screen, provider_);
-  }
-}
-
-void EditorStyleSheet::apply() {
-  const ThemeMode mode = watches_.watch(themeModeProvider);
-  const bool dark = brightnessOf(mode) == Brightness::dark;
-  provider_->load_from_data(css(dark ? AppTheme::dark() : AppTheme::light()));
-}
-
-std::string EditorStyleSheet::css(const ThemeData& t) {
+std::string editorCss(const ThemeData& t) {
   const std::string accent = argbToCss(AppPalette::accent);
   const std::string success = argbToCss(AppPalette::success);
   const std::string info = argbToCss(AppPalette::information);
@@ -129,7 +131,7 @@ std::string EditorStyleSheet::css(const ThemeData& t) {
 
 void ensureEditorStyle(ProviderContainer& container) {
   ensureChromeStyle(container);
-  container.read(editorStyleSheetProvider);
+  container.read(editorCssProvider);
 }
 
 Gtk::Label* editorLabel(const std::string& text, std::initializer_list<const char*> classes) {

@@ -1,7 +1,7 @@
 #pragma once
 // The order editor's style sheet (tab strip, side panels, catalog cards,
-// banners), installed once per container above the theme's and swapped
-// with the theme mode, like the chrome's.
+// banners): one CSS provider per container above the theme's, loaded again
+// whenever the theme mode changes.
 
 #include <gtkmm.h>
 
@@ -13,22 +13,8 @@
 
 namespace pdv {
 
-class EditorStyleSheet {
- public:
-  explicit EditorStyleSheet(ProviderContainer& container);
-  ~EditorStyleSheet();
-  EditorStyleSheet(const EditorStyleSheet&) = delete;
-  EditorStyleSheet& operator=(const EditorStyleSheet&) = delete;
-
-  static std::string css(const ThemeData& theme);
-
- private:
-  void apply();
-
-  ProviderContainer& container_;
-  Glib::RefPtr<Gtk::CssProvider> provider_;
-  ProviderSubscriptionSet watches_;
-};
+// The editor's rules for a theme.
+std::string editorCss(const ThemeData& theme);
 
 // Installs the editor's style sheet (and the chrome's, whose colour classes
 // the editor uses) for `container`.

@@ -8,6 +8,7 @@
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -138,9 +139,7 @@ void CartPanel::update() {
   }
   total_.set_text(CurrencyUtils::format(order.totalPriceCents));
 
-  if (scroller_.get_child() != nullptr) {
-    scroller_.remove();
-  }
+  discardWidget(scroller_.get_child());  // the viewport and the old rows with it
   rowTexts_.clear();
   rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   for (const CartRow& row : rowsOf(order.items)) {

@@ -6,6 +6,7 @@
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/order/order_changed_remotely_notifier.h"
+#include "pdv/pages/order_editor/shared/editor_navigation.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/widgets/dialogs/widget_context.h"
@@ -29,14 +30,6 @@ bool readInboxEnabled(ProviderContainer& container) {
     return container.read(inboxSettingsProvider).enabled;
   } catch (const std::exception&) {
     return false;
-  }
-}
-
-void goTo(ProviderContainer& container, const std::string& location) {
-  try {
-    container.read(appRouterProvider)->go(location).detach();
-  } catch (const std::exception& e) {
-    createLogger("OrderEditor")->warn("No router to go to {}: {}", location, e.what());
   }
 }
 
@@ -100,7 +93,7 @@ InboxReturnChip::InboxReturnChip(ProviderContainer& container)
   label_.show();
   chip_.signal_clicked().connect([this] {
     if (conversationId_) {
-      goTo(container_, PdvRoutes::inboxConversation(*conversationId_));
+      goToLocation(container_, PdvRoutes::inboxConversation(*conversationId_));
     }
   });
   pack_start(chip_, Gtk::PACK_SHRINK);
@@ -176,20 +169,21 @@ Task<void> openOrderConversation(Gtk::Widget& context, ProviderContainer& contai
   std::shared_ptr<WidgetContext> screen = WidgetContext::of(context);
   NewConversationLauncher launcher = container.read(newConversationLauncherProvider);
   ProviderContainer* app = &container;
-  OrderConversationScreen steps{.mounted = [screen] { return screen->mounted(); },
-                                .go = [app](const std::string& location) { goTo(*app, location); },
-                                .newConversation =
-                                    [screen, launcher](std::optional<std::string> phone) {
-                                      Gtk::Widget* widget = screen->widget();
-                                      if (widget == nullptr || !screen->mounted()) {
-                                        return ready(std::optional<boost::json::object>());
-                                      }
-                                      return launcher(*widget, std::move(phone));
-                                    },
-                                .showError =
-                                    [app](const std::string& message) {
-                                      app->read(toastProvider.notifier()).error(message);
-                                    }};
+  OrderConversationScreen steps{
+      .mounted = [screen] { return screen->mounted(); },
+      .go = [app](const std::string& location) { goToLocation(*app, location); },
+      .newConversation =
+          [screen, launcher](std::optional<std::string> phone) {
+            Gtk::Widget* widget = screen->widget();
+            if (widget == nullptr || !screen->mounted()) {
+              return ready(std::optional<boost::json::object>());
+            }
+            return launcher(*widget, std::move(phone));
+          },
+      .showError =
+          [app](const std::string& message) {
+            app->read(toastProvider.notifier()).error(message);
+          }};
   return openOrderConversation(container, std::move(order), std::move(steps));
 }
 

@@ -2,44 +2,23 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/time_providers.h"
+#include "pdv/display/order_badge_texts.h"
 #include "pdv/editor/order_tab_rules.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
+#include "pdv/pages/order_editor/shared/editor_navigation.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/router/pdv_routes.h"
 #include "ui/app/ui_providers.h"
 #include "ui/widgets/dashed_rounded_border_painter.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
 namespace {
 
-const char* typeIconName(const std::string& type) {
-  switch (OrderType::fromString(type)) {
-    case OrderType::balcony:
-      return "emoji-food-symbolic";
-    case OrderType::table:
-      return "view-app-grid-symbolic";
-    case OrderType::command:
-      return "emblem-documents-symbolic";
-    case OrderType::delivery:
-      return "emoji-travel-symbolic";
-    case OrderType::takeout:
-      return "package-x-generic-symbolic";
-  }
-  return "emoji-food-symbolic";
-}
-
 UtcTime nowOf(ProviderContainer& container) {
   return std::chrono::floor<std::chrono::microseconds>(container.read(clockProvider)->nowUtc());
-}
-
-void goTo(ProviderContainer& container, const std::string& location) {
-  try {
-    container.read(appRouterProvider)->go(location).detach();
-  } catch (const std::exception& e) {
-    createLogger("OrderEditor")->warn("No router to go to {}: {}", location, e.what());
-  }
 }
 
 }  // namespace
@@ -103,7 +82,8 @@ void OrderTabChip::refresh() {
     return;
   }
   const OrderModel& order = watches_.watch(orderTabProvider(tab_.id));
-  typeIcon_.set_from_icon_name(typeIconName(order.type), Gtk::ICON_SIZE_BUTTON);
+  typeIcon_.set_from_icon_name(std::string(orderTypeIconName(OrderType::fromString(order.type))),
+                               Gtk::ICON_SIZE_BUTTON);
   title_.set_text(tabChipTitle(order, tab_.label));
   subtitle_.set_text(tabChipSubtitle(order, nowOf(container_)));
 }
@@ -154,7 +134,7 @@ OrderTabStrip::OrderTabStrip(ProviderContainer& container)
 void OrderTabStrip::sync() {
   const OpenOrdersState& open = watches_.watch(openOrdersProvider);
   for (OrderTabChip* chip : chips_) {
-    row_.remove(*chip);  // managed: removing destroys it
+    discardWidget(chip);
   }
   chips_.clear();
   for (const OrderTab& tab : open.tabs) {
@@ -172,13 +152,13 @@ void OrderTabStrip::sync() {
 void OrderTabStrip::switchTo(const std::string& tabId) {
   container_.read(openOrdersProvider.notifier()).setActive(tabId);
   if (const OrderTab* active = container_.read(openOrdersProvider).activeTab()) {
-    goTo(container_, active->routeLocation());
+    goToLocation(container_, active->routeLocation());
   }
 }
 
 void OrderTabStrip::openNewTab() {
   const std::string id = container_.read(openOrdersProvider.notifier()).openNewTab();
-  goTo(container_, PdvRoutes::orderNew(id));
+  goToLocation(container_, PdvRoutes::orderNew(id));
 }
 
 }  // namespace pdv

@@ -12,6 +12,7 @@
 #include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/products_page.h"
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
+#include "pdv/pages/order_editor/widgets/order_tab_strip.h"
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
 #include "tests/gui/kit/kit_fixture.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
@@ -115,6 +116,21 @@ TEST_F(CatalogStepTest, SearchWaitsForAPauseIgnoresAccentsAndCategoriesHideCombo
   EXPECT_EQ(page().sectionTitles(), std::vector<std::string>{"Bebidas"}) << "no combos";
   page().tapCategory("cat-bebidas");
   EXPECT_FALSE(page().selectedCategory().has_value()) << "the chosen chip again: Todos";
+}
+
+TEST_F(CatalogStepTest, APendingSearchNeverTouchesItsClosedTab) {
+  seedCatalog();
+  open("/orders/new/tab-a");
+  go(PdvRoutes::orderNew("tab-b"));
+  go(PdvRoutes::orderNew("tab-a"));
+  test::typeInto(page().searchField(), "pao");
+  editor_->strip().chips()[0]->closeButton().clicked();  // empty: closes at once
+  settle();
+  ASSERT_EQ(tabs().tabs.size(), 1u);
+  advance(500ms);
+  EXPECT_FALSE(container_.exists(productsSearchQueryProvider("tab-a")))
+      << "the closed tab's field took its pending update with it";
+  EXPECT_EQ(container_.read(productsSearchQueryProvider("tab-b")), "");
 }
 
 TEST_F(CatalogStepTest, CardsAreMadeLazilyAndReusedAcrossListings) {

@@ -23,23 +23,13 @@
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/router/pdv_routes.h"
 #include "tests/core/fake_sync_queue_service.h"
+#include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/compose/compose_test_support.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv::test {
-
-// The inbox switch of this terminal, set by the test (off at first).
-class SwitchedInboxSettings : public InboxSettingsNotifier {
- public:
-  InboxSettings build(Ref&) override { return {}; }
-  void setEnabled(bool enabled) {
-    InboxSettings next = state();
-    next.enabled = enabled;
-    setState(next);
-  }
-};
 
 inline constexpr const char* kTenant = "tenant-1";
 inline constexpr const char* kStore = "store-1";
@@ -107,8 +97,8 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
         overrideWithValue(clockProvider, std::shared_ptr<Clock>(std::shared_ptr<Clock>{}, &time_)));
     list.push_back(overrideWithValue(orderAlertAcknowledgerProvider,
                                      OrderAlertAcknowledger([](const std::string&) {})));
-    list.push_back(overrideWith(inboxSettingsProvider,
-                                [] { return std::make_shared<SwitchedInboxSettings>(); }));
+    list.push_back(
+        overrideWith(inboxSettingsProvider, [] { return std::make_shared<FakeInboxSettings>(); }));
     std::shared_ptr<Router> router = router_;
     list.push_back(overrideWithValue(appRouterProvider, router));
     return list;
@@ -193,7 +183,7 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
   }
 
   void setInbox(bool enabled) {
-    dynamic_cast<SwitchedInboxSettings&>(container_.read(inboxSettingsProvider.notifier()))
+    dynamic_cast<FakeInboxSettings&>(container_.read(inboxSettingsProvider.notifier()))
         .setEnabled(enabled);
     settle();
   }

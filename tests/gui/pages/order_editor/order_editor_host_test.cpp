@@ -158,7 +158,8 @@ TEST_F(OrderEditorHostTest, TabsKeepTheirStepsAndTheCatalogReturnsFromCheckout) 
   settle();
   EXPECT_EQ(first->view(), OrderTabEditor::View::catalog);
   EXPECT_EQ(container_.read(orderTabStepProvider("tab-a").notifier()).backStack(),
-            std::vector<OrderTabStep>{OrderTabStep::checkout});
+            (std::vector<OrderTabStep>{OrderTabStep::catalog, OrderTabStep::checkout}))
+      << "each step change keeps the one it left";
 }
 
 }  // namespace
