@@ -28,6 +28,11 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFormEntries(registry);
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
+  registerPrintingEntries(registry);
+  registerInboxEntries(registry);
+  registerPrintJobEntries(registry);
+  registerBoardEntries(registry);
+  registerCashierEntries(registry);
   registerOrderEditorEntries(registry);
 }
 

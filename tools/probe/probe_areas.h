@@ -74,6 +74,25 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// Printed documents: receipt texts, code pages, printer models, the writer's
+// sizes and the ESC/POS projection.
+void registerPrintingEntries(ProbeRegistry& registry);
+// `pdv-probe escpos project|sheet ...`.
+int runEscPosVerb(const std::vector<std::string>& args);
+// The WhatsApp inbox: records, call failures and replies, number options,
+// phone display, message formatting, palette and avatar rules.
+void registerInboxEntries(ProbeRegistry& registry);
+// Print client jobs: payloads, store header, additions, table bills, cash
+// reports.
+void registerPrintJobEntries(ProbeRegistry& registry);
+// `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
+// table bill map for "table") on stdin, the job's payload on stdout.
+int runPrintVerb(const std::vector<std::string>& args);
+// The orders board: status columns, grouping, the board list's ranking and
+// filters, the search index, route dispatchability and table counts.
+void registerBoardEntries(ProbeRegistry& registry);
+// The cash register's expected cash and report figures.
+void registerCashierEntries(ProbeRegistry& registry);
 // The order editor's frame and catalog: routes and tab chips, catalog
 // layout, listing and card prices, the modality tag, the conversation link.
 void registerOrderEditorEntries(ProbeRegistry& registry);

@@ -1,13 +1,20 @@
 #include "tools/standin-server/demo_dispatch.h"
 
+#include <filesystem>
+
+#include "tools/standin-server/inbox_calls.h"
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
+#include "tools/standin-server/store_status_calls.h"
 
 namespace pdv::standin {
 
 DemoDispatch installDemoDispatch(StandinServer& server) {
   DemoDispatch dispatch;
   dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
+  dispatch.inbox = InboxCalls::install(server);
+  dispatch.inbox->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "whatsapp-inbox.json");
+  installStoreStatusCalls(server);
   return dispatch;
 }
 

@@ -11,11 +11,16 @@ namespace pdv::standin {
 
 class StandinServer;
 class OrderWorkflowCalls;
+class InboxCalls;
 
+// The demo stores' legs are opened and closed through "set-store-status"
+// (store_status_calls.h).
 struct DemoDispatch {
   // Control numbers per store and the manager PINs ("next-control",
   // "pin-verify").
   std::shared_ptr<OrderWorkflowCalls> orderWorkflow;
+  // The WhatsApp inbox with the demo conversations (demo/whatsapp-inbox.json).
+  std::shared_ptr<InboxCalls> inbox;
 };
 
 DemoDispatch installDemoDispatch(StandinServer& server);

@@ -7,6 +7,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace local_whatsapp_link_test {
 namespace {
 
 TEST(LocalWhatsAppLinkTest, OnlyTheMessengerAndWebSchemesReachTheDesktop) {
@@ -35,4 +36,5 @@ TEST(LocalWhatsAppLinkTest, TheNumberIsOneEncodedValueOfBothAddresses) {
 }
 
 }  // namespace
+}  // namespace local_whatsapp_link_test
 }  // namespace pdv

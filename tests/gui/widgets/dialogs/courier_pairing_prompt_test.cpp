@@ -6,6 +6,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
+namespace courier_pairing_prompt_test {
 namespace {
 
 struct FakeBoard : CourierBoardController {
@@ -185,4 +186,5 @@ TEST(CourierAccountLabelTest, NameElseFormattedPhone) {
 }
 
 }  // namespace
+}  // namespace courier_pairing_prompt_test
 }  // namespace pdv
