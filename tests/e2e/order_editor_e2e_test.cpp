@@ -26,6 +26,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace order_editor_e2e_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -193,4 +194,5 @@ TEST(OrderEditorEndToEnd, SignInOpenAnOrderSearchAddAndSwitchTabs) {
 }
 
 }  // namespace
+}  // namespace order_editor_e2e_test
 }  // namespace pdv

@@ -1,15 +1,16 @@
 // The software blur behind side panels: box widths that stand for a
 // Gaussian, and a blur that spreads a sharp edge without moving or losing
 // light.
+#include "pdv/editor/backdrop_blur.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <numeric>
 #include <vector>
 
-#include "pdv/editor/backdrop_blur.h"
-
 namespace pdv {
+namespace backdrop_blur_test {
 namespace {
 
 TEST(BackdropBlurTest, ThreeBoxesApproximateSigmaThreeAndKeepTheLight) {
@@ -45,4 +46,5 @@ TEST(BackdropBlurTest, ThreeBoxesApproximateSigmaThreeAndKeepTheLight) {
 }
 
 }  // namespace
+}  // namespace backdrop_blur_test
 }  // namespace pdv

@@ -15,6 +15,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv {
+namespace catalog_rules_test {
 namespace {
 
 using test::groupItem;
@@ -247,4 +248,5 @@ TEST(CurrentOrderItemsTest, UnitsShowTimesWeighedItemsTheirAmount) {
 }
 
 }  // namespace
+}  // namespace catalog_rules_test
 }  // namespace pdv

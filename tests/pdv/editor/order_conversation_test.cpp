@@ -16,6 +16,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv {
+namespace order_conversation_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -237,4 +238,5 @@ TEST_F(OrderConversationTest, InboxOffOpensOnlyTheMessenger) {
 }
 
 }  // namespace
+}  // namespace order_conversation_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv {
+namespace order_tab_test {
 namespace {
 
 using std::chrono::hours;
@@ -148,4 +149,5 @@ TEST_F(ClosingDraftTest, AsksOnlyWhenLinesWereNeverSaved) {
 }
 
 }  // namespace
+}  // namespace order_tab_test
 }  // namespace pdv

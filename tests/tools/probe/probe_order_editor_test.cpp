@@ -8,6 +8,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_order_editor_test {
 namespace {
 
 using test::runProbeChild;
@@ -47,14 +48,18 @@ TEST(PdvProbeOrderEditor, RoutesChipsPricesGridAndConversation) {
       {{"call", "_elapsedFor", order, "\"2024-03-01T14:00:00Z\""}, "0\n"},
       {{"call", "_formatHoursMinutes", "94000"}, "\"26:06\"\n"},
       {{"call", "ProductCardUtils.formattedPrice", pizza, "\"s\""},
-       "\"R$\xC2\xA0" "30,00 - 45,00\"\n"},
+       "\"R$\xC2\xA0"
+       "30,00 - 45,00\"\n"},
       {{"call", "ProductCardUtils.needsCustomization", pizza}, "true\n"},
       {{"call", "variationTagFor", pizza, variation, "\"delivery\"", "\"s\""},
        "{\"type\":\"ModalityTag\",\"member\":\"localOnly\",\"position\":0,"
        "\"label\":\"Apenas local\"}\n"},
       {{"call", "FixedTileGridDelegate.columns", "416"}, "2\n"},
       {{"call", "_DesktopLayout.cartColumnWidth", "1279"}, "380\n"},
-      {{"call", "catalogSearchKey", "\"P\xC3\xA3o de A\xC3\x87" "A\xC3\x8D\""}, "\"pao de acai\"\n"},
+      {{"call", "catalogSearchKey",
+        "\"P\xC3\xA3o de A\xC3\x87"
+        "A\xC3\x8D\""},
+       "\"pao de acai\"\n"},
       {{"call", "inboxOrderLookupPhone", order}, "\"11987654321\"\n"},
       {{"call", "orderLocalWhatsAppNumber", order}, "\"5511987654321\"\n"},
       {{"call", "canOpenOrderConversation", "false", order}, "true\n"},
@@ -68,4 +73,5 @@ TEST(PdvProbeOrderEditor, RoutesChipsPricesGridAndConversation) {
 }
 
 }  // namespace
+}  // namespace probe_order_editor_test
 }  // namespace pdv

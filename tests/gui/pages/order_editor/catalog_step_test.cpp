@@ -18,6 +18,7 @@
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 
 namespace pdv {
+namespace catalog_step_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -223,4 +224,5 @@ TEST_F(CatalogStepTest, PanelsOfTheCatalogPopupSlideInWithinIt) {
 }
 
 }  // namespace
+}  // namespace catalog_step_test
 }  // namespace pdv

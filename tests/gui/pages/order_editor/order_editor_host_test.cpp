@@ -12,6 +12,7 @@
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
+namespace order_editor_host_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -163,4 +164,5 @@ TEST_F(OrderEditorHostTest, TabsKeepTheirStepsAndTheCatalogReturnsFromCheckout) 
 }
 
 }  // namespace
+}  // namespace order_editor_host_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 
 namespace pdv {
+namespace side_panel_and_banners_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -141,4 +142,5 @@ TEST_F(SidePanelAndBannersTest, CurrentOrderItemsListsUnitsAndWeights) {
 }
 
 }  // namespace
+}  // namespace side_panel_and_banners_test
 }  // namespace pdv
