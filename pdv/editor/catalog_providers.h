@@ -7,27 +7,11 @@
 #include <string>
 
 #include "base/providers/providers.h"
+// The tab's search text, `productsSearchQueryProvider`, is the orders
+// filters' own (auto-disposed: a tab's text starts empty again).
+#include "pdv/board/orders_filters.h"
 
 namespace pdv {
-
-// The catalog search text of one tab, empty at first. Released when no
-// products page of the tab watches it, so it starts empty again.
-class ProductsSearchQueryNotifier : public Notifier<std::string> {
- public:
-  explicit ProductsSearchQueryNotifier(std::string tabId = {}) : tabId_(std::move(tabId)) {}
-  void set(std::string text) { setState(std::move(text)); }
-  void clear() { setState(std::string()); }
-
- protected:
-  std::string build(Ref&) override { return {}; }
-
- private:
-  std::string tabId_;
-};
-
-inline const ProviderFamily<NotifierProvider<ProductsSearchQueryNotifier>, std::string>
-    productsSearchQueryProvider{"productsSearchQueryProvider",
-                                {.scope = ProviderScope::session, .autoDispose = true}};
 
 // The two values the narrow cart bar shows of a tab's draft; it changes
 // only when one of them does.
