@@ -129,6 +129,9 @@ void OrderCatalogView::layOut(bool wide) {
     row->pack_start(*page_, Gtk::PACK_EXPAND_WIDGET);
     cart_ = Gtk::make_managed<CartPanel>(container_, tabId_, onContinue_);
     cart_->set_size_request(pdv::cartColumnWidth(available_), -1);
+    // Its list expands inside it; the column itself keeps its width and
+    // leaves the rest of the row to the products.
+    cart_->set_hexpand(false);
     row->pack_end(*cart_, Gtk::PACK_SHRINK);
     layout_ = row;
   } else {
