@@ -129,6 +129,9 @@ OrderEditorHost::OrderEditorHost(ProviderContainer& container, const RouterState
   bars_.add(*Gtk::make_managed<AppTopBar>(
                 container, AppTopBarOptions{.title = strip_, .implyBackButton = false}),
             "tabs");
+  // The bar starts its title at its natural width; the strip scrolls and
+  // has none to speak of, so it takes the whole title slot instead.
+  strip_->set_halign(Gtk::ALIGN_FILL);
   pack_start(bars_, Gtk::PACK_SHRINK);
   body_.add(*centredSpinner(), kLoadingPage);
   body_.set_vexpand(true);
