@@ -5,19 +5,26 @@
 // Tests that need other answers install their own handlers afterwards; the
 // latest handler for a name wins.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace pdv::standin {
 
 class StandinServer;
 class OrderWorkflowCalls;
+class CourierService;
 
 struct DemoDispatch {
   // Control numbers per store and the manager PINs ("next-control",
   // "pin-verify").
   std::shared_ptr<OrderWorkflowCalls> orderWorkflow;
+  // The courier service, with the couriers of the demo folder's
+  // courier_service.json on shift when a folder is given.
+  std::shared_ptr<CourierService> couriers;
 };
 
-DemoDispatch installDemoDispatch(StandinServer& server);
+DemoDispatch installDemoDispatch(StandinServer& server,
+                                 std::optional<std::filesystem::path> demoFolder = std::nullopt);
 
 }  // namespace pdv::standin

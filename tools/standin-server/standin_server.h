@@ -64,6 +64,10 @@ struct UpgradeRequest {
 // A JSON object's text field; empty when it is absent or not a text.
 std::string jsonText(const boost::json::object& json, std::string_view key);
 
+// The decoded (key, value) pairs of a query as sent ("+" is a blank), in
+// order; nothing for a null query.
+std::vector<std::pair<std::string, std::string>> decodeUriQuery(const char* query);
+
 struct RpcCall {
   std::string action;
   std::string eventId;
@@ -210,6 +214,16 @@ class StandinServer {
 
   // ---- Static files ("/static/…": release manifests and images) ----
   StaticFiles& staticFiles();
+
+  // ---- Services that answer at the transport level ----
+  // Every request whose path is `prefix` or lies below it goes to
+  // `handler`, which answers through libsoup itself (late answers, stalled
+  // bodies, dropped lines). The path is passed as the request carries it
+  // (percent-encoded). A later handler for a prefix replaces the earlier.
+  using RawRestHandler = std::function<void(SoupServerMessage* msg, const std::string& path)>;
+  void handleRawPrefix(const std::string& prefix, RawRestHandler handler);
+  // The timers of delayed answers (the test's VirtualTime when given).
+  Scheduler& scheduler();
 
   // ---- iFood merchant status ----
   // Serves GET "/ifood-integrations/<store id>/merchant/status": `reply`
