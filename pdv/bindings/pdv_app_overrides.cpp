@@ -1,6 +1,7 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/couriers/courier_board_binding.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/session/connectivity_monitor.h"
 #include "pdv/session/session_overrides.h"
@@ -23,6 +24,7 @@ std::vector<Override> pdvAppOverrides() {
   overrides.push_back(pdvOperationBusyOverride());
   overrides.push_back(pdvConnectivityWatchOverride());
   overrides.push_back(fiscalTransmissionHealthOverride());
+  overrides.push_back(courierBoardPortOverride());
   return overrides;
 }
 

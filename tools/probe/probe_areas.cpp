@@ -28,6 +28,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFormEntries(registry);
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
+  registerCourierEntries(registry);
 }
 
 }  // namespace pdv::probe

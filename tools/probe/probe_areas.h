@@ -74,5 +74,8 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// Route cards: grouping orders by courier route, stop and collect texts,
+// the map link of a coordinate.
+void registerCourierEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -120,8 +120,7 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
   stop.orderId = "order-5";
   stop.status = CourierStopStatus::pending;
   route.stops = {stop};
-  ports_.couriers->state.routes["route-1"] = route;
-  ports_.couriers->state.stopByOrder["order-5"] = stop;
+  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRouteMap({route})});
   ports_.dialogs->confirmAnswers = {false};
 
   EXPECT_FALSE(finish("order-5"));
@@ -132,7 +131,8 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
                             "Finalizar"}));
   EXPECT_TRUE(queue_->items.empty());
 
-  ports_.couriers->state.routes["route-1"].courierName = " ";
+  route.courierName = " ";
+  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRouteMap({route})});
   ports_.dialogs->confirmAnswers = {true};
   ASSERT_TRUE(finish("order-5"));
   EXPECT_EQ(ports_.dialogs->confirms.at(1).message,
