@@ -16,6 +16,7 @@
 
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
+#include "bench/bench_support.h"
 #include "core/data/cache_snapshot_service.h"
 #include "core/store/atomic_file.h"
 #include "core/store/preferences_store.h"
@@ -23,26 +24,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::filesystem::path kSourceDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path();
-
-boost::json::object readObject(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read " + path.string() + " (set PDV_SOURCE_DIR)");
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return boost::json::parse(text.str()).as_object();
-}
-
-template <class T>
-void runLoop(pdv::Task<T>& task) {
-  while (!task.isReady()) {
-    g_main_context_iteration(nullptr, TRUE);
-  }
-}
 
 struct LargeTenant {
   pdv::StoreRegistry registry;
@@ -56,9 +37,9 @@ struct LargeTenant {
   LargeTenant() {
     dataDir = std::filesystem::temp_directory_path() /
               ("pdv-snapshot-bench-" + std::to_string(::getpid()));
-    const auto order = readObject(kSourceDir / "tests/fixtures/order/model/full.json");
-    const auto product = readObject(kSourceDir / "tests/golden/catalog/product_model.json");
-    const auto customer = readObject(kSourceDir / "tests/golden/people/customer_model.json");
+    const auto order = pdv::bench::readSourceObject("tests/fixtures/order/model/full.json");
+    const auto product = pdv::bench::readSourceObject("tests/golden/catalog/product_model.json");
+    const auto customer = pdv::bench::readSourceObject("tests/golden/people/customer_model.json");
     const auto now = std::chrono::time_point_cast<pdv::UtcTime::duration>(clock.nowUtc());
     for (int i = 0; i < 20000; ++i) {
       auto row = order;
@@ -102,7 +83,7 @@ void BM_SnapshotSaveAllGroups(benchmark::State& state) {
   auto service = t.service(t.registry);
   for (auto _ : state) {
     auto task = service->flushNow();
-    runLoop(task);
+    pdv::bench::runUntilReady(task);
   }
 }
 BENCHMARK(BM_SnapshotSaveAllGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -111,12 +92,12 @@ void BM_SnapshotLoadAllGroups(benchmark::State& state) {
   auto& t = tenant();
   {
     auto task = t.service(t.registry)->flushNow();
-    runLoop(task);
+    pdv::bench::runUntilReady(task);
   }
   for (auto _ : state) {
     pdv::StoreRegistry loaded;
     auto task = t.service(loaded)->loadFromCache();
-    runLoop(task);
+    pdv::bench::runUntilReady(task);
     benchmark::DoNotOptimize(loaded.orders.length());
   }
 }
@@ -126,7 +107,7 @@ BENCHMARK(BM_SnapshotLoadAllGroups)->Unit(benchmark::kMillisecond)->UseRealTime(
 std::vector<std::string> savedGroupTexts(LargeTenant& t) {
   {
     auto task = t.service(t.registry)->flushNow();
-    runLoop(task);
+    pdv::bench::runUntilReady(task);
   }
   std::vector<std::string> texts;
   for (const auto& group : pdv::snapshotGroups()) {

@@ -13,6 +13,7 @@
 
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
+#include "bench/bench_support.h"
 #include "core/data/data_change_notifier.h"
 #include "core/data/store_registry.h"
 #include "core/repositories/product_repository.h"
@@ -22,25 +23,13 @@
 
 namespace {
 
-const std::filesystem::path kSourceDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path();
 constexpr int kRows = 20000;
 constexpr int kPage = 500;
-
-boost::json::object readObject(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read " + path.string());
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return boost::json::parse(text.str()).as_object();
-}
 
 // The data frames as they travel, one text per frame.
 const std::vector<std::string>& frames() {
   static const std::vector<std::string> texts = [] {
-    const auto product = readObject(kSourceDir / "tests/golden/catalog/product_model.json");
+    const auto product = pdv::bench::readSourceObject("tests/golden/catalog/product_model.json");
     std::vector<std::string> out;
     for (int page = 0; page < kRows / kPage; ++page) {
       boost::json::array rows;
@@ -55,12 +44,6 @@ const std::vector<std::string>& frames() {
     return out;
   }();
   return texts;
-}
-
-void runLoop(pdv::Task<void>& task) {
-  while (!task.isReady()) {
-    g_main_context_iteration(nullptr, TRUE);
-  }
 }
 
 void BM_ParseFramesOnly(benchmark::State& state) {
@@ -113,7 +96,7 @@ void BM_ApplyFullPull(benchmark::State& state) {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
     pdv::Task<void> applied = orchestrator->whenApplied();
-    runLoop(applied);
+    pdv::bench::runUntilReady(applied);
     if (registry.products.length() != static_cast<std::size_t>(kRows)) {
       state.SkipWithError("not every row was applied");
     }

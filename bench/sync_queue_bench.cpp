@@ -14,6 +14,7 @@
 
 #include "base/crypto/uuid.h"
 #include "base/time/virtual_time.h"
+#include "bench/bench_support.h"
 #include "core/models/sync/sync_queue_item.h"
 #include "core/store/atomic_file.h"
 #include "core/sync/queue/file_sync_queue_service.h"
@@ -23,16 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kOrders = 5000;
 
-const fs::path kSourceDir = fs::path(__FILE__).parent_path().parent_path();
-
 boost::json::object orderFixture() {
-  std::ifstream in(kSourceDir / "tests/fixtures/order/model/full.json", std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read the order fixture");
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return boost::json::parse(text.str()).as_object();
+  return pdv::bench::readSourceObject("tests/fixtures/order/model/full.json");
 }
 
 struct Scratch {

@@ -29,7 +29,51 @@ function(pdv_collect_sources out dir)
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
+# Unity batches: each target compiles its sources a batch at a time, so the
+# headers a batch shares are parsed, instantiated and optimised once instead
+# of once per source. A cold sanitized build costs about a third as much.
+# File-local names (anonymous namespaces, statics) therefore share a scope
+# with the other sources of their batch and must not clash: name them after
+# what they are for, not `kName`/`helper`. Turn it off for a quick edit loop
+# on a few sources: -DPDV_UNITY=OFF (CI builds with it on).
+option(PDV_UNITY "Compile each target in unity batches" ON)
+set(PDV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+
 function(pdv_target_defaults target)
   target_compile_options(${target} PRIVATE ${PDV_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(PDV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${PDV_UNITY_BATCH_SIZE})
+    # A type with a member from an anonymous namespace is flagged when its
+    # source is included into another, which is what a batch is.
+    target_compile_options(${target} PRIVATE
+                           $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# Precompiled headers by kind of code: "headless" (standard library, Boost.JSON,
+# spdlog, GLib, date), "gtk" (the same and gtkmm), "test" and "guitest" (the
+# same with GoogleTest). GCC refuses a PCH built with the other
+# position-independence setting, so each kind has one owner among the
+# libraries and one among the programs; later targets of a kind reuse it.
+set(PDV_PCH_headless ${PROJECT_SOURCE_DIR}/base/pch.h)
+set(PDV_PCH_gtk ${PROJECT_SOURCE_DIR}/ui/pch_gtk.h)
+set(PDV_PCH_test ${PROJECT_SOURCE_DIR}/tests/support/pch_test.h)
+set(PDV_PCH_guitest ${PROJECT_SOURCE_DIR}/tests/support/pch_gui_test.h)
+
+function(pdv_precompile target kind)
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    set(_pic exe)
+  else()
+    set(_pic lib)
+  endif()
+  get_property(_owner GLOBAL PROPERTY PDV_PCH_OWNER_${kind}_${_pic})
+  if(_owner)
+    target_precompile_headers(${target} REUSE_FROM ${_owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PDV_PCH_${kind}})
+    set_property(GLOBAL PROPERTY PDV_PCH_OWNER_${kind}_${_pic} ${target})
+  endif()
 endfunction()

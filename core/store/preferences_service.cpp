@@ -2,6 +2,7 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <initializer_list>
 
 #include "core/models/json/utc_date_time_converter.h"
 
@@ -9,16 +10,36 @@ namespace pdv {
 
 namespace K = PreferenceKeys;
 
+namespace {
+
+// The parts one after another. Appended into one string sized up front:
+// GCC 12 at -O2 reports a false out-of-bounds copy (-Warray-bounds) inside
+// libstdc++'s inlined operator+ on a temporary string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) {
+    size += part.size();
+  }
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) {
+    out.append(part);
+  }
+  return out;
+}
+
+}  // namespace
+
 PreferencesService::PreferencesService(std::shared_ptr<PreferencesStore> store)
     : store_(std::move(store)) {}
 
 std::string PreferencesService::syncCursorKey(std::string_view tenantId,
                                               std::string_view resource) {
-  return std::string(K::kSyncCursorPrefix) + std::string(tenantId) + "_" + std::string(resource);
+  return joined({K::kSyncCursorPrefix, tenantId, "_", resource});
 }
 
 std::string PreferencesService::lastConnectionActivityKey(std::string_view tenantId) {
-  return std::string(K::kLastConnectionActivityPrefix) + "_" + std::string(tenantId);
+  return joined({K::kLastConnectionActivityPrefix, "_", tenantId});
 }
 
 std::optional<std::string> PreferencesService::getSyncCursor(std::string_view tenantId,

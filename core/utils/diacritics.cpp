@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "core/utils/text_utils.h"
+
 namespace pdv {
 
 namespace {
@@ -17,12 +19,6 @@ bool isCombiningMark(gunichar c) {
     default:
       return false;
   }
-}
-
-void appendUtf8(std::string& out, gunichar c) {
-  std::array<char, 6> buffer{};
-  const gint length = g_unichar_to_utf8(c, buffer.data());
-  out.append(buffer.data(), static_cast<std::size_t>(length));
 }
 
 }  // namespace

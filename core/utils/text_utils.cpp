@@ -43,12 +43,6 @@ std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
   return len;
 }
 
-bool isUnicodeSpace(char32_t cp) {
-  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-         cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
-}
-
 // Length of the white space that ends at `end`, scanning back over whole
 // code points.
 std::size_t trailingSpaceStart(std::string_view text) {
@@ -70,6 +64,71 @@ std::size_t trailingSpaceStart(std::string_view text) {
 }
 
 }  // namespace
+
+bool isUnicodeSpace(char32_t cp) {
+  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+         cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
+}
+
+std::u32string toCodePoints(std::string_view text) {
+  std::u32string out(text.size(), U'\0');
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      out[count++] = byte;
+      ++pos;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8(text, pos, cp);
+    if (len == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out[count++] = 0xFFFD;
+      ++pos;
+    } else {
+      out[count++] = cp;
+      pos += len;
+    }
+  }
+  out.resize(count);
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    cp = 0xFFFD;
+  }
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string fromCodePoints(std::u32string_view codePoints) {
+  std::string out;
+  out.reserve(codePoints.size());
+  for (const char32_t cp : codePoints) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else {
+      appendUtf8(out, cp);
+    }
+  }
+  return out;
+}
 
 std::string_view trimUnicodeSpace(std::string_view text) {
   std::size_t begin = 0;

@@ -12,6 +12,17 @@ namespace pdv {
 // U+3000, the byte-order mark …). Invalid UTF-8 is left as it is.
 std::string_view trimUnicodeSpace(std::string_view text);
 
+// The white space trimUnicodeSpace removes, one code point at a time.
+bool isUnicodeSpace(char32_t cp);
+
+// The code points of a UTF-8 text; each byte that is not part of valid UTF-8
+// becomes U+FFFD.
+std::u32string toCodePoints(std::string_view text);
+// UTF-8 of code points; one that is no Unicode scalar value (a surrogate,
+// beyond U+10FFFF) is written as U+FFFD.
+std::string fromCodePoints(std::u32string_view codePoints);
+void appendUtf8(std::string& out, char32_t cp);
+
 // Whole decimal integer: optional sign, then digits only; empty on anything
 // else or a value beyond 64 bits. No white space is skipped.
 std::optional<std::int64_t> parseDecimalInt64(std::string_view text);

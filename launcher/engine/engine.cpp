@@ -236,7 +236,9 @@ static void engine_view_init(EngineView* self) {
   self->nextListenerId = 1;
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(self), FALSE);
   gtk_widget_set_app_paintable(GTK_WIDGET(self), TRUE);
-  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
+  // Not focusable itself: a GTK container that can take the focus takes
+  // every Tab for itself and never passes it on to the application's
+  // widgets inside it, so keyboard navigation would stop at the view.
 }
 
 EngineView* engine_view_new(EngineProject* project) {

@@ -3,6 +3,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/pdv_shell.h"
 #include "pdv/shell/update_gate.h"
+#include "ui/widgets/pass_through_tooltips.h"
 
 namespace pdv {
 
@@ -10,6 +11,7 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), theme_(container) {
   set_name("pdv-app");
   get_style_context()->add_class("pdv-root");
+  letTooltipsPassThePointer();
   router_ = container_.read(appRouterProvider);
   routerView_ = std::make_unique<RouterView>(*router_);
   updateGate_ = std::make_unique<UpdateGate>(container_, *routerView_);

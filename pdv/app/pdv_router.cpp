@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include "base/router/location.h"
+#include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/pages/auth/forgot_password_screen.h"
 #include "pdv/pages/auth/login_screen.h"
 #include "pdv/pages/sync/sync_progress_screen.h"

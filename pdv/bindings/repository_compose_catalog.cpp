@@ -5,22 +5,22 @@ namespace pdv {
 namespace {
 
 template <class T>
-Task<std::optional<T>> copyOf(const std::shared_ptr<T>& record) {
+Task<std::optional<T>> readyCopyOf(const std::shared_ptr<T>& record) {
   return ready(record ? std::optional<T>(*record) : std::nullopt);
 }
 
 }  // namespace
 
 Task<std::optional<IngredientModel>> RepositoryComposeCatalog::ingredientById(std::string id) {
-  return copyOf(sources_.ingredients->getById(id));
+  return readyCopyOf(sources_.ingredients->getById(id));
 }
 
 Task<std::optional<GridModel>> RepositoryComposeCatalog::gridById(std::string id) {
-  return copyOf(sources_.grids->getById(id));
+  return readyCopyOf(sources_.grids->getById(id));
 }
 
 Task<std::optional<CategoryModel>> RepositoryComposeCatalog::categoryById(std::string id) {
-  return copyOf(sources_.categories->getById(id));
+  return readyCopyOf(sources_.categories->getById(id));
 }
 
 Task<std::vector<ComplementModel>> RepositoryComposeCatalog::complementsByCategory(
@@ -34,11 +34,11 @@ Task<std::vector<ComplementModel>> RepositoryComposeCatalog::complementsByCatego
 }
 
 Task<std::optional<ComboModel>> RepositoryComposeCatalog::comboById(std::string id) {
-  return copyOf(sources_.combos->getById(id));
+  return readyCopyOf(sources_.combos->getById(id));
 }
 
 Task<std::optional<DividerModel>> RepositoryComposeCatalog::dividerById(std::string id) {
-  return copyOf(sources_.dividers->getById(id));
+  return readyCopyOf(sources_.dividers->getById(id));
 }
 
 Task<std::optional<ProductModel>> RepositoryComposeCatalog::productByIdForStore(

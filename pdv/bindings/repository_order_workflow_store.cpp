@@ -5,14 +5,14 @@ namespace pdv {
 namespace {
 
 template <class T>
-std::optional<T> copyOf(const std::shared_ptr<T>& record) {
+std::optional<T> optionalCopy(const std::shared_ptr<T>& record) {
   return record ? std::optional<T>(*record) : std::nullopt;
 }
 
 }  // namespace
 
 Task<std::optional<CategoryModel>> RepositoryOrderWorkflowStore::categoryById(std::string id) {
-  return ready(copyOf(sources_.categories->getById(id)));
+  return ready(optionalCopy(sources_.categories->getById(id)));
 }
 
 std::optional<std::string> RepositoryOrderWorkflowStore::freightPlaceName(
@@ -21,7 +21,7 @@ std::optional<std::string> RepositoryOrderWorkflowStore::freightPlaceName(
 }
 
 Task<std::optional<FreightModel>> RepositoryOrderWorkflowStore::freightById(std::string id) {
-  return ready(copyOf(sources_.freights->getById(id)));
+  return ready(optionalCopy(sources_.freights->getById(id)));
 }
 
 Task<void> RepositoryOrderWorkflowStore::rekeyLegacyAddresses(std::string customerId) {

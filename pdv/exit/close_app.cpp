@@ -16,7 +16,7 @@ namespace pdv {
 
 namespace {
 
-constexpr const char* kLoggerName = "AppExit";
+constexpr const char* kExitLogger = "AppExit";
 
 // No window and no question: the exit goes on without asking.
 class DetachedExitHost final : public AppExitHost {
@@ -35,7 +35,7 @@ Task<bool> confirmPendingSync(ProviderContainer& container, std::shared_ptr<AppE
     Task<std::int64_t> counting = queue->getPendingCount();
     count = co_await std::move(counting);
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->warn("Pending count unavailable on exit: {}", e.what());
+    createLogger(kExitLogger)->warn("Pending count unavailable on exit: {}", e.what());
     co_return true;
   }
   if (count <= 0) {
@@ -60,12 +60,12 @@ Task<void> boundedStep(Scheduler& scheduler, Scheduler::Duration limit, Task<voi
     if (co_await std::move(within)) {
       co_return;
     }
-    createLogger(kLoggerName)->warn("{}: time limit passed", warning);
+    createLogger(kExitLogger)->warn("{}: time limit passed", warning);
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
-  createLogger(kLoggerName)->warn("{}: {}", warning, errorText(failure));
+  createLogger(kExitLogger)->warn("{}: {}", warning, errorText(failure));
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ Task<void> closeApp(ProviderContainer& container, bool confirmPending) {
     Task<void> hiding = host->hideWindow();
     co_await std::move(hiding);
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->warn("Hiding the window before exit failed: {}", e.what());
+    createLogger(kExitLogger)->warn("Hiding the window before exit failed: {}", e.what());
   }
 
   try {
@@ -108,7 +108,7 @@ Task<void> closeApp(ProviderContainer& container, bool confirmPending) {
                                       "Sync shutdown on exit failed");
     co_await std::move(shutdown);
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->warn("Sync shutdown on exit failed: {}", e.what());
+    createLogger(kExitLogger)->warn("Sync shutdown on exit failed: {}", e.what());
   }
 
   try {
@@ -119,13 +119,13 @@ Task<void> closeApp(ProviderContainer& container, bool confirmPending) {
       co_await std::move(flush);
     }
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->warn("Cache flush on exit failed: {}", e.what());
+    createLogger(kExitLogger)->warn("Cache flush on exit failed: {}", e.what());
   }
 
   try {
     container.read(logPersistenceServiceProvider)->dispose();
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->warn("Log flush on exit failed: {}", e.what());
+    createLogger(kExitLogger)->warn("Log flush on exit failed: {}", e.what());
   }
 
   host->exitProcess(0);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/theme/app_palette.h"
 #include "pdv/display/date_time_display.h"
 
 namespace pdv {
@@ -9,9 +10,6 @@ namespace pdv {
 namespace {
 
 constexpr Argb kGreen = 0xFF34D399;
-constexpr Argb kAmber = 0xFFFBBF24;
-constexpr Argb kRed = 0xFFF87171;
-constexpr Argb kGrey = 0xFF737373;
 
 }  // namespace
 
@@ -35,13 +33,13 @@ FiscalPendingCard fiscalPendingCard(const FiscalTransmissionHealth& health, UtcT
   const std::size_t n = health.signedNotes().size();
   if (health.isCritical(now)) {
     return {
-        kRed, "dialog-error-symbolic",
+        AppPalette::error, "dialog-error-symbolic",
         n == 1 ? "1 nota não conseguiu subir" : std::to_string(n) + " notas não conseguiram subir",
         "O envio foi tentado e voltou com erro. Isso não se resolve sozinho — entre em contato "
         "com o suporte e informe os dados abaixo. As vendas continuam normalmente; só o envio "
         "destas notas está parado."};
   }
-  return {kAmber, "network-offline-symbolic",
+  return {AppPalette::warning, "network-offline-symbolic",
           n == 1 ? "1 nota emitida em contingência"
                  : std::to_string(n) + " notas emitidas em contingência",
           "Normal quando a SEFAZ não responde: as notas foram emitidas e valem desde já — o cupom "
@@ -90,9 +88,9 @@ std::string fiscalRetryText(const FiscalPendingTransmission& item) {
 
 Argb fiscalTileColour(const FiscalPendingTransmission& item, UtcTime now) {
   if (item.isCritical(now)) {
-    return kRed;
+    return AppPalette::error;
   }
-  return item.kind == FiscalPendingKind::signedNote ? kAmber : kGrey;
+  return item.kind == FiscalPendingKind::signedNote ? AppPalette::warning : AppPalette::mutedText;
 }
 
 std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime now,

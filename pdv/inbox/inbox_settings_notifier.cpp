@@ -58,4 +58,7 @@ Task<void> InboxSettingsNotifier::load(std::shared_ptr<PreferencesService> prefe
 
 const NotifierProvider<InboxSettingsNotifier> inboxSettingsProvider{"inboxSettingsProvider"};
 
+const Provider<bool> inboxEnabledProvider{
+    "inboxEnabledProvider", [](Ref& ref) { return ref.watch(inboxSettingsProvider).enabled; }};
+
 }  // namespace pdv

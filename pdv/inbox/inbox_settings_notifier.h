@@ -32,4 +32,9 @@ class InboxSettingsNotifier : public Notifier<InboxSettings> {
 
 extern const NotifierProvider<InboxSettingsNotifier> inboxSettingsProvider;
 
+// The settings' enabled flag, the one switch of the inbox section: the
+// sidebar shows its entry and the router opens /inbox exactly while it is
+// on. Equal values publish nothing, so watchers only hear real switches.
+extern const Provider<bool> inboxEnabledProvider;
+
 }  // namespace pdv

@@ -48,8 +48,5 @@ inline const Provider<bool> syncCelebrationFinishedProvider{
 // A full synchronisation started by the operator is running.
 inline const Provider<bool> gateManualSyncInProgressProvider{"gateManualSyncInProgressProvider",
                                                              [](Ref&) { return false; }};
-// The inbox settings' enabled flag.
-inline const Provider<bool> inboxEnabledProvider{"inboxEnabledProvider",
-                                                 [](Ref&) { return false; }};
 
 }  // namespace pdv

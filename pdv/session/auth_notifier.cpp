@@ -22,7 +22,7 @@ namespace pdv {
 
 namespace {
 
-constexpr const char* kLoggerName = "Auth";
+constexpr const char* kAuthLogger = "Auth";
 
 std::string typeNameOf(const std::exception_ptr& error) {
   try {
@@ -91,7 +91,7 @@ AuthStatus AuthNotifier::build(Ref& ref) {
   deps_->connectivity = ref.read(connectivityMonitorProvider);
   deps_->logPersistence = ref.read(logPersistenceServiceProvider);
   deps_->apiBaseUrl = ref.read(appConfigProvider).syncConfig.apiBaseUrl;
-  logger_ = createLogger(kLoggerName);
+  logger_ = createLogger(kAuthLogger);
   return AuthStatus{};
 }
 

@@ -23,7 +23,7 @@ namespace pdv {
 
 namespace {
 
-constexpr const char* kLoggerName = "PdvShell";
+constexpr const char* kShellLogger = "PdvShell";
 
 Task<void> runAfterFrame(AliveToken::Guard guard, std::function<Task<void>()> step) {
   co_await guarded(yieldToLoop(), guard);
@@ -49,7 +49,7 @@ void SessionShell::Lifecycle::reset() {
 }
 
 SessionShell::SessionShell(ProviderContainer& container, SessionShellHooks hooks)
-    : container_(container), hooks_(std::move(hooks)), logger_(createLogger(kLoggerName)) {
+    : container_(container), hooks_(std::move(hooks)), logger_(createLogger(kShellLogger)) {
   listeners_.push_back(container_.listen(
       connectionStateProvider,
       [this](const SyncConnectionState* previous, const SyncConnectionState& next) {

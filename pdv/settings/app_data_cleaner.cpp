@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLoggerName = "AppDataCleaner";
+constexpr const char* kCleanerLogger = "AppDataCleaner";
 constexpr const char* kApplicationId = "com.corvel.pdv";
 
 // An XDG base directory: the variable when it holds an absolute path,
@@ -98,17 +98,17 @@ Task<std::vector<fs::path>> AppDataCleaner::targets() {
   try {
     out.push_back(locations_.supportDir());
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->debug("Support directory unavailable: {}", errorTypeName(e));
+    createLogger(kCleanerLogger)->debug("Support directory unavailable: {}", errorTypeName(e));
   }
   try {
     out.push_back(locations_.cacheDir() / "inbox_media");
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->debug("Inbox media directory unavailable: {}", errorTypeName(e));
+    createLogger(kCleanerLogger)->debug("Inbox media directory unavailable: {}", errorTypeName(e));
   }
   try {
     out.push_back(companionRoot() / "PrintClientConsole");
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->debug("Print client directory unavailable: {}", errorTypeName(e));
+    createLogger(kCleanerLogger)->debug("Print client directory unavailable: {}", errorTypeName(e));
   }
   co_return out;
 }
@@ -126,7 +126,7 @@ Task<std::vector<AppDataWipeFailure>> AppDataCleaner::wipeAll() {
     }
     ensureOwnDataDir(*data);
   } catch (const std::exception&) {
-    createLogger(kLoggerName)->error("Local data wipe refused: data directory unresolved");
+    createLogger(kCleanerLogger)->error("Local data wipe refused: data directory unresolved");
     failures.push_back({"diretório de dados", std::current_exception()});
     co_return failures;
   }

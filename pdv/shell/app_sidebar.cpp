@@ -49,6 +49,14 @@ void flatButton(Gtk::Button& button, const char* cssClass) {
   button.get_style_context()->add_class(cssClass);
 }
 
+// Puts a drawn-only layer (bar, badge, status dot) over a tile's icon.
+// GtkOverlay gives every overlay child an input window of its own, which
+// would take the clicks and the tooltip from the button underneath.
+void addDecoration(Gtk::Overlay& overlay, Gtk::Widget& layer) {
+  overlay.add_overlay(layer);
+  overlay.set_overlay_pass_through(layer, true);
+}
+
 }  // namespace
 
 AppSidebar::AppSidebar(ProviderContainer& container, AppSidebarOptions options)
@@ -167,8 +175,8 @@ AppSidebar::~AppSidebar() {
 }
 
 void AppSidebar::refresh() {
-  const InboxSettings inbox = watchOr(watches_, inboxSettingsProvider, InboxSettings{});
-  const std::vector<SidebarDestination> visible = sidebarVisibleValues(inbox.enabled);
+  const bool inboxEnabled = watchOr(watches_, inboxEnabledProvider, false);
+  const std::vector<SidebarDestination> visible = sidebarVisibleValues(inboxEnabled);
   if (visible != shown_) {
     rebuildTiles(visible);
   }
@@ -296,7 +304,7 @@ AppSidebar::Tile AppSidebar::makeTile(SidebarDestination destination) {
     bar->set_margin_top(6);
     bar->set_margin_bottom(6);
     bar->set_no_show_all(true);
-    overlay->add_overlay(*bar);
+    addDecoration(*overlay, *bar);
     tile.bar = bar;
   }
   if (destination == SidebarDestination::inbox) {
@@ -308,7 +316,7 @@ AppSidebar::Tile AppSidebar::makeTile(SidebarDestination destination) {
     badge->set_margin_top(4);
     badge->set_margin_end(options_.asDrawer ? 12 : 2);
     badge->set_no_show_all(true);
-    overlay->add_overlay(*badge);
+    addDecoration(*overlay, *badge);
     tile.badge = badge;
   }
   button->add(*overlay);
@@ -334,7 +342,7 @@ void AppSidebar::buildStoreItem() {
   storeDot_->setBorder(1.5, AppPalette::white);
   storeDot_->set_halign(Gtk::ALIGN_END);
   storeDot_->set_valign(Gtk::ALIGN_START);
-  iconBox->add_overlay(*storeDot_);
+  addDecoration(*iconBox, *storeDot_);
   iconBox->set_halign(options_.asDrawer ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);
   iconBox->set_valign(Gtk::ALIGN_CENTER);
   if (options_.asDrawer) {

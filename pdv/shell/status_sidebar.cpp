@@ -22,10 +22,6 @@ namespace pdv {
 
 namespace {
 
-Gtk::Label* label(const std::string& text, std::initializer_list<const char*> classes = {}) {
-  return chromeLabel(text, classes);
-}
-
 Gtk::Separator* divider() {
   auto* line = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL);
   line->get_style_context()->add_class("pdv-divider");
@@ -41,7 +37,7 @@ Gtk::Box* section(Gtk::Box& parent, const std::string& name, const std::string& 
   box->set_margin_top(14);
   box->set_margin_bottom(14);
   gchar* upper = g_utf8_strup(title.c_str(), -1);
-  box->pack_start(*label(upper, {"pdv-sheet-section-title"}), Gtk::PACK_SHRINK);
+  box->pack_start(*chromeLabel(upper, {"pdv-sheet-section-title"}), Gtk::PACK_SHRINK);
   g_free(upper);
   parent.pack_start(*box, Gtk::PACK_SHRINK);
   parent.pack_start(*divider(), Gtk::PACK_SHRINK);
@@ -53,8 +49,8 @@ Gtk::Box* keyValue(Gtk::Box& parent, const std::string& key, const ColoredText& 
                    bool valueMutedWhenUncoloured = false) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_name("row " + key);
-  row->pack_start(*label(key, {"body-small", "pdv-muted-text"}), Gtk::PACK_SHRINK);
-  auto* v = label(value.text, {"body-medium"});
+  row->pack_start(*chromeLabel(key, {"body-small", "pdv-muted-text"}), Gtk::PACK_SHRINK);
+  auto* v = chromeLabel(value.text, {"body-medium"});
   v->set_name("value");
   v->set_xalign(1);
   v->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -151,20 +147,20 @@ void StatusSidebar::rebuild() {
   dot->set_valign(Gtk::ALIGN_START);
   dot->set_margin_top(4);
   auto* heroText = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto* stateLabel = label(state.text, {"title-medium", "bold"});
+  auto* stateLabel = chromeLabel(state.text, {"title-medium", "bold"});
   stateLabel->set_name("connection-state");
   stateLabel->get_style_context()->add_class(foregroundClass(state.color));
   heroText->pack_start(*stateLabel, Gtk::PACK_SHRINK);
   const auto activity =
       watchValueOr(watches_, lastConnectionActivityProvider, std::optional<UtcTime>{});
   if (activity) {
-    auto* ago = label("Última atividade " + DateTimeDisplayExtensions::timeAgo(*activity, now),
+    auto* ago = chromeLabel("Última atividade " + DateTimeDisplayExtensions::timeAgo(*activity, now),
                       {"body-small", "pdv-muted-text"});
     ago->set_name("connection-activity");
     heroText->pack_start(*ago, Gtk::PACK_SHRINK);
   }
   if (status.error && !status.error->empty()) {
-    auto* error = label(*status.error, {"body-small", "fg-error"});
+    auto* error = chromeLabel(*status.error, {"body-small", "fg-error"});
     error->set_name("connection-error");
     error->set_line_wrap(true);
     heroText->pack_start(*error, Gtk::PACK_SHRINK);
@@ -193,7 +189,7 @@ void StatusSidebar::rebuild() {
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name("dialog-warning-symbolic", Gtk::ICON_SIZE_BUTTON);
     icon->get_style_context()->add_class("fg-error");
-    auto* text = label(authError, {"body-small", "fg-error"});
+    auto* text = chromeLabel(authError, {"body-small", "fg-error"});
     text->set_line_wrap(true);
     banner->pack_start(*icon, Gtk::PACK_SHRINK);
     banner->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
@@ -209,12 +205,12 @@ void StatusSidebar::rebuild() {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     box->set_name("counter " + counter.label);
     box->get_style_context()->add_class("pdv-counter");
-    auto* number = label(std::to_string(counter.count), {"pdv-counter-number"});
+    auto* number = chromeLabel(std::to_string(counter.count), {"pdv-counter-number"});
     number->set_name("count");
     number->set_xalign(0.5);
     number->get_style_context()->add_class(counter.color ? foregroundClass(counter.color)
                                                          : std::string("pdv-muted-text"));
-    auto* caption = label(counter.label, {"body-small", "pdv-muted-text"});
+    auto* caption = chromeLabel(counter.label, {"body-small", "pdv-muted-text"});
     caption->set_xalign(0.5);
     box->pack_start(*number, Gtk::PACK_SHRINK);
     box->pack_start(*caption, Gtk::PACK_SHRINK);
@@ -251,11 +247,11 @@ void StatusSidebar::rebuild() {
       bar->set_size_request(3, -1);
       row->pack_start(*bar, Gtk::PACK_SHRINK);
       auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-      auto* resource = label(item.resource, {"body-small"});
+      auto* resource = chromeLabel(item.resource, {"body-small"});
       resource->set_name("pending-resource");
       texts->pack_start(*resource, Gtk::PACK_SHRINK);
       if (error) {
-        auto* errorText = label(*error, {"label-small", "fg-error"});
+        auto* errorText = chromeLabel(*error, {"label-small", "fg-error"});
         errorText->set_name("pending-error");
         errorText->set_line_wrap(true);
         errorText->set_lines(2);
@@ -264,14 +260,14 @@ void StatusSidebar::rebuild() {
         texts->pack_start(*errorText, Gtk::PACK_SHRINK);
       }
       row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-      auto* trailing = label(pendingItemTrailing(item, now), {"body-small", "pdv-muted-text"});
+      auto* trailing = chromeLabel(pendingItemTrailing(item, now), {"body-small", "pdv-muted-text"});
       trailing->set_name("pending-trailing");
       trailing->set_valign(Gtk::ALIGN_CENTER);
       row->pack_end(*trailing, Gtk::PACK_SHRINK);
       list->pack_start(*row, Gtk::PACK_SHRINK);
     }
     if (layout.moreLine) {
-      auto* more = label(*layout.moreLine, {"body-small", "pdv-muted-text"});
+      auto* more = chromeLabel(*layout.moreLine, {"body-small", "pdv-muted-text"});
       more->set_name("pending-more");
       list->pack_start(*more, Gtk::PACK_SHRINK);
     }

@@ -19,10 +19,6 @@ namespace pdv {
 
 namespace {
 
-Gtk::Label* label(const std::string& text, std::initializer_list<const char*> classes = {}) {
-  return chromeLabel(text, classes);
-}
-
 Gtk::Image* icon(const char* name, int size, std::initializer_list<const char*> classes = {}) {
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(name, Gtk::ICON_SIZE_BUTTON);
@@ -38,7 +34,7 @@ Gtk::Button* iconTextButton(const char* iconName, const std::string& text, const
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_halign(Gtk::ALIGN_CENTER);
   row->pack_start(*icon(iconName, 18), Gtk::PACK_SHRINK);
-  row->pack_start(*label(text), Gtk::PACK_SHRINK);
+  row->pack_start(*chromeLabel(text), Gtk::PACK_SHRINK);
   button->add(*row);
   button->get_style_context()->add_class(style);
   return button;
@@ -63,18 +59,21 @@ Task<void> launchSchedule(std::shared_ptr<UriLauncher> launcher, std::string url
 
 }  // namespace
 
+StoreStatusPanelActions storeStatusCommandActions(ProviderContainer& container) {
+  ProviderContainer* owner = &container;
+  StoreStatusPanelActions actions;
+  actions.apply = [owner](StoreLeg leg, StoreStatusChoice choice) {
+    owner->read(storeStatusCommandProvider.notifier()).apply(leg, choice).detach();
+  };
+  actions.applyBoth = [owner](StoreStatusChoice choice) {
+    owner->read(storeStatusCommandProvider.notifier()).applyBoth(choice).detach();
+  };
+  return actions;
+}
+
 const Provider<StoreStatusPanelActions> storeStatusPanelActionsProvider{
-    "storeStatusPanelActionsProvider", [](Ref& ref) {
-      ProviderContainer* container = &ref.container();
-      StoreStatusPanelActions actions;
-      actions.apply = [container](StoreLeg leg, StoreStatusChoice choice) {
-        container->read(storeStatusCommandProvider.notifier()).apply(leg, choice).detach();
-      };
-      actions.applyBoth = [container](StoreStatusChoice choice) {
-        container->read(storeStatusCommandProvider.notifier()).applyBoth(choice).detach();
-      };
-      return actions;
-    }};
+    "storeStatusPanelActionsProvider",
+    [](Ref& ref) { return storeStatusCommandActions(ref.container()); }};
 
 StoreStatusPanel::StoreStatusPanel(ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
@@ -166,7 +165,7 @@ void StoreStatusPanel::rebuild() {
     notice->pack_start(*icon("network-offline-symbolic", 20, {"fg-warning-deep"}),
                        Gtk::PACK_SHRINK);
     auto* text =
-        label("Sem conexão com o servidor. O status só pode ser alterado online.", {"body-small"});
+        chromeLabel("Sem conexão com o servidor. O status só pode ser alterado online.", {"body-small"});
     text->set_line_wrap(true);
     notice->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
     pack_start(*notice, Gtk::PACK_SHRINK);
@@ -194,15 +193,15 @@ void StoreStatusPanel::rebuild() {
     notice->get_style_context()->add_class("error");
     notice->pack_start(*icon("user-home-symbolic", 20, {"fg-error"}), Gtk::PACK_SHRINK);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* tag = label("IFOOD", {"label-small", "pdv-muted-text", "bold"});
+    auto* tag = chromeLabel("IFOOD", {"label-small", "pdv-muted-text", "bold"});
     column->pack_start(*tag, Gtk::PACK_SHRINK);
     if (ifood->title) {
-      auto* title = label(*ifood->title, {"body-medium"});
+      auto* title = chromeLabel(*ifood->title, {"body-medium"});
       title->set_line_wrap(true);
       column->pack_start(*title, Gtk::PACK_SHRINK);
     }
     for (const auto& message : ifood->messages) {
-      auto* line = label(message, {"body-small"});
+      auto* line = chromeLabel(message, {"body-small"});
       line->set_line_wrap(true);
       column->pack_start(*line, Gtk::PACK_SHRINK);
     }
@@ -245,7 +244,7 @@ Gtk::Widget* StoreStatusPanel::legCard(const std::string& name, const std::strin
 
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head->pack_start(*icon(iconName, 20, {"pdv-muted-text"}), Gtk::PACK_SHRINK);
-  head->pack_start(*label(title, {"title-small", "bold"}), Gtk::PACK_SHRINK);
+  head->pack_start(*chromeLabel(title, {"title-small", "bold"}), Gtk::PACK_SHRINK);
   if (busy) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("leg-busy");
@@ -262,12 +261,12 @@ Gtk::Widget* StoreStatusPanel::legCard(const std::string& name, const std::strin
   dot->set_name("leg-dot");
   dot->set_valign(Gtk::ALIGN_CENTER);
   line->pack_start(*dot, Gtk::PACK_SHRINK);
-  auto* word = label(legStateWord(status), {"label-large", "bold"});
+  auto* word = chromeLabel(legStateWord(status), {"label-large", "bold"});
   word->set_name("leg-state");
   word->get_style_context()->add_class(status.open ? "fg-success" : "fg-error");
   line->pack_start(*word, Gtk::PACK_SHRINK);
   stateBlock->pack_start(*line, Gtk::PACK_SHRINK);
-  auto* subtitle = label(legSubtitle(status), {"body-small"});
+  auto* subtitle = chromeLabel(legSubtitle(status), {"body-small"});
   subtitle->set_name("leg-subtitle");
   subtitle->set_line_wrap(true);
   stateBlock->pack_start(*subtitle, Gtk::PACK_SHRINK);
@@ -324,7 +323,7 @@ Gtk::Widget* StoreStatusPanel::legCard(const std::string& name, const std::strin
 
   auto* today = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   today->pack_start(*icon("appointment-soon-symbolic", 14, {"pdv-muted-text"}), Gtk::PACK_SHRINK);
-  auto* hours = label(legTodayLabel(status), {"body-small", "pdv-muted-text"});
+  auto* hours = chromeLabel(legTodayLabel(status), {"body-small", "pdv-muted-text"});
   hours->set_name("leg-today");
   today->pack_start(*hours, Gtk::PACK_SHRINK);
   card->pack_start(*today, Gtk::PACK_SHRINK);

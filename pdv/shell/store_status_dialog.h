@@ -20,6 +20,8 @@ struct StoreStatusPanelActions {
   std::function<void(StoreLeg, StoreStatusChoice)> apply;
   std::function<void(StoreStatusChoice)> applyBoth;
 };
+// The panel's gestures sent to the store status command of `container`.
+StoreStatusPanelActions storeStatusCommandActions(ProviderContainer& container);
 extern const Provider<StoreStatusPanelActions> storeStatusPanelActionsProvider;
 
 // Both legs of the store (delivery and counter) and what the operator can do

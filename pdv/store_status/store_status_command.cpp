@@ -11,26 +11,32 @@
 namespace pdv {
 
 Task<void> StoreStatusCommand::apply(StoreLeg leg, StoreStatusChoice choice) {
+  Task<bool> changing = change(leg, choice);
+  co_await guarded(std::move(changing), aliveGuard());
+}
+
+Task<bool> StoreStatusCommand::change(StoreLeg leg, StoreStatusChoice choice) {
   const std::optional<std::string> storeId = ref().read(activeStoreIdProvider);
   if (!storeId) {
-    co_return;
+    co_return true;
   }
   std::optional<StoreLegStatus> current;
   if (choice == StoreStatusChoice::autoOverride) {
     const std::optional<StoreStatusView> view = ref().read(storeStatusViewProvider);
     if (!view) {
-      co_return;
+      co_return true;
     }
     current = leg == StoreLeg::delivery ? view->delivery : view->balcony;
   }
   const std::optional<StoreLegPatch> patch =
       storeLegPatchFor(choice, current ? &*current : nullptr);
   if (!patch) {
-    co_return;
+    co_return true;
   }
   setState({leg, std::nullopt});
   // A disposed command is not resumed: its state and Ref are gone.
   const AliveToken::Guard guard = aliveGuard();
+  const auto logger = createLogger(kStoreStatusLoggerName);
   try {
     // Where the answer goes is settled before anything is sent.
     std::shared_ptr<StoreStatusRecordSink> sink = ref().read(storeStatusRecordSinkProvider);
@@ -41,22 +47,29 @@ Task<void> StoreStatusCommand::apply(StoreLeg leg, StoreStatusChoice choice) {
     co_await guarded(std::move(saving), guard);
     ref().container().invalidate(ifoodStatusProvider(*storeId));
     setState({});
+    co_return true;
   } catch (const StoreStatusException& e) {
+    logger->warn("Store status update refused ({} {}): {}", kSetStoreStatusAction,
+                 storeLegName(leg), e.what());
     setState({std::nullopt, storeStatusErrorMessage(e)});
   } catch (const std::exception& e) {
-    createLogger(kStoreStatusLoggerName)->warn("Store status update failed: {}", errorTypeName(e));
+    logger->warn("Store status update failed ({} {}): {}", kSetStoreStatusAction, storeLegName(leg),
+                 errorTypeName(e));
     setState({std::nullopt, std::string(kStoreStatusUnexpectedFailureMessage)});
   }
+  co_return false;
 }
 
 Task<void> StoreStatusCommand::applyBoth(StoreStatusChoice choice) {
   const AliveToken::Guard guard = aliveGuard();
-  Task<void> delivery = apply(StoreLeg::delivery, choice);
-  co_await guarded(std::move(delivery), guard);
-  if (state().errorMessage) {
+  // The outcome is the call's own: the panel clears a shown error from the
+  // state at once, so the state cannot tell whether delivery failed.
+  Task<bool> delivery = change(StoreLeg::delivery, choice);
+  const bool delivered = co_await guarded(std::move(delivery), guard);
+  if (!delivered) {
     co_return;
   }
-  Task<void> balcony = apply(StoreLeg::balcony, choice);
+  Task<bool> balcony = change(StoreLeg::balcony, choice);
   co_await guarded(std::move(balcony), guard);
 }
 

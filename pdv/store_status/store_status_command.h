@@ -46,6 +46,10 @@ class StoreStatusCommand : public Notifier<StoreStatusCommandState> {
 
  protected:
   StoreStatusCommandState build(Ref&) override { return {}; }
+
+ private:
+  // apply's work; false when the change ended in an error message.
+  Task<bool> change(StoreLeg leg, StoreStatusChoice choice);
 };
 
 extern const NotifierProvider<StoreStatusCommand> storeStatusCommandProvider;

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace pdv {
+namespace result_test {
 namespace {
 
 Result<int> parsePositive(int value) {
@@ -36,4 +37,5 @@ TEST(ResultTest, CarriesValueOrError) {
 }
 
 }  // namespace
+}  // namespace result_test
 }  // namespace pdv

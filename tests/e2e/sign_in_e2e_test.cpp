@@ -26,6 +26,7 @@
 #include "ui/dialog/app_dialog.h"
 
 namespace pdv {
+namespace sign_in_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,10 +74,10 @@ void pickStore(RunningApp& app, const std::string& screenshotName) {
 
 // ---- The application's runs, each in its own process ----
 
-// First start: online sign-in typed into the screen, the store chosen, the
-// first sync watched to its end, the board reached; the demo server answers
-// the order workflow's calls; the window's close request with nothing
-// pending leaves at once.
+// First start: online sign-in typed into the screen with the keyboard
+// alone, the store chosen, the first sync watched to its end, the board
+// reached; the demo server answers the order workflow's calls; the window's
+// close request with nothing pending leaves at once.
 void onlineSignIn() {
   RunningApp app;
   ASSERT_TRUE(app.waitForLocation("/login")) << app.location();
@@ -86,10 +87,17 @@ void onlineSignIn() {
   app.screenshot("e2e_1_sign_in");
   step("sign-in screen");
 
-  app.type(login->emailField().entry(), kEmail);
-  app.type(login->passwordField().entry(), passwordFromParent());
+  // The keyboard alone: the screen puts the focus in the e-mail field, Tab
+  // moves on to the password, Enter signs in.
+  ASSERT_EQ(app.focus(), &login->emailField().entry());
+  app.type(kEmail);
+  app.pressKey(GDK_KEY_Tab);
+  ASSERT_EQ(app.focus(), &login->passwordField().entry())
+      << "Tab goes from the e-mail to the password";
+  app.type(passwordFromParent());
   EXPECT_EQ(login->emailField().text(), kEmail) << "typed key by key";
-  app.pressKey(login->passwordField().entry(), GDK_KEY_Return);
+  EXPECT_EQ(login->passwordField().text(), passwordFromParent());
+  app.pressKey(GDK_KEY_Return);
 
   ASSERT_TRUE(app.waitForLocation("/workspace-selection", 120s))
       << app.location() << " " << login->errorLine().get_text();
@@ -319,4 +327,5 @@ TEST(SignInEndToEnd, OnlineSignInThenOfflineSignInThenAnExitThatKeepsTheQueue) {
 }
 
 }  // namespace
+}  // namespace sign_in_e2e_test
 }  // namespace pdv

@@ -4,6 +4,7 @@
 #include <boost/json/serialize.hpp>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -154,14 +155,17 @@ std::string prettyJson(const json::value& value) {
   return out;
 }
 
-::testing::AssertionResult jsonMatchesGolden(const json::value& actual, std::string_view relPath,
-                                             const std::filesystem::path& goldenRoot) {
-  const std::filesystem::path path = goldenRoot / relPath;
+namespace {
+
+// With PDV_UPDATE_GOLDEN=1 writes the file and gives success; without the
+// file gives failure; otherwise nothing, and the caller compares.
+std::optional<::testing::AssertionResult> updateOrMissing(const std::filesystem::path& path,
+                                                          const std::string& text) {
   if (updateRequested()) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << prettyJson(actual) << '\n';
+    out << text;
     out.close();
     if (!out) {
       return ::testing::AssertionFailure() << "cannot write golden file " << path;
@@ -172,7 +176,18 @@ std::string prettyJson(const json::value& value) {
     return ::testing::AssertionFailure()
            << "golden file " << path
            << " does not exist; run with PDV_UPDATE_GOLDEN=1 to create it from:\n"
-           << prettyJson(actual);
+           << text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+::testing::AssertionResult jsonMatchesGolden(const json::value& actual, std::string_view relPath,
+                                             const std::filesystem::path& goldenRoot) {
+  const std::filesystem::path path = goldenRoot / relPath;
+  if (auto settled = updateOrMissing(path, prettyJson(actual) + "\n")) {
+    return *settled;
   }
   json::value golden;
   try {
@@ -192,6 +207,36 @@ std::string prettyJson(const json::value& value) {
 void expectJsonEqualsGolden(const json::value& actual, std::string_view goldenRelPath,
                             std::source_location where) {
   const ::testing::AssertionResult result = jsonMatchesGolden(actual, goldenRelPath);
+  if (!result) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << result.message();
+  }
+}
+
+::testing::AssertionResult textMatchesGolden(std::string_view actual, std::string_view relPath,
+                                             const std::filesystem::path& goldenRoot) {
+  const std::filesystem::path path = goldenRoot / relPath;
+  const std::string text(actual);
+  if (auto settled = updateOrMissing(path, text)) {
+    return *settled;
+  }
+  std::string golden;
+  try {
+    golden = readFile(path);
+  } catch (const std::exception& e) {
+    return ::testing::AssertionFailure() << "golden file " << path << ": " << e.what();
+  }
+  if (golden == text) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "text differs from golden file " << path
+         << " (- golden, + actual; PDV_UPDATE_GOLDEN=1 accepts the actual):\n"
+         << lineDiff(golden, text);
+}
+
+void expectTextEqualsGolden(std::string_view actual, std::string_view goldenRelPath,
+                            std::source_location where) {
+  const ::testing::AssertionResult result = textMatchesGolden(actual, goldenRelPath);
   if (!result) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << result.message();
   }

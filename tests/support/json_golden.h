@@ -31,4 +31,11 @@ std::string prettyJson(const boost::json::value& value);
 void expectJsonEqualsGolden(const boost::json::value& actual, std::string_view goldenRelPath,
                             std::source_location where = std::source_location::current());
 
+// The same for a text golden file (a readable dump of binary output and the
+// like), compared line by line as it stands.
+::testing::AssertionResult textMatchesGolden(std::string_view actual, std::string_view relPath,
+                                             const std::filesystem::path& goldenRoot = goldenDir());
+void expectTextEqualsGolden(std::string_view actual, std::string_view goldenRelPath,
+                            std::source_location where = std::source_location::current());
+
 }  // namespace pdv::test

@@ -9,6 +9,7 @@
 //   pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG
 //   pdv-probe compose [--wire]                       a catalog fixture and choices on stdin
 //   pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR
+//   pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] [--charset ID]
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "       pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG\n"
     "       pdv-probe compose [--wire]\n"
     "       pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR\n"
+    "       pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] "
+    "[--charset ID]\n"
     "       pdv-probe list\n";
 
 void printJson(const boost::json::value& value) {
@@ -230,6 +233,9 @@ int run(const std::vector<std::string>& argv) {
     }
     if (verb == "sync") {
       return runSyncVerb(args);
+    }
+    if (verb == "escpos") {
+      return runEscPosVerb(args);
     }
     if (verb == "list") {
       return list(registry);

@@ -28,6 +28,8 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFormEntries(registry);
   registerDisplayEntries(registry);
   registerDialogEntries(registry);
+  registerPrintingEntries(registry);
+  registerInboxEntries(registry);
   registerCourierEntries(registry);
 }
 

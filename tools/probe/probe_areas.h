@@ -74,6 +74,14 @@ void registerChromeEntries(ProbeRegistry& registry);
 void registerFormEntries(ProbeRegistry& registry);
 // Display texts: dates, order badges, table cards and the money field.
 void registerDisplayEntries(ProbeRegistry& registry);
+// Printed documents: receipt texts, code pages, printer models, the writer's
+// sizes and the ESC/POS projection.
+void registerPrintingEntries(ProbeRegistry& registry);
+// `pdv-probe escpos project|sheet ...`.
+int runEscPosVerb(const std::vector<std::string>& args);
+// The WhatsApp inbox: records, call failures and replies, number options,
+// phone display, message formatting, palette and avatar rules.
+void registerInboxEntries(ProbeRegistry& registry);
 // Route cards: grouping orders by courier route, stop and collect texts,
 // the map link of a coordinate.
 void registerCourierEntries(ProbeRegistry& registry);

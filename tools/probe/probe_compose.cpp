@@ -24,6 +24,7 @@
 #include "pdv/compose/product_detail_choices.h"
 #include "pdv/compose/product_line_builder.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_record_args.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -33,22 +34,6 @@ namespace {
 using boost::json::array;
 using boost::json::object;
 using boost::json::value;
-
-template <typename T>
-std::vector<T> recordsArg(const value& list) {
-  object holder;
-  holder["list"] = list;
-  return RecordReader(holder, "arguments").records<T>("list");
-}
-
-template <typename T>
-array toArray(const std::vector<T>& records) {
-  array out;
-  for (const T& r : records) {
-    out.emplace_back(r.toJson());
-  }
-  return out;
-}
 
 array texts(const std::vector<std::string>& list) {
   array out;
@@ -106,7 +91,7 @@ std::vector<OrderComplement> complementsFromJson(const value& list) {
 }
 
 array complementsToJson(const std::vector<OrderComplement>& complements) {
-  array out = toArray(complements);
+  array out = recordsToArray(complements);
   markShares(complements, out);
   return out;
 }
@@ -340,7 +325,7 @@ void registerComposeEntries(ProbeRegistry& registry) {
     for (const auto& [group, members] : comboConfiguredSets(recordsArg<ComboItem>(slots))) {
       object entry;
       entry["alternative_group"] = group;
-      entry["slots"] = toArray(members);
+      entry["slots"] = recordsToArray(members);
       out.emplace_back(std::move(entry));
     }
     return value(out);
@@ -358,11 +343,11 @@ void registerComposeEntries(ProbeRegistry& registry) {
         const auto out =
             offerableComboItems(ComboModel::fromJson(combo), recordsArg<ProductModel>(products),
                                 store, closedGroups(closed));
-        return out ? value(toArray(*out)) : value(nullptr);
+        return out ? value(recordsToArray(*out)) : value(nullptr);
       });
   registry.addFunction("comboScreenItems", [](object combo, value products, std::string store,
                                               value closed, bool editing) {
-    return value(toArray(comboScreenItems(ComboModel::fromJson(combo), optProducts(products), store,
+    return value(recordsToArray(comboScreenItems(ComboModel::fromJson(combo), optProducts(products), store,
                                           closedGroups(closed), editing)));
   });
   registry.addFunction("comboAllowedVariationIds", [](object slot, object product) {
@@ -413,12 +398,12 @@ void registerComposeEntries(ProbeRegistry& registry) {
   });
 
   registry.addFunction("compatibleDividersFor", [](object product, value dividers) {
-    return value(toArray(compatibleDividersFor(ProductModel::fromJson(product),
+    return value(recordsToArray(compatibleDividersFor(ProductModel::fromJson(product),
                                                recordsArg<DividerModel>(dividers))));
   });
   registry.addFunction(
       "compatibleDividerProducts", [](object divider, std::string itemId, value products) {
-        return value(toArray(compatibleDividerProducts(DividerModel::fromJson(divider), itemId,
+        return value(recordsToArray(compatibleDividerProducts(DividerModel::fromJson(divider), itemId,
                                                        recordsArg<ProductModel>(products))));
       });
   registry.addFunction("dividedSharedFor", [](value shared, std::int64_t n) {

@@ -11,6 +11,7 @@
 #include "core/utils/payment_utils.h"
 #include "core/utils/upsell_discount_utils.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_record_args.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -22,22 +23,6 @@ namespace {
 template <typename T>
 T recordArg(const boost::json::object& json) {
   return T::fromJson(json);
-}
-
-template <typename T>
-std::vector<T> recordsArg(const boost::json::value& list) {
-  boost::json::object holder;
-  holder["list"] = list;
-  return RecordReader(holder, "arguments").records<T>("list");
-}
-
-template <typename T>
-boost::json::array toArray(const std::vector<T>& records) {
-  boost::json::array out;
-  for (const T& r : records) {
-    out.emplace_back(r.toJson());
-  }
-  return out;
 }
 
 boost::json::value optionalCents(const std::optional<std::int64_t>& v) {
@@ -238,8 +223,8 @@ void registerPaymentRules(ProbeRegistry& registry) {
     std::vector<OrderPayment> pays = recordsArg<OrderPayment>(payments);
     const auto orderShare = applyPaymentDiscount(lines, pays, stackingFrom(stacking));
     Obj out;
-    out["items"] = toArray(lines);
-    out["payments"] = toArray(pays);
+    out["items"] = recordsToArray(lines);
+    out["payments"] = recordsToArray(pays);
     out["payment_discount_cents"] = optionalCents(orderShare);
     return out;
   });
@@ -286,12 +271,12 @@ void registerComplementRules(ProbeRegistry& registry) {
                                                                        groupTotal, itemMax);
                        });
   registry.addFunction("ComplementQuantity.increment", [](Value complements, Obj complement) {
-    return Value(toArray(ComplementQuantity::increment(recordsArg<OrderComplement>(complements),
+    return Value(recordsToArray(ComplementQuantity::increment(recordsArg<OrderComplement>(complements),
                                                        recordArg<ProbeComplement>(complement))));
   });
   registry.addFunction("ComplementQuantity.decrement", [](Value complements, std::string id) {
     return Value(
-        toArray(ComplementQuantity::decrement(recordsArg<OrderComplement>(complements), id)));
+        recordsToArray(ComplementQuantity::decrement(recordsArg<OrderComplement>(complements), id)));
   });
   registry.addFunction("ComplementQuantity.itemExtrasCents", [](Obj item) {
     return ComplementQuantity::itemExtrasCents(recordArg<OrderItem>(item));

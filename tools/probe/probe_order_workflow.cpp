@@ -13,6 +13,7 @@
 #include "pdv/order/scheduling_rules.h"
 #include "pdv/order/scheduling_slot.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_record_args.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -21,13 +22,6 @@ namespace {
 
 using Json = boost::json::value;
 using Obj = boost::json::object;
-
-template <typename T>
-std::vector<T> recordsArg(const Json& list) {
-  Obj holder;
-  holder["list"] = list;
-  return RecordReader(holder, "arguments").records<T>("list");
-}
 
 // A line's local-only operator mark travels as "manual_discount" here, since
 // the stored form leaves it out.

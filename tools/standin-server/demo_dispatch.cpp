@@ -1,19 +1,24 @@
 #include "tools/standin-server/demo_dispatch.h"
 
+#include <filesystem>
+
 #include "tools/standin-server/courier_service.h"
+#include "tools/standin-server/inbox_calls.h"
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
+#include "tools/standin-server/store_status_calls.h"
 
 namespace pdv::standin {
 
-DemoDispatch installDemoDispatch(StandinServer& server,
-                                 std::optional<std::filesystem::path> demoFolder) {
+DemoDispatch installDemoDispatch(StandinServer& server) {
   DemoDispatch dispatch;
   dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
+  dispatch.inbox = InboxCalls::install(server);
+  dispatch.inbox->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "whatsapp-inbox.json");
   dispatch.couriers = CourierService::install(server);
-  if (demoFolder) {
-    dispatch.couriers->loadDemo(*demoFolder / "courier_service.json");
-  }
+  dispatch.couriers->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) /
+                              "courier_service.json");
+  installStoreStatusCalls(server);
   return dispatch;
 }
 

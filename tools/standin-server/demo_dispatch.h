@@ -5,26 +5,28 @@
 // Tests that need other answers install their own handlers afterwards; the
 // latest handler for a name wins.
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace pdv::standin {
 
 class StandinServer;
 class OrderWorkflowCalls;
+class InboxCalls;
 class CourierService;
 
+// The demo stores' legs are opened and closed through "set-store-status"
+// (store_status_calls.h).
 struct DemoDispatch {
   // Control numbers per store and the manager PINs ("next-control",
   // "pin-verify").
   std::shared_ptr<OrderWorkflowCalls> orderWorkflow;
-  // The courier service, with the couriers of the demo folder's
-  // courier_service.json on shift when a folder is given.
+  // The WhatsApp inbox with the demo conversations (demo/whatsapp-inbox.json).
+  std::shared_ptr<InboxCalls> inbox;
+  // The courier service, with the couriers of demo/courier_service.json on
+  // shift.
   std::shared_ptr<CourierService> couriers;
 };
 
-DemoDispatch installDemoDispatch(StandinServer& server,
-                                 std::optional<std::filesystem::path> demoFolder = std::nullopt);
+DemoDispatch installDemoDispatch(StandinServer& server);
 
 }  // namespace pdv::standin

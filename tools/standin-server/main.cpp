@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   try {
     pdv::standin::StandinServer server(options);
     if (demo) {
-      pdv::standin::installDemoDispatch(server, PDV_STANDIN_DEMO_DIR);
+      pdv::standin::installDemoDispatch(server);
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

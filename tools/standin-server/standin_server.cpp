@@ -134,6 +134,8 @@ struct StandinServer::Impl {
     SoupWebsocketConnection* conn = nullptr;
     std::vector<gulong> handlers;
     bool closed = false;
+    // Opened with "inbox=1": takes the inbox pushes.
+    bool inbox = false;
   };
 
   StandinOptions options;
@@ -156,6 +158,7 @@ struct StandinServer::Impl {
   std::vector<boost::json::object> frames;
   std::map<std::pair<std::string, std::string>, RestHandler> restHandlers;
   StaticFiles staticFiles;
+  StaticFiles inboxMedia;
   std::vector<RestRequest> restRequests;
 
   std::list<std::unique_ptr<Peer>> peers;
@@ -220,16 +223,20 @@ struct StandinServer::Impl {
     }
   }
 
-  static void onWebSocket(SoupServer*, SoupServerMessage*, const char*,
+  static void onWebSocket(SoupServer*, SoupServerMessage* msg, const char*,
                           SoupWebsocketConnection* conn, gpointer self) {
-    static_cast<Impl*>(self)->connected(conn);
+    static_cast<Impl*>(self)->connected(conn, msg);
   }
 
-  void connected(SoupWebsocketConnection* conn) {
+  void connected(SoupWebsocketConnection* conn, SoupServerMessage* msg) {
     soup_websocket_connection_set_max_incoming_payload_size(conn, kMaxIncomingPayload);
     auto peer = std::make_unique<Peer>();
     peer->owner = this;
     peer->conn = SOUP_WEBSOCKET_CONNECTION(g_object_ref(conn));
+    for (const auto& [key, value] :
+         decodeUriQuery(g_uri_get_query(soup_server_message_get_uri(msg)))) {
+      peer->inbox = peer->inbox || (key == "inbox" && value == "1");
+    }
     peer->handlers.push_back(
         g_signal_connect(conn, "message", G_CALLBACK(&Impl::onMessage), peer.get()));
     peer->handlers.push_back(
@@ -548,9 +555,31 @@ struct StandinServer::Impl {
     static_cast<Impl*>(self)->staticFiles.handle(msg, full.substr(std::string("/static").size()));
   }
 
-  static void onRaw(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+  // libsoup hands handlers the decoded path; a raw handler gets the path as
+  // the request carried it, so "a%2Fb" stays one segment.
+  static void onRaw(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*,
                     gpointer handler) {
-    (*static_cast<RawRestHandler*>(handler))(msg, path != nullptr ? path : "/");
+    const char* path = g_uri_get_path(soup_server_message_get_uri(msg));
+    (*static_cast<RawRestHandler*>(handler))(msg, path != nullptr && *path != '\0' ? path : "/");
+  }
+
+  // "/inbox-media/<percent-encoded message id>", to the accepted bearer
+  // token only; the file is looked up by the decoded id.
+  static void onInboxMedia(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+                           gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (header(msg, "Authorization") != "Bearer " + impl->options.token) {
+      soup_server_message_set_status(msg, 401, nullptr);
+      soup_server_message_set_response(msg, "text/plain", SOUP_MEMORY_COPY, "", 0);
+      return;
+    }
+    constexpr std::string_view kPrefix = "/inbox-media/";
+    const std::string full = path != nullptr ? path : "";
+    char* id = full.starts_with(kPrefix)
+                   ? g_uri_unescape_string(full.c_str() + kPrefix.size(), nullptr)
+                   : nullptr;
+    impl->inboxMedia.handle(msg, id != nullptr ? "/" + std::string(id) : std::string());
+    g_free(id);
   }
 
   static void onRest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
@@ -620,6 +649,7 @@ StandinServer::StandinServer(StandinOptions options) : impl_(std::make_unique<Im
   impl_->server = SOUP_SERVER(soup_server_new("server-header", "standin-server", nullptr));
   soup_server_add_handler(impl_->server, nullptr, &Impl::onRest, impl_.get(), nullptr);
   soup_server_add_handler(impl_->server, "/static", &Impl::onStatic, impl_.get(), nullptr);
+  soup_server_add_handler(impl_->server, "/inbox-media", &Impl::onInboxMedia, impl_.get(), nullptr);
   soup_server_add_handler(impl_->server, "/ws", &Impl::onWsHttp, impl_.get(), nullptr);
   soup_server_add_websocket_handler(impl_->server, "/ws", nullptr, nullptr, &Impl::onWebSocket,
                                     impl_.get(), nullptr);
@@ -829,6 +859,23 @@ void StandinServer::sendData(ResourceType resource, boost::json::value rows,
     frame["requiresConfirmation"] = true;
   }
   impl_->sendAll(frame);
+}
+
+void StandinServer::sendInboxData(boost::json::value conversations) {
+  const boost::json::object frame{{"type", "sync"},
+                                  {"action", "data"},
+                                  {"resource", ResourceType(ResourceType::inbox).jsonKey()},
+                                  {"data", std::move(conversations)},
+                                  {"timestamp", UtcDateTimeConverter::toJson(now())}};
+  impl_->forEachOpen([&](Impl::Peer& peer) {
+    if (peer.inbox) {
+      impl_->send(peer, frame);
+    }
+  });
+}
+
+StaticFiles& StandinServer::inboxMedia() {
+  return impl_->inboxMedia;
 }
 
 void StandinServer::sendRawText(const std::string& text) {

@@ -215,6 +215,12 @@ class StandinServer {
   // ---- Static files ("/static/…": release manifests and images) ----
   StaticFiles& staticFiles();
 
+  // ---- Inbox media ("/inbox-media/<percent-encoded message id>") ----
+  // Files keyed "/" + the decoded message id, served to the accepted bearer
+  // token only (401 otherwise); ranges, cuts and refusals as for static
+  // files.
+  StaticFiles& inboxMedia();
+
   // ---- Services that answer at the transport level ----
   // Every request whose path is `prefix` or lies below it goes to
   // `handler`, which answers through libsoup itself (late answers, stalled
@@ -240,6 +246,9 @@ class StandinServer {
                 std::optional<std::string> eventId = std::nullopt,
                 std::optional<std::string> streamId = std::nullopt,
                 bool requiresConfirmation = false);
+  // An "inbox" data frame (one conversation object or a list of them), only
+  // to the terminals that opened their socket with "inbox=1".
+  void sendInboxData(boost::json::value conversations);
   void sendRawText(const std::string& text);
   void sendBinary(const std::string& bytes);
   // Closes every socket without a close frame, as a lost network would.

@@ -3,17 +3,17 @@
 namespace pdv {
 
 namespace {
-constexpr const char* kChannel = "secure_storage";
+constexpr const char* kSecretStoreChannel = "secure_storage";
 }
 
 Task<void> ChannelSecretStore::write(std::string key, std::string value) {
   boost::json::object args{{"key", key}, {"value", value}};
-  co_await channels_->invoke(kChannel, "write", std::move(args));
+  co_await channels_->invoke(kSecretStoreChannel, "write", std::move(args));
 }
 
 Task<std::optional<std::string>> ChannelSecretStore::read(std::string key) {
   boost::json::object args{{"key", key}};
-  boost::json::value value = co_await channels_->invoke(kChannel, "read", std::move(args));
+  boost::json::value value = co_await channels_->invoke(kSecretStoreChannel, "read", std::move(args));
   if (!value.is_string()) {
     co_return std::nullopt;
   }
@@ -22,11 +22,11 @@ Task<std::optional<std::string>> ChannelSecretStore::read(std::string key) {
 
 Task<void> ChannelSecretStore::remove(std::string key) {
   boost::json::object args{{"key", key}};
-  co_await channels_->invoke(kChannel, "delete", std::move(args));
+  co_await channels_->invoke(kSecretStoreChannel, "delete", std::move(args));
 }
 
 Task<void> ChannelSecretStore::removeAll() {
-  co_await channels_->invoke(kChannel, "deleteAll", boost::json::value(nullptr));
+  co_await channels_->invoke(kSecretStoreChannel, "deleteAll", boost::json::value(nullptr));
 }
 
 }  // namespace pdv

@@ -3,11 +3,11 @@
 namespace pdv {
 
 namespace {
-constexpr const char* kChannel = "window_manager";
+constexpr const char* kWindowManagerChannel = "window_manager";
 }
 
 Task<void> WindowManager::call(std::string method, boost::json::value args) {
-  co_await channels_->invoke(kChannel, std::move(method), std::move(args));
+  co_await channels_->invoke(kWindowManagerChannel, std::move(method), std::move(args));
 }
 
 Task<void> WindowManager::ensureInitialized() {
@@ -60,7 +60,7 @@ Task<void> WindowManager::startDragging() {
 }
 
 Task<bool> WindowManager::isMaximized() {
-  boost::json::value answer = co_await channels_->invoke(kChannel, "isMaximized");
+  boost::json::value answer = co_await channels_->invoke(kWindowManagerChannel, "isMaximized");
   co_return answer.is_bool() && answer.as_bool();
 }
 
@@ -68,7 +68,7 @@ Subscription WindowManager::listen(WindowEvent event, std::function<void()> onEv
   const char* name = event == WindowEvent::close      ? "close"
                      : event == WindowEvent::maximize ? "maximize"
                                                       : "unmaximize";
-  return channels_->subscribe(kChannel, name,
+  return channels_->subscribe(kWindowManagerChannel, name,
                               [fn = std::move(onEvent)](const boost::json::value&) { fn(); });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/dialog/app_dialog.h"
 
+#include <algorithm>
+
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -11,6 +13,40 @@ Gtk::Separator* divider() {
   separator->get_style_context()->add_class("pdv-divider");
   return separator;
 }
+
+// The scrolling body of a dialog. GTK 3's scrolled window sizes itself
+// from its child's height at the child's natural width, so text that wraps
+// into more lines at the dialog's real width was cut at the bottom. This
+// one asks for the child's height at the width it is given, up to the
+// dialog's maximum, and scrolls only beyond that.
+class DialogBody : public Gtk::ScrolledWindow {
+ public:
+  explicit DialogBody(int maxHeight) : maxHeight_(maxHeight) {
+    set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    set_propagate_natural_height(true);
+    set_max_content_height(maxHeight);
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    Gtk::ScrolledWindow::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    const Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) {
+      return;
+    }
+    int childMinimum = 0;
+    int childNatural = 0;
+    child->get_preferred_height_for_width(width, childMinimum, childNatural);
+    natural = std::max(minimum, std::min(childNatural, maxHeight_));
+  }
+
+ private:
+  int maxHeight_;
+};
 
 }  // namespace
 
@@ -64,10 +100,7 @@ AppDialog::AppDialog(AppDialogOptions options)
   pack_start(*header, false, false);
   pack_start(*divider(), false, false);
 
-  body_ = Gtk::manage(new Gtk::ScrolledWindow());
-  body_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  body_->set_propagate_natural_height(true);
-  body_->set_max_content_height(options_.maxHeight);
+  body_ = Gtk::manage(new DialogBody(options_.maxHeight));
   body_->add(*options_.content);
   pack_start(*body_, true, true);
   if (options_.actions) {

@@ -139,6 +139,12 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
   css << "button.pdv-icon-button { background: none; border: none; box-shadow: none; padding: "
          "4px; border-radius: 8px; color: "
       << t.textPrimary << "; }\n";
+  // The window's own buttons (the system title bar is hidden) stand on the
+  // page or the top bar: their glyphs take the theme's text colour.
+  css << "button.window-control { background: none; border: none; box-shadow: none; color: "
+      << t.textPrimary << "; }\n";
+  css << "button.window-control:hover { background-color: " << argbToCss(AppPalette::accent, 10)
+      << "; }\n";
   css << "entry { background-color: " << t.textFieldFill << "; border: 1px solid "
       << t.textFieldBorder << "; border-radius: 8px; padding: 16px; color: " << t.textPrimary
       << "; }\n";

@@ -37,6 +37,9 @@ class IsoDateTime {
   std::string toIso() const;
 
   bool isUtc() const { return isUtc_; }
+  // The date and time as written, without applying any zone (for a UTC
+  // value, the UTC wall clock).
+  LocalTime wallClock() const { return LocalTime{ticks_}; }
   // The instant; a wall-clock value is taken in the terminal's local zone.
   UtcTime toUtc() const;
 

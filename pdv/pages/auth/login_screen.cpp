@@ -181,6 +181,11 @@ void LoginScreen::focusForMode() {
 void LoginScreen::switchMode() {
   companyMode_ = !companyMode_;
   localError_.reset();
+  // The messages under the fields judged the other mode's submission; the
+  // new mode starts without them (the typed texts stay).
+  for (FormField* field : {&company_, &user_, &email_, &password_}) {
+    field->setError(std::nullopt);
+  }
   refresh();
   focusForMode();
 }

@@ -3,6 +3,7 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_queue_service.h"
+#include "core/theme/app_palette.h"
 #include "core/utils/local_time_zone.h"
 #include "pdv/display/date_time_display.h"
 #include "pdv/fiscal/fiscal_pending_texts.h"
@@ -12,8 +13,6 @@ namespace pdv {
 
 namespace {
 
-constexpr Argb kRed = 0xFFF87171;
-constexpr Argb kGrey = 0xFF737373;
 
 Gtk::Label* coloured(Gtk::Label* label, Argb colour, bool bold = false) {
   styleWidget(*label, "color: " + argbToCss(colour) + ";" + (bold ? " font-weight: 600;" : ""));
@@ -80,7 +79,7 @@ void FiscalPendingDialog::rebuild() {
     auto* line = makeLabel(deadline->text, {"body-small"});
     line->set_name("fiscal-pending-deadline");
     line->set_margin_top(16);
-    coloured(line, deadline->red ? kRed : kGrey, deadline->bold);
+    coloured(line, deadline->red ? AppPalette::error : AppPalette::mutedText, deadline->bold);
     cardBox->pack_start(*line, false, false);
   }
   if (!health.items.empty()) {
@@ -103,7 +102,7 @@ void FiscalPendingDialog::rebuild() {
         "aqui até ser transmitida. Esta tela mostra essa espera.",
         {"body-small"});
     hint->set_margin_top(16);
-    coloured(hint, kGrey);
+    coloured(hint, AppPalette::mutedText);
     content_.pack_start(*hint, false, false);
   }
   bool first = true;
@@ -123,22 +122,22 @@ void FiscalPendingDialog::rebuild() {
     row->pack_start(*makeLabel(item.label(), {"title-small", "bold"}), true, true);
     row->pack_start(
         *coloured(makeLabel(DateTimeDisplayExtensions::timeAgo(item.createdAt, at), {"body-small"}),
-                  kGrey),
+                  AppPalette::mutedText),
         false, false);
     tile->pack_start(*row, false, false);
     tile->pack_start(
         *coloured(makeLabel(fiscalPendingKindText(item.kind) + " · " +
                                 DateTimeDisplayExtensions::localTime(item.createdAt, &zone),
                             {"body-small"}),
-                  kGrey),
+                  AppPalette::mutedText),
         false, false);
     if (const std::string retries = fiscalRetryText(item); !retries.empty()) {
-      tile->pack_start(*coloured(makeLabel(retries, {"body-small"}), kRed), false, false);
+      tile->pack_start(*coloured(makeLabel(retries, {"body-small"}), AppPalette::error), false, false);
     }
     if (!item.lastError.empty()) {
       auto* errorBox = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
       styleWidget(*errorBox, "padding: 8px; border-radius: 4px; background-color: " +
-                                 argbToCss(kRed, 10) + ";");
+                                 argbToCss(AppPalette::error, 10) + ";");
       auto* error = makeLabel(item.lastError, {"body-small"});
       error->set_selectable(true);
       errorBox->pack_start(*error, false, false);

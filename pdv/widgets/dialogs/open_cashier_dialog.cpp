@@ -1,6 +1,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 
 #include "core/providers/core_providers.h"
+#include "core/theme/app_palette.h"
 #include "core/utils/money.h"
 #include "pdv/input/currency_input_formatter.h"
 #include "pdv/ports/cashier_notifier_port.h"
@@ -12,7 +13,6 @@ namespace pdv {
 
 namespace {
 
-constexpr Argb kAmber = 0xFFFBBF24;
 
 Gtk::Label* innerLabel(Gtk::Widget& root) {
   if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {
@@ -95,12 +95,12 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
 
   warning_.set_margin_top(16);
   styleWidget(warning_,
-              "padding: 16px; border-radius: 8px; background-color: " + argbToCss(kAmber, 10) +
-                  "; border: 1px solid " + argbToCss(kAmber) + ";");
+              "padding: 16px; border-radius: 8px; background-color: " + argbToCss(AppPalette::warning, 10) +
+                  "; border: 1px solid " + argbToCss(AppPalette::warning) + ";");
   warningText_.set_xalign(0);
   warningText_.set_line_wrap(true);
   warningText_.get_style_context()->add_class("body-small");
-  styleWidget(warningText_, "color: " + argbToCss(kAmber) + ";");
+  styleWidget(warningText_, "color: " + argbToCss(AppPalette::warning) + ";");
   warning_.pack_start(warningText_, false, false);
   warning_.set_no_show_all(true);
   warningText_.show();

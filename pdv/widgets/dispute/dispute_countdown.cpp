@@ -4,6 +4,7 @@
 
 #include "base/time/clock.h"
 #include "core/providers/time_providers.h"
+#include "core/theme/app_palette.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/text_utils.h"
 #include "pdv/dispute/dispute_texts.h"
@@ -15,8 +16,6 @@ namespace pdv {
 namespace {
 
 constexpr Argb kPrimary = AppPalette::accent;
-constexpr Argb kRed = 0xFFF87171;
-constexpr Argb kAmber = 0xFFFBBF24;
 constexpr Argb kBlue = 0xFF60A5FA;
 
 std::string hexOf(Argb colour) {
@@ -130,7 +129,7 @@ void DisputeCountdown::redraw() {
                               "</span> pode recorrer ao iFood");
     }
   } else {
-    headline_.set_markup("<span weight=\"bold\" foreground=\"" + hexOf(kRed) +
+    headline_.set_markup("<span weight=\"bold\" foreground=\"" + hexOf(AppPalette::error) +
                          "\">O prazo para resposta expirou</span>");
     consequence_.set_text(options_.expiredNote);
   }
@@ -163,12 +162,12 @@ DisputeItemCard::DisputeItemCard(std::optional<long long> quantity,
   styleWidget(*this,
               "padding: 16px; border-radius: 12px; background-color: alpha(currentColor, 0.06); "
               "border-left: 3px solid " +
-                  argbToCss(kAmber) + ";");
+                  argbToCss(AppPalette::warning) + ";");
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
   auto* tag = makeLabel(quantity ? std::to_string(*quantity) + "x" : "—", {"label-small", "bold"});
   tag->set_name("dispute-item-quantity");
   tag->set_line_wrap(false);
-  styleWidget(*tag, "color: " + argbToCss(kAmber) + "; background-color: " + argbToCss(kAmber, 10) +
+  styleWidget(*tag, "color: " + argbToCss(AppPalette::warning) + "; background-color: " + argbToCss(AppPalette::warning, 10) +
                         "; border-radius: 4px; padding: 2px 8px;");
   row->pack_start(*tag, false, false);
   auto* title = makeLabel(name.value_or(complement ? "Complemento" : "Item"), {"body-medium"});

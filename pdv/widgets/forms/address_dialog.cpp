@@ -16,7 +16,7 @@ namespace pdv {
 
 namespace {
 
-constexpr const char* kLoggerName = "AddressDialog";
+constexpr const char* kAddressDialogLogger = "AddressDialog";
 
 void clearIcon(Gtk::Entry& entry) {
   gtk_entry_set_icon_from_icon_name(entry.gobj(), GTK_ENTRY_ICON_PRIMARY, nullptr);
@@ -219,7 +219,7 @@ void AddressDialog::fillInitialValues() {
         state_.entry().set_text((*store)->address->state);
       }
     } catch (const std::exception& e) {
-      createLogger(kLoggerName)->warn("Store address unavailable: {}", e.what());
+      createLogger(kAddressDialogLogger)->warn("Store address unavailable: {}", e.what());
     }
   }
   filling_ = false;
@@ -249,7 +249,7 @@ void AddressDialog::startLoadingPlaces() {
       applyPlaces(AvailablePlaces::fromFreights(
           container_.read(freightRepositoryProvider)->getByStore(tenantId, storeId)));
     } catch (const std::exception& e) {
-      createLogger(kLoggerName)->warn("Delivery places could not be read: {}", e.what());
+      createLogger(kAddressDialogLogger)->warn("Delivery places could not be read: {}", e.what());
     }
   });
 }
@@ -389,7 +389,7 @@ Task<void> AddressDialog::performCepLookup(AddressDialog* self, AliveToken::Guar
     if (!alive) {
       co_return;
     }
-    createLogger(kLoggerName)->warn("Postal-code lookup unavailable: {}", e.what());
+    createLogger(kAddressDialogLogger)->warn("Postal-code lookup unavailable: {}", e.what());
   }
   if (!alive || digits != self->lastCep_) {
     co_return;
@@ -475,7 +475,7 @@ std::shared_ptr<AddressDialog::PendingGeocode> AddressDialog::lookup(const Custo
   } catch (const std::exception& e) {
     pending->error = std::current_exception();
     pending->finish();
-    createLogger(kLoggerName)->warn("Geocoding unavailable: {}", e.what());
+    createLogger(kAddressDialogLogger)->warn("Geocoding unavailable: {}", e.what());
   }
   return pending;
 }
@@ -623,7 +623,7 @@ Task<void> AddressDialog::saveWithGeocode(AddressDialog* self, AliveToken::Guard
     hit = co_await std::move(waiting);
   } catch (const std::exception& e) {
     failedLookup = true;
-    createLogger(kLoggerName)->warn("Geocoding on save failed: {}", e.what());
+    createLogger(kAddressDialogLogger)->warn("Geocoding on save failed: {}", e.what());
   }
   if (!alive) {
     co_return;

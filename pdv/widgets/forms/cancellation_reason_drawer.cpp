@@ -23,7 +23,7 @@ namespace pdv {
 
 namespace {
 
-constexpr const char* kLoggerName = "CancellationReasonDrawer";
+constexpr const char* kReasonDrawerLogger = "CancellationReasonDrawer";
 
 std::string errorText(const std::exception& e) {
   if (const auto* app = dynamic_cast<const AppException*>(&e)) {
@@ -56,7 +56,7 @@ CancellationReasonDrawer::CancellationReasonDrawer(ProviderContainer& container,
   try {
     note_ = container_.read(fiscalPortProvider)->currentNote(order_.id);
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)
+    createLogger(kReasonDrawerLogger)
         ->warn("Fiscal note unavailable for order {}: {}", order_.id, e.what());
   }
   scope_ = CancellationScopeResolver::resolve(note_);
@@ -179,7 +179,7 @@ void CancellationReasonDrawer::loadReasons() {
       loading_ = false;
     }
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)
+    createLogger(kReasonDrawerLogger)
         ->error("Failed to load cancellation reasons for order {}: {}", order_.id, e.what());
     loading_ = false;
     error_ = "Não foi possível carregar os motivos. Tente novamente.";
@@ -206,7 +206,7 @@ Task<void> CancellationReasonDrawer::fetchIfoodReasons(CancellationReasonDrawer*
       self->loading_ = false;
     }
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)
+    createLogger(kReasonDrawerLogger)
         ->error("Failed to load cancellation reasons for order {}: {}", orderId, e.what());
     if (!alive) {
       co_return;
@@ -429,7 +429,7 @@ Task<void> CancellationReasonDrawer::runCancel(CancellationReasonDrawer* self,
     try {
       container.read(orderAlertAcknowledgerProvider)(orderId);
     } catch (const std::exception& e) {
-      createLogger(kLoggerName)->warn("Order alert not acknowledged for {}: {}", orderId, e.what());
+      createLogger(kReasonDrawerLogger)->warn("Order alert not acknowledged for {}: {}", orderId, e.what());
     }
     if (!alive) {
       co_return;
@@ -440,16 +440,16 @@ Task<void> CancellationReasonDrawer::runCancel(CancellationReasonDrawer* self,
     self->finish(true);
     co_return;
   } catch (const UnsupportedOperationError& e) {
-    createLogger(kLoggerName)->warn("Cancellation unsupported for order {}: {}", orderId, e.what());
+    createLogger(kReasonDrawerLogger)->warn("Cancellation unsupported for order {}: {}", orderId, e.what());
     toastError = std::string(e.what()).empty() ? "Operação não disponível neste PDV" : e.what();
   } catch (const FiscalCancellationException& e) {
-    createLogger(kLoggerName)
+    createLogger(kReasonDrawerLogger)
         ->warn("NFC-e cancellation rejected for order {}: {}", orderId,
                fiscalCancellationStatusName(e.result().status));
     const auto& message = e.result().message;
     toastError = message && !message->empty() ? *message : "Não foi possível cancelar a NFC-e";
   } catch (const std::exception& e) {
-    createLogger(kLoggerName)->error("Cancellation failed for order {}: {}", orderId, e.what());
+    createLogger(kReasonDrawerLogger)->error("Cancellation failed for order {}: {}", orderId, e.what());
     toastError = "Falha ao cancelar: " + readableErrorMessage(errorText(e));
   }
   if (!alive) {

@@ -12,6 +12,7 @@
 #include "tests/support/unhandled_error_capture.h"
 
 namespace pdv {
+namespace async_chain_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -81,4 +82,5 @@ TEST_F(AsyncChainTest, QueuedItemsOutliveTheChainObject) {
 }
 
 }  // namespace
+}  // namespace async_chain_test
 }  // namespace pdv

@@ -14,6 +14,7 @@
 #include "tests/support/unhandled_error_capture.h"
 
 namespace pdv {
+namespace background_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -114,4 +115,5 @@ TEST_F(BackgroundTest, WithAGuardTheResultIsShownOnlyWhileTheOwnerLives) {
 }
 
 }  // namespace
+}  // namespace background_test
 }  // namespace pdv

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace pdv {
+namespace co_await_temporaries_test {
 namespace {
 
 // Blanks out comments and string/character literals, keeping newlines so
@@ -254,4 +255,5 @@ TEST(CoAwaitTemporariesTest, SourceTreeHasNoMiscompiledCoAwaitForms) {
 }
 
 }  // namespace
+}  // namespace co_await_temporaries_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "tests/support/unhandled_error_capture.h"
 
 namespace pdv {
+namespace signal_test {
 namespace {
 
 using test::pumpPending;
@@ -137,4 +138,5 @@ TEST_F(SignalTest, VoidSignalCarriesPureEvents) {
 }
 
 }  // namespace
+}  // namespace signal_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "tests/support/unhandled_error_capture.h"
 
 namespace pdv {
+namespace task_test {
 namespace {
 
 using test::InstanceCounter;
@@ -353,4 +354,5 @@ TEST_F(TaskTest, OnCompleteIsSkippedWhenTheGuardDied) {
 }
 
 }  // namespace
+}  // namespace task_test
 }  // namespace pdv

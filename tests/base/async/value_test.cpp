@@ -8,6 +8,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace value_test {
 namespace {
 
 using test::pumpPending;
@@ -49,4 +50,5 @@ TEST(ValueTest, EachListenerGetsItsOwnFirstValueOnly) {
 }
 
 }  // namespace
+}  // namespace value_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace pdv {
+namespace constant_time_test {
 namespace {
 
 TEST(ConstantTimeEqualsTest, ComparesWholeContentsAndLength) {
@@ -32,4 +33,5 @@ TEST(ConstantTimeEqualsTest, ComparesWholeContentsAndLength) {
 }
 
 }  // namespace
+}  // namespace constant_time_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "base/encoding/hex.h"
 
 namespace pdv {
+namespace digest_test {
 namespace {
 
 struct DigestVector {
@@ -18,7 +19,7 @@ struct DigestVector {
 };
 
 // FIPS 180 examples plus the empty message.
-const DigestVector kVectors[] = {
+const DigestVector kDigestVectors[] = {
     {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
      "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d",
@@ -31,7 +32,7 @@ const DigestVector kVectors[] = {
 };
 
 TEST(DigestTest, KnownAnswers) {
-  for (const auto& v : kVectors) {
+  for (const auto& v : kDigestVectors) {
     SCOPED_TRACE("input length " + std::to_string(v.input.size()));
     EXPECT_EQ(sha1Hex(v.input), v.sha1);
     EXPECT_EQ(sha256Hex(v.input), v.sha256);
@@ -48,7 +49,7 @@ TEST(DigestTest, BinaryInputWithEmbeddedZeroBytesIsHashedWhole) {
 }
 
 TEST(Sha256HasherTest, ChunkedInputMatchesOneShot) {
-  for (const auto& v : kVectors) {
+  for (const auto& v : kDigestVectors) {
     SCOPED_TRACE("input length " + std::to_string(v.input.size()));
     Sha256Hasher hasher;
     // Uneven chunks straddle the 64-byte block boundary in every way.
@@ -85,4 +86,5 @@ TEST(Sha256HasherTest, MovedHasherKeepsItsStateAndTheSourceRefusesUse) {
 }
 
 }  // namespace
+}  // namespace digest_test
 }  // namespace pdv

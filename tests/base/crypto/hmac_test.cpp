@@ -7,6 +7,7 @@
 #include "base/encoding/hex.h"
 
 namespace pdv {
+namespace hmac_test {
 namespace {
 
 struct HmacVector {
@@ -33,7 +34,7 @@ Bytes counting(std::uint8_t from, std::uint8_t to) {
 }
 
 // RFC 4231 test cases 1-7.
-const HmacVector kVectors[] = {
+const HmacVector kHmacVectors[] = {
     {"1", repeat(0x0b, 20), text("Hi There"),
      "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
     {"2", text("Jefe"), text("what do ya want for nothing?"),
@@ -55,7 +56,7 @@ const HmacVector kVectors[] = {
 };
 
 TEST(HmacSha256Test, KnownAnswers) {
-  for (const auto& v : kVectors) {
+  for (const auto& v : kHmacVectors) {
     SCOPED_TRACE(std::string("case ") + v.name);
     const std::string mac = hmacSha256Hex(v.key, v.data);
     EXPECT_EQ(mac.size(), 64u);
@@ -65,4 +66,5 @@ TEST(HmacSha256Test, KnownAnswers) {
 }
 
 }  // namespace
+}  // namespace hmac_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "base/encoding/hex.h"
 
 namespace pdv {
+namespace pbkdf2_test {
 namespace {
 
 struct Pbkdf2Vector {
@@ -21,7 +22,7 @@ struct Pbkdf2Vector {
 // Published PBKDF2-HMAC-SHA-256 vectors (RFC 7914 section 11 and the
 // RFC 6070 inputs run with SHA-256), plus empty inputs and a key longer than
 // one hash block.
-const Pbkdf2Vector kVectors[] = {
+const Pbkdf2Vector kPbkdf2Vectors[] = {
     {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
     {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
     {"password", "salt", 4096, 32,
@@ -41,7 +42,7 @@ const Pbkdf2Vector kVectors[] = {
 };
 
 TEST(Pbkdf2HmacSha256Test, KnownAnswers) {
-  for (const auto& v : kVectors) {
+  for (const auto& v : kPbkdf2Vectors) {
     SCOPED_TRACE(v.password + " / " + v.salt + " / " + std::to_string(v.iterations));
     const Bytes key = pbkdf2HmacSha256(v.password, v.salt, v.iterations, v.keyLength);
     EXPECT_EQ(key.size(), v.keyLength);
@@ -55,4 +56,5 @@ TEST(Pbkdf2HmacSha256Test, DegenerateParametersAreRefused) {
 }
 
 }  // namespace
+}  // namespace pbkdf2_test
 }  // namespace pdv

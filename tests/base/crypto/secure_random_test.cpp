@@ -6,6 +6,7 @@
 #include <array>
 
 namespace pdv {
+namespace secure_random_test {
 namespace {
 
 TEST(SecureRandomTest, DeliversRequestedSizesAndFreshBytes) {
@@ -25,4 +26,5 @@ TEST(SecureRandomTest, DeliversRequestedSizesAndFreshBytes) {
 }
 
 }  // namespace
+}  // namespace secure_random_test
 }  // namespace pdv

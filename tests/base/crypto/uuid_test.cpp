@@ -6,6 +6,7 @@
 #include <string>
 
 namespace pdv {
+namespace uuid_test {
 namespace {
 
 // Lower-case 8-4-4-4-12, version digit 4, variant digit 8-b.
@@ -112,4 +113,5 @@ TEST(UuidTest, ParseRefusesAnythingButTheCanonicalForm) {
 }
 
 }  // namespace
+}  // namespace uuid_test
 }  // namespace pdv

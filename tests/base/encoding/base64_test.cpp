@@ -5,6 +5,7 @@
 #include <string>
 
 namespace pdv {
+namespace base64_test {
 namespace {
 
 std::optional<std::string> decodeText(std::string_view text) {
@@ -97,4 +98,5 @@ TEST(Base64Test, InvalidInputIsRefused) {
 }
 
 }  // namespace
+}  // namespace base64_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace hex_test {
 namespace {
 
 TEST(HexTest, RoundTripsAndAcceptsEitherCase) {
@@ -21,4 +22,5 @@ TEST(HexTest, InvalidTextIsRefused) {
 }
 
 }  // namespace
+}  // namespace hex_test
 }  // namespace pdv

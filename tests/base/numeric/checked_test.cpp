@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace pdv::checked {
+namespace checked_test {
 namespace {
 
 TEST(CheckedArithmetic, OverflowIsReportedInsteadOfWrapping) {
@@ -63,4 +64,5 @@ TEST(CheckedArithmetic, RealToIntegerRefusesWhatDoesNotFit) {
 }
 
 }  // namespace
+}  // namespace checked_test
 }  // namespace pdv::checked

@@ -10,6 +10,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace async_providers_test {
 namespace {
 
 std::string describe(const AsyncValue<int>& v) {
@@ -250,4 +251,5 @@ TEST(StreamProviderTest, BorrowedSourcesAreUnsubscribedOnDisposal) {
 }
 
 }  // namespace
+}  // namespace async_providers_test
 }  // namespace pdv

@@ -12,6 +12,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace notifier_provider_test {
 namespace {
 
 struct CartState {
@@ -246,4 +247,5 @@ TEST(NotifierProviderTest, ANotifierSurvivesItsOwnInvalidationUntilTheLoopRuns) 
 }
 
 }  // namespace
+}  // namespace notifier_provider_test
 }  // namespace pdv

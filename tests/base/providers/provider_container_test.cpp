@@ -14,6 +14,7 @@
 #include "base/providers/provider_error.h"
 
 namespace pdv {
+namespace provider_container_test {
 namespace {
 
 class CounterNotifier : public Notifier<int> {
@@ -508,4 +509,5 @@ TEST(ProviderContainerTest, ARefCanReachTheContainerForServicesThatKeepIt) {
 }
 
 }  // namespace
+}  // namespace provider_container_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "base/providers/provider_container.h"
 
 namespace pdv {
+namespace provider_family_test {
 namespace {
 
 class TabDraftNotifier : public Notifier<std::vector<std::string>> {
@@ -118,4 +119,5 @@ TEST(ProviderFamilyTest, MembersWatchOtherProvidersLikeAnyProvider) {
 }
 
 }  // namespace
+}  // namespace provider_family_test
 }  // namespace pdv

@@ -12,6 +12,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace provider_scope_test {
 namespace {
 
 constexpr ProviderOptions kSession{.scope = ProviderScope::session};
@@ -172,4 +173,5 @@ TEST(AutoDisposeTest, FamilyMembersLiveWhileWatched) {
 }
 
 }  // namespace
+}  // namespace provider_scope_test
 }  // namespace pdv

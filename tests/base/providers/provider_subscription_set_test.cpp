@@ -12,6 +12,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace provider_subscription_set_test {
 namespace {
 
 class LevelNotifier : public Notifier<int> {
@@ -85,4 +86,5 @@ TEST(ProviderSubscriptionSetTest, TheCallbackMayDestroyTheSet) {
 }
 
 }  // namespace
+}  // namespace provider_subscription_set_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace router_test {
 namespace {
 
 using test::pumpPending;
@@ -254,4 +255,5 @@ TEST(LocationTest, ParsesAndNormalises) {
 }
 
 }  // namespace
+}  // namespace router_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv::test {
+namespace json_golden_test {
 namespace {
 
 namespace json = boost::json;
@@ -101,4 +102,5 @@ TEST(FixturesTest, ReadAndParseReportProblemsLoudly) {
 }
 
 }  // namespace
+}  // namespace json_golden_test
 }  // namespace pdv::test

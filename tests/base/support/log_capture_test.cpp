@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 namespace pdv::test {
+namespace log_capture_test {
 namespace {
 
 // A registered logger at the default level whose own output goes nowhere
@@ -100,4 +101,5 @@ TEST_F(LogCaptureTest, LoggerLevelStillFilters) {
 }
 
 }  // namespace
+}  // namespace log_capture_test
 }  // namespace pdv::test

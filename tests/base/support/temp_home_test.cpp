@@ -7,6 +7,7 @@
 #include <string>
 
 namespace pdv::test {
+namespace temp_home_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,4 +79,5 @@ TEST_F(TempHomeFixtureTest, WorksAsAFixtureMember) {
 }
 
 }  // namespace
+}  // namespace temp_home_test
 }  // namespace pdv::test

@@ -9,6 +9,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace glib_scheduler_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -80,4 +81,5 @@ TEST_F(GlibSchedulerTest, DelaySleepsOnTheRealLoop) {
 }
 
 }  // namespace
+}  // namespace glib_scheduler_test
 }  // namespace pdv

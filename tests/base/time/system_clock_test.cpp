@@ -8,6 +8,7 @@
 #include <string>
 
 namespace pdv {
+namespace system_clock_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -75,4 +76,5 @@ TEST(SystemClockTest, LocalZoneHonoursTzFirst) {
 }
 
 }  // namespace
+}  // namespace system_clock_test
 }  // namespace pdv

@@ -17,6 +17,7 @@
 #include "tests/support/unhandled_error_capture.h"
 
 namespace pdv {
+namespace virtual_time_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -291,4 +292,5 @@ TEST(PumpUntilTest, ReadyRealWorkGoesBeforeVirtualTimers) {
 }
 
 }  // namespace
+}  // namespace virtual_time_test
 }  // namespace pdv

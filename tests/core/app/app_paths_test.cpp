@@ -11,6 +11,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace app_paths_test {
 namespace {
 
 mode_t modeOf(const std::filesystem::path& path) {
@@ -86,4 +87,5 @@ TEST_F(AppPathsTest, ADirectoryThatCannotBeCreatedStopsStartUp) {
 }
 
 }  // namespace
+}  // namespace app_paths_test
 }  // namespace pdv

@@ -17,6 +17,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace app_platform_test {
 namespace {
 
 // Steps that record their order; any of them can be told to fail.
@@ -179,4 +180,5 @@ TEST_F(GlobalErrorHooksTest, CriticalLibraryMessagesAreRecordedAsUiErrors) {
 }
 
 }  // namespace
+}  // namespace app_platform_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace performance_config_service_test {
 namespace {
 
 std::string readAll(const std::filesystem::path& file) {
@@ -92,4 +93,5 @@ TEST(PerformanceConfigServiceTest, WithoutDirectoryChangingWritesNothing) {
 }
 
 }  // namespace
+}  // namespace performance_config_service_test
 }  // namespace pdv

@@ -14,6 +14,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace trust_store_service_test {
 namespace {
 
 std::filesystem::path tlsFixture(const char* name) {
@@ -245,4 +246,5 @@ TEST(TrustStoreServiceTest, UnusableBundlesAreRefused) {
 }
 
 }  // namespace
+}  // namespace trust_store_service_test
 }  // namespace pdv

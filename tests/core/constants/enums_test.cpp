@@ -5,6 +5,7 @@
 #include "core/exceptions/app_exception.h"
 
 namespace pdv {
+namespace enums_test {
 namespace {
 
 TEST(OrderTypeTest, MatchesLowerCasedTextAndFallsBackToBalcony) {
@@ -217,4 +218,5 @@ TEST(EnumerationsTest, SwitchesOverMembers) {
 }
 
 }  // namespace
+}  // namespace enums_test
 }  // namespace pdv

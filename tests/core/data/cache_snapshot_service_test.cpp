@@ -18,6 +18,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace cache_snapshot_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -352,4 +353,5 @@ TEST_F(CacheSnapshotServiceTest, KillBeforeRenameLeavesThePreviousFile) {
 }
 
 }  // namespace
+}  // namespace cache_snapshot_service_test
 }  // namespace pdv

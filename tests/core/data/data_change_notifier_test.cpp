@@ -7,6 +7,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace data_change_notifier_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -102,4 +103,5 @@ TEST(DataChangeNotifierTest, ReadOnChangeReadsOncePerEventStrictlyInOrder) {
 }
 
 }  // namespace
+}  // namespace data_change_notifier_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "core/models/json/json_format_error.h"
 
 namespace pdv {
+namespace entity_store_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -96,4 +97,5 @@ TEST(StoreRegistryTest, HoldsTheTwentySixStoresInOrderAndClearsThemAll) {
 }
 
 }  // namespace
+}  // namespace entity_store_test
 }  // namespace pdv

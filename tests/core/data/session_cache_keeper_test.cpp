@@ -11,6 +11,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace session_cache_keeper_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -85,4 +86,5 @@ TEST_F(SessionCacheKeeperTest, WarmLoadWithoutTenantOrDataDirectoryLeavesStoresA
 }
 
 }  // namespace
+}  // namespace session_cache_keeper_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "core/exceptions/order_wire_validation_exception.h"
 
 namespace pdv {
+namespace app_exception_test {
 namespace {
 
 TEST(AppExceptionTest, TextFormNamesTypeMessageAndCode) {
@@ -43,4 +44,5 @@ TEST(AppExceptionTest, KeepsItsCauseAndIsCaughtAsTheBase) {
 }
 
 }  // namespace
+}  // namespace app_exception_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "core/exceptions/validation_exception.h"
 
 namespace pdv {
+namespace exception_family_test {
 namespace {
 
 std::exception_ptr someCause() {
@@ -100,4 +101,5 @@ TEST(AuthExceptionTest, TextFormAndServerMessageExtraction) {
 }
 
 }  // namespace
+}  // namespace exception_family_test
 }  // namespace pdv

@@ -14,6 +14,7 @@
 #include "tests/support/fixtures.h"
 
 namespace pdv::fuzz {
+namespace fuzz_regression_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,4 +62,5 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegressionTest,
                          });
 
 }  // namespace
+}  // namespace fuzz_regression_test
 }  // namespace pdv::fuzz

@@ -27,6 +27,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace corrupt_files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,4 +318,5 @@ TEST_F(CorruptFilesTest, AChangedItemFromAnOtherwiseNamedFileLeavesNoStaleCopy) 
 }
 
 }  // namespace
+}  // namespace corrupt_files_test
 }  // namespace pdv

@@ -26,6 +26,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace full_disk_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -209,4 +210,5 @@ INSTANTIATE_TEST_SUITE_P(Writers, FullDiskTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace full_disk_test
 }  // namespace pdv

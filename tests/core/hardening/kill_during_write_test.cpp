@@ -33,6 +33,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace kill_during_write_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -290,4 +291,5 @@ INSTANTIATE_TEST_SUITE_P(Writers, KillDuringWriteTest, ::testing::ValuesIn(kWrit
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace kill_during_write_test
 }  // namespace pdv

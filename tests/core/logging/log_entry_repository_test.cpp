@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace pdv {
+namespace log_entry_repository_test {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -99,4 +100,5 @@ TEST(LogEntryRepositoryTest, CleanupDropsEntriesOlderThanTheAge) {
 }
 
 }  // namespace
+}  // namespace log_entry_repository_test
 }  // namespace pdv

@@ -12,6 +12,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace log_persistence_service_test {
 namespace {
 
 class LogPersistenceServiceTest : public ::testing::Test {
@@ -197,4 +198,5 @@ TEST(CreateLoggerTest, NewLoggersAreCapturedFromTheirFirstLine) {
 }
 
 }  // namespace
+}  // namespace log_persistence_service_test
 }  // namespace pdv

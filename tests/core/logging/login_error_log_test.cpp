@@ -14,6 +14,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace login_error_log_test {
 namespace {
 
 class LoginErrorLogTest : public ::testing::Test {
@@ -73,4 +74,5 @@ TEST_F(LoginErrorLogTest, EmptiedOnlyWhenLargerThanTheLimit) {
 }
 
 }  // namespace
+}  // namespace login_error_log_test
 }  // namespace pdv

@@ -32,6 +32,7 @@
 #include "tests/support/json_golden.h"
 
 namespace pdv {
+namespace ops_golden_test {
 namespace {
 
 boost::json::object parseObject(const std::string& text) {
@@ -54,7 +55,7 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
   *os << c.fixture;
 }
 
-class OpsGoldenTest : public testing::TestWithParam<GoldenCase> {};
+class OpsGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(OpsGoldenTest, ReadsInputAndWritesGoldenStably) {
   const GoldenCase& c = GetParam();
@@ -72,7 +73,7 @@ TEST_P(OpsGoldenTest, ReadsInputAndWritesGoldenStably) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, OpsGoldenTest,
-    testing::Values(
+    ::testing::Values(
         GoldenCase{"sync/sync_queue_item_full", roundTripOf<SyncQueueItem>()},
         GoldenCase{"sync/sync_queue_item_minimal", roundTripOf<SyncQueueItem>()},
         GoldenCase{"cashier/cashier_model_open", roundTripOf<CashierModel>()},
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"printer/bluetooth_printer_config_empty", roundTripOf<BluetoothPrinterConfig>()},
         GoldenCase{"printer/bluetooth_printer_model_empty", roundTripOf<BluetoothPrinterModel>()},
         GoldenCase{"printer/bluetooth_printer_model_full", roundTripOf<BluetoothPrinterModel>()}),
-    [](const testing::TestParamInfo<GoldenCase>& info) {
+    [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.fixture;
       for (char& ch : name) {
         if (ch == '/') {
@@ -128,4 +129,5 @@ TEST(OpsGoldenDefaults, LocalDocumentsWriteTheirDefaults) {
 }
 
 }  // namespace
+}  // namespace ops_golden_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "core/store/preferences_store.h"
 
 namespace pdv {
+namespace core_providers_test {
 namespace {
 
 template <class F>
@@ -84,4 +85,5 @@ TEST(ProductionConfigTest, FeedTemplatesKeepTheirPlaceholders) {
 }
 
 }  // namespace
+}  // namespace core_providers_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace repository_providers_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -202,4 +203,5 @@ TEST(RepositoryProvidersTest, UnboundQueueServiceIsTheFileBackedOne) {
 }
 
 }  // namespace
+}  // namespace repository_providers_test
 }  // namespace pdv

@@ -14,6 +14,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace cashier_repository_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -135,4 +136,5 @@ TEST_F(CashierRepositoryTest, FiscalDocumentsOfANumberRange) {
 }
 
 }  // namespace
+}  // namespace cashier_repository_test
 }  // namespace pdv

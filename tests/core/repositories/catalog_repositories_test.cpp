@@ -8,6 +8,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv {
+namespace catalog_repositories_test {
 namespace {
 
 Availability row(const std::string& store, bool active,
@@ -102,4 +103,5 @@ TEST_F(CatalogRepositoriesTest, RecordsWithoutRowsAreOfferedNowhereExceptProduct
 }
 
 }  // namespace
+}  // namespace catalog_repositories_test
 }  // namespace pdv

@@ -12,6 +12,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace customer_repository_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -124,4 +125,5 @@ TEST_F(CustomerRepositoryTest, LegacyAddressIdsGetTheirCanonicalIdsOnce) {
 }
 
 }  // namespace
+}  // namespace customer_repository_test
 }  // namespace pdv

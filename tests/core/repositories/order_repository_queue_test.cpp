@@ -22,6 +22,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace order_repository_queue_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +171,5 @@ TEST_F(OrderRepositoryQueueTest, AnOrderTooLargeForTheQueueIsRefusedWithTheQueue
 }
 
 }  // namespace
+}  // namespace order_repository_queue_test
 }  // namespace pdv

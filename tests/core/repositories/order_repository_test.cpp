@@ -15,6 +15,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace order_repository_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -291,4 +292,5 @@ TEST_F(OrderRepositoryTest, CompletedOrdersArePagedNewestFirstAndFilteredByQuery
 }
 
 }  // namespace
+}  // namespace order_repository_test
 }  // namespace pdv

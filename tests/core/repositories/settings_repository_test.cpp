@@ -8,6 +8,7 @@
 #include "core/repositories/bluetooth_printer_repository.h"
 
 namespace pdv {
+namespace settings_repository_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -68,4 +69,5 @@ TEST(SettingsRepositoryTest, BluetoothChoiceFallsBackToDefaults) {
 }
 
 }  // namespace
+}  // namespace settings_repository_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "core/store/preferences_service.h"
 
 namespace pdv {
+namespace last_tenant_id_test {
 namespace {
 
 TEST(LastTenantIdTest, ReadsTheStoredUsersTenant) {
@@ -34,4 +35,5 @@ TEST(LastTenantIdTest, ReadsTheStoredUsersTenant) {
 }
 
 }  // namespace
+}  // namespace last_tenant_id_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/support/scoped_env.h"
 
 namespace pdv {
+namespace libsecret_secret_store_test {
 namespace {
 
 // Terminals without a reachable secret service (no session bus, as on a
@@ -36,4 +37,5 @@ TEST(LibsecretSecretStoreTest, WithoutASecretServiceEveryOperationFailsCleanly) 
 }
 
 }  // namespace
+}  // namespace libsecret_secret_store_test
 }  // namespace pdv

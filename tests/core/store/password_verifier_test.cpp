@@ -9,6 +9,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv {
+namespace password_verifier_test {
 namespace {
 
 std::string verifierText(std::string_view iterations, ByteView salt, ByteView key) {
@@ -101,4 +102,5 @@ TEST(PasswordVerifierTest, AnotherSaneIterationCountStillVerifies) {
 }
 
 }  // namespace
+}  // namespace password_verifier_test
 }  // namespace pdv

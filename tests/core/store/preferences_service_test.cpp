@@ -10,6 +10,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace preferences_service_test {
 namespace {
 
 namespace K = PreferenceKeys;
@@ -195,4 +196,5 @@ TEST_F(PreferencesServiceTest, StoredUserThatIsNotAnObjectFails) {
 }
 
 }  // namespace
+}  // namespace preferences_service_test
 }  // namespace pdv

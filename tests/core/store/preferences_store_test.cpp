@@ -14,6 +14,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace preferences_store_test {
 namespace {
 
 class FixedClock : public Clock {
@@ -141,4 +142,5 @@ TEST_F(PreferencesStoreTest, ValidJsonOpensUnchanged) {
 }
 
 }  // namespace
+}  // namespace preferences_store_test
 }  // namespace pdv

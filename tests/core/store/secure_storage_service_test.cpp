@@ -10,6 +10,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace secure_storage_service_test {
 namespace {
 
 using test::runToCompletion;
@@ -142,4 +143,5 @@ TEST_F(SecureStorageServiceTest, StoreFailuresBecomeStorageExceptionsWithTheirCa
 }
 
 }  // namespace
+}  // namespace secure_storage_service_test
 }  // namespace pdv

@@ -16,6 +16,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace file_sync_queue_service_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -274,4 +275,5 @@ TEST_F(FileSyncQueueServiceTest, AnItemQueuedBeforeACrashIsPushedOnceAfterRestar
 }
 
 }  // namespace
+}  // namespace file_sync_queue_service_test
 }  // namespace pdv

@@ -15,6 +15,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv::test {
+namespace probe_sync_verb_test {
 namespace {
 
 struct ChildOutcome {
@@ -139,4 +140,5 @@ TEST_F(ProbeSyncVerbTest, RefusedTokenExitsNonZeroWithTheError) {
 }
 
 }  // namespace
+}  // namespace probe_sync_verb_test
 }  // namespace pdv::test

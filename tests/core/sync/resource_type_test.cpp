@@ -5,6 +5,7 @@
 #include <set>
 
 namespace pdv {
+namespace resource_type_test {
 namespace {
 
 TEST(ResourceTypeTest, WireKeysRoundTripAndAreExact) {
@@ -59,4 +60,5 @@ TEST(EventTypeTest, FromStringIsExact) {
 }
 
 }  // namespace
+}  // namespace resource_type_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace rpc_result_test {
 namespace {
 
 TEST(RpcResultTest, ReplyFramesReadAsResults) {
@@ -29,4 +30,5 @@ TEST(RpcResultTest, ReplyFramesReadAsResults) {
 }
 
 }  // namespace
+}  // namespace rpc_result_test
 }  // namespace pdv

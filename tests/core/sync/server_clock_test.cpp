@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace server_clock_test {
 namespace {
 
 using std::chrono::seconds;
@@ -35,4 +36,5 @@ TEST(ServerClockTest, InstalledSourceWinsUntilReset) {
 }
 
 }  // namespace
+}  // namespace server_clock_test
 }  // namespace pdv

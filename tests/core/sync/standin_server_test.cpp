@@ -20,6 +20,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
+namespace standin_server_test {
 namespace {
 
 const std::filesystem::path kDemo =
@@ -115,4 +116,5 @@ TEST(StandinServerTest, RestHandlersAnswerFromTheirTable) {
 }
 
 }  // namespace
+}  // namespace standin_server_test
 }  // namespace pdv::test

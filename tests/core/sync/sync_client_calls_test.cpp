@@ -6,6 +6,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv::test {
+namespace sync_client_calls_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -220,4 +221,5 @@ TEST_F(SyncClientClockTest, ADeviceClockJumpAsksTheServerForTheTime) {
 }
 
 }  // namespace
+}  // namespace sync_client_calls_test
 }  // namespace pdv::test

@@ -7,6 +7,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv::test {
+namespace sync_client_connection_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -281,4 +282,5 @@ TEST_F(SyncClientConnectionTest, RealtimeStoresActivityAndAResyncClearsTheTenant
 }
 
 }  // namespace
+}  // namespace sync_client_connection_test
 }  // namespace pdv::test

@@ -6,6 +6,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace sync_event_test {
 namespace {
 
 boost::json::object parse(std::string_view text) {
@@ -102,4 +103,5 @@ TEST(SyncEventTest, UnknownResourcesAndBadTimestampsAreSoftButTypesAreStrict) {
 }
 
 }  // namespace
+}  // namespace sync_event_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/core/sync/sync_orchestrator_test_support.h"
 
 namespace pdv::test {
+namespace sync_orchestrator_test {
 namespace {
 
 using boost::json::array;
@@ -234,4 +235,5 @@ TEST_F(SyncOrchestratorTest, CursorCommitPlanOfTheApplicationPullList) {
 }
 
 }  // namespace
+}  // namespace sync_orchestrator_test
 }  // namespace pdv::test

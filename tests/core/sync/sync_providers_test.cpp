@@ -8,6 +8,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace sync_providers_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -116,4 +117,5 @@ TEST_F(SyncProvidersTest, OperatorSwitchesStartOff) {
 }
 
 }  // namespace
+}  // namespace sync_providers_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "core/sync/print_job_event.h"
 
 namespace pdv {
+namespace sync_push_readers_test {
 namespace {
 
 boost::json::object parse(std::string_view text) {
@@ -135,4 +136,5 @@ TEST(LegacyAddressIdsTest, RewritesOrdersAndCustomersInPlace) {
 }
 
 }  // namespace
+}  // namespace sync_push_readers_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "core/sync/sync_session_state.h"
 
 namespace pdv {
+namespace sync_rules_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -133,4 +134,5 @@ TEST(SyncResultsTest, MessagesAreMadeReadable) {
 }
 
 }  // namespace
+}  // namespace sync_rules_test
 }  // namespace pdv

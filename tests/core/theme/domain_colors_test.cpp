@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace domain_colors_test {
 namespace {
 
 TEST(DomainColorsTest, StatusesThatShareAMeaningShareAColour) {
@@ -36,4 +37,5 @@ TEST(AppPaletteTest, CssForms) {
 }
 
 }  // namespace
+}  // namespace domain_colors_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "core/models/json/json_format_error.h"
 
 namespace pdv {
+namespace auth_error_message_test {
 namespace {
 
 constexpr const char* kCertificateSentence =
@@ -119,4 +120,5 @@ TEST(NetworkExceptionTest, LocalFailuresAreNotNetworkFailures) {
 }
 
 }  // namespace
+}  // namespace auth_error_message_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace campaign_discount_test {
 namespace {
 
 OrderItem line(const char* un, std::int64_t quantity, const std::string& campaign) {
@@ -46,4 +47,5 @@ TEST(CampaignUtils, StackingLookupAnswersForThePaymentDiscount) {
 }
 
 }  // namespace
+}  // namespace campaign_discount_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace campaign_utils_test {
 namespace {
 
 CampaignModel campaign(const std::string& discount, bool stacks) {
@@ -88,4 +89,5 @@ TEST(CampaignUtils, ResolvesTheLargestRateAndStacksOnlyWhenAllTiedCampaignsDo) {
 }
 
 }  // namespace
+}  // namespace campaign_utils_test
 }  // namespace pdv

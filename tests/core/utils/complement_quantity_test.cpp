@@ -6,6 +6,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace complement_quantity_test {
 namespace {
 
 using testing::jsonObject;
@@ -156,4 +157,5 @@ TEST(ComplementQuantityRules, RequiredGroupsMin) {
 }
 
 }  // namespace
+}  // namespace complement_quantity_test
 }  // namespace pdv

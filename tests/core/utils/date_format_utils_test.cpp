@@ -7,6 +7,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv {
+namespace date_format_utils_test {
 namespace {
 
 using std::chrono::seconds;
@@ -68,4 +69,5 @@ TEST(DateFormatUtilsTest, DayBoundsAreLocalMidnightPlusExactlyOneDay) {
 }
 
 }  // namespace
+}  // namespace date_format_utils_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace pdv {
+namespace diacritics_test {
 namespace {
 
 TEST(Diacritics, TakesOffAccentsAndKeepsEverythingElse) {
@@ -31,4 +32,5 @@ TEST(Diacritics, TakesOffAccentsAndKeepsEverythingElse) {
 }
 
 }  // namespace
+}  // namespace diacritics_test
 }  // namespace pdv

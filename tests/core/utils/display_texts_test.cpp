@@ -4,6 +4,7 @@
 #include "core/utils/quantity_utils.h"
 
 namespace pdv {
+namespace display_texts_test {
 namespace {
 
 TEST(CurrencyUtilsTest, FormatInBrazilianPattern) {
@@ -80,4 +81,5 @@ TEST(QuantityUtilsTest, TextsWithoutGroupingAndAtMostThreeDecimals) {
 }
 
 }  // namespace
+}  // namespace display_texts_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace pdv {
+namespace field_cipher_test {
 namespace {
 
 FieldKey keyOf(std::uint8_t fill) {
@@ -79,4 +80,5 @@ TEST(FieldCipher, GeneratedKeysDiffer) {
 }
 
 }  // namespace
+}  // namespace field_cipher_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include <limits>
 
 namespace pdv::geo {
+namespace geo_test {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -109,9 +110,11 @@ TEST(GeoRingContains, DegenerateRingsHoldNothingAndShortPositionsDropTheirEdges)
 }
 
 }  // namespace
+}  // namespace geo_test
 }  // namespace pdv::geo
 
 namespace pdv::geo {
+namespace geo_test {
 namespace {
 
 FreightLocation zone(const std::string& json, const char* id = "z", int priceCents = 500) {
@@ -186,4 +189,5 @@ TEST(GeoZones, CheapestContainingZoneWinsAndTheEarlierOnATie) {
 }
 
 }  // namespace
+}  // namespace geo_test
 }  // namespace pdv::geo

@@ -8,6 +8,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace marketplace_rows_test {
 namespace {
 
 boost::json::object jsonObject(std::string_view text) {
@@ -94,4 +95,5 @@ TEST(MarketplaceRowsTest, QueranaFoodCouponLabelsAndRows) {
 }
 
 }  // namespace
+}  // namespace marketplace_rows_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 
 namespace pdv {
+namespace minutes_since_midnight_test {
 namespace {
 
 // Captures what the clock-time logger writes during one test.
@@ -61,4 +62,5 @@ TEST_F(ClockTimeLog, UnparseablePiecesGiveNothingAndLogTheText) {
 }
 
 }  // namespace
+}  // namespace minutes_since_midnight_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "core/exceptions/app_exception.h"
 
 namespace pdv {
+namespace money_test {
 namespace {
 
 TEST(Money, PercentOfRoundsHalfAwayFromZero) {
@@ -66,4 +67,5 @@ TEST(Money, ResultsThatDoNotFitFailLoudly) {
 }
 
 }  // namespace
+}  // namespace money_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace pdv {
+namespace operating_day_test {
 namespace {
 
 const date::time_zone& saoPaulo() {
@@ -61,4 +62,5 @@ TEST(OperatingDay, WithoutAZoneTheDevicesLocalZoneIsUsed) {
 }
 
 }  // namespace
+}  // namespace operating_day_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "tests/support/fixtures.h"
 
 namespace pdv {
+namespace order_model_totals_test {
 namespace {
 
 OrderModel orderWith(std::string_view extra) {
@@ -110,4 +111,5 @@ TEST(OrderModelTotalsTest, PaymentDiscountThenTotalsOnAnOrder) {
 }
 
 }  // namespace
+}  // namespace order_model_totals_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace order_payment_discount_test {
 namespace {
 
 using testing::makeLine;
@@ -141,4 +142,5 @@ TEST(ApplyPaymentDiscountOnOrder, AbsentPaymentsClearTheShares) {
 }
 
 }  // namespace
+}  // namespace order_payment_discount_test
 }  // namespace pdv

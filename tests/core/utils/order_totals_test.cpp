@@ -5,6 +5,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace order_totals_test {
 namespace {
 
 using testing::makeLine;
@@ -144,4 +145,5 @@ TEST(ComputeOrderTotals, EveryAdditionAndItsAbsence) {
 }
 
 }  // namespace
+}  // namespace order_totals_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace payment_discount_test {
 namespace {
 
 using testing::makeLine;
@@ -175,4 +176,5 @@ TEST(ApplyPaymentDiscount, NoEligibleLineLeavesEveryShareAtZero) {
 }
 
 }  // namespace
+}  // namespace payment_discount_test
 }  // namespace pdv

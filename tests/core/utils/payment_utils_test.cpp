@@ -7,6 +7,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace payment_utils_test {
 namespace {
 
 using testing::makePayment;
@@ -150,4 +151,5 @@ TEST(PaymentUtilsTotals, FeesAndPaid) {
 }
 
 }  // namespace
+}  // namespace payment_utils_test
 }  // namespace pdv

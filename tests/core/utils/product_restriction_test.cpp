@@ -5,6 +5,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace product_restriction_test {
 namespace {
 
 ProductModel product(const std::string& fields) {
@@ -158,4 +159,5 @@ TEST(ProductRestriction, ComboTagUsesTheFirstActiveRow) {
 }
 
 }  // namespace
+}  // namespace product_restriction_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace pdv {
+namespace readable_error_message_test {
 namespace {
 
 struct Case {
@@ -93,4 +94,5 @@ TEST(ReadableErrorMessageTest, DeepNestingEndsWithoutCrashing) {
 }
 
 }  // namespace
+}  // namespace readable_error_message_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace upsell_discount_utils_test {
 namespace {
 
 using testing::makeLine;
@@ -68,4 +69,5 @@ TEST(ApplyUpsellPricing, ReplacesTheCampaignAndReprices) {
 }
 
 }  // namespace
+}  // namespace upsell_discount_utils_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "core/validation/zip_code_input.h"
 
 namespace pdv {
+namespace validators_test {
 namespace {
 
 template <class Error>
@@ -169,4 +170,5 @@ TEST(FormInputTest, PureFieldsHideTheirErrorUntilEdited) {
 }
 
 }  // namespace
+}  // namespace validators_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
 #include "pdv/app/run_pdv_app.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
@@ -84,14 +85,7 @@ RunningApp::RunningApp(std::vector<Override> overrides) {
   }
   // The window manager of a real desktop gives the shown window the
   // keyboard; here the window is told so itself.
-  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
-  focus->focus_change.window = GDK_WINDOW(g_object_ref(window_.get_window()->gobj()));
-  focus->focus_change.send_event = TRUE;
-  focus->focus_change.in = TRUE;
-  gdk_event_set_device(focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(
-                                  gdk_window_get_display(window_.get_window()->gobj()))));
-  gtk_main_do_event(focus);
-  gdk_event_free(focus);
+  giveKeyboardFocus(window_);
   settle();
 }
 
@@ -226,32 +220,13 @@ std::vector<std::string> RunningApp::shownTexts() {
   return texts;
 }
 
-void RunningApp::sendKey(guint keyval, GdkEventType type) {
-  GdkWindow* target = window_.get_window()->gobj();
-  GdkEvent* event = gdk_event_new(type);
-  event->key.window = GDK_WINDOW(g_object_ref(target));
-  event->key.send_event = TRUE;
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = keyval;
-  GdkDisplay* display = gdk_window_get_display(target);
-  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-  GdkKeymapKey* keys = nullptr;
-  gint count = 0;
-  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
-                                        &count) &&
-      count > 0) {
-    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    event->key.group = static_cast<guint8>(keys[0].group);
-  }
-  g_free(keys);
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
 void RunningApp::pressKey(Gtk::Widget& focus, guint keyval) {
   focus.grab_focus();
-  sendKey(keyval, GDK_KEY_PRESS);
-  sendKey(keyval, GDK_KEY_RELEASE);
+  pressKey(keyval);
+}
+
+void RunningApp::pressKey(guint keyval) {
+  test::pressKey(window_, keyval);
   settle();
 }
 
@@ -259,21 +234,23 @@ void RunningApp::type(Gtk::Entry& entry, const std::string& text) {
   entry.grab_focus();
   // Focusing an entry selects its text; typing starts at its end.
   entry.set_position(-1);
-  const Glib::ustring characters(text);
-  for (gunichar c : characters) {
-    const guint keyval = gdk_unicode_to_keyval(c);
-    sendKey(keyval, GDK_KEY_PRESS);
-    sendKey(keyval, GDK_KEY_RELEASE);
-  }
+  type(text);
+}
+
+void RunningApp::type(const std::string& text) {
+  typeText(window_, text);
   settle();
 }
 
 void RunningApp::clearEntry(Gtk::Entry& entry) {
   entry.grab_focus();
   entry.select_region(0, -1);
-  sendKey(GDK_KEY_BackSpace, GDK_KEY_PRESS);
-  sendKey(GDK_KEY_BackSpace, GDK_KEY_RELEASE);
+  test::pressKey(window_, GDK_KEY_BackSpace);
   settle();
+}
+
+Gtk::Widget* RunningApp::focus() {
+  return window_.get_focus();
 }
 
 std::filesystem::path RunningApp::screenshot(const std::string& name) {

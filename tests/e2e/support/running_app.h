@@ -68,10 +68,15 @@ class RunningApp {
   std::vector<std::string> shownTexts();
 
   // Key presses into the focused widget of the window, one per character,
-  // through GTK's own key handling (input method included).
+  // through GTK's own key handling (input method included). The forms that
+  // take a widget focus it first; the others type wherever the focus is.
   void type(Gtk::Entry& entry, const std::string& text);
+  void type(const std::string& text);
   void pressKey(Gtk::Widget& focus, guint keyval);
+  void pressKey(guint keyval);
   void clearEntry(Gtk::Entry& entry);
+  // The widget that has the window's keyboard focus, if any.
+  Gtk::Widget* focus();
 
   // Draws the window into build/artifacts/<name>.png and returns the path.
   std::filesystem::path screenshot(const std::string& name);
@@ -85,7 +90,6 @@ class RunningApp {
 
  private:
   void installChannels();
-  void sendKey(guint keyval, GdkEventType type);
 
   Gtk::Window& window_ = *new Gtk::Window();
   Gtk::EventBox& view_ = *Gtk::make_managed<Gtk::EventBox>();

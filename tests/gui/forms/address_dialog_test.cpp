@@ -3,6 +3,7 @@
 #include "tests/gui/forms/forms_fixture.h"
 
 namespace pdv {
+namespace address_dialog_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -280,4 +281,5 @@ TEST_F(AddressDialogTest, AddressOnTheStoresPointIsPreviewedAndRemovingThePinSav
 }
 
 }  // namespace
+}  // namespace address_dialog_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
+namespace cancellation_reason_drawer_test {
 namespace {
 
 class CancellationReasonDrawerTest : public test::FormsFixture {
@@ -318,4 +319,5 @@ TEST_F(CancellationReasonDrawerTest, TheWorkflowsDialogPortOpensTheDrawerAndAnsw
 }
 
 }  // namespace
+}  // namespace cancellation_reason_drawer_test
 }  // namespace pdv

@@ -4,6 +4,7 @@
 #include "tests/gui/forms/forms_fixture.h"
 
 namespace pdv {
+namespace customer_dialog_test {
 namespace {
 
 class CustomerDialogTest : public test::FormsFixture {
@@ -268,4 +269,5 @@ TEST_F(CustomerDialogTest, BackActionClosesOnlyTheAddressForm) {
 }
 
 }  // namespace
+}  // namespace customer_dialog_test
 }  // namespace pdv

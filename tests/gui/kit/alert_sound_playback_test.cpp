@@ -16,6 +16,7 @@
 #include "ui/channels/engine_abi.h"
 
 namespace pdv {
+namespace alert_sound_playback_test {
 namespace {
 
 // The few engine entry points the test needs, looked up by name.
@@ -103,4 +104,5 @@ TEST(AlertSoundPlaybackTest, TheDefaultSoundPlaysToTheEndThroughThePlugin) {
 }
 
 }  // namespace
+}  // namespace alert_sound_playback_test
 }  // namespace pdv

@@ -30,6 +30,7 @@
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
+namespace kit_widgets_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -558,4 +559,5 @@ TEST_F(KitWidgetsTest, TabScopeIsFoundFromInsideAndRebuildsOnlyOnChange) {
 }
 
 }  // namespace
+}  // namespace kit_widgets_test
 }  // namespace pdv

@@ -17,6 +17,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace tovalin_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -233,4 +234,5 @@ TEST_F(TovalinTest, TwoStartsOpenTwoWindows) {
 }
 
 }  // namespace
+}  // namespace tovalin_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include "tests/gui/support/gate_fixture.h"
 
 namespace pdv {
+namespace forgot_password_screen_test {
 namespace {
 
 using Step = ForgotPasswordScreen::Step;
@@ -166,4 +167,5 @@ TEST_F(ForgotPasswordScreenTest, NarrowLayoutHasTheBackButton) {
 }
 
 }  // namespace
+}  // namespace forgot_password_screen_test
 }  // namespace pdv

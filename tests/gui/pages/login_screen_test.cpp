@@ -2,8 +2,10 @@
 
 #include "core/store/preference_keys.h"
 #include "tests/gui/support/gate_fixture.h"
+#include "tests/gui/support/keyboard.h"
 
 namespace pdv {
+namespace login_screen_test {
 namespace {
 
 class LoginScreenTest : public test::GateFixture {
@@ -20,6 +22,17 @@ class LoginScreenTest : public test::GateFixture {
     return *screen_;
   }
   void type(FormField& field, const std::string& text) { field.entry().set_text(text); }
+
+  // What `widget` draws now, as bytes of an image.
+  static std::string drawn(Gtk::Widget& widget) {
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
+                                               widget.get_allocated_height());
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(widget.gobj(), cr->cobj());
+    surface->flush();
+    const auto* data = reinterpret_cast<const char*>(surface->get_data());
+    return std::string(data, data + surface->get_stride() * surface->get_height());
+  }
 
   std::unique_ptr<LoginScreen> screen_;
 };
@@ -303,5 +316,57 @@ TEST_F(LoginScreenTest, ForgotPasswordOpensRecoveryWithTheMode) {
   EXPECT_EQ(router->location(), "/forgot-password");
 }
 
+// The form from the keyboard alone, in both modes: Tab walks the controls in
+// reading order, each one shows that it has the focus, typed text lands in
+// the focused field, and Enter in the password signs in.
+TEST_F(LoginScreenTest, TheKeyboardAloneFillsAndSubmitsTheForm) {
+  auto& screen = open();
+  test::giveKeyboardFocus(*window_);
+  settle();
+  ASSERT_TRUE(screen.emailField().entry().is_focus());
+
+  auto tabs = [&](std::vector<Gtk::Widget*> order) {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const Gtk::Widget* before = window_->get_focus();
+      const std::string drawnBefore = drawn(*order[i]);
+      test::pressKey(*window_, GDK_KEY_Tab);
+      settle();
+      ASSERT_EQ(window_->get_focus(), order[i])
+          << "Tab number " << i << " from " << (before ? before->get_name() : "nothing");
+      EXPECT_TRUE(order[i]->has_visible_focus());
+      EXPECT_NE(drawn(*order[i]), drawnBefore) << "a focus ring is drawn on Tab number " << i;
+    }
+  };
+  // E-mail mode, from the e-mail field to the mode switch.
+  tabs({&screen.emailField().entry(), &screen.passwordField().entry(), &screen.rememberCheck(),
+        &screen.forgotButton(), &screen.submitButton(), &screen.modeButton()});
+  // The mode switch by Enter: company mode starts in the company field.
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  ASSERT_TRUE(screen.companyMode());
+  ASSERT_TRUE(screen.companyField().entry().is_focus());
+  tabs({&screen.companyField().entry(), &screen.userField().entry(),
+        &screen.passwordField().entry(), &screen.forgotButton(), &screen.submitButton(),
+        &screen.modeButton()});
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  ASSERT_FALSE(screen.companyMode());
+
+  // Typing, Tab, typing, Enter: the sign-in starts with what was typed.
+  ASSERT_TRUE(screen.emailField().entry().is_focus());
+  test::typeText(*window_, "ana@loja.com");
+  test::pressKey(*window_, GDK_KEY_Tab);
+  test::typeText(*window_, "senha-1234");
+  settle();
+  EXPECT_EQ(screen.emailField().text(), "ana@loja.com");
+  EXPECT_EQ(screen.passwordField().text(), "senha-1234");
+  screenshot("login_keyboard");
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  EXPECT_EQ(actions_->calls, (std::vector<std::string>{"connectivity", "preAuthenticate"}));
+  EXPECT_EQ(actions_->password, "senha-1234");
+}
+
 }  // namespace
+}  // namespace login_screen_test
 }  // namespace pdv

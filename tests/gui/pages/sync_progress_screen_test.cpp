@@ -3,6 +3,7 @@
 #include "tests/gui/support/gate_fixture.h"
 
 namespace pdv {
+namespace sync_progress_screen_test {
 namespace {
 
 using Stage = SyncMascotAnimation::Stage;
@@ -119,4 +120,5 @@ TEST_F(SyncProgressScreenTest, ReducedMotionOrFailureCompletesOneFrameLater) {
 }
 
 }  // namespace
+}  // namespace sync_progress_screen_test
 }  // namespace pdv

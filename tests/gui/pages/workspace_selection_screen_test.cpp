@@ -6,6 +6,7 @@
 #include "tests/gui/support/gate_fixture.h"
 
 namespace pdv {
+namespace workspace_selection_screen_test {
 namespace {
 
 using Step = WorkspaceSelectionScreen::Step;
@@ -181,4 +182,5 @@ TEST_F(WorkspaceSelectionScreenTest, NoStoresScreenSignsOut) {
 }
 
 }  // namespace
+}  // namespace workspace_selection_screen_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include "pdv/app/pdv_app.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/router/gate_state.h"
+#include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/shell/home_shell.h"
 #include "pdv/shell/status_dot.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
+namespace app_sidebar_test {
 namespace {
 
 using D = SidebarDestination;
@@ -124,8 +126,16 @@ class HomeChromeTest : public test::ChromeFixture {
  protected:
   HomeChromeTest()
       : ChromeFixture({overrideWithValue(gateStateProvider, openGate()),
-                       overrideWithValue(syncCelebrationFinishedProvider, true),
-                       overrideWithValue(inboxEnabledProvider, true)}) {}
+                       overrideWithValue(syncCelebrationFinishedProvider, true)}) {}
+
+  // Shows `app` at `location`; its rail, or none without the signed-in frame.
+  AppSidebar* openAt(PdvApp& app, const std::string& location) {
+    showInWindow(app);
+    test::runToCompletion(container_.read(appRouterProvider)->go(location));
+    settle();
+    auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
+    return shell != nullptr ? &shell->sidebar() : nullptr;
+  }
 };
 
 TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
@@ -142,14 +152,11 @@ TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   });
   inbox().setEnabled(true);
   PdvApp app(container_, time_);
-  showInWindow(app);
+  AppSidebar* shown = openAt(app, "/dashboard");
   auto router = container_.read(appRouterProvider);
-  test::runToCompletion(router->go("/dashboard"));
-  settle();
   EXPECT_EQ(router->location(), "/dashboard");
-  auto* shell = dynamic_cast<HomeShell*>(test::findNamed(app, "home-shell"));
-  ASSERT_NE(shell, nullptr);
-  AppSidebar& rail = shell->sidebar();
+  ASSERT_NE(shown, nullptr);
+  AppSidebar& rail = *shown;
   EXPECT_EQ(rail.current(), D::dashboard);
   EXPECT_TRUE(hasClass(*rail.tileFor(D::dashboard), "current"));
   auto* page = app.routerView().currentPage();
@@ -209,5 +216,123 @@ TEST_F(HomeChromeTest, EverySectionHasTheRailAndTheTopBar) {
   settle();
 }
 
+// The rail and the router follow the one inbox switch of the settings: the
+// tile is there exactly when its section opens, every tile leads to its own
+// section, and switching the inbox takes effect at once.
+TEST_F(HomeChromeTest, EveryTileOpensItsSectionWithTheInboxOnAndOff) {
+  signIn("Ana Souza");
+  PdvApp app(container_, time_);
+  AppSidebar* shown = openAt(app, "/customers");
+  ASSERT_NE(shown, nullptr);
+  AppSidebar& rail = *shown;
+  auto router = container_.read(appRouterProvider);
+  auto path = [&router] { return router->snapshot().current.path; };
+
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "inbox on" : "inbox off");
+    inbox().setEnabled(enabled);
+    settle();
+    EXPECT_EQ(rail.tileFor(D::inbox) != nullptr, enabled);
+    for (const D destination : rail.visibleDestinations()) {
+      test::runToCompletion(router->go("/customers"));
+      settle();
+      rail.tileFor(destination)->clicked();
+      settle();
+      EXPECT_EQ(rail.current(), destination) << path();
+      EXPECT_EQ(sidebarDestinationForBranch(router->snapshot().currentBranch), destination);
+    }
+    test::runToCompletion(router->go(PdvRoutes::inboxConversation("c-1")));
+    settle();
+    EXPECT_EQ(path(), enabled ? "/inbox" : "/dashboard");
+  }
+  // Switched off while its section is shown: the section closes at once, and
+  // so does its tile.
+  ASSERT_EQ(path(), "/inbox");
+  inbox().setEnabled(false);
+  settle();
+  EXPECT_EQ(path(), "/dashboard");
+  EXPECT_EQ(rail.tileFor(D::inbox), nullptr);
+  EXPECT_EQ(rail.current(), D::dashboard);
+}
+
+// The store status button reacts on its whole surface: the status dot drawn
+// over the icon's corner takes neither the click nor the tooltip away.
+TEST_F(AppSidebarTest, TheWholeStoreButtonTakesThePointer) {
+  signIn("Ana Souza");
+  chrome().update([](test::ChromeState& s) {
+    s.connection = test::connection(SyncConnectionState::realtime);
+    s.store = test::mixedStore();
+  });
+  AppSidebar sidebar(container_, {});
+  sidebar.set_halign(Gtk::ALIGN_START);
+  OverlayHost& host = showHosted(sidebar);
+  Gtk::Button* item = sidebar.storeStatusItem();
+  ASSERT_NE(item, nullptr);
+  Gtk::Widget* dot = test::findNamed(*item, "sidebar-store-dot");
+  ASSERT_NE(dot, nullptr);
+  int dotX = 0;
+  int dotY = 0;
+  ASSERT_TRUE(dot->translate_coordinates(*item, dot->get_allocated_width() / 2,
+                                         dot->get_allocated_height() / 2, dotX, dotY));
+  const struct {
+    const char* where;
+    int x, y;
+  } points[] = {
+      {"centre", item->get_allocated_width() / 2, item->get_allocated_height() / 2},
+      {"status dot", dotX, dotY},
+      {"edge", 3, 3},
+  };
+  for (const auto& point : points) {
+    SCOPED_TRACE(point.where);
+    pointAt(*item, point.x, point.y, false);
+    EXPECT_EQ(tooltipShown(), "Status da loja: Delivery aberta · Balcão fechada");
+    pointAt(*item, point.x, point.y, true);
+    EXPECT_EQ(host.openCount(), 1u) << "the click opens the store status";
+    host.closeTop();
+    settle();
+  }
+}
+
+// A click right after a tooltip showed: GTK puts the tooltip of a rail tile
+// just under the pointer, over the next tile, and the click must still
+// reach that tile.
+TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
+  signIn("Ana Souza");
+  inbox().setEnabled(true);
+  PdvApp app(container_, time_);
+  AppSidebar* rail = openAt(app, "/customers");
+  ASSERT_NE(rail, nullptr);
+  auto router = container_.read(appRouterProvider);
+  Gtk::Button* customers = rail->tileFor(D::customers);
+  Gtk::Button* inboxTile = rail->tileFor(D::inbox);
+  ASSERT_NE(inboxTile, nullptr);
+  pointAt(*customers, customers->get_allocated_width() / 2, customers->get_allocated_height() / 2,
+          false);
+  ASSERT_EQ(tooltipShown(), "Clientes");
+  // The tooltip covers the middle of the inbox tile.
+  Gtk::Window* tooltip = shownTooltip();
+  ASSERT_NE(tooltip, nullptr);
+  const int x = inboxTile->get_allocated_width() / 2;
+  const int y = inboxTile->get_allocated_height() / 2;
+  int tileX = 0;
+  int tileY = 0;
+  inboxTile->translate_coordinates(*window_, x, y, tileX, tileY);
+  int windowX = 0;
+  int windowY = 0;
+  window_->get_window()->get_origin(windowX, windowY);
+  int tipX = 0;
+  int tipY = 0;
+  tooltip->get_window()->get_origin(tipX, tipY);
+  const Gdk::Rectangle tip(tipX, tipY, tooltip->get_allocated_width(),
+                           tooltip->get_allocated_height());
+  ASSERT_TRUE(tip.get_x() <= windowX + tileX && windowX + tileX < tip.get_x() + tip.get_width() &&
+              tip.get_y() <= windowY + tileY && windowY + tileY < tip.get_y() + tip.get_height())
+      << "the case needs the tooltip over the tile";
+
+  pointAt(*inboxTile, x, y, true, false);
+  EXPECT_EQ(router->snapshot().current.path, "/inbox");
+}
+
 }  // namespace
+}  // namespace app_sidebar_test
 }  // namespace pdv

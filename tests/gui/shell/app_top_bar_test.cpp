@@ -1,9 +1,14 @@
 #include "pdv/shell/app_top_bar.h"
 
+#include <cmath>
+
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
+#include "ui/theme/theme_controller.h"
+#include "ui/theme/theme_mode.h"
 
 namespace pdv {
+namespace app_top_bar_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -160,5 +165,37 @@ TEST_F(AppTopBarTest, DraggingTheFreeSurfaceMovesTheWindow) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "maximize"), 1);
 }
 
+// The window's own buttons take the theme's text colour: dark glyphs on the
+// light bar, light ones on the dark bar.
+TEST_F(AppTopBarTest, WindowControlsFollowTheThemesTextColour) {
+  ThemeController theme(container_);
+  AppTopBar bar(container_, {.titleText = "Painel"});
+  showInWindow(bar, 1280, 120);
+  auto argb = [](Gtk::Widget& widget) {
+    const Gdk::RGBA c = widget.get_style_context()->get_color(widget.get_state_flags());
+    auto channel = [](double v) { return static_cast<Argb>(std::lround(v * 255)); };
+    return channel(c.get_alpha()) << 24 | channel(c.get_red()) << 16 | channel(c.get_green()) << 8 |
+           channel(c.get_blue());
+  };
+  const struct {
+    ThemeMode mode;
+    Argb text;
+    const char* shot;
+  } themes[] = {{ThemeMode::light, 0xFF1E293B, "chrome_top_bar_controls_light"},
+                {ThemeMode::dark, 0xFFF8FAFC, "chrome_top_bar_controls_dark"}};
+  DesktopWindowControls& controls = bar.windowControls();
+  for (const auto& t : themes) {
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(t.mode));
+    settle();
+    for (Gtk::Button* button :
+         {&controls.minimizeButton(), &controls.maximizeButton(), &controls.closeButton()}) {
+      ASSERT_NE(button->get_image(), nullptr);
+      EXPECT_EQ(argb(*button->get_image()), t.text) << t.shot << " " << button->get_tooltip_text();
+    }
+    screenshot(t.shot);
+  }
+}
+
 }  // namespace
+}  // namespace app_top_bar_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/gui/shell/chrome_samples.h"
 
 namespace pdv {
+namespace status_sidebar_test {
 namespace {
 
 using S = SyncConnectionState;
@@ -233,4 +234,5 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
 }
 
 }  // namespace
+}  // namespace status_sidebar_test
 }  // namespace pdv

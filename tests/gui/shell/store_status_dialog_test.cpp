@@ -5,8 +5,10 @@
 #include "pdv/shell/status_dot.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
+#include "tests/support/log_capture.h"
 
 namespace pdv {
+namespace store_status_dialog_test {
 namespace {
 
 using S = SyncConnectionState;
@@ -151,5 +153,68 @@ TEST_F(StoreStatusDialogTest, EachNewErrorIsToastedOnceAndTheLinkOpensThePanel) 
   EXPECT_EQ(toastTexts().back(), "Não foi possível abrir o painel neste dispositivo.");
 }
 
+// Stores nothing: the changes below never get an answer to store.
+class NoStoreSink : public StoreStatusRecordSink {
+ public:
+  Task<void> storeFromServer(StoreModel) override { return ready(); }
+};
+
+// The panel over the real store status command, whose calls fail at once:
+// the socket has just dropped while the indicator still says online.
+class StoreStatusFailureTest : public test::ChromeFixture {
+ protected:
+  StoreStatusFailureTest()
+      : ChromeFixture({
+            overrideWith(storeStatusPanelActionsProvider,
+                         [](Ref& ref) { return storeStatusCommandActions(ref.container()); }),
+            overrideWithValue(storeStatusRecordSinkProvider, std::shared_ptr<StoreStatusRecordSink>(
+                                                                 std::make_shared<NoStoreSink>())),
+            overrideWithValue(activeStoreIdProvider, std::optional<std::string>("s-1")),
+        }) {}
+};
+
+TEST_F(StoreStatusFailureTest, EachFailedChangeIsOneToastAndOneLogLine) {
+  test::LogCapture logs;
+  chrome().update([](test::ChromeState& s) {
+    s.connection = test::connection(S::realtime);
+    s.store = test::closedStore();
+  });
+  Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};
+  OverlayHost& host = showHosted(page);
+  Task<void> closing = StoreStatusDialog::show(page, container_);
+  settle();
+  auto* dialog = dynamic_cast<StoreStatusDialog*>(host.topmost());
+  ASSERT_NE(dialog, nullptr);
+  StoreStatusPanel& panel = dialog->panel();
+  auto failures = [&logs] {
+    std::size_t count = 0;
+    for (const auto& line : logs.lines()) {
+      count += line.message.find("set-store-status") != std::string::npos ? 1 : 0;
+    }
+    return count;
+  };
+  const std::string lost = "Sem conexão com o servidor. Reconecte para mudar o status.";
+
+  // The delivery switch, flipped with the pointer as an operator does.
+  auto* toggle = dynamic_cast<Gtk::Switch*>(
+      test::findNamed(*test::findNamed(panel, "leg-delivery"), "leg-switch"));
+  ASSERT_NE(toggle, nullptr);
+  pointAt(*toggle, toggle->get_allocated_width() / 2, toggle->get_allocated_height() / 2, true);
+  settle();
+  EXPECT_EQ(toastTexts(), (std::vector<std::string>{lost}));
+  EXPECT_EQ(failures(), 1u);
+
+  // "Abrir tudo": the delivery leg fails, balcony is not attempted.
+  ASSERT_NE(panel.allAtOnceButton(), nullptr);
+  ASSERT_TRUE(test::showsText(*panel.allAtOnceButton(), "Abrir tudo"));
+  pointAt(*panel.allAtOnceButton(), 10, 10, true);
+  settle();
+  EXPECT_EQ(toastTexts(), (std::vector<std::string>{lost, lost}));
+  EXPECT_EQ(failures(), 2u);
+  EXPECT_EQ(container_.read(storeStatusCommandProvider), StoreStatusCommandState{});
+  screenshot("chrome_store_status_failed");
+}
+
 }  // namespace
+}  // namespace store_status_dialog_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,6 +70,75 @@ class WidgetFixture : public ::testing::Test {
     }
     image->save(file.string(), "png");
     return file;
+  }
+
+  // Moves the display's real pointer (XTest, through xdotool) to (x, y) of
+  // `widget`, and with `click` presses and releases the first button there
+  // in the same breath: the X server and GDK decide which window and widget
+  // get the events, as for an operator's mouse. With `fromCorner` the
+  // pointer comes from the window's corner, so it enters the widget from
+  // outside.
+  void pointAt(Gtk::Widget& widget, int x, int y, bool click, bool fromCorner = true) {
+    Gtk::Widget* top = widget.get_toplevel();
+    int inTopX = 0;
+    int inTopY = 0;
+    ASSERT_TRUE(widget.translate_coordinates(*top, x, y, inTopX, inTopY));
+    int originX = 0;
+    int originY = 0;
+    top->get_window()->get_origin(originX, originY);
+    auto run = [](std::vector<std::string> argv) {
+      int status = -1;
+      Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);
+      EXPECT_EQ(status, 0) << "xdotool " << argv.at(1);
+    };
+    if (fromCorner) {
+      run({"xdotool", "mousemove", "--sync", std::to_string(originX), std::to_string(originY)});
+      settle();
+    }
+    std::vector<std::string> argv{"xdotool", "mousemove", "--sync",
+                                  std::to_string(originX + inTopX),
+                                  std::to_string(originY + inTopY)};
+    if (click) {
+      argv.insert(argv.end(), {"click", "1"});
+    }
+    run(std::move(argv));
+    settle();
+  }
+
+  // The tooltip window on screen, or none.
+  static Gtk::Window* shownTooltip() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP && window->get_mapped()) {
+        return window;
+      }
+    }
+    return nullptr;
+  }
+
+  // The text of the tooltip on screen, or "" when none shows within `limit`
+  // of real time (GTK waits half a second before showing one).
+  std::string tooltipShown(std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+    std::string text;
+    pumpUntil(
+        [&] {
+          if (Gtk::Window* tooltip = shownTooltip()) {
+            collectText(*tooltip, text);
+          }
+          return !text.empty();
+        },
+        limit);
+    return text;
+  }
+
+  static void collectText(Gtk::Widget& root, std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped()) {
+      text += label->get_text();
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        collectText(*child, text);
+      }
+    }
   }
 
   // The messages of the toasts on screen, oldest first.

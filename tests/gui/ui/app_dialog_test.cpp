@@ -2,22 +2,34 @@
 
 #include "tests/gui/support/widget_fixture.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/theme/theme_controller.h"
 
 namespace pdv {
+namespace app_dialog_test {
 namespace {
 
-Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) {
+// The first widget under `root` (itself included) that `matches`.
+Gtk::Widget* findFirst(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& matches) {
+  if (matches(root)) {
     return &root;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findByName(*child, name)) {
+      if (Gtk::Widget* found = findFirst(*child, matches)) {
         return found;
       }
     }
   }
   return nullptr;
+}
+
+Gtk::Widget* findByName(Gtk::Widget& root, const std::string& name) {
+  return findFirst(root, [&name](Gtk::Widget& w) { return w.get_name() == name; });
+}
+
+Gtk::Widget* findWithClass(Gtk::Widget& root, const std::string& cssClass) {
+  return findFirst(
+      root, [&cssClass](Gtk::Widget& w) { return w.get_style_context()->has_class(cssClass); });
 }
 
 class AppDialogTest : public test::WidgetFixture {
@@ -56,20 +68,7 @@ class AppDialogTest : public test::WidgetFixture {
   void clickBarrier() {
     auto* dialog = host_->topmost();
     ASSERT_NE(dialog, nullptr);
-    std::function<Gtk::Widget*(Gtk::Widget&)> find = [&](Gtk::Widget& w) -> Gtk::Widget* {
-      if (hasClass(w, "pdv-barrier")) {
-        return &w;
-      }
-      if (auto* container = dynamic_cast<Gtk::Container*>(&w)) {
-        for (Gtk::Widget* child : container->get_children()) {
-          if (Gtk::Widget* found = find(*child)) {
-            return found;
-          }
-        }
-      }
-      return nullptr;
-    };
-    Gtk::Widget* barrier = find(*host_);
+    Gtk::Widget* barrier = findWithClass(*host_, "pdv-barrier");
     ASSERT_NE(barrier, nullptr);
     GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
     event->button.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
@@ -136,6 +135,52 @@ TEST_F(AppDialogTest, NarrowWindowUsesTheSmallerTitle) {
   EXPECT_FALSE(hasClass(*dialog->titleLabel(), "title-large"));
   host_->closeTop();
   EXPECT_EQ(test::runToCompletion(std::move(answer)), std::nullopt);
+}
+
+// The body is as tall as its text at the dialog's real width, up to the
+// dialog's maximum; only a longer text scrolls.
+TEST_F(AppDialogTest, TheBodyGrowsWithItsTextAndScrollsOnlyPastTheMaximum) {
+  ThemeController theme(container_);
+  std::string longText;
+  for (int i = 0; i < 30; ++i) {
+    longText += "Uma frase que se repete para encher a caixa de diálogo. ";
+  }
+  const struct {
+    std::string message;
+    bool scrolls;
+  } cases[] = {
+      {"O pedido será cancelado.", false},
+      {"Existem 2 itens pendentes de sincronização.\n\nSe você fechar o aplicativo agora, esses "
+       "dados serão sincronizados quando você abrir novamente.",
+       false},
+      {longText, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.substr(0, 30));
+    auto answer = AppDialog::confirm(page_, "Dados não sincronizados", c.message,
+                                     "Fechar mesmo assim", "Cancelar", nullptr, false, false);
+    settle();
+    auto* dialog = host_->topmost();
+    ASSERT_NE(dialog, nullptr);
+    auto* text = findWithClass(*dialog, "pdv-dialog-message");
+    ASSERT_NE(text, nullptr);
+    auto* body =
+        dynamic_cast<Gtk::ScrolledWindow*>(text->get_ancestor(Gtk::ScrolledWindow::get_type()));
+    ASSERT_NE(body, nullptr);
+    const auto adjustment = body->get_vadjustment();
+    const double hidden = adjustment->get_upper() - adjustment->get_page_size();
+    if (c.scrolls) {
+      EXPECT_GT(hidden, 0);
+      EXPECT_EQ(body->get_allocated_height(), 300);
+    } else {
+      EXPECT_LE(hidden, 0.0) << "the last line is cut";
+      if (c.message.find('\n') != std::string::npos) {
+        screenshot("dialog_pending_sync_question");
+      }
+    }
+    host_->closeTop();
+    EXPECT_EQ(test::runToCompletion(std::move(answer)), std::nullopt);
+  }
 }
 
 TEST_F(AppDialogTest, DialogActionButtonsIgnorePressesWhileLoading) {
@@ -240,4 +285,5 @@ TEST_F(DialogButtonRowTest, LinesFillGreedilyAndHiddenButtonsTakeNoPlace) {
 }
 
 }  // namespace
+}  // namespace app_dialog_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "ui/channels/window_manager.h"
 
 namespace pdv {
+namespace channel_secret_store_test {
 namespace {
 
 using boost::json::value;
@@ -114,4 +115,5 @@ TEST(WindowManagerTest, SetUpSendsTheOptionsAndEventsReachListeners) {
 }
 
 }  // namespace
+}  // namespace channel_secret_store_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
+namespace gtk_app_exit_host_test {
 namespace {
 
 Gtk::Widget* namedWidget(Gtk::Widget& root, const std::string& name) {
@@ -70,4 +71,5 @@ TEST_F(GtkAppExitHostTest, WithoutAWindowToAskOverTheExitGoesOn) {
 }
 
 }  // namespace
+}  // namespace gtk_app_exit_host_test
 }  // namespace pdv

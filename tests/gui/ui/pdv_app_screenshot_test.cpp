@@ -4,6 +4,7 @@
 #include "ui/toast/toast_notifier.h"
 
 namespace pdv {
+namespace pdv_app_screenshot_test {
 namespace {
 
 struct Rgb {
@@ -66,4 +67,5 @@ TEST_F(PdvAppScreenTest, ThemeModeSwitchesTheStyleSheet) {
 }
 
 }  // namespace
+}  // namespace pdv_app_screenshot_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace pdv_router_test {
 namespace {
 
 TEST(PdvRouterTest, StartsOnSignIn) {
@@ -12,4 +13,5 @@ TEST(PdvRouterTest, StartsOnSignIn) {
 }
 
 }  // namespace
+}  // namespace pdv_router_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include "tests/gui/support/widget_fixture.h"
 
 namespace pdv {
+namespace toast_overlay_test {
 namespace {
 
 class ToastOverlayTest : public test::WidgetFixture {
@@ -79,4 +80,5 @@ TEST_F(ToastOverlayTest, CloseControlDismissesOnceEvenWithTheTimer) {
 }
 
 }  // namespace
+}  // namespace toast_overlay_test
 }  // namespace pdv

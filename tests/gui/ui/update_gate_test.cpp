@@ -10,6 +10,7 @@
 #include "tests/gui/support/widget_fixture.h"
 
 namespace pdv {
+namespace update_gate_test {
 namespace {
 
 class UpdateGateTest : public test::WidgetFixture {
@@ -148,4 +149,5 @@ TEST_F(UpdateGateStartTest, ControllersStartAfterTheFirstFrameAndHearTheResume) 
 }
 
 }  // namespace
+}  // namespace update_gate_test
 }  // namespace pdv

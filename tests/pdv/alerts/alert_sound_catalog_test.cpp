@@ -5,6 +5,7 @@
 #include "pdv/alerts/order_notification_service.h"
 
 namespace pdv {
+namespace alert_sound_catalog_test {
 namespace {
 
 TEST(AlertSoundCatalogTest, TheDeliveredListNamesFilesThatExist) {
@@ -41,4 +42,5 @@ TEST(AlertSoundCatalogTest, OnlyPlainPathsInsideTheAssets) {
 }
 
 }  // namespace
+}  // namespace alert_sound_catalog_test
 }  // namespace pdv

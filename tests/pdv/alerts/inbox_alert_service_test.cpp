@@ -9,6 +9,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace inbox_alert_service_test {
 namespace {
 
 class RecordingInboxPlayer : public InboxAlertPlayer {
@@ -127,4 +128,5 @@ TEST(AudioInboxAlertPlayerTest, APlayStopsTheSoundBeforeLoadingTheNext) {
 }
 
 }  // namespace
+}  // namespace inbox_alert_service_test
 }  // namespace pdv

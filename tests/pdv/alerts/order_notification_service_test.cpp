@@ -10,6 +10,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace order_notification_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -187,4 +188,5 @@ TEST_F(OrderNotificationServiceTest, RecentStatusChangesForTheCards) {
 }
 
 }  // namespace
+}  // namespace order_notification_service_test
 }  // namespace pdv

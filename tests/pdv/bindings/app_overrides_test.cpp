@@ -7,6 +7,7 @@
 #include "pdv/store_status/store_status_command.h"
 
 namespace pdv {
+namespace app_overrides_test {
 namespace {
 
 TEST(PdvAppOverridesTest, SyncPullsEveryResourceButKitchenTicketsInOrder) {
@@ -31,4 +32,5 @@ TEST(PdvAppOverridesTest, TheDataSeamsAreBound) {
 }
 
 }  // namespace
+}  // namespace app_overrides_test
 }  // namespace pdv

@@ -26,6 +26,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace pdv_data_overrides_test {
 namespace {
 
 using std::chrono::seconds;
@@ -303,4 +304,5 @@ TEST_F(DataBindingsTest, DividersAndFlavoursComeFromTheRepositories) {
 }
 
 }  // namespace
+}  // namespace pdv_data_overrides_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace chrome_status_texts_test {
 namespace {
 
 using S = SyncConnectionState;
@@ -185,4 +186,5 @@ TEST(ChromeStatusTexts, PrintingRows) {
 }
 
 }  // namespace
+}  // namespace chrome_status_texts_test
 }  // namespace pdv

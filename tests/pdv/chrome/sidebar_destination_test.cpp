@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace sidebar_destination_test {
 namespace {
 
 TEST(SidebarDestination, VisibleValuesLeaveOutTheProfileAndADisabledInbox) {
@@ -78,4 +79,5 @@ TEST(SidebarDestination, InboxBadge) {
 }
 
 }  // namespace
+}  // namespace sidebar_destination_test
 }  // namespace pdv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace store_status_panel_texts_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,4 +90,5 @@ TEST(StoreStatusPanelTexts, TodayLabelAndChoices) {
 }
 
 }  // namespace
+}  // namespace store_status_panel_texts_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/pdv/compose/compose_test_support.h"
 
 namespace pdv {
+namespace combo_test {
 namespace {
 
 using test::kComposeNow;
@@ -318,4 +319,5 @@ TEST(ComboAssemblyTest, SlotExtraFollowsVariationThenProductThenParent) {
 }
 
 }  // namespace
+}  // namespace combo_test
 }  // namespace pdv

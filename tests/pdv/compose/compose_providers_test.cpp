@@ -9,6 +9,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace compose_providers_test {
 namespace {
 
 using test::makeProduct;
@@ -113,4 +114,5 @@ TEST_F(ComposeProvidersTest, FlavourProductsAndUnitProducts) {
 }
 
 }  // namespace
+}  // namespace compose_providers_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/pdv/compose/compose_test_support.h"
 
 namespace pdv {
+namespace divider_test {
 namespace {
 
 using test::kComposeNow;
@@ -201,4 +202,5 @@ TEST(DividerCompatibilityTest, FlavourProductsComeFromTheItemsPairs) {
 }
 
 }  // namespace
+}  // namespace divider_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace product_detail_notifier_test {
 namespace {
 
 using test::groupItem;
@@ -130,4 +131,5 @@ TEST_F(ProductDetailNotifierTest, ClosingTheConfiguratorForgetsEveryChoice) {
 }
 
 }  // namespace
+}  // namespace product_detail_notifier_test
 }  // namespace pdv

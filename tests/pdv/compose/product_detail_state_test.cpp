@@ -6,6 +6,7 @@
 #include "tests/pdv/compose/compose_test_support.h"
 
 namespace pdv {
+namespace product_detail_state_test {
 namespace {
 
 using test::groupItem;
@@ -380,4 +381,5 @@ TEST(ProductDetailStateTest, CartLineMayShowMenuVariationsAndItsOwn) {
 }
 
 }  // namespace
+}  // namespace product_detail_state_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/pdv/compose/compose_test_support.h"
 
 namespace pdv {
+namespace product_line_builder_test {
 namespace {
 
 using test::groupItem;
@@ -183,4 +184,5 @@ TEST(ProductLineBuilderTest, WeighedLineStoresTheScaledQuantity) {
 }
 
 }  // namespace
+}  // namespace product_line_builder_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "pdv/input/currency_field_rules.h"
 
 namespace pdv {
+namespace display_texts_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -188,4 +189,5 @@ TEST(HoldTagContentTest, PaymentHoldWinsOverTheSettingsHolds) {
 }
 
 }  // namespace
+}  // namespace display_texts_test
 }  // namespace pdv

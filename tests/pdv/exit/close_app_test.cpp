@@ -14,6 +14,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace close_app_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,4 +199,5 @@ TEST_F(CloseAppTest, ASyncEngineThatNeverStopsHoldsTheExitForTwoSeconds) {
 }
 
 }  // namespace
+}  // namespace close_app_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "pdv/forms/customer_form_rules.h"
 
 namespace pdv {
+namespace form_rules_test {
 namespace {
 
 CustomerAddress addressAt(std::string street, std::optional<std::string> number,
@@ -441,4 +442,5 @@ TEST(CancellationRulesTest, ReasonsReply) {
 }
 
 }  // namespace
+}  // namespace form_rules_test
 }  // namespace pdv

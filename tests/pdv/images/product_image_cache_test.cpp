@@ -15,6 +15,7 @@
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv {
+namespace product_image_cache_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,4 +199,5 @@ TEST(CoverDecodeSizeTest, CoversTheBoxWithoutUpscaling) {
 }
 
 }  // namespace
+}  // namespace product_image_cache_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace pdv {
+namespace currency_input_formatter_test {
 namespace {
 
 // Types the digits one by one at the end of the field, the way an operator
@@ -99,4 +100,5 @@ TEST(CurrencyInputFormatter, FormatsAndParsesTheBrazilianMoneyText) {
 }
 
 }  // namespace
+}  // namespace currency_input_formatter_test
 }  // namespace pdv

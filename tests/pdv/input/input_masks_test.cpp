@@ -6,6 +6,7 @@
 #include <string>
 
 namespace pdv {
+namespace input_masks_test {
 namespace {
 
 TEST(InputMasks, FormatsDocumentsPhonesAndDigits) {
@@ -126,4 +127,5 @@ TEST(InputMasks, ZipCodeAndDateMasksTakeDigitsOnly) {
 }
 
 }  // namespace
+}  // namespace input_masks_test
 }  // namespace pdv

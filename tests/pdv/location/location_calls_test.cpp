@@ -8,6 +8,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace location_calls_test {
 namespace {
 
 boost::json::object object(const char* text) {
@@ -72,4 +73,5 @@ TEST(LocationCalls, GeocodeParametersAndReplies) {
 }
 
 }  // namespace
+}  // namespace location_calls_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv {
+namespace location_services_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -147,4 +148,5 @@ TEST_F(LocationServicesTest, WithoutAConnectionTheCallsFailQuietly) {
 }
 
 }  // namespace
+}  // namespace location_services_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace pdv {
+namespace place_matcher_test {
 namespace {
 
 using Confidence = PlaceMatchConfidence;
@@ -109,4 +110,5 @@ TEST(PlaceMatcher, MatchesByCanonicalFormThenBySimilarity) {
 }
 
 }  // namespace
+}  // namespace place_matcher_test
 }  // namespace pdv

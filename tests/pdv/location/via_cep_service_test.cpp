@@ -10,6 +10,7 @@
 #include "tools/standin-server/form_calls.h"
 
 namespace pdv {
+namespace via_cep_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -116,4 +117,5 @@ TEST_F(ViaCepServiceTest, UnreachableServiceGivesNothingAndWarns) {
 }
 
 }  // namespace
+}  // namespace via_cep_service_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv::test {
+namespace auto_accept_service_test {
 namespace {
 
 using boost::json::object;
@@ -231,4 +232,5 @@ TEST(AutoAcceptServiceTest, PaymentHoldLabelCountsWholeMinutesLeft) {
 }
 
 }  // namespace
+}  // namespace auto_accept_service_test
 }  // namespace pdv::test

@@ -5,6 +5,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv::test {
+namespace cart_line_test {
 namespace {
 
 OrderItem withStatus(OrderItem item, const char* status) {
@@ -130,4 +131,5 @@ TEST(CartLines, EditRemovalsCountOnlyWhatWasAlreadyOrdered) {
 }
 
 }  // namespace
+}  // namespace cart_line_test
 }  // namespace pdv::test

@@ -12,6 +12,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv::test {
+namespace checkout_preferences_test {
 namespace {
 
 class CheckoutPreferences : public ::testing::Test {
@@ -87,4 +88,5 @@ TEST(FreightById, GivesTheRuleNothingOrTheLoggedError) {
 }
 
 }  // namespace
+}  // namespace checkout_preferences_test
 }  // namespace pdv::test

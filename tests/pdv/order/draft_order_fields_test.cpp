@@ -6,6 +6,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv::test {
+namespace draft_order_fields_test {
 namespace {
 
 using DraftOrderFields = DraftOrderTest;
@@ -159,4 +160,5 @@ TEST_F(DraftOrderFields, AFreightRuleWithoutPriceFailsBeforeChangingAnything) {
 }
 
 }  // namespace
+}  // namespace draft_order_fields_test
 }  // namespace pdv::test

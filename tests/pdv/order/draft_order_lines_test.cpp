@@ -4,6 +4,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv::test {
+namespace draft_order_lines_test {
 namespace {
 
 using DraftOrderLines = DraftOrderTest;
@@ -288,4 +289,5 @@ TEST_F(DraftOrderLines, OperationsPublishTheSameObjectAndIgnoredOnesNothing) {
 }
 
 }  // namespace
+}  // namespace draft_order_lines_test
 }  // namespace pdv::test

@@ -4,6 +4,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv::test {
+namespace draft_order_status_test {
 namespace {
 
 using DraftOrderStatus = DraftOrderTest;
@@ -170,4 +171,5 @@ TEST_F(DraftOrderStatus, OnlinePaymentStatesComeInWithoutTouchingAnythingElse) {
 }
 
 }  // namespace
+}  // namespace draft_order_status_test
 }  // namespace pdv::test

@@ -5,6 +5,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv::test {
+namespace open_orders_test {
 namespace {
 
 class OpenOrders : public DraftOrderTest {
@@ -150,4 +151,5 @@ TEST_F(OpenOrders, TheActiveOrderFollowsTheActiveTabsDraft) {
 }
 
 }  // namespace
+}  // namespace open_orders_test
 }  // namespace pdv::test

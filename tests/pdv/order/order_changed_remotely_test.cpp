@@ -5,6 +5,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv::test {
+namespace order_changed_remotely_test {
 namespace {
 
 class OrderChangedRemotely : public DraftOrderTest {
@@ -132,4 +133,5 @@ TEST_F(OrderChangedRemotely, TheStoredOrderStreamFollowsEveryChange) {
 }
 
 }  // namespace
+}  // namespace order_changed_remotely_test
 }  // namespace pdv::test

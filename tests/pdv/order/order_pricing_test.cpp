@@ -4,6 +4,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv::test {
+namespace order_pricing_test {
 namespace {
 
 using OrderPricing = DraftOrderTest;
@@ -188,4 +189,5 @@ TEST_F(OrderPricing, PreviewLeavesTheDraftAlone) {
 }
 
 }  // namespace
+}  // namespace order_pricing_test
 }  // namespace pdv::test

@@ -6,6 +6,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv::test {
+namespace scheduling_slots_sync_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -59,4 +60,5 @@ TEST_F(SchedulingSlotsOverSync, ResultErrorTimeoutAndNoConnection) {
 }
 
 }  // namespace
+}  // namespace scheduling_slots_sync_test
 }  // namespace pdv::test

@@ -10,6 +10,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv::test {
+namespace scheduling_test {
 namespace {
 
 UtcTime localInstant(int month, int day, int hour, int minute) {
@@ -171,9 +172,11 @@ TEST(SchedulingSlotsServiceTest, SlotTimesAreUtcAndRemainingItemsTruncated) {
 }
 
 }  // namespace
+}  // namespace scheduling_test
 }  // namespace pdv::test
 
 namespace pdv::test {
+namespace scheduling_test {
 namespace {
 
 TEST(SchedulingSlotsServiceTest, TheProviderCallsThroughTheSessionsConnection) {
@@ -189,4 +192,5 @@ TEST(SchedulingSlotsServiceTest, TheProviderCallsThroughTheSessionsConnection) {
 }
 
 }  // namespace
+}  // namespace scheduling_test
 }  // namespace pdv::test

@@ -20,6 +20,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace fiscal_transmission_health_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -237,4 +238,5 @@ TEST_F(FiscalHealthBindingTest, FollowsTheTenantsUnsentFiscalItemsWhileTheStoreI
 }
 
 }  // namespace
+}  // namespace fiscal_transmission_health_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace gate_redirect_test {
 namespace {
 
 GateState signedIn(int stores, bool active = false) {
@@ -92,4 +93,5 @@ TEST(PdvRouterTest, BuildsPaths) {
 }
 
 }  // namespace
+}  // namespace gate_redirect_test
 }  // namespace pdv

@@ -4,6 +4,7 @@
 #include "tests/pdv/session/auth_test_support.h"
 
 namespace pdv {
+namespace auth_notifier_test {
 namespace {
 
 using test::SessionFixture;
@@ -297,4 +298,5 @@ TEST_F(AuthNotifierTest, LogoutKeepsOrClearsWhatIsStored) {
 }
 
 }  // namespace
+}  // namespace auth_notifier_test
 }  // namespace pdv

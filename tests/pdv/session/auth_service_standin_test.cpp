@@ -12,6 +12,7 @@
 #include "tools/standin-server/standin_auth.h"
 
 namespace pdv {
+namespace auth_service_standin_test {
 namespace {
 
 constexpr const char* kDemoDir = PDV_SOURCE_DIR "/tools/standin-server/demo";
@@ -207,4 +208,5 @@ TEST_F(AuthServiceStandinTest, ASuccessThatIsNotAnObjectIsAFormatError) {
 }
 
 }  // namespace
+}  // namespace auth_service_standin_test
 }  // namespace pdv

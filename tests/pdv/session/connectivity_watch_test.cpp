@@ -6,6 +6,7 @@
 #include "pdv/session/connectivity_monitor.h"
 
 namespace pdv {
+namespace connectivity_watch_test {
 namespace {
 
 // The sync engine hears the platform monitor's changes while subscribed and
@@ -36,4 +37,5 @@ TEST(GioConnectivityWatchTest, OnlineWhenAnyKindIsNotNone) {
 }
 
 }  // namespace
+}  // namespace connectivity_watch_test
 }  // namespace pdv

@@ -14,6 +14,7 @@
 #include "tools/standin-server/standin_auth.h"
 
 namespace pdv {
+namespace offline_sign_in_standin_test {
 namespace {
 
 constexpr const char* kDemoDir = PDV_SOURCE_DIR "/tools/standin-server/demo";
@@ -135,4 +136,5 @@ TEST_F(OfflineSignInStandinTest, OfflineSignInNeedsTheSameIdentityAndASynchronis
 }
 
 }  // namespace
+}  // namespace offline_sign_in_standin_test
 }  // namespace pdv

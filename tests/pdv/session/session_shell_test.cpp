@@ -8,6 +8,7 @@
 #include "tests/pdv/session/auth_test_support.h"
 
 namespace pdv {
+namespace session_shell_test {
 namespace {
 
 class RecordingSyncPort : public SessionSyncPort {
@@ -113,4 +114,5 @@ TEST_F(SessionShellTest, TwoStoresWaitForTheOperatorsChoiceBeforeConnecting) {
 }
 
 }  // namespace
+}  // namespace session_shell_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace sync_progress_celebration_test {
 namespace {
 
 class CelebrationTest : public ::testing::Test {
@@ -78,4 +79,5 @@ TEST_F(CelebrationTest, GateArmsWhenReadyAndResetsWhenNot) {
 }
 
 }  // namespace
+}  // namespace sync_progress_celebration_test
 }  // namespace pdv

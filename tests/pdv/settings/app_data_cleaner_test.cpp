@@ -9,6 +9,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace app_data_cleaner_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,4 +115,5 @@ TEST_F(AppDataCleanerTest, RefusesToRunWithoutItsOwnDataDirectory) {
 }
 
 }  // namespace
+}  // namespace app_data_cleaner_test
 }  // namespace pdv

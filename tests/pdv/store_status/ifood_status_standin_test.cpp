@@ -8,6 +8,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv {
+namespace ifood_status_standin_test {
 namespace {
 
 // The service against the stand-in server's merchant status endpoint.
@@ -61,4 +62,5 @@ TEST_F(IfoodStatusStandinTest, TheStoreIdCannotAddressAnotherResource) {
 }
 
 }  // namespace
+}  // namespace ifood_status_standin_test
 }  // namespace pdv

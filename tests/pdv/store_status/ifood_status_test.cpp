@@ -17,6 +17,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace ifood_status_test {
 namespace {
 
 std::optional<IfoodStatus> readReply(const char* text) {
@@ -285,4 +286,5 @@ TEST_F(IfoodStatusServiceTest, TheProviderMakesNoRequestWithoutAToken) {
 }
 
 }  // namespace
+}  // namespace ifood_status_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace store_clock_test {
 namespace {
 
 using std::chrono::seconds;
@@ -97,4 +98,5 @@ TEST_F(StoreClockTest, ReleasingTheStatusClockStopsTheTicksBehindIt) {
 }
 
 }  // namespace
+}  // namespace store_clock_test
 }  // namespace pdv

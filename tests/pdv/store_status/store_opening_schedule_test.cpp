@@ -13,6 +13,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv {
+namespace store_opening_schedule_test {
 namespace {
 
 constexpr const char* kZone = "America/Sao_Paulo";  // UTC-3 all year since 2019
@@ -242,4 +243,5 @@ TEST(StoreOpeningSchedule, SummaryCombinesBothLegs) {
 }
 
 }  // namespace
+}  // namespace store_opening_schedule_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace store_status_choice_test {
 namespace {
 
 StoreLegStatus leg(bool isAuto, bool within, bool shiftsToday, bool change) {
@@ -98,4 +99,5 @@ TEST(StoreStatusChoice, RepliesAndTheirMessages) {
 }
 
 }  // namespace
+}  // namespace store_status_choice_test
 }  // namespace pdv

@@ -14,8 +14,10 @@
 #include "pdv/store_status/store_status_view.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/pdv/store_status/kiosk_store.h"
+#include "tools/standin-server/store_status_calls.h"
 
 namespace pdv {
+namespace store_status_command_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -192,5 +194,88 @@ TEST_F(StoreStatusCommandTest, FailuresEndInTheOperatorsMessageAndChangeNothingL
   EXPECT_EQ(sink_->stored.size(), 2u);
 }
 
+// The status panel shows each new message and clears it at once; the command
+// must still know that delivery failed, and each failure is one message and
+// one log line naming the call.
+TEST_F(StoreStatusCommandTest, AFailureIsOneMessageAndOneLogLineWhileTheScreenClearsIt) {
+  ASSERT_TRUE(connect());
+  auto providers = container();
+  StoreStatusCommand& command = providers->read(storeStatusCommandProvider.notifier());
+  std::vector<std::string> shown;
+  ProviderSubscription screen =
+      providers->listen(storeStatusCommandProvider, [&](const StoreStatusCommandState& state) {
+        if (state.errorMessage) {
+          shown.push_back(*state.errorMessage);
+          command.clearError();
+        }
+      });
+  auto warnings = [this] {
+    std::vector<std::string> found;
+    for (const auto& line : logs_.lines()) {
+      if (line.level == spdlog::level::warn && line.logger == kStoreStatusLoggerName) {
+        found.push_back(line.message);
+      }
+    }
+    return found;
+  };
+
+  answer(RpcReply::error("forbidden", "Sem permissão"));
+  await(command.applyBoth(StoreStatusChoice::closed));
+  EXPECT_EQ(server_->rpcCalls().size(), 1u) << "balcony is not attempted";
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Você não tem permissão para mudar o status da loja."}));
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_NE(warnings()[0].find("set-store-status delivery"), std::string::npos) << warnings()[0];
+  EXPECT_NE(warnings()[0].find("Sem permissão (code: forbidden)"), std::string::npos)
+      << warnings()[0];
+
+  // An answer that cannot be read: the type of the failure, never its text.
+  answer(RpcReply::result(boost::json::object{{"id", "store-2"}}));
+  await(command.apply(StoreLeg::balcony, StoreStatusChoice::opened));
+  EXPECT_EQ(shown.size(), 2u);
+  ASSERT_EQ(warnings().size(), 2u);
+  EXPECT_NE(warnings()[1].find("Store status update failed (set-store-status balcony)"),
+            std::string::npos)
+      << warnings()[1];
+}
+
+// What the demo server does with the call: its own store row changes, and
+// the answer is the whole record, which the terminal stores.
+TEST_F(StoreStatusCommandTest, TheDemoServerChangesItsStoreAndAnswersWithIt) {
+  boost::json::object row = storeJson();
+  row["config"].as_object()["balcony"].as_object()["status"] = "closed";
+  server_->setRows(ResourceType::stores, boost::json::array{row});
+  standin::installStoreStatusCalls(*server_);
+  ASSERT_TRUE(connect());
+  auto providers = container();
+  StoreStatusCommand& command = providers->read(storeStatusCommandProvider.notifier());
+
+  await(command.applyBoth(StoreStatusChoice::opened));
+  EXPECT_EQ(command.state(), StoreStatusCommandState{});
+  ASSERT_EQ(sink_->stored.size(), 2u);
+  const StoreModel& answered = sink_->stored.back();
+  EXPECT_EQ(answered.id, "store-2");
+  for (const auto& leg : {answered.config.delivery.status, answered.config.balcony.status}) {
+    EXPECT_EQ(leg, "opened");
+  }
+  EXPECT_EQ(answered.config.delivery.statusMode, "manual");
+  const auto& served = server_->rows(ResourceType::stores).at(0).as_object();
+  EXPECT_EQ(boost::json::serialize(served.at("config").at("balcony")),
+            R"({"status":"opened","status_mode":"manual","min_time":0,"max_time":0})");
+
+  await(command.apply(StoreLeg::delivery, StoreStatusChoice::automatic));
+  EXPECT_EQ(sink_->stored.back().config.delivery.statusMode, "auto");
+  EXPECT_EQ(sink_->stored.back().config.delivery.status, "opened") << "left to the schedule";
+
+  // Another store of the server, or none: refused, nothing stored.
+  providers =
+      container({overrideWithValue(activeStoreIdProvider, std::optional<std::string>("x"))});
+  StoreStatusCommand& other = providers->read(storeStatusCommandProvider.notifier());
+  await(other.apply(StoreLeg::delivery, StoreStatusChoice::closed));
+  EXPECT_EQ(other.state().errorMessage, "Não foi possível atualizar o status da loja.");
+  EXPECT_EQ(sink_->stored.size(), 3u);
+}
+
 }  // namespace
+}  // namespace store_status_command_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/pdv/store_status/kiosk_store.h"
 
 namespace pdv {
+namespace store_status_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -173,4 +174,5 @@ TEST_F(StoreStatusServiceTest, GivesUpAfterTwelveSecondsAndFailsWithoutAConnecti
 }
 
 }  // namespace
+}  // namespace store_status_service_test
 }  // namespace pdv

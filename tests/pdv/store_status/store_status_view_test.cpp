@@ -12,6 +12,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace store_status_view_test {
 namespace {
 
 using std::chrono::seconds;
@@ -80,4 +81,5 @@ TEST_F(StoreStatusViewTest, AManualLegIgnoresItsHoursAndNoStoreGivesNoView) {
 }
 
 }  // namespace
+}  // namespace store_status_view_test
 }  // namespace pdv

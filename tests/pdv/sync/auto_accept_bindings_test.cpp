@@ -23,6 +23,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace auto_accept_bindings_test {
 namespace {
 
 using boost::json::array;
@@ -139,4 +140,5 @@ TEST_F(AutoAcceptBindingsTest, AcceptedOrderIsRecordedByTheOrderAlerts) {
 }
 
 }  // namespace
+}  // namespace auto_accept_bindings_test
 }  // namespace pdv

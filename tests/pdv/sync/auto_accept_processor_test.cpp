@@ -14,6 +14,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
+namespace auto_accept_processor_test {
 namespace {
 
 using boost::json::array;
@@ -200,4 +201,5 @@ TEST_F(AutoAcceptProcessorTest, UnreadableSettingsSkipTheWholeBatch) {
 }
 
 }  // namespace
+}  // namespace auto_accept_processor_test
 }  // namespace pdv::test

@@ -17,6 +17,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace handshake_reconnect_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -98,4 +99,5 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
 }
 
 }  // namespace
+}  // namespace handshake_reconnect_test
 }  // namespace pdv

@@ -27,6 +27,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace pdv_sync_bindings_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -370,4 +371,5 @@ TEST_F(PdvSyncBindingsTest, ASettlingFailureIsLoggedAndDoesNotBlock) {
 }
 
 }  // namespace
+}  // namespace pdv_sync_bindings_test
 }  // namespace pdv

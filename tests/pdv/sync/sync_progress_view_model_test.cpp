@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace sync_progress_view_model_test {
 namespace {
 
 using Bar = SyncProgressViewModel::Bar;
@@ -99,4 +100,5 @@ TEST(SyncProgressViewModelTest, EveryResourceHasALowerCaseSyncingLine) {
 }
 
 }  // namespace
+}  // namespace sync_progress_view_model_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace install_attempt_log_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -118,4 +119,5 @@ TEST_F(InstallAttemptLogTest, TheErrorLogIsEmptiedOnlyWhenOverItsLimit) {
 }
 
 }  // namespace
+}  // namespace install_attempt_log_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "pdv/update/update_screen_texts.h"
 
 namespace pdv {
+namespace release_notes_test {
 namespace {
 
 using K = ReleaseNoteKind;
@@ -119,4 +120,5 @@ TEST(UpdateState, BlocksTheInterfaceInTheUpdatePhases) {
 }
 
 }  // namespace
+}  // namespace release_notes_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace store_update_controller_test {
 namespace {
 
 TEST(StoreUpdateControllerTest, UnboundReadNamesTheMissingBinding) {
@@ -56,4 +57,5 @@ TEST(StoreUpdateControllerTest, StaysIdleAndReleasesItsPartsWithItsProvider) {
 }
 
 }  // namespace
+}  // namespace store_update_controller_test
 }  // namespace pdv

@@ -26,6 +26,7 @@
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv {
+namespace update_controller_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -339,4 +340,5 @@ TEST_F(UpdateControllerTest, ALaunchAfterAFailedInstallationWaitsForTheRegularPo
 }
 
 }  // namespace
+}  // namespace update_controller_test
 }  // namespace pdv

@@ -18,6 +18,7 @@
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv {
+namespace update_download_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -201,4 +202,5 @@ TEST_F(UpdateDownloadTest, TheFileNameAndTheAddressAreChecked) {
 }
 
 }  // namespace
+}  // namespace update_download_test
 }  // namespace pdv

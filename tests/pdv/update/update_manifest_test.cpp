@@ -5,6 +5,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace update_manifest_test {
 namespace {
 
 UpdateManifest read(std::string_view text) {
@@ -49,4 +50,5 @@ TEST(UpdateManifest, RefusesMissingOrWronglyTypedFields) {
 }
 
 }  // namespace
+}  // namespace update_manifest_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace version_compare_test {
 namespace {
 
 TEST(VersionCompare, OrdersReleasesAndPreReleases) {
@@ -55,4 +56,5 @@ TEST(VersionCompare, ParsesTheParts) {
 }
 
 }  // namespace
+}  // namespace version_compare_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 
 namespace pdv {
+namespace delivered_batch_finisher_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -292,4 +293,5 @@ TEST_F(DeliveredBatchFinisherTest, LeavingTheScreenStopsBeforeFinishingAndBetwee
 }
 
 }  // namespace
+}  // namespace delivered_batch_finisher_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace fiscal_emission_handler_test {
 namespace {
 
 using test::pumpPending;
@@ -143,4 +144,5 @@ TEST_F(FiscalEmissionHandlerTest, AScreenLeftDuringTheInformationEndsTheFlow) {
 }
 
 }  // namespace
+}  // namespace fiscal_emission_handler_test
 }  // namespace pdv

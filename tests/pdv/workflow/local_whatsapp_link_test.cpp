@@ -4,6 +4,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace local_whatsapp_link_test {
 namespace {
 
 TEST(LocalWhatsAppLinkTest, OnlyTheMessengerAndWebSchemesReachTheDesktop) {
@@ -21,4 +22,5 @@ TEST(LocalWhatsAppLinkTest, OnlyTheMessengerAndWebSchemesReachTheDesktop) {
 }
 
 }  // namespace
+}  // namespace local_whatsapp_link_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/core/sync/sync_test_harness.h"
 
 namespace pdv {
+namespace marketplace_calls_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -207,4 +208,5 @@ TEST_F(MarketplaceCallsTest, WithoutAConnectionTheCallsFailAsResults) {
 }
 
 }  // namespace
+}  // namespace marketplace_calls_test
 }  // namespace pdv

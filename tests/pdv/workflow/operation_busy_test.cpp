@@ -6,6 +6,7 @@
 #include "tests/pdv/order/order_test_support.h"
 
 namespace pdv {
+namespace operation_busy_test {
 namespace {
 
 using test::pumpPending;
@@ -52,4 +53,5 @@ TEST(OperationBusyTest, BusyWhileAnyOpenTabHoldsLines) {
 }
 
 }  // namespace
+}  // namespace operation_busy_test
 }  // namespace pdv

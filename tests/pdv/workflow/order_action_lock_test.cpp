@@ -8,6 +8,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace order_action_lock_test {
 namespace {
 
 using test::pumpPending;
@@ -57,4 +58,5 @@ TEST_F(OrderActionLockTest, AFailingActionFreesItsKeyAndFailsTheCaller) {
 }
 
 }  // namespace
+}  // namespace order_action_lock_test
 }  // namespace pdv

@@ -12,6 +12,7 @@
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 
 namespace pdv {
+namespace order_cancellation_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -249,4 +250,5 @@ TEST(CancellationReasonsCatalogTest, OwnDeliveryReasonsOnlyWhenTheStoreDelivers)
 }
 
 }  // namespace
+}  // namespace order_cancellation_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/pdv/workflow/workflow_harness.h"
 
 namespace pdv {
+namespace order_finish_test {
 namespace {
 
 OrderPayment pix(std::int64_t cents, bool invoice = false) {
@@ -141,4 +142,5 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
 }
 
 }  // namespace
+}  // namespace order_finish_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/pdv/workflow/workflow_harness.h"
 
 namespace pdv {
+namespace order_pin_gate_test {
 namespace {
 
 Task<bool> typePin(std::shared_ptr<PinVerificationService> service, std::string pin,
@@ -177,4 +178,5 @@ TEST_F(OrderPinGateTest, OfflineARequiredPinRefusesWithoutAskingAndAnEditIsNotSa
 }
 
 }  // namespace
+}  // namespace order_pin_gate_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
+namespace order_quick_actions_test {
 namespace {
 
 using Action = OrderQuickAction;
@@ -186,4 +187,5 @@ TEST(LocalWhatsAppTest, TheAppSchemeFallsBackToTheWebAddress) {
 }
 
 }  // namespace
+}  // namespace order_quick_actions_test
 }  // namespace pdv

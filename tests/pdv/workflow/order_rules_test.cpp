@@ -6,6 +6,7 @@
 #include "pdv/workflow/order_validation.h"
 
 namespace pdv {
+namespace order_rules_test {
 namespace {
 
 OrderItem anyLine() {
@@ -141,4 +142,5 @@ TEST(OrderDisplayFilterTest, ChannelSwitchThenTypeSwitch) {
 }
 
 }  // namespace
+}  // namespace order_rules_test
 }  // namespace pdv

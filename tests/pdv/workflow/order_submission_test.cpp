@@ -5,6 +5,7 @@
 #include "tests/pdv/workflow/workflow_harness.h"
 
 namespace pdv {
+namespace order_submission_test {
 namespace {
 
 using test::pumpPending;
@@ -259,9 +260,11 @@ TEST_F(OrderSubmissionTest, LeavingTheScreenDuringTheSaveStillSavesWithoutPrompt
 }
 
 }  // namespace
+}  // namespace order_submission_test
 }  // namespace pdv
 
 namespace pdv {
+namespace order_submission_test {
 namespace {
 
 class OrderSubmissionLinkTest : public OrderSubmissionTest {
@@ -349,4 +352,5 @@ TEST_F(OrderSubmissionTest, TransitionSavesTheBuiltOrderAnnouncesAndPrintsWhenAs
 }
 
 }  // namespace
+}  // namespace order_submission_test
 }  // namespace pdv

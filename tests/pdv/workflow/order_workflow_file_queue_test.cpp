@@ -14,6 +14,7 @@
 #include "tests/pdv/workflow/workflow_harness.h"
 
 namespace pdv {
+namespace order_workflow_file_queue_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -93,4 +94,5 @@ TEST_F(OrderWorkflowFileQueueTest, AnOrderTooLargeForTheQueueIsNotSavedAndTheDra
 }
 
 }  // namespace
+}  // namespace order_workflow_file_queue_test
 }  // namespace pdv

@@ -9,6 +9,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace people_probe_test {
+
 namespace {
 
 using Outcome = pdv::test::ProbeOutcome;
@@ -95,3 +97,5 @@ TEST(PeopleProbe, ReadsRecordsAndKeepsSecretsOut) {
 }
 
 }  // namespace
+
+}  // namespace people_probe_test

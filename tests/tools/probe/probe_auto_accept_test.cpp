@@ -4,6 +4,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_auto_accept_test {
+
 namespace {
 
 constexpr const char* kHeldPix =
@@ -40,3 +42,5 @@ TEST(ProbeAutoAcceptTest, RulesAnswerAsOneJsonValue) {
 }
 
 }  // namespace
+
+}  // namespace probe_auto_accept_test

@@ -12,6 +12,8 @@
 #include "core/models/json/json_text.h"
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_catalog_test {
+
 namespace {
 
 using Outcome = pdv::test::ProbeOutcome;
@@ -134,3 +136,5 @@ TEST(PdvProbeCatalog, RulesAnswerFromTheShell) {
 }
 
 }  // namespace
+
+}  // namespace probe_catalog_test

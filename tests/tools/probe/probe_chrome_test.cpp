@@ -6,6 +6,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_chrome_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -64,3 +66,5 @@ TEST(ProbeChrome, RefusesArgumentsItCannotRead) {
 }
 
 }  // namespace
+
+}  // namespace probe_chrome_test

@@ -10,6 +10,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_compose_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -120,3 +122,5 @@ TEST(PdvProbeCompose, DividedItemSharesRoundTripThroughTheCalls) {
 }
 
 }  // namespace
+
+}  // namespace probe_compose_test

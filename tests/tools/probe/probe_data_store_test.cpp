@@ -6,6 +6,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_data_store_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -47,3 +49,5 @@ TEST(ProbeDataStoreTest, PureRulesAnswerFromTheShell) {
 }
 
 }  // namespace
+
+}  // namespace probe_data_store_test

@@ -6,6 +6,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_dialogs_test {
 namespace {
 
 using test::runProbeChild;
@@ -35,4 +36,5 @@ TEST(PdvProbeDialogs, DecodeSizeDisputeAndFiscalTexts) {
 }
 
 }  // namespace
+}  // namespace probe_dialogs_test
 }  // namespace pdv

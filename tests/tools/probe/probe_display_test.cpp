@@ -7,6 +7,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_display_test {
 namespace {
 
 using test::runProbeChild;
@@ -55,4 +56,5 @@ TEST(PdvProbeDisplay, DatesBadgesTablesAndMoneyField) {
 }
 
 }  // namespace
+}  // namespace probe_display_test
 }  // namespace pdv

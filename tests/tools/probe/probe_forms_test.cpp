@@ -6,6 +6,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_forms_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -69,3 +71,5 @@ TEST(ProbeForms, MalformedInputIsAFormatError) {
 }
 
 }  // namespace
+
+}  // namespace probe_forms_test

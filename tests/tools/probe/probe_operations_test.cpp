@@ -10,6 +10,8 @@
 #include "tests/support/json_golden.h"
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_operations_test {
+
 namespace {
 
 using Outcome = pdv::test::ProbeOutcome;
@@ -128,3 +130,5 @@ TEST(PdvProbeOperations, CallsTheRules) {
 }
 
 }  // namespace
+
+}  // namespace probe_operations_test

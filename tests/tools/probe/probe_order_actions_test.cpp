@@ -6,6 +6,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_order_actions_test {
 namespace {
 
 using test::runProbeChild;
@@ -66,4 +67,5 @@ TEST(PdvProbeOrderActions, QuickActionsCancellationAndFeeRules) {
 }
 
 }  // namespace
+}  // namespace probe_order_actions_test
 }  // namespace pdv

@@ -9,6 +9,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_order_lines_test {
+
 namespace {
 
 using Outcome = pdv::test::ProbeOutcome;
@@ -188,3 +190,5 @@ TEST(PdvProbeOrderItem, PricingRulesFromTheShell) {
 }
 
 }  // namespace
+
+}  // namespace probe_order_lines_test

@@ -6,6 +6,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_order_operations_test {
 namespace {
 
 using test::runProbeChild;
@@ -65,4 +66,5 @@ TEST(PdvProbeOrderOperations, ValidationFilterAndPrinting) {
 }
 
 }  // namespace
+}  // namespace probe_order_operations_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_order_workflow_test {
 namespace {
 
 using test::runProbeChild;
@@ -75,4 +76,5 @@ TEST(PdvProbeOrderWorkflow, ServiceChargeOfATableOrder) {
 }
 
 }  // namespace
+}  // namespace probe_order_workflow_test
 }  // namespace pdv

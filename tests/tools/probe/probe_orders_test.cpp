@@ -11,6 +11,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_orders_test {
 namespace {
 
 using test::runProbeChild;
@@ -125,4 +126,5 @@ TEST(PdvProbeOrders, ConversionsAndSearchCodes) {
 }
 
 }  // namespace
+}  // namespace probe_orders_test
 }  // namespace pdv

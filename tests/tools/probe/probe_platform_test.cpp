@@ -7,6 +7,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_platform_test {
+
 namespace {
 
 using Outcome = pdv::test::ProbeOutcome;
@@ -61,3 +63,5 @@ TEST(PdvProbePlatform, ErrorTextsValidatorsAndVerifier) {
 }
 
 }  // namespace
+
+}  // namespace probe_platform_test

@@ -6,6 +6,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_store_and_input_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -67,3 +69,5 @@ TEST(ProbeStoreAndInput, CallsTheRulesWithJsonArguments) {
 }
 
 }  // namespace
+
+}  // namespace probe_store_and_input_test

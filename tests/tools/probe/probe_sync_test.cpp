@@ -3,6 +3,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_sync_test {
+
 namespace {
 
 TEST(ProbeSyncTest, SyncRulesAnswerAsOneJsonValue) {
@@ -41,3 +43,5 @@ TEST(ProbeSyncTest, SyncRulesAnswerAsOneJsonValue) {
 }
 
 }  // namespace
+
+}  // namespace probe_sync_test

@@ -7,6 +7,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_test {
+
 namespace {
 
 using Outcome = pdv::test::ProbeOutcome;
@@ -84,3 +86,5 @@ TEST(PdvProbe, CallsAndApplicationErrors) {
 }
 
 }  // namespace
+
+}  // namespace probe_test

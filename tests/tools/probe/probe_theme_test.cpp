@@ -3,6 +3,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_theme_test {
+
 namespace {
 
 TEST(ProbeThemeTest, StatusAndOperationColours) {
@@ -25,3 +27,5 @@ TEST(ProbeThemeTest, StatusAndOperationColours) {
 }
 
 }  // namespace
+
+}  // namespace probe_theme_test

@@ -6,6 +6,8 @@
 
 #include "tests/tools/probe/probe_child.h"
 
+namespace probe_update_test {
+
 namespace {
 
 using pdv::test::runProbeChild;
@@ -47,3 +49,5 @@ TEST(ProbeUpdate, CallsTheRulesWithJsonArguments) {
 }
 
 }  // namespace
+
+}  // namespace probe_update_test

@@ -10,6 +10,7 @@
 #include "tests/core/models/people_fixtures.h"
 
 namespace pdv {
+namespace sign_in_records_test {
 namespace {
 
 using test::people::compact;
@@ -184,4 +185,5 @@ TEST(AuthUser, RoundTripDefaultsAndStrictness) {
 }
 
 }  // namespace
+}  // namespace sign_in_records_test
 }  // namespace pdv

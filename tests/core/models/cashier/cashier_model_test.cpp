@@ -7,6 +7,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv {
+namespace cashier_model_test {
 namespace {
 
 const char* kOpen = R"({"id":"c","tenant_id":"t","store_id":"s","user_id":"u",
@@ -42,4 +43,5 @@ TEST(CashierModelTest, ReaderRequiresTheOpeningFields) {
 }
 
 }  // namespace
+}  // namespace cashier_model_test
 }  // namespace pdv

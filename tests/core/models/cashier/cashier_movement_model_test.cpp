@@ -10,6 +10,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace cashier_movement_model_test {
 namespace {
 
 // The two things the movement asks of a payment method.
@@ -120,4 +121,5 @@ TEST(CashierMovementModelTest, ReaderRequiresItsKeys) {
 }
 
 }  // namespace
+}  // namespace cashier_movement_model_test
 }  // namespace pdv

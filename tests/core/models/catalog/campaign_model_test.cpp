@@ -16,6 +16,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace campaign_model_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -248,4 +249,5 @@ TEST(CampaignModel, RequiredKeysFailTheWholeCampaign) {
 }
 
 }  // namespace
+}  // namespace campaign_model_test
 }  // namespace pdv

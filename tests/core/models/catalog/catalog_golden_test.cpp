@@ -22,6 +22,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace catalog_golden_test {
 namespace {
 
 using RoundTrip = std::function<boost::json::object(const boost::json::object&)>;
@@ -79,4 +80,5 @@ TEST(CatalogGolden, SparseRecordsGetTheirDefaultsAndOmissions) {
 }
 
 }  // namespace
+}  // namespace catalog_golden_test
 }  // namespace pdv

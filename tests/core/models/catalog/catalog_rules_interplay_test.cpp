@@ -10,6 +10,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace catalog_rules_interplay_test {
 namespace {
 
 TEST(CatalogRulesInterplay, RequiredGroupsMinOverCompositionGroups) {
@@ -43,4 +44,5 @@ TEST(CatalogRulesInterplay, PdvFeeAndChannelDiscountOfAPaymentMethod) {
 }
 
 }  // namespace
+}  // namespace catalog_rules_interplay_test
 }  // namespace pdv

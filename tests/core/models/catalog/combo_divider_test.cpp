@@ -5,6 +5,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace combo_divider_test {
 namespace {
 
 TEST(ComboModel, PriceAtStoreNeedsAnActiveRowOfThatStore) {
@@ -48,4 +49,5 @@ TEST(DividerModel, FillingPairsCountOnlyCompleteCombinations) {
 }
 
 }  // namespace
+}  // namespace combo_divider_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace payment_model_test {
 namespace {
 
 PaymentModel method(const std::string& fields) {
@@ -112,4 +113,5 @@ TEST(PaymentModel, ReaderFailures) {
 }
 
 }  // namespace
+}  // namespace payment_model_test
 }  // namespace pdv

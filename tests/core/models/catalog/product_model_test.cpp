@@ -10,6 +10,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace product_model_test {
 namespace {
 
 ProductModel product(const std::string& fields) {
@@ -148,4 +149,5 @@ TEST(ComplementModel, UnitInDividerIsHeldNegatedAndCategoriesAreExact) {
 }
 
 }  // namespace
+}  // namespace product_model_test
 }  // namespace pdv

@@ -15,6 +15,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace sales_channel_keys_test {
 namespace {
 
 struct RowType {
@@ -97,4 +98,5 @@ TEST(SalesChannelKeys, GoldenRecordsCarryTheirChannels) {
 }
 
 }  // namespace
+}  // namespace sales_channel_keys_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace schedule_group_model_test {
 namespace {
 
 using date::March;
@@ -117,4 +118,5 @@ TEST(ScheduleGroupModel, InactiveFlagAndColourPlayNoPart) {
 }
 
 }  // namespace
+}  // namespace schedule_group_model_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "tests/core/models/catalog/catalog_fixture.h"
 
 namespace pdv {
+namespace store_view_test {
 namespace {
 
 template <typename Record>
@@ -70,4 +71,5 @@ TEST(StoreView, FreightRuleKeepsItsOtherListsWhole) {
 }
 
 }  // namespace
+}  // namespace store_view_test
 }  // namespace pdv

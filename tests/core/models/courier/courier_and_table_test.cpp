@@ -6,6 +6,7 @@
 #include "tests/core/models/people_fixtures.h"
 
 namespace pdv {
+namespace courier_and_table_test {
 namespace {
 
 using test::people::compact;
@@ -73,4 +74,5 @@ TEST(CourierAndTable, ClearingTheAccountOfACopyLeavesEverythingElse) {
 }
 
 }  // namespace
+}  // namespace courier_and_table_test
 }  // namespace pdv

@@ -16,6 +16,7 @@
 #include "tests/core/models/people_fixtures.h"
 
 namespace pdv {
+namespace courier_service_readers_test {
 namespace {
 
 using test::people::compact;
@@ -306,4 +307,5 @@ TEST(CourierServiceWriters, AdjustmentAndInput) {
 }
 
 }  // namespace
+}  // namespace courier_service_readers_test
 }  // namespace pdv

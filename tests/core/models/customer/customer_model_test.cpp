@@ -6,6 +6,7 @@
 #include "tests/core/models/people_fixtures.h"
 
 namespace pdv {
+namespace customer_model_test {
 namespace {
 
 using test::people::compact;
@@ -152,4 +153,5 @@ TEST(CustomerAddress, NameDefaultAndFormattedLine) {
 }
 
 }  // namespace
+}  // namespace customer_model_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace fiscal_document_model_test {
 namespace {
 
 boost::json::object document() {
@@ -63,4 +64,5 @@ TEST(FiscalDocumentModelTest, ReaderRequiresNumberSeriesAndStatus) {
 }
 
 }  // namespace
+}  // namespace fiscal_document_model_test
 }  // namespace pdv

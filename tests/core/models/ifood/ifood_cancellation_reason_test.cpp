@@ -6,6 +6,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace ifood_cancellation_reason_test {
 namespace {
 
 TEST(IfoodCancellationReasonTest, ReadsOnlyTextCodesUnderCamelCaseKeys) {
@@ -22,4 +23,5 @@ TEST(IfoodCancellationReasonTest, ReadsOnlyTextCodesUnderCamelCaseKeys) {
 }
 
 }  // namespace
+}  // namespace ifood_cancellation_reason_test
 }  // namespace pdv

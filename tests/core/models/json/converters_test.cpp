@@ -11,6 +11,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv {
+namespace converters_test {
 namespace {
 
 // Independent oracle for local times: the C library's own conversion, which
@@ -193,4 +194,5 @@ TEST(StringFromDynamicConverterTest, TableOfValues) {
 }
 
 }  // namespace
+}  // namespace converters_test
 }  // namespace pdv

@@ -6,6 +6,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv {
+namespace iso_date_time_test {
 namespace {
 
 TEST(IsoDateTimeTest, KeepsZoneLessTextsZoneLessAndNormalisesZonedOnesToUtc) {
@@ -53,4 +54,5 @@ TEST(IsoDateTimeTest, RefusesWhatTheSharedParserRefuses) {
 }
 
 }  // namespace
+}  // namespace iso_date_time_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "core/models/json/record_writer.h"
 
 namespace pdv {
+namespace record_reader_writer_test {
 namespace {
 
 // A block with one required key, to see nested failures.
@@ -284,4 +285,5 @@ TEST(JsonText, RealsInShortestFormAndInvalidTextFails) {
 }
 
 }  // namespace
+}  // namespace record_reader_writer_test
 }  // namespace pdv

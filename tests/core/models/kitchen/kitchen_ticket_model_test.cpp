@@ -6,6 +6,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace kitchen_ticket_model_test {
 namespace {
 
 boost::json::object ticket() {
@@ -45,4 +46,5 @@ TEST(KitchenTicketModelTest, RequiredKeys) {
 }
 
 }  // namespace
+}  // namespace kitchen_ticket_model_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace pdv {
+namespace log_level_test {
 namespace {
 
 TEST(LogLevelTest, MapsEveryLoggerLevel) {
@@ -31,4 +32,5 @@ TEST(LogLevelTest, PositionIsTheSeverityOrderAndTextNamesTheEnumeration) {
 }
 
 }  // namespace
+}  // namespace log_level_test
 }  // namespace pdv

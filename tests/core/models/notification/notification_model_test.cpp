@@ -6,6 +6,7 @@
 #include "core/models/json/json_text.h"
 
 namespace pdv {
+namespace notification_model_test {
 namespace {
 
 TEST(NotificationModelTest, DefaultedKeysStillRefuseWrongTypes) {
@@ -24,4 +25,5 @@ TEST(NotificationModelTest, DefaultedKeysStillRefuseWrongTypes) {
 }
 
 }  // namespace
+}  // namespace notification_model_test
 }  // namespace pdv

@@ -10,6 +10,7 @@
 #include "core/models/order/order_model.h"
 
 namespace pdv {
+namespace order_blocks_test {
 namespace {
 
 boost::json::object jsonObject(std::string_view text) {
@@ -171,4 +172,5 @@ TEST(OrderBlocksTest, DeliveryAreaTakesTheFirstFilledNameAsStored) {
 }
 
 }  // namespace
+}  // namespace order_blocks_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "core/utils/order_control_codes.h"
 
 namespace pdv {
+namespace order_extensions_test {
 namespace {
 
 CustomerAddress addressAt(std::optional<double> lat, std::optional<double> lng,
@@ -256,4 +257,5 @@ TEST(OrderControlCodesTest, ParsesHashSearches) {
 }
 
 }  // namespace
+}  // namespace order_extensions_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "tests/support/json_golden.h"
 
 namespace pdv {
+namespace order_golden_test {
 namespace {
 
 using RoundTrip = std::function<boost::json::object(const boost::json::object&)>;
@@ -132,4 +133,5 @@ TEST(OrderWireGoldenTest, ServerOrderTakesTheMemoryPricing) {
 }
 
 }  // namespace
+}  // namespace order_golden_test
 }  // namespace pdv

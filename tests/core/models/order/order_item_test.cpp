@@ -8,6 +8,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace order_item_test {
 namespace {
 
 using testing::jsonObject;
@@ -366,4 +367,5 @@ TEST(OrderProductDisplay, NameOfPlainProductsAndGridVariations) {
 }
 
 }  // namespace
+}  // namespace order_item_test
 }  // namespace pdv

@@ -14,6 +14,7 @@
 #include "tests/support/fixtures.h"
 
 namespace pdv {
+namespace order_model_test {
 namespace {
 
 boost::json::object jsonObject(std::string_view text) {
@@ -358,4 +359,5 @@ TEST(OrderModelTest, PaymentValuesComeFromThePayments) {
 }
 
 }  // namespace
+}  // namespace order_model_test
 }  // namespace pdv

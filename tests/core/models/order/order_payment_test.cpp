@@ -9,6 +9,7 @@
 #include "tests/core/models/order/order_line_test_support.h"
 
 namespace pdv {
+namespace order_payment_test {
 namespace {
 
 using testing::jsonObject;
@@ -196,4 +197,5 @@ TEST(OrderPaymentValues, OnlinePaymentsHoldTheOrderUntilPaid) {
 }
 
 }  // namespace
+}  // namespace order_payment_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/core/models/people_fixtures.h"
 
 namespace pdv {
+namespace people_records_test {
 namespace {
 
 using test::people::compact;
@@ -175,4 +176,5 @@ TEST(PeopleRecords, ManagerPinIsAskedOnlyByActiveListedGroupsWithAPin) {
 }
 
 }  // namespace
+}  // namespace people_records_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "core/models/printer/printer_config_load.h"
 
 namespace pdv {
+namespace printer_config_test {
 namespace {
 
 boost::json::object object(const std::string& text) {
@@ -173,4 +174,5 @@ TEST(BluetoothPrinterModelTest, ReadsOnlyWhatIsPresent) {
 }
 
 }  // namespace
+}  // namespace printer_config_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 
 namespace pdv {
+namespace settings_model_test {
 namespace {
 
 SettingsModel read(const char* text) {
@@ -108,4 +109,5 @@ TEST(SettingsModelTest, DayStartHourIsNotRangeChecked) {
 }
 
 }  // namespace
+}  // namespace settings_model_test
 }  // namespace pdv

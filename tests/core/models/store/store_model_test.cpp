@@ -16,6 +16,7 @@
 #include "tests/support/log_capture.h"
 
 namespace pdv {
+namespace store_model_test {
 namespace {
 
 using test::people::compact;
@@ -349,4 +350,5 @@ TEST(StoreModelSecrets, DisplayFormMasksTheCodes) {
 }
 
 }  // namespace
+}  // namespace store_model_test
 }  // namespace pdv

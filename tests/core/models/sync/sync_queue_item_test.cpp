@@ -13,6 +13,7 @@
 #include "core/sync/server_clock.h"
 
 namespace pdv {
+namespace sync_queue_item_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -227,4 +228,5 @@ TEST(SyncQueueItemTest, RequiredKeysMustBePresentAndOfTheirType) {
 }
 
 }  // namespace
+}  // namespace sync_queue_item_test
 }  // namespace pdv

@@ -18,6 +18,7 @@
 #include "tools/standin-server/fault_switches.h"
 
 namespace pdv {
+namespace sync_fault_scenarios_test {
 namespace {
 
 using standin::PushFault;
@@ -216,4 +217,5 @@ TEST_F(SyncOfflineTest, ARestartWithAnUnconfirmedPushDeliversItOnce) {
 }
 
 }  // namespace
+}  // namespace sync_fault_scenarios_test
 }  // namespace pdv

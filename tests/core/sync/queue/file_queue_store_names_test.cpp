@@ -15,6 +15,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace file_queue_store_names_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,4 +100,5 @@ TEST_F(FileQueueStoreNamesTest, EnqueueRefusesIdsThatAreNotPlainNames) {
 }
 
 }  // namespace
+}  // namespace file_queue_store_names_test
 }  // namespace pdv

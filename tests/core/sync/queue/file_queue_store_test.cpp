@@ -18,6 +18,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace file_queue_store_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -259,4 +260,5 @@ TEST_F(FileQueueStoreTest, WithoutADataDirectoryEveryOperationFails) {
 }
 
 }  // namespace
+}  // namespace file_queue_store_test
 }  // namespace pdv

@@ -8,6 +8,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
+namespace courier_pairing_prompt_test {
 namespace {
 
 struct FakeBoard : CourierPairingBoard {
@@ -187,4 +188,5 @@ TEST(CourierAccountLabelTest, NameElseFormattedPhone) {
 }
 
 }  // namespace
+}  // namespace courier_pairing_prompt_test
 }  // namespace pdv

@@ -5,6 +5,7 @@
 #include "tests/pdv/workflow/support/recording_ports.h"
 
 namespace pdv {
+namespace fiscal_emission_dialog_test {
 namespace {
 
 constexpr const char* kValidCpf = "52998224725";
@@ -553,4 +554,5 @@ TEST_F(FiscalEmissionInfoDialogTest, AReprintRunsOnceAtATimeAndItsButtonWaitsFor
 }
 
 }  // namespace
+}  // namespace fiscal_emission_dialog_test
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
+namespace fiscal_pending_dialog_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -186,4 +187,5 @@ TEST(FiscalPendingTextsTest, TimeLeftAndAgeReadInWholeUnits) {
 }
 
 }  // namespace
+}  // namespace fiscal_pending_dialog_test
 }  // namespace pdv

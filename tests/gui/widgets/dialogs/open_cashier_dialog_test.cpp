@@ -8,6 +8,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
+namespace open_cashier_dialog_test {
 namespace {
 
 struct OpenCall {
@@ -222,4 +223,5 @@ TEST_F(OpenCashierDialogTest, AnOpeningThatEndsAfterTheDialogClosedTouchesNothin
 }
 
 }  // namespace
+}  // namespace open_cashier_dialog_test
 }  // namespace pdv

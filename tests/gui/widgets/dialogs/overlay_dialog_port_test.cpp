@@ -13,6 +13,7 @@
 #include "tests/pdv/workflow/support/recording_ports.h"
 
 namespace pdv {
+namespace overlay_dialog_port_test {
 namespace {
 
 using test::runToCompletion;
@@ -247,4 +248,5 @@ TEST_F(OverlayDialogPortTest, DeliveredNotesTicksByModeAndAnswersTheChosenOrders
 }
 
 }  // namespace
+}  // namespace overlay_dialog_port_test
 }  // namespace pdv

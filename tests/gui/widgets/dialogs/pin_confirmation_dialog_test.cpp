@@ -6,6 +6,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
+namespace pin_confirmation_dialog_test {
 namespace {
 
 // The server's side of "pin-verify": records each call and answers it when
@@ -162,4 +163,5 @@ TEST_F(PinConfirmationDialogTest, WhileCheckingOnlyTheCloseControlWorks) {
 }
 
 }  // namespace
+}  // namespace pin_confirmation_dialog_test
 }  // namespace pdv

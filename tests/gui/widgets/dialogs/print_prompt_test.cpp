@@ -9,6 +9,7 @@
 #include "tests/gui/widgets/dialogs/recording_services.h"
 
 namespace pdv {
+namespace print_prompt_test {
 namespace {
 
 using test::RecordingDispatcher;
@@ -255,4 +256,5 @@ TEST_F(PrintPromptTest, TheFinishQuestionNamesTheOrderAndItsTotal) {
 }
 
 }  // namespace
+}  // namespace print_prompt_test
 }  // namespace pdv

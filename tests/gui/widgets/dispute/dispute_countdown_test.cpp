@@ -5,6 +5,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
+namespace dispute_countdown_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -164,4 +165,5 @@ TEST_F(DisputeItemCardTest, MissingValuesShowDashesAndTheKindOfLine) {
 }
 
 }  // namespace
+}  // namespace dispute_countdown_test
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "tests/support/temp_home.h"
 
 namespace pdv {
+namespace cached_product_image_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -218,4 +219,5 @@ TEST(DecodeCoverPictureTest, RefusesWhatItCannotDecodeSafely) {
 }
 
 }  // namespace
+}  // namespace cached_product_image_test
 }  // namespace pdv

@@ -1,0 +1,493 @@
+#include "tools/standin-server/inbox_calls.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "base/encoding/base64.h"
+#include "core/models/json/json_text.h"
+#include "core/models/json/utc_date_time_converter.h"
+#include "tools/standin-server/standin_server.h"
+
+namespace pdv::standin {
+
+namespace {
+
+constexpr const char* kActions[] = {
+    "inbox-instances",      "inbox-conversations", "inbox-messages",     "inbox-send",
+    "inbox-start",          "inbox-read",          "inbox-resolve",      "inbox-bot",
+    "inbox-find",           "inbox-link-order",    "inbox-ignored-list", "inbox-ignored-add",
+    "inbox-ignored-remove", "customer-summary",
+};
+
+// How long "pause" keeps the bot quiet.
+constexpr auto kBotPause = std::chrono::hours(1);
+
+std::string digitsOf(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    }
+  }
+  return digits;
+}
+
+// A Brazilian number with its country code, or nothing.
+std::optional<std::string> normalisedPhone(std::string_view text) {
+  std::string digits = digitsOf(text);
+  if (digits.size() == 10 || digits.size() == 11) {
+    digits = "55" + digits;
+  }
+  if ((digits.size() != 12 && digits.size() != 13) || !digits.starts_with("55")) {
+    return std::nullopt;
+  }
+  return digits;
+}
+
+RpcReply missing(std::string_view key) {
+  return RpcReply::error("bad_request", std::string(key) + " é obrigatório");
+}
+
+RpcReply conversationNotFound() {
+  return RpcReply::error("not_found", "Conversa não encontrada");
+}
+
+std::string preview(const std::string& text) {
+  return text.size() <= 120 ? text : text.substr(0, 120);
+}
+
+}  // namespace
+
+std::shared_ptr<InboxCalls> InboxCalls::install(StandinServer& server) {
+  auto state = std::make_shared<InboxCalls>(server);
+  for (const char* action : kActions) {
+    server.handleRpc(action, [state](const RpcCall& call) { return state->answer(call); });
+  }
+  return state;
+}
+
+std::string InboxCalls::nextId(const char* prefix) {
+  return std::string(prefix) + std::to_string(++counter_);
+}
+
+void InboxCalls::addInstance(boost::json::object instance) {
+  instances_.push_back(std::move(instance));
+}
+
+void InboxCalls::addConversation(boost::json::object conversation) {
+  const std::string id = jsonText(conversation, "id");
+  if (auto* existing = findConversation(id)) {
+    *existing = std::move(conversation);
+  } else {
+    conversations_.push_back(std::move(conversation));
+  }
+}
+
+void InboxCalls::addMessage(boost::json::object message) {
+  if (jsonText(message, "id").empty()) {
+    message["id"] = nextId("msg-");
+  }
+  auto& list = messages_[jsonText(message, "conversation_id")];
+  if (!message.contains("seq")) {
+    message["seq"] = static_cast<std::int64_t>(list.size() + 1);
+  }
+  list.push_back(std::move(message));
+}
+
+void InboxCalls::addIgnoredNumber(boost::json::object number) {
+  ignored_.push_back(std::move(number));
+}
+
+void InboxCalls::setCustomerSummary(const std::string& customerId, boost::json::object summary) {
+  summaries_[customerId] = std::move(summary);
+}
+
+void InboxCalls::putMedia(const std::string& messageId, std::string bytes, std::string mime) {
+  server_.inboxMedia().put("/" + messageId, std::move(bytes), std::move(mime));
+}
+
+boost::json::object* InboxCalls::findConversation(const std::string& id) {
+  const auto it = std::find_if(conversations_.begin(), conversations_.end(),
+                               [&](const auto& c) { return jsonText(c, "id") == id; });
+  return it == conversations_.end() ? nullptr : &*it;
+}
+
+std::optional<boost::json::object> InboxCalls::conversation(const std::string& id) const {
+  const auto it = std::find_if(conversations_.begin(), conversations_.end(),
+                               [&](const auto& c) { return jsonText(c, "id") == id; });
+  return it == conversations_.end() ? std::nullopt : std::optional(*it);
+}
+
+std::vector<boost::json::object> InboxCalls::messages(const std::string& conversationId) const {
+  const auto it = messages_.find(conversationId);
+  return it == messages_.end() ? std::vector<boost::json::object>{} : it->second;
+}
+
+std::optional<std::string> InboxCalls::linkedOrder(const std::string& conversationId) const {
+  const auto it = orderLinks_.find(conversationId);
+  return it == orderLinks_.end() ? std::nullopt : std::optional(it->second);
+}
+
+boost::json::object InboxCalls::appendMessage(boost::json::object& conversation,
+                                              boost::json::object message) {
+  const std::string now = UtcDateTimeConverter::toJson(server_.now());
+  message["conversation_id"] = jsonText(conversation, "id");
+  if (!message.contains("created_at")) {
+    message["created_at"] = now;
+  }
+  addMessage(message);
+  message = messages_[jsonText(conversation, "id")].back();
+  conversation["last_message_at"] = message["created_at"];
+  conversation["last_message_preview"] = preview(jsonText(message, "text"));
+  conversation["updated_at"] = now;
+  return message;
+}
+
+boost::json::object InboxCalls::sendText(boost::json::object& conversation, const std::string& text,
+                                         const std::string& clientToken) {
+  // A retried send with the same token gets the message it already made.
+  for (const auto& message : messages_[jsonText(conversation, "id")]) {
+    if (!clientToken.empty() && jsonText(message, "client_token") == clientToken) {
+      return message;
+    }
+  }
+  // An operator answering takes the conversation over from the bot.
+  if (jsonText(conversation, "state") != "human") {
+    conversation["state"] = "human";
+    conversation["state_reason"] = nullptr;
+    conversation["state_changed_at"] = UtcDateTimeConverter::toJson(server_.now());
+  }
+  boost::json::object message{
+      {"direction", "out"}, {"author", "operator"}, {"kind", "text"},
+      {"text", text},       {"status", "sent"},     {"provider_message_id", nextId("wamid-")},
+  };
+  if (!clientToken.empty()) {
+    message["client_token"] = clientToken;
+  }
+  return appendMessage(conversation, std::move(message));
+}
+
+boost::json::object InboxCalls::receive(const std::string& conversationId,
+                                        const std::string& text) {
+  boost::json::object* conversation = findConversation(conversationId);
+  if (conversation == nullptr) {
+    throw std::invalid_argument("no conversation " + conversationId);
+  }
+  boost::json::object message =
+      appendMessage(*conversation, boost::json::object{{"direction", "in"},
+                                                       {"author", "customer"},
+                                                       {"kind", "text"},
+                                                       {"text", text},
+                                                       {"status", "received"},
+                                                       {"provider_message_id", nextId("wamid-")}});
+  const auto* unread = conversation->if_contains("unread_count");
+  (*conversation)["unread_count"] =
+      (unread != nullptr && unread->is_int64() ? unread->get_int64() : 0) + 1;
+  if (jsonText(*conversation, "state") != "waiting") {
+    (*conversation)["state"] = "waiting";
+    (*conversation)["state_reason"] = "customer_message";
+    (*conversation)["state_changed_at"] = UtcDateTimeConverter::toJson(server_.now());
+  }
+  pushConversation(conversationId);
+  return message;
+}
+
+void InboxCalls::pushConversation(const std::string& id) {
+  const boost::json::object* conversation = findConversation(id);
+  if (conversation == nullptr) {
+    return;
+  }
+  boost::json::object event{{"type", "conversation"},
+                            {"conversation_id", id},
+                            {"state", jsonText(*conversation, "state")}};
+  for (const char* key : {"state_reason", "store_id", "last_message_at", "last_message_preview"}) {
+    if (const auto* value = conversation->if_contains(key);
+        value != nullptr && value->is_string()) {
+      event[key] = *value;
+    }
+  }
+  const auto* unread = conversation->if_contains("unread_count");
+  event["unread_count"] = unread != nullptr && unread->is_int64() ? unread->get_int64() : 0;
+  if (const auto* muted = conversation->if_contains("bot_muted_until");
+      muted != nullptr && muted->is_string()) {
+    event["bot_muted_until"] = *muted;
+  }
+  const auto* stopped = conversation->if_contains("bot_stopped");
+  event["bot_stopped"] = stopped != nullptr && stopped->is_bool() && stopped->get_bool();
+  server_.sendInboxData(boost::json::array{event});
+}
+
+std::optional<RpcReply> InboxCalls::answer(const RpcCall& call) {
+  const boost::json::object& frame = call.frame;
+  const std::string& action = call.action;
+  const std::string now = UtcDateTimeConverter::toJson(server_.now());
+
+  if (action == "inbox-instances") {
+    return RpcReply::result(boost::json::object{
+        {"instances", boost::json::array(instances_.begin(), instances_.end())}});
+  }
+  if (action == "inbox-conversations") {
+    const std::string state = jsonText(frame, "state");
+    std::vector<boost::json::object> listed;
+    for (const auto& conversation : conversations_) {
+      if (state.empty() || jsonText(conversation, "state") == state) {
+        listed.push_back(conversation);
+      }
+    }
+    // Newest activity first (UTC texts of one form compare as times).
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+      return jsonText(a, "last_message_at") > jsonText(b, "last_message_at");
+    });
+    const auto* limit = frame.if_contains("limit");
+    const std::size_t max = limit != nullptr && limit->is_int64() && limit->get_int64() > 0
+                                ? static_cast<std::size_t>(limit->get_int64())
+                                : 100;
+    listed.resize(std::min(listed.size(), max));
+    return RpcReply::result(
+        boost::json::object{{"conversations", boost::json::array(listed.begin(), listed.end())}});
+  }
+  if (action == "inbox-ignored-list") {
+    return RpcReply::result(
+        boost::json::object{{"numbers", boost::json::array(ignored_.begin(), ignored_.end())}});
+  }
+  if (action == "inbox-ignored-add") {
+    const auto phone = normalisedPhone(jsonText(frame, "phone"));
+    if (!phone) {
+      return RpcReply::error("validation", "Telefone inválido");
+    }
+    for (const auto& number : ignored_) {
+      if (jsonText(number, "phone") == *phone) {
+        return RpcReply::result(number);
+      }
+    }
+    boost::json::object number{{"id", nextId("ign-")}, {"phone", *phone}, {"created_at", now}};
+    if (const std::string label = jsonText(frame, "label"); !label.empty()) {
+      number["label"] = label;
+    }
+    ignored_.push_back(number);
+    return RpcReply::result(std::move(number));
+  }
+  if (action == "inbox-ignored-remove") {
+    const std::string id = jsonText(frame, "number_id");
+    const auto removed =
+        std::erase_if(ignored_, [&](const auto& n) { return jsonText(n, "id") == id; });
+    if (removed == 0) {
+      return RpcReply::error("not_found", "Número não encontrado");
+    }
+    return RpcReply::result(boost::json::object{});
+  }
+  if (action == "customer-summary") {
+    const std::string customerId = jsonText(frame, "customer_id");
+    if (customerId.empty()) {
+      return missing("customer_id");
+    }
+    if (const auto it = summaries_.find(customerId); it != summaries_.end()) {
+      return RpcReply::result(it->second);
+    }
+    return RpcReply::result(boost::json::object{{"orders_count", 0},
+                                                {"canceled_count", 0},
+                                                {"average_ticket_cents", nullptr},
+                                                {"first_order_at", nullptr},
+                                                {"last_order_at", nullptr},
+                                                {"recent_orders", boost::json::array{}},
+                                                {"top_products", boost::json::array{}}});
+  }
+  if (action == "inbox-find") {
+    const std::string orderId = jsonText(frame, "order_id");
+    const std::string phone = digitsOf(jsonText(frame, "phone"));
+    for (const auto& conversation : conversations_) {
+      const std::string id = jsonText(conversation, "id");
+      const std::string customer = digitsOf(jsonText(conversation, "customer_phone"));
+      const bool byOrder = !orderId.empty() && linkedOrder(id) == orderId;
+      // The same number written with or without the country code.
+      const bool byPhone = phone.size() >= 10 && customer.size() >= 10 &&
+                           (customer.ends_with(phone) || phone.ends_with(customer));
+      if (byOrder || byPhone) {
+        return RpcReply::result(boost::json::object{{"conversation", conversation}});
+      }
+    }
+    return RpcReply::result(boost::json::object{{"conversation", nullptr}});
+  }
+  if (action == "inbox-start") {
+    const std::string instanceKey = jsonText(frame, "instance");
+    const auto instance = std::find_if(instances_.begin(), instances_.end(), [&](const auto& i) {
+      return jsonText(i, "instance") == instanceKey;
+    });
+    if (instance == instances_.end()) {
+      return RpcReply::error("not_found", "Número de WhatsApp não encontrado");
+    }
+    const auto phone = normalisedPhone(jsonText(frame, "phone"));
+    if (!phone) {
+      return RpcReply::error("validation", "Telefone inválido");
+    }
+    const std::string text = jsonText(frame, "text");
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+      return RpcReply::error("validation", "Mensagem vazia");
+    }
+    boost::json::object* conversation = nullptr;
+    for (auto& candidate : conversations_) {
+      if (jsonText(candidate, "instance_name") == instanceKey &&
+          jsonText(candidate, "customer_phone") == *phone) {
+        conversation = &candidate;
+      }
+    }
+    if (conversation == nullptr) {
+      boost::json::object created{{"id", nextId("conv-")},
+                                  {"channel", "whatsapp"},
+                                  {"provider", "standin"},
+                                  {"instance_name", instanceKey},
+                                  {"chat_id", *phone + "@s.whatsapp.net"},
+                                  {"customer_phone", *phone},
+                                  {"state", "human"},
+                                  {"unread_count", 0},
+                                  {"bot_stopped", false},
+                                  {"created_at", now},
+                                  {"customer_avatar_url", nullptr}};
+      if (const auto* address = instance->if_contains("store_address")) {
+        created["store_address"] = *address;
+      }
+      if (const auto* stores = instance->if_contains("store_ids");
+          stores != nullptr && stores->is_array() && !stores->get_array().empty()) {
+        created["store_id"] = stores->get_array().front();
+      }
+      conversations_.push_back(std::move(created));
+      conversation = &conversations_.back();
+    }
+    boost::json::object message = sendText(*conversation, text, jsonText(frame, "client_token"));
+    const std::string id = jsonText(*conversation, "id");
+    boost::json::object reply{{"conversation", *conversation}, {"message", std::move(message)}};
+    pushConversation(id);
+    return RpcReply::result(std::move(reply));
+  }
+
+  // The rest work on one conversation.
+  const std::string id = jsonText(frame, "conversation_id");
+  if (id.empty()) {
+    return missing("conversation_id");
+  }
+  boost::json::object* conversation = findConversation(id);
+  if (conversation == nullptr) {
+    return conversationNotFound();
+  }
+  if (action == "inbox-messages") {
+    const auto& all = messages_[id];
+    std::size_t end = all.size();
+    if (const std::string before = jsonText(frame, "before"); !before.empty()) {
+      const auto it = std::find_if(all.begin(), all.end(),
+                                   [&](const auto& m) { return jsonText(m, "id") == before; });
+      end = static_cast<std::size_t>(it - all.begin());
+    }
+    const auto* limit = frame.if_contains("limit");
+    const std::size_t size = limit != nullptr && limit->is_int64() && limit->get_int64() > 0
+                                 ? static_cast<std::size_t>(limit->get_int64())
+                                 : 30;
+    const std::size_t begin = end > size ? end - size : 0;
+    boost::json::object page{
+        {"messages", boost::json::array(all.begin() + static_cast<long>(begin),
+                                        all.begin() + static_cast<long>(end))}};
+    page["next_before"] = begin > 0 ? boost::json::value(jsonText(all[begin], "id")) : nullptr;
+    return RpcReply::result(std::move(page));
+  }
+  if (action == "inbox-link-order") {
+    const std::string orderId = jsonText(frame, "order_id");
+    if (orderId.empty()) {
+      return missing("order_id");
+    }
+    const bool linked = orderLinks_.emplace(id, orderId).second;
+    return RpcReply::result(boost::json::object{{"linked", linked}});
+  }
+  if (action == "inbox-send") {
+    const std::string text = jsonText(frame, "text");
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+      return RpcReply::error("validation", "Mensagem vazia");
+    }
+    boost::json::object message = sendText(*conversation, text, jsonText(frame, "client_token"));
+    pushConversation(id);
+    return RpcReply::result(std::move(message));
+  }
+  if (action == "inbox-read") {
+    (*conversation)["unread_count"] = 0;
+  } else if (action == "inbox-resolve") {
+    (*conversation)["state"] = "closed";
+    (*conversation)["state_reason"] = nullptr;
+    (*conversation)["state_changed_at"] = now;
+  } else if (action == "inbox-bot") {
+    const std::string botAction = jsonText(frame, "bot_action");
+    if (botAction == "pause") {
+      (*conversation)["state"] = "human";
+      (*conversation)["bot_muted_until"] = UtcDateTimeConverter::toJson(server_.now() + kBotPause);
+    } else if (botAction == "resume") {
+      (*conversation)["state"] = "bot";
+      (*conversation)["bot_muted_until"] = nullptr;
+      (*conversation)["bot_stopped"] = false;
+    } else if (botAction == "stop") {
+      (*conversation)["state"] = "human";
+      (*conversation)["bot_stopped"] = true;
+    } else {
+      return RpcReply::error("bad_request", "bot_action inválida");
+    }
+    (*conversation)["state_reason"] = nullptr;
+    (*conversation)["state_changed_at"] = now;
+  }
+  (*conversation)["updated_at"] = now;
+  boost::json::object reply = *conversation;
+  pushConversation(id);
+  return RpcReply::result(std::move(reply));
+}
+
+void InboxCalls::loadDemo(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("inbox demo not found: " + file.string());
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const boost::json::value parsed = parseJsonText(text.str());
+  const boost::json::object& demo = parsed.as_object();
+  const auto list = [&](const char* key) -> const boost::json::array& {
+    static const boost::json::array kEmpty;
+    const auto* value = demo.if_contains(key);
+    return value != nullptr && value->is_array() ? value->get_array() : kEmpty;
+  };
+  for (const auto& instance : list("instances")) {
+    addInstance(instance.as_object());
+  }
+  for (const auto& conversation : list("conversations")) {
+    addConversation(conversation.as_object());
+  }
+  for (const auto& element : list("messages")) {
+    boost::json::object message = element.as_object();
+    if (const auto* ago = message.if_contains("minutes_ago"); ago != nullptr && ago->is_int64()) {
+      message["created_at"] =
+          UtcDateTimeConverter::toJson(server_.now() - std::chrono::minutes(ago->get_int64()));
+      message.erase("minutes_ago");
+    }
+    boost::json::object* conversation = findConversation(jsonText(message, "conversation_id"));
+    if (conversation == nullptr) {
+      throw std::runtime_error("inbox demo: message of an unknown conversation");
+    }
+    appendMessage(*conversation, std::move(message));
+  }
+  for (const auto& number : list("ignored_numbers")) {
+    addIgnoredNumber(number.as_object());
+  }
+  if (const auto* summaries = demo.if_contains("customer_summaries");
+      summaries != nullptr && summaries->is_object()) {
+    for (const auto& [customerId, summary] : summaries->get_object()) {
+      setCustomerSummary(customerId, summary.as_object());
+    }
+  }
+  for (const auto& element : list("media")) {
+    const boost::json::object& medium = element.as_object();
+    const auto bytes = base64Decode(jsonText(medium, "base64"));
+    if (!bytes) {
+      throw std::runtime_error("inbox demo: media not in Base64");
+    }
+    putMedia(jsonText(medium, "message_id"), std::string(bytes->begin(), bytes->end()),
+             jsonText(medium, "mime"));
+  }
+}
+
+}  // namespace pdv::standin

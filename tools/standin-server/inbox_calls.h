@@ -1,0 +1,83 @@
+#pragma once
+// The server's side of the WhatsApp inbox, in memory: the tenant's numbers
+// (instances), conversations with their messages, ignored numbers, order
+// links and customer summaries. It answers the fourteen inbox remote calls,
+// sends an inbox push to the terminals that asked for them after every
+// change of a conversation, and serves media over "/inbox-media/<id>".
+//
+// Records are kept in their wire form (JSON objects) so tests can hand in
+// odd ones and read back exactly what a terminal would receive.
+
+#include <boost/json/object.hpp>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pdv::standin {
+
+class StandinServer;
+struct RpcCall;
+struct RpcReply;
+
+class InboxCalls {
+ public:
+  // Installs the fourteen handlers; they share the returned state, which
+  // the handlers keep alive.
+  static std::shared_ptr<InboxCalls> install(StandinServer& server);
+
+  explicit InboxCalls(StandinServer& server) : server_(server) {}
+
+  // ---- Data (wire form) ----
+  void addInstance(boost::json::object instance);
+  // Replaces a conversation with the same id.
+  void addConversation(boost::json::object conversation);
+  // Appended to its "conversation_id"'s messages (oldest first); an id and
+  // a sequence number are given when missing.
+  void addMessage(boost::json::object message);
+  void addIgnoredNumber(boost::json::object number);
+  void setCustomerSummary(const std::string& customerId, boost::json::object summary);
+  // The medium of a message, served over REST.
+  void putMedia(const std::string& messageId, std::string bytes, std::string mime);
+
+  // A customer's message arrives: the conversation waits for a person, its
+  // unread count grows and the terminals hear of it. Gives the message.
+  boost::json::object receive(const std::string& conversationId, const std::string& text);
+
+  // Reads a demo file: {"instances", "conversations", "messages",
+  // "ignored_numbers", "customer_summaries": {id: summary}, "media":
+  // [{"message_id", "mime", "base64"}]}. "minutes_ago" on a message stands
+  // for its "created_at"; a conversation's last message fields follow its
+  // messages.
+  void loadDemo(const std::filesystem::path& file);
+
+  // ---- Reading back ----
+  std::optional<boost::json::object> conversation(const std::string& id) const;
+  std::vector<boost::json::object> messages(const std::string& conversationId) const;
+  const std::vector<boost::json::object>& ignoredNumbers() const { return ignored_; }
+  std::optional<std::string> linkedOrder(const std::string& conversationId) const;
+
+  // Sends the inbox push of one conversation to the terminals that asked.
+  void pushConversation(const std::string& id);
+
+ private:
+  std::optional<RpcReply> answer(const RpcCall& call);
+  boost::json::object* findConversation(const std::string& id);
+  boost::json::object appendMessage(boost::json::object& conversation, boost::json::object message);
+  boost::json::object sendText(boost::json::object& conversation, const std::string& text,
+                               const std::string& clientToken);
+  std::string nextId(const char* prefix);
+
+  StandinServer& server_;
+  std::vector<boost::json::object> instances_;
+  std::vector<boost::json::object> conversations_;
+  std::map<std::string, std::vector<boost::json::object>> messages_;
+  std::vector<boost::json::object> ignored_;
+  std::map<std::string, boost::json::object> summaries_;
+  std::map<std::string, std::string> orderLinks_;  // conversation id → order id
+  std::int64_t counter_ = 0;
+};
+
+}  // namespace pdv::standin
