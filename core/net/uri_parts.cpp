@@ -46,13 +46,9 @@ bool isLoopbackHostName(std::string_view host) {
 
 }  // namespace
 
-std::string escapeUriPathSegment(std::string_view text) {
-  if (!text.empty() && text.find_first_not_of('.') == std::string_view::npos) {
-    std::string dots;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      dots += "%2E";
-    }
-    return dots;
+std::optional<std::string> escapeUriPathSegment(std::string_view text) {
+  if (text == "." || text == "..") {
+    return std::nullopt;
   }
   return escapedPart(text);
 }

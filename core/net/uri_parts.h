@@ -11,10 +11,10 @@
 namespace pdv {
 
 // `text` as exactly one path segment: everything but the unreserved
-// characters is percent-encoded, and a segment of dots only ("." or "..")
-// has its dots encoded too, so no value can climb out of its place or
-// start a query.
-std::string escapeUriPathSegment(std::string_view text);
+// characters is percent-encoded, so no value can add a segment or start a
+// query. Nothing for "." and "..": every URI reader removes such a segment,
+// encoded as "%2E" or not, so it cannot travel as a value.
+std::optional<std::string> escapeUriPathSegment(std::string_view text);
 
 // `url` with its query replaced by `query`, each key and value
 // percent-encoded, in the given order (an empty list leaves no query). Built

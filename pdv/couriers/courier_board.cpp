@@ -175,7 +175,7 @@ void CourierBoardController::applyFetched(CourierBoardFetch fetched) {
   const CourierBoard& board = *fetched.board;
   setState(state().copyWith({.enabled = true,
                              .recentShifts = board.recentShifts,
-                             .routes = CourierRouteMap(board.routes),
+                             .routes = CourierRoutesById(board.routes),
                              .shifts = fresh(board.shifts)}));
   std::vector<CourierEvent> received = std::move(pendingEvents_);
   pendingEvents_.clear();
@@ -284,7 +284,7 @@ void CourierBoardController::onRoute(const CourierRoute& route) {
       route.status == CourierRouteStatus::active) {
     return;  // an ended route is never revived
   }
-  CourierRouteMap routes = state().routes;
+  CourierRoutesById routes = state().routes;
   routes.put(mergeCourierRoute(known, route));
   setState(state().copyWith({.routes = std::move(routes)}));
 }
@@ -393,10 +393,10 @@ const Provider<bool> courierAtStoreProvider{
              });
     }};
 
-const Provider<CourierRouteMap> courierRoutesOnBoardProvider{
+const Provider<CourierRoutesById> courierRoutesOnBoardProvider{
     "courierRoutesOnBoardProvider", [](Ref& ref) {
       const CourierBoardState& board = ref.watch(courierBoardProvider);
-      return board.enabled ? board.routes : CourierRouteMap();
+      return board.enabled ? board.routes : CourierRoutesById();
     }};
 
 const Provider<std::shared_ptr<Clock>> courierClockProvider{

@@ -99,7 +99,7 @@ extern const Provider<bool> courierRealtimeProvider;
 // Realtime, an enabled board and some open shift at the store.
 extern const Provider<bool> courierAtStoreProvider;
 // The board's routes while it is enabled, else none.
-extern const Provider<CourierRouteMap> courierRoutesOnBoardProvider;
+extern const Provider<CourierRoutesById> courierRoutesOnBoardProvider;
 // The clock of the board and the courier screens; the application's clock
 // by default.
 extern const Provider<std::shared_ptr<Clock>> courierClockProvider;

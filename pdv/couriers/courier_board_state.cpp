@@ -2,7 +2,7 @@
 
 namespace pdv {
 
-std::map<std::string, CourierRouteStop> stopsOfActiveRoutes(const CourierRouteMap& routes) {
+std::map<std::string, CourierRouteStop> stopsOfActiveRoutes(const CourierRoutesById& routes) {
   std::map<std::string, CourierRouteStop> out;
   for (const CourierRoute& route : routes) {
     if (route.status != CourierRouteStatus::active) {

@@ -11,7 +11,7 @@
 #include "core/models/courier_service/courier_pairing.h"
 #include "core/models/courier_service/courier_route.h"
 #include "core/models/courier_service/courier_shift_view.h"
-#include "pdv/couriers/courier_route_map.h"
+#include "pdv/couriers/courier_routes_by_id.h"
 
 namespace pdv {
 
@@ -20,7 +20,7 @@ struct CourierBoardChanges {
   std::optional<bool> enabled{};
   std::optional<std::vector<CourierPairing>> pendingPairings{};
   std::optional<std::vector<CourierShiftView>> recentShifts{};
-  std::optional<CourierRouteMap> routes{};
+  std::optional<CourierRoutesById> routes{};
   std::optional<std::vector<CourierShiftView>> shifts{};
 };
 
@@ -33,7 +33,7 @@ struct CourierBoardState {
   std::vector<CourierShiftView> shifts;
   // Shifts that ended recently, newest first after an ended-shift event.
   std::vector<CourierShiftView> recentShifts;
-  CourierRouteMap routes;
+  CourierRoutesById routes;
   // Every stop of every active route, by order id; when two active routes
   // hold one order, the route later in `routes` wins. Derived from routes.
   std::map<std::string, CourierRouteStop> stopsByOrderId;
@@ -46,6 +46,6 @@ struct CourierBoardState {
   bool operator==(const CourierBoardState&) const = default;
 };
 
-std::map<std::string, CourierRouteStop> stopsOfActiveRoutes(const CourierRouteMap& routes);
+std::map<std::string, CourierRouteStop> stopsOfActiveRoutes(const CourierRoutesById& routes);
 
 }  // namespace pdv

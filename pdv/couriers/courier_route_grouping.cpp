@@ -23,7 +23,7 @@ bool belongsToRoute(const CourierRoute& route, const CourierRouteStop& stop,
 }  // namespace
 
 CourierRouteGrouping groupOrdersByCourierRoute(
-    const std::vector<std::shared_ptr<OrderModel>>& orders, const CourierRouteMap& routes) {
+    const std::vector<std::shared_ptr<OrderModel>>& orders, const CourierRoutesById& routes) {
   CourierRouteGrouping grouping;
   if (routes.empty() || orders.empty()) {
     grouping.rest = orders;

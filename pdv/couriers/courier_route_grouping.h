@@ -7,7 +7,7 @@
 
 #include "core/models/courier_service/courier_route.h"
 #include "core/models/order/order_model.h"
-#include "pdv/couriers/courier_route_map.h"
+#include "pdv/couriers/courier_routes_by_id.h"
 
 namespace pdv {
 
@@ -28,6 +28,6 @@ struct CourierRouteGrouping {
 // other way takes it out again. Routes without any of the orders give no
 // group.
 CourierRouteGrouping groupOrdersByCourierRoute(
-    const std::vector<std::shared_ptr<OrderModel>>& orders, const CourierRouteMap& routes);
+    const std::vector<std::shared_ptr<OrderModel>>& orders, const CourierRoutesById& routes);
 
 }  // namespace pdv

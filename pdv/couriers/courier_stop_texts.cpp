@@ -56,7 +56,10 @@ std::string courierFailureText(const CourierRouteStop& stop) {
         break;
     }
   }
-  const std::string_view note = trimUnicodeSpace(stop.failureNote.value_or(""));
+  if (!stop.failureNote) {
+    return "Outro";
+  }
+  const std::string_view note = trimUnicodeSpace(*stop.failureNote);
   return note.empty() ? "Outro" : std::string(note);
 }
 

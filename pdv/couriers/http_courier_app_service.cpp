@@ -29,10 +29,11 @@ namespace {
 
 using CourierLink = std::shared_ptr<const HttpCourierAppService::Link>;
 
-// One request: the path's segments are already escaped.
+// One request: the path's segments are already escaped; no path when an id
+// cannot be put into one (courierIdPath).
 struct CourierCall {
   std::string method;
-  std::string path;
+  std::optional<std::string> path;
   std::optional<boost::json::value> body{};
   std::vector<std::pair<std::string, std::string>> query{};
   bool allow404 = false;
@@ -56,24 +57,24 @@ boost::json::array courierOrderIdsJson(const std::vector<std::string>& orderIds)
   return out;
 }
 
-CourierCall courierGet(std::string path) {
+CourierCall courierGet(std::optional<std::string> path) {
   return CourierCall{.method = "GET", .path = std::move(path)};
 }
 
-CourierCall courierPost(std::string path, std::optional<boost::json::value> body = std::nullopt) {
+CourierCall courierPost(std::optional<std::string> path,
+                        std::optional<boost::json::value> body = std::nullopt) {
   return CourierCall{.method = "POST", .path = std::move(path), .body = std::move(body)};
 }
 
-std::string courierRoutePath(const std::string& routeId, std::string_view tail) {
-  return "/courier-routes/" + escapeUriPathSegment(routeId) + std::string(tail);
-}
-
-std::string courierShiftPath(const std::string& shiftId, std::string_view tail) {
-  return "/courier-shifts/" + escapeUriPathSegment(shiftId) + std::string(tail);
-}
-
-std::string courierPairingPath(const std::string& pairingId, std::string_view tail) {
-  return "/courier-pairings/" + escapeUriPathSegment(pairingId) + std::string(tail);
+// `head` + the id as one segment + `tail`; nothing for an id of "." or "..",
+// which no address can carry.
+std::optional<std::string> courierIdPath(std::string_view head, const std::string& id,
+                                         std::string_view tail = "") {
+  const std::optional<std::string> segment = escapeUriPathSegment(id);
+  if (!segment) {
+    return std::nullopt;
+  }
+  return std::string(head) + *segment + std::string(tail);
 }
 
 // Asks for the token, sends and reads the whole answer under the two
@@ -85,7 +86,11 @@ Task<CourierAnswer> courierExchange(CourierLink link, CourierCall call) {
         "computer)");
     throw CourierAppException::offline();
   }
-  std::string url = link->apiBaseUrl + call.path;
+  if (!call.path) {
+    // No record can have that id: answered like an unknown id, unsent.
+    throw CourierAppException(404, std::nullopt, "Erro 404");
+  }
+  std::string url = link->apiBaseUrl + *call.path;
   if (!call.query.empty()) {
     std::optional<std::string> withQuery = withUriQuery(url, call.query);
     if (!withQuery) {
@@ -335,23 +340,24 @@ Task<CourierPairing> HttpCourierAppService::createPairing(std::string storeId) {
 }
 
 Task<CourierPairing> HttpCourierAppService::pairing(std::string pairingId) {
-  return courierRecord<CourierPairing>(link_, courierGet(courierPairingPath(pairingId, "")));
+  return courierRecord<CourierPairing>(link_,
+                                       courierGet(courierIdPath("/courier-pairings/", pairingId)));
 }
 
 Task<CourierPairing> HttpCourierAppService::approvePairing(std::string pairingId) {
-  return courierRecord<CourierPairing>(link_,
-                                       courierPost(courierPairingPath(pairingId, "/approve")));
+  return courierRecord<CourierPairing>(
+      link_, courierPost(courierIdPath("/courier-pairings/", pairingId, "/approve")));
 }
 
 Task<CourierPairing> HttpCourierAppService::rejectPairing(std::string pairingId) {
-  return courierRecord<CourierPairing>(link_,
-                                       courierPost(courierPairingPath(pairingId, "/reject")));
+  return courierRecord<CourierPairing>(
+      link_, courierPost(courierIdPath("/courier-pairings/", pairingId, "/reject")));
 }
 
 Task<void> HttpCourierAppService::unlink(std::string courierId) {
   return courierIgnoringBody(
-      link_, CourierCall{.method = "DELETE",
-                         .path = "/couriers/" + escapeUriPathSegment(courierId) + "/account"});
+      link_,
+      CourierCall{.method = "DELETE", .path = courierIdPath("/couriers/", courierId, "/account")});
 }
 
 Task<CourierRoute> HttpCourierAppService::dispatch(std::string storeId, std::string courierId,
@@ -376,56 +382,62 @@ Task<RouteSuggestion> HttpCourierAppService::suggestRoutes(std::string storeId) 
 }
 
 Task<CourierRoute> HttpCourierAppService::cancel(std::string routeId) {
-  return courierRecord<CourierRoute>(link_, courierPost(courierRoutePath(routeId, "/cancel")));
+  return courierRecord<CourierRoute>(
+      link_, courierPost(courierIdPath("/courier-routes/", routeId, "/cancel")));
 }
 
 Task<CourierRoute> HttpCourierAppService::addStops(std::string routeId,
                                                    std::vector<std::string> orderIds) {
   return courierRecord<CourierRoute>(
-      link_, courierPost(courierRoutePath(routeId, "/stops"),
+      link_, courierPost(courierIdPath("/courier-routes/", routeId, "/stops"),
                          boost::json::object{{"order_ids", courierOrderIdsJson(orderIds)}}));
 }
 
 Task<CourierRoute> HttpCourierAppService::removeStop(std::string routeId, std::string stopId) {
+  const std::optional<std::string> stop = escapeUriPathSegment(stopId);
   return courierRecord<CourierRoute>(
       link_,
       CourierCall{.method = "DELETE",
-                  .path = courierRoutePath(routeId, "/stops/" + escapeUriPathSegment(stopId))});
+                  .path = stop ? courierIdPath("/courier-routes/", routeId, "/stops/" + *stop)
+                               : std::nullopt});
 }
 
 Task<std::optional<CourierPositionFix>> HttpCourierAppService::position(std::string routeId) {
-  return courierPositionOf(link_, courierGet(courierRoutePath(routeId, "/position")));
+  return courierPositionOf(link_,
+                           courierGet(courierIdPath("/courier-routes/", routeId, "/position")));
 }
 
 Task<std::vector<TrackPointView>> HttpCourierAppService::routeTrack(std::string routeId) {
-  return courierTrackOf(link_, courierGet(courierRoutePath(routeId, "/track")));
+  return courierTrackOf(link_, courierGet(courierIdPath("/courier-routes/", routeId, "/track")));
 }
 
 Task<std::optional<std::vector<RouteShapePoint>>> HttpCourierAppService::routeShape(
     std::string routeId) {
-  return courierShapeAnswer(link_, courierGet(courierRoutePath(routeId, "/shape")));
+  return courierShapeAnswer(link_,
+                            courierGet(courierIdPath("/courier-routes/", routeId, "/shape")));
 }
 
 Task<ShiftSummary> HttpCourierAppService::shiftSummary(std::string shiftId) {
-  return courierRecord<ShiftSummary>(link_, courierGet(courierShiftPath(shiftId, "/summary")));
+  return courierRecord<ShiftSummary>(
+      link_, courierGet(courierIdPath("/courier-shifts/", shiftId, "/summary")));
 }
 
 Task<SettlementPreview> HttpCourierAppService::settlement(std::string shiftId) {
-  return courierRecord<SettlementPreview>(link_,
-                                          courierGet(courierShiftPath(shiftId, "/settlement")));
+  return courierRecord<SettlementPreview>(
+      link_, courierGet(courierIdPath("/courier-shifts/", shiftId, "/settlement")));
 }
 
 Task<SettlementPreview> HttpCourierAppService::confirmSettlement(std::string shiftId,
                                                                  SettlementInput input) {
   return courierRecord<SettlementPreview>(
       link_, CourierCall{.method = "PUT",
-                         .path = courierShiftPath(shiftId, "/settlement"),
+                         .path = courierIdPath("/courier-shifts/", shiftId, "/settlement"),
                          .body = boost::json::value(input.toJson())});
 }
 
 Task<SettlementPreview> HttpCourierAppService::reopenSettlement(std::string shiftId) {
   return courierRecord<SettlementPreview>(
-      link_, courierPost(courierShiftPath(shiftId, "/settlement/reopen")));
+      link_, courierPost(courierIdPath("/courier-shifts/", shiftId, "/settlement/reopen")));
 }
 
 void HttpCourierAppService::dispose() {

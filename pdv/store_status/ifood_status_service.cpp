@@ -29,9 +29,12 @@ Task<std::optional<IfoodStatus>> IfoodStatusService::fetchStatus(std::string acc
   // Only locals after the first suspension: the service may be replaced
   // while the request runs.
   std::shared_ptr<HttpClient> http = http_;
+  const std::optional<std::string> store = escapeUriPathSegment(storeId);
+  if (!store) {
+    co_return std::nullopt;  // no store has an id that cannot be addressed
+  }
   HttpRequest request;
-  request.url =
-      apiBaseUrl_ + "/ifood-integrations/" + escapeUriPathSegment(storeId) + "/merchant/status";
+  request.url = apiBaseUrl_ + "/ifood-integrations/" + *store + "/merchant/status";
   request.headers.emplace_back("Authorization", "Bearer " + accessToken);
   request.timeout = kTimeout;
   HttpResponse response;

@@ -35,8 +35,8 @@ std::vector<std::shared_ptr<OrderModel>> courierProbeOrders(const boost::json::v
 }
 
 // {"<route id>": route, ...} in the board's order.
-CourierRouteMap courierProbeRoutes(const boost::json::object& routes) {
-  CourierRouteMap map;
+CourierRoutesById courierProbeRoutes(const boost::json::object& routes) {
+  CourierRoutesById map;
   for (const auto& [id, route] : routes) {
     if (!route.is_object()) {
       throw UsageError("argument 2: every route must be an object");

@@ -59,9 +59,7 @@ std::vector<std::string> courierPathSegments(const std::string& path) {
     const std::string raw =
         path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!raw.empty() || (slash != std::string::npos && start != 0)) {
-      char* decoded = g_uri_unescape_string(raw.c_str(), nullptr);
-      segments.emplace_back(decoded != nullptr ? decoded : raw);
-      g_free(decoded);
+      segments.push_back(raw);
     }
     if (slash == std::string::npos) {
       break;

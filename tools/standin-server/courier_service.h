@@ -67,7 +67,7 @@ struct CourierScript {
   CourierScript after(std::chrono::milliseconds wait) &&;
 };
 
-// A request as it arrived: the REST request (path as sent, percent-encoded)
+// A request as it arrived: the REST request (path as libsoup decoded it)
 // with the raw query and the content type.
 struct CourierRequest : RestRequest {
   std::string rawQuery{};  // without "?"

@@ -224,8 +224,9 @@ class StandinServer {
   // ---- Services that answer at the transport level ----
   // Every request whose path is `prefix` or lies below it goes to
   // `handler`, which answers through libsoup itself (late answers, stalled
-  // bodies, dropped lines). The path is passed as the request carries it
-  // (percent-encoded). A later handler for a prefix replaces the earlier.
+  // bodies, dropped lines). The path is passed as libsoup decoded it (an
+  // escaped "/" reads as a separator). A later handler for a prefix
+  // replaces the earlier.
   using RawRestHandler = std::function<void(SoupServerMessage* msg, const std::string& path)>;
   void handleRawPrefix(const std::string& prefix, RawRestHandler handler);
   // The timers of delayed answers (the test's VirtualTime when given).

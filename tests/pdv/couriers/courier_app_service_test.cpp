@@ -14,6 +14,7 @@
 #include "tests/pdv/couriers/courier_service_harness.h"
 
 namespace pdv {
+namespace courier_app_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -56,7 +57,7 @@ TEST_F(CourierAppServiceTest, EachOperationSendsItsMethodPathQueryAndBody) {
   input.paidFromDrawer = true;
 
   const std::string preview = std::string(R"({"shift_id":"s-1","summary":)") + kShiftRecord + "}";
-  // Ids with "/", "?", "#", "%" and ".." each stay one path segment.
+  // Ids with "/", "?", "#", "%", " " and dots each stay one path segment.
   const struct {
     const char* name;
     CourierCallFn call;
@@ -75,8 +76,8 @@ TEST_F(CourierAppServiceTest, EachOperationSendsItsMethodPathQueryAndBody) {
       {"pairing", [](CourierAppService& s) { return courierCallDone(s.pairing("p/1")); }, "GET",
        "/courier-pairings/p%2F1", "", nullptr, kPairingRecord},
       {"approvePairing",
-       [](CourierAppService& s) { return courierCallDone(s.approvePairing("..")); }, "POST",
-       "/courier-pairings/%2E%2E/approve", "", nullptr, kPairingRecord},
+       [](CourierAppService& s) { return courierCallDone(s.approvePairing("...")); }, "POST",
+       "/courier-pairings/.../approve", "", nullptr, kPairingRecord},
       {"rejectPairing",
        [](CourierAppService& s) { return courierCallDone(s.rejectPairing("p?1")); }, "POST",
        "/courier-pairings/p%3F1/reject", "", nullptr, kPairingRecord},
@@ -131,7 +132,8 @@ TEST_F(CourierAppServiceTest, EachOperationSendsItsMethodPathQueryAndBody) {
     ASSERT_EQ(couriers_->requests().size(), before + 1) << c.name;
     const standin::CourierRequest& sent = lastRequest();
     EXPECT_EQ(sent.method, c.method) << c.name;
-    EXPECT_EQ(sent.path, c.path) << c.name;
+    const std::string query = *c.query == '\0' ? "" : std::string("?") + c.query;
+    EXPECT_EQ(sentUrls_.back(), server_->baseUrl() + c.path + query) << c.name;
     EXPECT_EQ(sent.rawQuery, c.query) << c.name;
     EXPECT_EQ(sent.authorization, "Bearer standin-token") << c.name;
     if (c.body != nullptr) {
@@ -194,7 +196,9 @@ TEST_F(CourierAppServiceTest, TheTokenIsAskedForEveryCallAndNeverLeavesForAnothe
   // No session: the header is exactly "Bearer " and the request still goes.
   expectCourierFailure(courierCallDone(service->board(kStore)),
                        CourierAppException(401, "unauthorized", "Sessão expirada"), "no token");
-  EXPECT_EQ(lastRequest().authorization, "Bearer ");
+  // Sent as "Bearer "; HTTP drops the trailing blank of a header value on
+  // the way, so the server reads "Bearer".
+  EXPECT_EQ(lastRequest().authorization, "Bearer");
 
   token_ = "standin-token";
   EXPECT_TRUE(await(service->board(kStore)).has_value());
@@ -208,6 +212,16 @@ TEST_F(CourierAppServiceTest, TheTokenIsAskedForEveryCallAndNeverLeavesForAnothe
   expectCourierFailure(courierCallDone(unsafe->board(kStore)), CourierAppException::offline(),
                        "plain http to another host");
   EXPECT_EQ(tokenRequests_, asked);
+  EXPECT_EQ(couriers_->requests().size(), sent);
+
+  // "." and ".." cannot be one segment of an address (readers remove them,
+  // encoded or not): no record has such an id, and the call, unsent, reads
+  // like one for an unknown id instead of reaching another resource.
+  const CourierAppException unknown(404, std::nullopt, "Erro 404");
+  expectCourierFailure(courierCallDone(service->approvePairing("..")), unknown, "pairing ..");
+  expectCourierFailure(courierCallDone(service->cancel(".")), unknown, "route .");
+  expectCourierFailure(courierCallDone(service->removeStop("r-1", "..")), unknown, "stop ..");
+  expectCourierFailure(courierCallDone(service->unlink("..")), unknown, "courier ..");
   EXPECT_EQ(couriers_->requests().size(), sent);
 }
 
@@ -348,4 +362,5 @@ TEST_F(CourierAppServiceTest, PositionTrackAndShapeKeepOnlyUsablePoints) {
 }
 
 }  // namespace
+}  // namespace courier_app_service_test
 }  // namespace pdv

@@ -11,6 +11,7 @@
 #include "tools/standin-server/courier_service.h"
 
 namespace pdv {
+namespace courier_board_sync_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -33,8 +34,7 @@ class CourierBoardSyncTest : public test::OrchestratorHarness {
         overrideWithValue(activeStoreIdProvider, std::optional<std::string>("store-1")));
     overrides.push_back(overrideWith(syncAppConfigProvider, [](Ref&) {
       return SyncAppConfig{.resources = applicationPullList(),
-                           .onOrdersSynced =
-                               [](const std::vector<OrderModel>&) { return ready(); },
+                           .onOrdersSynced = [](const std::vector<OrderModel>&) { return ready(); },
                            .onReconnected = [] {}};
     }));
     startContainer(std::move(overrides));
@@ -78,4 +78,5 @@ TEST_F(CourierBoardSyncTest, TheBoardFollowsTheServicesPushes) {
 }
 
 }  // namespace
+}  // namespace courier_board_sync_test
 }  // namespace pdv

@@ -21,6 +21,7 @@
 #include "tests/pdv/couriers/courier_service_harness.h"
 
 namespace pdv {
+namespace courier_board_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,7 +90,7 @@ class CourierBoardTest : public test::CourierServiceHarness {
   }
 
   void setConnection(SyncConnectionState state) {
-    connection_.emit(ConnectionStatus{.state = state});
+    connection_.emit(ConnectionStatus{.state = state, .error = std::nullopt, .attempt = 0});
     ASSERT_TRUE(pumpRealOnly([&] {
       const auto& value = container_->read(connectionStateStreamProvider);
       return value.hasValue() && value.value().state == state;
@@ -490,4 +491,5 @@ TEST_F(CourierBoardTest, AnotherStoreStartsAFreshBoardAndDropsTheOldLoad) {
 }
 
 }  // namespace
+}  // namespace courier_board_test
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "pdv/couriers/courier_stop_texts.h"
 
 namespace pdv {
+namespace courier_route_texts_test {
 namespace {
 
 UtcTime at(const char* text) {
@@ -99,11 +100,11 @@ TEST(CourierRouteGroupingTest, AnOrderBelongsToTheLastRouteThatStillCarriesIt) {
        " rest:o-a,o-b,o-c,o-d"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(groupingText(groupOrdersByCourierRoute(orders, CourierRouteMap(c.routes))),
+    EXPECT_EQ(groupingText(groupOrdersByCourierRoute(orders, CourierRoutesById(c.routes))),
               c.expected)
         << c.name;
   }
-  const CourierRouteGrouping none = groupOrdersByCourierRoute(orders, CourierRouteMap());
+  const CourierRouteGrouping none = groupOrdersByCourierRoute(orders, CourierRoutesById());
   EXPECT_TRUE(none.groups.empty());
   EXPECT_EQ(none.rest, orders);
 }
@@ -212,4 +213,5 @@ TEST(CourierMapLinkTest, CoordinatesInTheirShortestDecimalForm) {
 }
 
 }  // namespace
+}  // namespace courier_route_texts_test
 }  // namespace pdv

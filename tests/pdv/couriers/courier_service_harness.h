@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/net/soup_http_stream_client.h"
 #include "pdv/couriers/http_courier_app_service.h"
@@ -14,6 +15,24 @@
 #include "tools/standin-server/courier_service.h"
 
 namespace pdv::test {
+
+// The platform's client, noting every address as it leaves: the server
+// sees paths only after libsoup decoded them.
+class AddressNotingStreamClient final : public HttpStreamClient {
+ public:
+  AddressNotingStreamClient(std::shared_ptr<HttpStreamClient> inner, std::vector<std::string>& urls)
+      : inner_(std::move(inner)), urls_(urls) {}
+
+  Task<std::unique_ptr<HttpResponseStream>> open(HttpRequest request) override {
+    urls_.push_back(request.url);
+    return inner_->open(std::move(request));
+  }
+  void close() override { inner_->close(); }
+
+ private:
+  std::shared_ptr<HttpStreamClient> inner_;
+  std::vector<std::string>& urls_;
+};
 
 class CourierServiceHarness : public SyncHarness {
  protected:
@@ -36,7 +55,9 @@ class CourierServiceHarness : public SyncHarness {
     };
     return std::make_shared<HttpCourierAppService>(
         baseUrl.value_or(server_->baseUrl()), std::move(tokens),
-        std::make_shared<SoupHttpStreamClient>(scheduler()), clock());
+        std::make_shared<AddressNotingStreamClient>(
+            std::make_shared<SoupHttpStreamClient>(scheduler()), sentUrls_),
+        clock());
   }
 
   std::string startShift(const std::string& courierId, std::chrono::minutes ago,
@@ -64,6 +85,7 @@ class CourierServiceHarness : public SyncHarness {
   std::shared_ptr<standin::CourierService> couriers_;
   std::optional<std::string> token_ = std::string("standin-token");
   int tokenRequests_ = 0;
+  std::vector<std::string> sentUrls_;
 };
 
 }  // namespace pdv::test

@@ -121,7 +121,7 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
   stop.orderId = "order-5";
   stop.status = CourierStopStatus::pending;
   route.stops = {stop};
-  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRouteMap({route})});
+  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRoutesById({route})});
   ports_.dialogs->confirmAnswers = {false};
 
   EXPECT_FALSE(finish("order-5"));
@@ -133,7 +133,7 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
   EXPECT_TRUE(queue_->items.empty());
 
   route.courierName = " ";
-  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRouteMap({route})});
+  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRoutesById({route})});
   ports_.dialogs->confirmAnswers = {true};
   ASSERT_TRUE(finish("order-5"));
   EXPECT_EQ(ports_.dialogs->confirms.at(1).message,

@@ -8,6 +8,7 @@
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
+namespace probe_couriers_test {
 namespace {
 
 using test::runProbeChild;
@@ -67,4 +68,5 @@ TEST(PdvProbeCouriers, GroupingStopTextsAndMapLink) {
 }
 
 }  // namespace
+}  // namespace probe_couriers_test
 }  // namespace pdv

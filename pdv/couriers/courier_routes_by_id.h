@@ -11,12 +11,12 @@ namespace pdv {
 // Routes by id, in insertion order: a new id goes to the end, an existing
 // id keeps its place when its route is replaced. A board holds tens of
 // routes, so look-ups walk the list.
-class CourierRouteMap {
+class CourierRoutesById {
  public:
-  CourierRouteMap() = default;
+  CourierRoutesById() = default;
   // The routes keyed by id in the order given; a later route with an id
   // already seen replaces the earlier one in its place.
-  explicit CourierRouteMap(const std::vector<CourierRoute>& routes);
+  explicit CourierRoutesById(const std::vector<CourierRoute>& routes);
 
   const CourierRoute* find(std::string_view id) const;
   void put(CourierRoute route);
@@ -27,7 +27,7 @@ class CourierRouteMap {
   std::size_t size() const { return routes_.size(); }
   bool empty() const { return routes_.empty(); }
 
-  bool operator==(const CourierRouteMap&) const = default;
+  bool operator==(const CourierRoutesById&) const = default;
 
  private:
   std::vector<CourierRoute> routes_;

@@ -1,22 +1,22 @@
-#include "pdv/couriers/courier_route_map.h"
+#include "pdv/couriers/courier_routes_by_id.h"
 
 #include <algorithm>
 
 namespace pdv {
 
-CourierRouteMap::CourierRouteMap(const std::vector<CourierRoute>& routes) {
+CourierRoutesById::CourierRoutesById(const std::vector<CourierRoute>& routes) {
   for (const CourierRoute& route : routes) {
     put(route);
   }
 }
 
-const CourierRoute* CourierRouteMap::find(std::string_view id) const {
+const CourierRoute* CourierRoutesById::find(std::string_view id) const {
   const auto it = std::find_if(routes_.begin(), routes_.end(),
                                [id](const CourierRoute& route) { return route.id == id; });
   return it == routes_.end() ? nullptr : &*it;
 }
 
-void CourierRouteMap::put(CourierRoute route) {
+void CourierRoutesById::put(CourierRoute route) {
   const auto it = std::find_if(routes_.begin(), routes_.end(), [&route](const CourierRoute& known) {
     return known.id == route.id;
   });
