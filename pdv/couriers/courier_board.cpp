@@ -231,12 +231,9 @@ void CourierBoardController::applyShift(const CourierShiftView& shift) {
   if (loading_) {
     pendingEvents_.emplace_back(shift);
   }
-  std::vector<CourierShiftView> shifts;
-  for (const CourierShiftView& open : state().shifts) {
-    if (open.courierId != shift.courierId) {
-      shifts.push_back(open);
-    }
-  }
+  std::vector<CourierShiftView> shifts = state().shifts;
+  std::erase_if(shifts,
+                [&shift](const CourierShiftView& open) { return open.courierId == shift.courierId; });
   shifts.push_back(shift);
   CourierBoardChanges changes{.shifts = fresh(shifts)};
   if (shift.endedAt) {
@@ -304,12 +301,8 @@ void CourierBoardController::onPairing(const CourierPairing& pairing) {
   if (loading_) {
     pendingEvents_.emplace_back(pairing);
   }
-  std::vector<CourierPairing> pending;
-  for (const CourierPairing& waiting : state().pendingPairings) {
-    if (waiting.id != pairing.id) {
-      pending.push_back(waiting);
-    }
-  }
+  std::vector<CourierPairing> pending = state().pendingPairings;
+  std::erase_if(pending, [&pairing](const CourierPairing& p) { return p.id == pairing.id; });
   if (claimed) {
     pending.push_back(pairing);
   }
