@@ -46,9 +46,12 @@ function(pdv_target_defaults target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${PDV_UNITY_BATCH_SIZE})
     # A type with a member from an anonymous namespace is flagged when its
-    # source is included into another, which is what a batch is.
+    # source is included into another, which is what a batch is. GCC 12
+    # also inlines differently across a batch and then reports moves of
+    # empty optionals out of coroutine frames as possibly uninitialised;
+    # those stay visible as warnings but do not stop the build.
     target_compile_options(${target} PRIVATE
-                           $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage;-Wno-error=maybe-uninitialized>")
   endif()
 endfunction()
 

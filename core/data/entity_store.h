@@ -7,6 +7,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,7 @@ class EntityStore final : public AnyEntityStore {
       rows_[it->second].reset();
       index_.erase(it);
       removed = true;
+      ++revision_;
     }
     if (removed) {
       compact();
@@ -144,9 +146,14 @@ class EntityStore final : public AnyEntityStore {
   void clear() override {
     rows_.clear();
     index_.clear();
+    ++revision_;
   }
 
   std::size_t keptNewerCount() const override { return keptNewerCount_; }
+
+  // Moves on with every insertion, replacement and removal, so a cache
+  // built over the rows can tell that it is out of date.
+  std::uint64_t revision() const { return revision_; }
 
  private:
   static std::optional<UtcTime> updatedAtOf(const T& record) {
@@ -171,6 +178,7 @@ class EntityStore final : public AnyEntityStore {
   }
 
   void put(const Ptr& record) {
+    ++revision_;
     const auto it = index_.find(record->id);
     if (it != index_.end()) {
       rows_[it->second] = record;
@@ -192,6 +200,7 @@ class EntityStore final : public AnyEntityStore {
   std::vector<Ptr> rows_;
   std::unordered_map<std::string, std::size_t> index_;
   std::size_t keptNewerCount_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace pdv

@@ -75,36 +75,53 @@ std::vector<CustomerRepository::Ptr> CustomerRepository::active(std::string_view
   return store_.where([&](const CustomerModel& c) { return c.tenantId == tenantId && c.isActive; });
 }
 
+const CustomerRepository::NameIndex& CustomerRepository::nameIndex(
+    std::string_view tenantId) const {
+  NameIndex& index = nameIndex_;
+  if (index.built && index.tenantId == tenantId && index.revision == store_.revision()) {
+    return index;
+  }
+  index.tenantId = std::string(tenantId);
+  index.revision = store_.revision();
+  index.byStore = active(tenantId);
+  index.lowerNames.clear();
+  index.lowerNames.reserve(index.byStore.size());
+  for (const Ptr& c : index.byStore) {
+    index.lowerNames.push_back(lowerText(c->name));
+  }
+  index.byName.resize(index.byStore.size());
+  for (std::size_t i = 0; i < index.byName.size(); ++i) {
+    index.byName[i] = i;
+  }
+  std::stable_sort(
+      index.byName.begin(), index.byName.end(),
+      [&index](std::size_t a, std::size_t b) { return index.lowerNames[a] < index.lowerNames[b]; });
+  index.built = true;
+  return index;
+}
+
 std::vector<CustomerRepository::Ptr> CustomerRepository::getByTenantPaginated(
     std::string_view tenantId, std::size_t offset) const {
-  auto customers = active(tenantId);
-  std::vector<std::pair<std::string, Ptr>> keyed;
-  keyed.reserve(customers.size());
-  for (Ptr& c : customers) {
-    keyed.emplace_back(lowerText(c->name), std::move(c));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const NameIndex& index = nameIndex(tenantId);
   std::vector<Ptr> out;
-  for (std::size_t i = offset; i < keyed.size() && out.size() < kPageSize; ++i) {
-    out.push_back(keyed[i].second);
+  for (std::size_t i = offset; i < index.byName.size() && out.size() < kPageSize; ++i) {
+    out.push_back(index.byStore[index.byName[i]]);
   }
   return out;
 }
 
 std::size_t CustomerRepository::countByTenant(std::string_view tenantId) const {
-  return active(tenantId).size();
+  return nameIndex(tenantId).byStore.size();
 }
 
 std::vector<CustomerRepository::Ptr> CustomerRepository::search(std::string_view tenantId,
                                                                 std::string_view query) const {
+  const NameIndex& index = nameIndex(tenantId);
   const std::string needle = lowerText(query);
   std::vector<Ptr> out;
-  for (const Ptr& c : active(tenantId)) {
-    if (out.size() >= kSearchLimit) {
-      break;
-    }
-    if (lowerText(c->name).find(needle) != std::string::npos ||
+  for (std::size_t i = 0; i < index.byStore.size() && out.size() < kSearchLimit; ++i) {
+    const Ptr& c = index.byStore[i];
+    if (index.lowerNames[i].find(needle) != std::string::npos ||
         (c->phone && c->phone->find(query) != std::string::npos)) {
       out.push_back(c);
     }

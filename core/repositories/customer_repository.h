@@ -3,6 +3,7 @@
 // stored and announced), the paging and searches of the customer screens,
 // conversation matching and the Brazilian phone forms.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,21 @@ class CustomerRepository : public BaseRepository<CustomerModel>,
   static Task<std::shared_ptr<CustomerModel>> runSave(Self self, CustomerModel customer);
   static Task<void> runRekey(Self self, std::string customerId);
   std::vector<Ptr> active(std::string_view tenantId) const;
+
+  // The tenant's active customers with their lower-cased names, in store
+  // order and by name, so paging and searching do not fold and sort every
+  // name on each call. Rebuilt when the store's revision moves (customers
+  // are only ever replaced in the store, never changed in place).
+  struct NameIndex {
+    std::string tenantId;
+    std::uint64_t revision = 0;
+    bool built = false;
+    std::vector<Ptr> byStore;
+    std::vector<std::string> lowerNames;  // parallel to byStore
+    std::vector<std::size_t> byName;      // positions in byStore, stable by name
+  };
+  const NameIndex& nameIndex(std::string_view tenantId) const;
+  mutable NameIndex nameIndex_;
 
   std::shared_ptr<SyncQueueService> queue_;
   DataChangeNotifier& notifier_;

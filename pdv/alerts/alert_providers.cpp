@@ -75,7 +75,7 @@ std::vector<Override> pdvOrderAlertOverrides() {
       // and announced, and one chime plays (nobody has to act on it).
       overrideWith(autoAcceptOutletsProvider,
                    [](Ref& ref) {
-                     AutoAcceptOutlets outlets = loggingAutoAcceptOutlets();
+                     AutoAcceptOutlets outlets = defaultAutoAcceptOutlets(ref.container());
                      auto service = ref.watch(orderNotificationServiceProvider);
                      outlets.onStatusChanged = [service](const OrderModel& order) {
                        service->notifyStatusChange(order.id, order.statusCurrent);

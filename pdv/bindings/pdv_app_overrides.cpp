@@ -1,8 +1,10 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/cashier/cashier_bindings.h"
 #include "pdv/couriers/courier_board_binding.h"
 #include "pdv/ports/fiscal_transmission_health.h"
+#include "pdv/printing/printing_overrides.h"
 #include "pdv/session/connectivity_monitor.h"
 #include "pdv/session/session_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
@@ -21,9 +23,15 @@ std::vector<Override> pdvAppOverrides() {
   for (Override& data : pdvDataStoreOverrides()) {
     overrides.push_back(std::move(data));
   }
+  for (Override& cashier : pdvCashierOverrides()) {
+    overrides.push_back(std::move(cashier));
+  }
   overrides.push_back(pdvOperationBusyOverride());
   overrides.push_back(pdvConnectivityWatchOverride());
   overrides.push_back(fiscalTransmissionHealthOverride());
+  for (Override& printing : pdvPrintingOverrides()) {
+    overrides.push_back(std::move(printing));
+  }
   overrides.push_back(courierBoardPortOverride());
   return overrides;
 }

@@ -4,9 +4,6 @@
 
 namespace pdv {
 
-const Provider<std::shared_ptr<PrintDispatcher>> printDispatcherProvider =
-    Provider<std::shared_ptr<PrintDispatcher>>::mustOverride("printDispatcherProvider");
-
 std::optional<PrintPromptMode> printPromptModeFromName(std::string_view name) {
   if (name == "autoProduction") {
     return PrintPromptMode::autoProduction;

@@ -12,21 +12,43 @@ std::set<std::string> newItemIds(const OrderModel& order) {
   return ids;
 }
 
+std::vector<std::string> additionItemIds(const OrderModel& order,
+                                         const std::set<std::string>& newItemIds) {
+  if (newItemIds.empty()) {
+    return {};
+  }
+  bool earlierLineLive = false;
+  for (const OrderItem& line : order.items) {
+    if (!newItemIds.contains(line.id) && line.statusCurrent != "canceled") {
+      earlierLineLive = true;
+      break;
+    }
+  }
+  if (!earlierLineLive) {
+    return {};
+  }
+  // The lines' order, as the ticket lists them; ids the order does not
+  // hold (any more) follow.
+  std::vector<std::string> ids;
+  std::set<std::string> listed;
+  for (const OrderItem& line : order.items) {
+    if (newItemIds.contains(line.id) && listed.insert(line.id).second) {
+      ids.push_back(line.id);
+    }
+  }
+  for (const std::string& id : newItemIds) {
+    if (!listed.contains(id)) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
 std::vector<PrintType> additionPrintTypes(const OrderModel& order,
                                           const std::set<std::string>& newLineIds,
                                           const std::vector<PrintType>& types,
                                           const SettingsModel& settings) {
-  if (newLineIds.empty()) {
-    return types;
-  }
-  bool hasEarlierLine = false;
-  for (const OrderItem& line : order.items) {
-    if (!newLineIds.contains(line.id) && line.statusCurrent != "canceled") {
-      hasEarlierLine = true;
-      break;
-    }
-  }
-  if (!hasEarlierLine) {
+  if (additionItemIds(order, newLineIds).empty()) {
     return types;
   }
   std::vector<PrintType> kept;

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "pdv/exit/close_app.h"
+#include "pdv/printing/remote_print_receiver.h"
 #include "pdv/shell/bin_layout.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "ui/channels/window_manager.h"
@@ -26,7 +27,9 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   if (auto host = std::dynamic_pointer_cast<GtkAppExitHost>(container_.read(appExitHostProvider))) {
     host->setContext(*this);
   }
-  session_ = std::make_unique<SessionShell>(container_);
+  SessionShellHooks hooks;
+  hooks.sessionServices.emplace_back(&keepRemotePrintReceiver);
+  session_ = std::make_unique<SessionShell>(container_, std::move(hooks));
   // A close request from the desktop arrives here instead of closing the
   // window, and leaves through the orderly exit.
   try {

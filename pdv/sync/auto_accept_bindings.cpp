@@ -10,6 +10,7 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/sync/sync_queue_service.h"
+#include "pdv/printing/print_dispatcher.h"
 #include "pdv/settings/settings_notifier.h"
 
 namespace pdv {
@@ -49,8 +50,15 @@ AutoAcceptOutlets loggingAutoAcceptOutlets() {
   };
 }
 
+AutoAcceptOutlets defaultAutoAcceptOutlets(ProviderContainer& container) {
+  AutoAcceptOutlets outlets = loggingAutoAcceptOutlets();
+  outlets.print = dispatcherPrintOutlet(container);
+  return outlets;
+}
+
 const Provider<AutoAcceptOutlets> autoAcceptOutletsProvider{
-    "autoAcceptOutletsProvider", [](Ref&) { return loggingAutoAcceptOutlets(); }};
+    "autoAcceptOutletsProvider",
+    [](Ref& ref) { return defaultAutoAcceptOutlets(ref.container()); }};
 
 const Provider<std::shared_ptr<AutoAcceptProcessor>> autoAcceptProcessorProvider{
     "autoAcceptProcessorProvider", [](Ref& ref) {

@@ -1,9 +1,9 @@
 #pragma once
 // The automatic acceptance as the application runs it: one processor per
 // container over the stored settings, the order repository and the outgoing
-// queue. What it announces and prints goes through `autoAcceptOutletsProvider`,
-// which the order alerts and the print dispatcher bind; unbound, both only
-// log.
+// queue. What it announces and prints goes through `autoAcceptOutletsProvider`:
+// the copies go to the print dispatcher, and the order alerts bind the
+// announcement (which otherwise only logs).
 
 #include <functional>
 #include <memory>
@@ -23,8 +23,11 @@ struct AutoAcceptOutlets {
       print;
 };
 
-// Both outlets only log; the default of `autoAcceptOutletsProvider`.
+// Both outlets only log.
 AutoAcceptOutlets loggingAutoAcceptOutlets();
+// The announcement only logs; the copies go to the container's print
+// dispatcher. The default of `autoAcceptOutletsProvider`.
+AutoAcceptOutlets defaultAutoAcceptOutlets(ProviderContainer& container);
 
 extern const Provider<AutoAcceptOutlets> autoAcceptOutletsProvider;
 extern const Provider<std::shared_ptr<AutoAcceptProcessor>> autoAcceptProcessorProvider;

@@ -38,7 +38,7 @@ Task<void> TableBillActions::printBill(ProviderContainer& container, TableModel 
   const TablePrintResult result = co_await printing;
   switch (result) {
     case TablePrintResult::sent:
-    case TablePrintResult::accepted:
+    case TablePrintResult::queued:
       toast->success("Conta da mesa enviada");
       break;
     case TablePrintResult::printClientOutdated:

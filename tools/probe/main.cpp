@@ -10,6 +10,7 @@
 //   pdv-probe compose [--wire]                       a catalog fixture and choices on stdin
 //   pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR
 //   pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] [--charset ID]
+//   pdv-probe print payload TYPE [--new-items ID,...]  an order (stored form) on stdin
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
@@ -52,6 +53,7 @@ constexpr const char* kUsage =
     "       pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR\n"
     "       pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] "
     "[--charset ID]\n"
+    "       pdv-probe print payload TYPE [--new-items ID,...]\n"
     "       pdv-probe list\n";
 
 void printJson(const boost::json::value& value) {
@@ -236,6 +238,9 @@ int run(const std::vector<std::string>& argv) {
     }
     if (verb == "escpos") {
       return runEscPosVerb(args);
+    }
+    if (verb == "print") {
+      return runPrintVerb(args);
     }
     if (verb == "list") {
       return list(registry);

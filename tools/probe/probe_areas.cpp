@@ -30,6 +30,9 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerDialogEntries(registry);
   registerPrintingEntries(registry);
   registerInboxEntries(registry);
+  registerPrintJobEntries(registry);
+  registerBoardEntries(registry);
+  registerCashierEntries(registry);
   registerCourierEntries(registry);
 }
 

@@ -82,6 +82,17 @@ int runEscPosVerb(const std::vector<std::string>& args);
 // The WhatsApp inbox: records, call failures and replies, number options,
 // phone display, message formatting, palette and avatar rules.
 void registerInboxEntries(ProbeRegistry& registry);
+// Print client jobs: payloads, store header, additions, table bills, cash
+// reports.
+void registerPrintJobEntries(ProbeRegistry& registry);
+// `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
+// table bill map for "table") on stdin, the job's payload on stdout.
+int runPrintVerb(const std::vector<std::string>& args);
+// The orders board: status columns, grouping, the board list's ranking and
+// filters, the search index, route dispatchability and table counts.
+void registerBoardEntries(ProbeRegistry& registry);
+// The cash register's expected cash and report figures.
+void registerCashierEntries(ProbeRegistry& registry);
 // Route cards: grouping orders by courier route, stop and collect texts,
 // the map link of a coordinate.
 void registerCourierEntries(ProbeRegistry& registry);

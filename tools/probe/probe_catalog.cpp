@@ -36,21 +36,6 @@ using boost::json::array;
 using boost::json::object;
 using boost::json::value;
 
-template <typename T>
-std::vector<T> readList(const value& list, const char* what) {
-  if (!list.is_array()) {
-    throw UsageError(std::string("expected an array of ") + what);
-  }
-  std::vector<T> out;
-  for (const auto& element : list.get_array()) {
-    if (!element.is_object()) {
-      throw UsageError(std::string("expected an array of ") + what + " objects");
-    }
-    out.push_back(T::fromJson(element.get_object()));
-  }
-  return out;
-}
-
 // The variation of a product named by id on the command line (null: none).
 const ProductVariation* variationById(const ProductModel& product,
                                       const std::optional<std::string>& id) {
@@ -163,7 +148,7 @@ void registerPaymentRules(ProbeRegistry& registry) {
   registry.addFunction("paymentsById", [](value list) {
     object out;
     for (const auto& [id, method] :
-         PaymentModel::paymentsById(readList<PaymentModel>(list, "PaymentModel"))) {
+         PaymentModel::paymentsById(readRecordList<PaymentModel>(list, "PaymentModel"))) {
       out[id] = method.toJson();
     }
     return value(std::move(out));
@@ -298,7 +283,8 @@ void registerCampaignRules(ProbeRegistry& registry) {
       "CampaignUtils.resolveProductDiscount",
       [](value campaigns, std::string productId, std::optional<std::string> categoryId) {
         const auto match = CampaignUtils::resolveProductDiscount(
-            readList<CampaignModel>(campaigns, "CampaignModel"), productId, optView(categoryId));
+            readRecordList<CampaignModel>(campaigns, "CampaignModel"), productId,
+            optView(categoryId));
         if (!match) {
           return value(nullptr);
         }
@@ -309,16 +295,17 @@ void registerCampaignRules(ProbeRegistry& registry) {
       "CampaignUtils.resolveProductDiscountBps",
       [](value campaigns, std::string productId, std::optional<std::string> categoryId) {
         return CampaignUtils::resolveProductDiscountBps(
-            readList<CampaignModel>(campaigns, "CampaignModel"), productId, optView(categoryId));
+            readRecordList<CampaignModel>(campaigns, "CampaignModel"), productId,
+            optView(categoryId));
       });
   registry.addFunction("CampaignDiscount.hasAny", [](value lines) {
-    return CampaignDiscount::hasAny(readList<OrderItem>(lines, "OrderItem"));
+    return CampaignDiscount::hasAny(readRecordList<OrderItem>(lines, "OrderItem"));
   });
   registry.addFunction("CampaignDiscount.percentBps", [](value lines) {
-    return CampaignDiscount::percentBps(readList<OrderItem>(lines, "OrderItem"));
+    return CampaignDiscount::percentBps(readRecordList<OrderItem>(lines, "OrderItem"));
   });
   registry.addFunction("CampaignDiscount.totalDiscountCents", [](value lines) {
-    return CampaignDiscount::totalDiscountCents(readList<OrderItem>(lines, "OrderItem"));
+    return CampaignDiscount::totalDiscountCents(readRecordList<OrderItem>(lines, "OrderItem"));
   });
   // The group is tested at a wall-clock time given without zone, or at an
   // instant seen in a named zone.
@@ -360,7 +347,7 @@ void registerGeoRules(ProbeRegistry& registry) {
   });
   registry.addFunction("matchCheapestZone", [](value zones, object point,
                                                std::optional<object> store) {
-    const auto list = readList<FreightLocation>(zones, "FreightLocation");
+    const auto list = readRecordList<FreightLocation>(zones, "FreightLocation");
     const FreightLocation* zone = geo::matchCheapestZone(
         list, pointFrom(point), store ? std::optional<GeoPoint>(pointFrom(*store)) : std::nullopt);
     return zone != nullptr ? value(zone->toJson()) : value(nullptr);

@@ -173,6 +173,23 @@ T argumentAs(const boost::json::value& v, std::size_t index) {
   }
 }
 
+// A JSON array of records in their stored form, each read by T::fromJson;
+// anything else is a usage error naming `what`.
+template <typename T>
+std::vector<T> readRecordList(const boost::json::value& list, const char* what) {
+  if (!list.is_array()) {
+    throw UsageError(std::string("expected an array of ") + what);
+  }
+  std::vector<T> out;
+  for (const auto& element : list.get_array()) {
+    if (!element.is_object()) {
+      throw UsageError(std::string("expected an array of ") + what + " objects");
+    }
+    out.push_back(T::fromJson(element.get_object()));
+  }
+  return out;
+}
+
 // Converts a result to JSON; nothing becomes null.
 template <typename R>
 boost::json::value resultToJson(const R& r) {

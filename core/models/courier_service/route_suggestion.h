@@ -16,6 +16,8 @@ struct SuggestedRoute {
 
   static SuggestedRoute fromJson(const boost::json::object& json);
   boost::json::object describe() const;
+
+  bool operator==(const SuggestedRoute&) const = default;
 };
 
 // An order the suggestion left out, and why.

@@ -18,16 +18,16 @@ namespace pdv {
 // sent and queued count as delivered.
 enum class PrintDispatchResult { sent, queued, notConfigured, error, noReceiver };
 
-// The outcome of a table bill. accepted: a job taken for later printing;
+// The outcome of a table bill. queued: a job taken for later printing;
 // noReceiver: a job that no computer received.
 enum class TablePrintResult {
-  notConfigured,
-  printClientOutdated,
   sent,
+  queued,
+  printClientOutdated,
   noOrderPrinter,
-  error,
-  accepted,
-  noReceiver
+  notConfigured,
+  noReceiver,
+  error
 };
 
 class PrintPort {

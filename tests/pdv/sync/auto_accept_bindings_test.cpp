@@ -20,6 +20,7 @@
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/sync/pdv_sync_overrides.h"
 #include "tests/core/app_data_home.h"
+#include "tests/pdv/printing/fake_print_client.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
@@ -137,6 +138,25 @@ TEST_F(AutoAcceptBindingsTest, AcceptedOrderIsRecordedByTheOrderAlerts) {
   arrive(container, {arriving("o-2", "balcony")});
   EXPECT_EQ(container.read(orderRepositoryProvider)->getById("o-2")->statusCurrent, "pending");
   EXPECT_TRUE(container.read(orderNotificationServiceProvider)->wasRecentlyChanged("o-2"));
+}
+
+// With the print client installed, the copies the settings ask for reach
+// it, the order copy first.
+TEST_F(AutoAcceptBindingsTest, AcceptedOrderIsPrintedByThePrintClient) {
+  test::FakePrintClient printClient;
+  ProviderContainer container(overrides(false));
+  arrive(container, {arriving("o-3", "delivery")});
+  ASSERT_TRUE(test::pumpUntil([&] { return printClient.jobCalls().size() == 2; },
+                              std::chrono::seconds(60)));
+  const auto calls = printClient.jobCalls();
+  EXPECT_EQ(calls[0].at("type"), "order");
+  EXPECT_EQ(calls[1].at("type"), "production");
+  for (const auto& call : calls) {
+    const object& order = call.at("payload").at("order").as_object();
+    EXPECT_EQ(order.at("id"), "o-3");
+    EXPECT_EQ(order.at("status_current"), "pending");
+    EXPECT_EQ(order.at("branch").at("id"), "store-1");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Runs an outside program directly (an argument list, never a shell) and
+// collects what it printed, under a time limit.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/async/task.h"
+#include "base/time/scheduler.h"
+
+namespace pdv {
+
+// The program could not be started (missing, not executable, an argument
+// the kernel refuses).
+class ProgramStartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ProgramOutput {
+  // None when the time limit passed; minus the signal number when the
+  // program was ended by a signal it did not get from us.
+  std::optional<int> exitCode;
+  // Decoded as UTF-8, malformed sequences replaced. Each keeps at most the
+  // first and the last kOutputKeep bytes of a longer output.
+  std::string standardOutput;
+  std::string standardError;
+
+  bool timedOut() const { return !exitCode.has_value(); }
+};
+
+inline constexpr std::size_t kOutputKeep = 64 * 1024;
+
+// Starts argv[0] with the arguments in the application's working directory
+// and environment, standard input empty, and reads both outputs while it
+// runs. When `limit` passes first the program gets SIGTERM, and SIGKILL
+// after a short grace; the task finishes only once the process has been
+// reaped, so no hung program outlives its run. Throws ProgramStartError.
+Task<ProgramOutput> runProgram(std::vector<std::string> argv, std::chrono::milliseconds limit,
+                               std::shared_ptr<Scheduler> scheduler);
+
+// At most `limit` bytes of `text`, cut at a character boundary, with "…"
+// when something was left out: what a log line may quote of an output.
+std::string clipForLog(const std::string& text, std::size_t limit = 2048);
+
+}  // namespace pdv
