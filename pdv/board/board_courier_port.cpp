@@ -1,6 +1,5 @@
 #include "pdv/board/board_courier_port.h"
 
-
 namespace pdv {
 
 const Provider<std::shared_ptr<RouteSuggestionService>> routeSuggestionServiceProvider{
