@@ -406,11 +406,13 @@ payments = [
 tables = [base(uid("77777777", n), store_id=CENTRO, number=n) for n in range(1, 13)]
 tables += [base(uid("77777778", n), store_id=SHOPPING, number=n) for n in range(1, 7)]
 
+# The courier service's demo board (demo/courier_service.json) knows these
+# couriers by their ids and account ids.
 couriers = [
-    base(uid("99999998", 1), store_id=CENTRO, name="Paulo Motoboy", phone="11988887777",
-         payout_percent_bps=1000),
-    base(uid("99999998", 2), store_id=CENTRO, name="Rafaela Entregas", phone="11977776666",
-         payout_percent_bps=1200),
+    base(f"44444444-4444-4444-8444-4444444444{n:02d}", store_id=CENTRO, name=name,
+         phone=f"119888877{n:02d}", payout_percent_bps=1000,
+         account_id=f"courier-account-{n:02d}")
+    for n, name in ((1, "Paulo Souza"), (2, "Marina Lopes"), (3, "Tiago Reis"))
 ]
 
 

@@ -34,6 +34,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerBoardEntries(registry);
   registerCashierEntries(registry);
   registerOrderEditorEntries(registry);
+  registerCourierEntries(registry);
 }
 
 }  // namespace pdv::probe
