@@ -69,12 +69,6 @@ std::vector<std::string> courierPathSegments(const std::string& path) {
   return segments;
 }
 
-std::optional<std::string> requestHeader(SoupServerMessage* msg, const char* name) {
-  const char* value =
-      soup_message_headers_get_one(soup_server_message_get_request_headers(msg), name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // The text elements of a JSON list; nothing when it is not a non-empty list
 // of texts.
 std::optional<std::vector<std::string>> orderIdsOf(const std::optional<boost::json::value>& json) {
@@ -182,20 +176,7 @@ void CourierService::serve(SoupServerMessage* msg, const std::string& path) {
   request.query = decodeUriQuery(query);
   request.authorization = requestHeader(msg, "Authorization");
   request.contentType = requestHeader(msg, "Content-Type");
-  if (SoupMessageBody* body = soup_server_message_get_request_body(msg)) {
-    GBytes* bytes = soup_message_body_flatten(body);
-    gsize size = 0;
-    const auto* raw = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    request.body.assign(raw != nullptr ? raw : "", size);
-    g_bytes_unref(bytes);
-  }
-  if (!request.body.empty()) {
-    try {
-      request.json = parseJsonText(request.body);
-    } catch (const JsonFormatError&) {
-      // Answered 400 by the operations that need a body.
-    }
-  }
+  readRequestBody(msg, request);
   requests_.push_back(request);
 
   const CourierScript script = takeScript(request).value_or(CourierScript{});

@@ -39,13 +39,30 @@ std::optional<std::string> findQuery(const std::vector<std::pair<std::string, st
   return std::nullopt;
 }
 
-std::optional<std::string> header(SoupServerMessage* msg, const char* name) {
+}  // namespace
+
+std::optional<std::string> requestHeader(SoupServerMessage* msg, const char* name) {
   const char* value =
       soup_message_headers_get_one(soup_server_message_get_request_headers(msg), name);
   return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-}  // namespace
+void readRequestBody(SoupServerMessage* msg, RestRequest& request) {
+  if (SoupMessageBody* body = soup_server_message_get_request_body(msg)) {
+    GBytes* bytes = soup_message_body_flatten(body);
+    gsize size = 0;
+    const auto* raw = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    request.body.assign(raw != nullptr ? raw : "", size);
+    g_bytes_unref(bytes);
+  }
+  if (!request.body.empty()) {
+    try {
+      request.json = parseJsonText(request.body);
+    } catch (const JsonFormatError&) {
+      request.json.reset();
+    }
+  }
+}
 
 std::string jsonText(const boost::json::object& json, std::string_view key) {
   const auto* value = json.if_contains(key);
@@ -184,7 +201,7 @@ struct StandinServer::Impl {
       request.pathAndQuery += query;
       request.query = decodeUriQuery(query);
     }
-    request.authorization = header(msg, "Authorization");
+    request.authorization = requestHeader(msg, "Authorization");
     request.at = now();
     upgrades.push_back(request);
 
@@ -568,7 +585,7 @@ struct StandinServer::Impl {
   static void onInboxMedia(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                            gpointer self) {
     auto* impl = static_cast<Impl*>(self);
-    if (header(msg, "Authorization") != "Bearer " + impl->options.token) {
+    if (requestHeader(msg, "Authorization") != "Bearer " + impl->options.token) {
       soup_server_message_set_status(msg, 401, nullptr);
       soup_server_message_set_response(msg, "text/plain", SOUP_MEMORY_COPY, "", 0);
       return;
@@ -592,21 +609,8 @@ struct StandinServer::Impl {
     request.method = soup_server_message_get_method(msg);
     request.path = path != nullptr ? path : "/";
     request.query = decodeUriQuery(g_uri_get_query(soup_server_message_get_uri(msg)));
-    request.authorization = header(msg, "Authorization");
-    if (SoupMessageBody* body = soup_server_message_get_request_body(msg)) {
-      GBytes* bytes = soup_message_body_flatten(body);
-      gsize size = 0;
-      const auto* raw = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-      request.body.assign(raw != nullptr ? raw : "", size);
-      g_bytes_unref(bytes);
-    }
-    if (!request.body.empty()) {
-      try {
-        request.json = parseJsonText(request.body);
-      } catch (const JsonFormatError&) {
-        // Handlers that want JSON see none and answer 400 themselves.
-      }
-    }
+    request.authorization = requestHeader(msg, "Authorization");
+    readRequestBody(msg, request);
     restRequests.push_back(request);
     RestResponse response = RestResponse::json(
         boost::json::object{{"message", "Not found: " + request.method + " " + request.path}}, 404);

@@ -131,6 +131,14 @@ struct RestRequest {
   std::optional<std::string> bearerToken() const;
 };
 
+// The request header `name`, when the client sent it.
+std::optional<std::string> requestHeader(SoupServerMessage* msg, const char* name);
+
+// Fills `request.body` with the bytes the client sent and `request.json`
+// with their value when they are JSON; handlers that need JSON answer 400
+// themselves when it is missing.
+void readRequestBody(SoupServerMessage* msg, RestRequest& request);
+
 struct RestResponse {
   unsigned status = 200;
   boost::json::value body = boost::json::object{};

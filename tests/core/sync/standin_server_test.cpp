@@ -53,8 +53,9 @@ TEST(StandinServerTest, DemoFixturesAreTheRecordsWireForm) {
   expectReadable<PaymentModel>("payments.json");
 
   standin::StandinServer server(standin::StandinOptions{.fixtures = kDemo});
-  EXPECT_EQ(server.rows(ResourceType::products).size(), 4u);
-  EXPECT_EQ(server.rows(ResourceType::tables).size(), 2u);
+  // Every row of the files is served.
+  EXPECT_EQ(server.rows(ResourceType::products).size(), readList("products.json").size());
+  EXPECT_EQ(server.rows(ResourceType::tables).size(), readList("tables.json").size());
   EXPECT_TRUE(server.rows(ResourceType::orders).empty());
   EXPECT_GT(server.port(), 0);
   EXPECT_EQ(server.wsUrl(), "ws://127.0.0.1:" + std::to_string(server.port()) + "/ws");
