@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/constants/enums.h"
+
 namespace pdv {
 
 namespace {
@@ -17,7 +19,8 @@ bool belongsToRoute(const CourierRoute& route, const CourierRouteStop& stop,
                     const OrderModel& order) {
   return (stop.status == CourierStopStatus::pending &&
           route.status == CourierRouteStatus::active) ||
-         (stop.status == CourierStopStatus::delivered && order.statusCurrent == "delivery");
+         (stop.status == CourierStopStatus::delivered &&
+          OrderStatusValue::fromString(order.statusCurrent) == OrderStatusValue::delivery);
 }
 
 }  // namespace

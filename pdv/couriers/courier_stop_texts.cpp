@@ -3,6 +3,7 @@
 #include "core/constants/enums.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/local_time_zone.h"
+#include "core/utils/order_payment_values.h"
 #include "core/utils/text_utils.h"
 #include "pdv/display/date_time_display.h"
 
@@ -84,7 +85,7 @@ std::string courierCollectPart(const OrderPayment& payment, std::int64_t fallbac
       payment.amountRequestCents.value_or(payment.amountPaidCents.value_or(fallbackCents));
   const std::string amount = CurrencyUtils::format(cents);
   if (payment.online) {
-    if (payment.status && *payment.status != "paid") {
+    if (OrderPaymentValues::holdsOrder(payment)) {
       return payment.displayName() + " aguardando " + amount;
     }
     return "pago online";

@@ -1,5 +1,7 @@
 #include "pdv/printing/addition_print_types.h"
 
+#include "core/constants/enums.h"
+
 namespace pdv {
 
 std::set<std::string> newItemIds(const OrderModel& order) {
@@ -19,7 +21,9 @@ std::vector<std::string> additionItemIds(const OrderModel& order,
   }
   bool earlierLineLive = false;
   for (const OrderItem& line : order.items) {
-    if (!newItemIds.contains(line.id) && line.statusCurrent != "canceled") {
+    const bool canceled = line.statusCurrent && OrderStatusValue::fromString(*line.statusCurrent) ==
+                                                    OrderStatusValue::canceled;
+    if (!newItemIds.contains(line.id) && !canceled) {
       earlierLineLive = true;
       break;
     }
