@@ -93,5 +93,7 @@ int runPrintVerb(const std::vector<std::string>& args);
 void registerBoardEntries(ProbeRegistry& registry);
 // The cash register's expected cash and report figures.
 void registerCashierEntries(ProbeRegistry& registry);
+// The order alerts: the sound an alert plays.
+void registerAlertEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
