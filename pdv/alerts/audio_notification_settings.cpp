@@ -152,22 +152,14 @@ const Provider<bool> audioNotificationServiceListenerProvider{
     }};
 
 AudioNotificationPreviewer::AudioNotificationPreviewer(AlertAudioPlayerFactory playerFactory)
-    : playerFactory_(std::move(playerFactory)) {}
+    : player_(std::move(playerFactory)) {}
 
 Task<void> AudioNotificationPreviewer::preview(std::string asset) {
+  if (disposed_) {
+    co_return;
+  }
   try {
-    if (disposed_) {
-      co_return;
-    }
-    if (!player_) {
-      player_ = playerFactory_();
-    }
-    std::shared_ptr<AlertAudioPlayer> player = player_;
-    Task<void> stopping = player->stop();
-    co_await stopping;
-    Task<void> loading = player->setAsset(std::move(asset));
-    co_await loading;
-    Task<void> playing = player->play();
+    Task<void> playing = player_.play(std::move(asset));
     co_await playing;
   } catch (const TaskCancelled&) {
     throw;
@@ -178,15 +170,11 @@ Task<void> AudioNotificationPreviewer::preview(std::string asset) {
 
 Task<void> AudioNotificationPreviewer::dispose() {
   disposed_ = true;
-  std::shared_ptr<AlertAudioPlayer> player = std::move(player_);
-  if (player) {
-    try {
-      Task<void> disposing = player->dispose();
-      co_await disposing;
-    } catch (const std::exception& error) {
-      createLogger("AudioNotification")
-          ->warn("Audio preview player not released: {}", error.what());
-    }
+  try {
+    Task<void> releasing = player_.dispose();
+    co_await releasing;
+  } catch (const std::exception& error) {
+    createLogger("AudioNotification")->warn("Audio preview player not released: {}", error.what());
   }
 }
 

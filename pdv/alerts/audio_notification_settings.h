@@ -13,6 +13,7 @@
 #include "core/store/preferences_service.h"
 #include "pdv/alerts/alert_audio_player.h"
 #include "pdv/alerts/alert_sound_catalog.h"
+#include "pdv/alerts/inbox_alert_service.h"
 #include "pdv/async/load_completion.h"
 
 namespace pdv {
@@ -61,7 +62,8 @@ extern const NotifierProvider<AudioNotificationSettingsNotifier> audioNotificati
 // service; a new alert service restarts it. The session keeps it alive.
 extern const Provider<bool> audioNotificationServiceListenerProvider;
 
-// Plays one sound at a time for the settings card, on a player of its own.
+// Plays one sound at a time for the settings card, on a player of its own
+// (made on first use, the same stop-load-play player as the inbox's sound).
 class AudioNotificationPreviewer {
  public:
   explicit AudioNotificationPreviewer(AlertAudioPlayerFactory playerFactory);
@@ -72,8 +74,7 @@ class AudioNotificationPreviewer {
   Task<void> dispose();
 
  private:
-  AlertAudioPlayerFactory playerFactory_;
-  std::shared_ptr<AlertAudioPlayer> player_;
+  AudioInboxAlertPlayer player_;
   bool disposed_ = false;
 };
 

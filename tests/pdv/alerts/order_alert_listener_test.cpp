@@ -310,9 +310,16 @@ TEST_F(OrderAlertListenerTest, DisputesAndMarketplaceProblemsAlertOncePerEvent) 
   push({{.id = "99-a", .status = "pending", .channel = "food99", .food99 = food99(922, {})}});
   EXPECT_EQ(rings(), before + 1);
   EXPECT_EQ(alerting(), std::vector<std::string>{"if-1"});
-  // An open request alerts like a dispute, once.
-  push({{.id = "99-b", .status = "pending", .channel = "food99", .food99 = food99({}, 300s)}});
-  push({{.id = "99-b", .status = "pending", .channel = "food99", .food99 = food99({}, 300s)}});
+  // An open request alerts like a dispute, once; "cancellation_requested"
+  // keeps the alert across pushes.
+  push({{.id = "99-b",
+         .status = "cancellation_requested",
+         .channel = "food99",
+         .food99 = food99({}, 300s)}});
+  push({{.id = "99-b",
+         .status = "cancellation_requested",
+         .channel = "food99",
+         .food99 = food99({}, 300s)}});
   EXPECT_EQ(alerting(), (std::vector<std::string>{"if-1", "99-b"}));
   EXPECT_EQ(rings(), before + 2);
   // A partial cancellation in the history plays once per entry.
