@@ -31,7 +31,12 @@ std::string joinSegments(const std::vector<std::string>& segments, std::size_t c
   return out.empty() ? std::string("/") : out;
 }
 
+// A keyed page stays the one page while its key does (its locations only
+// change its state); any other page is its route at its location.
 bool samePage(const RouterPage& a, const RouterPage& b) {
+  if (!a.route->pageKey.empty()) {
+    return a.key == b.key;
+  }
   return a.route == b.route && a.state.matchedLocation == b.state.matchedLocation;
 }
 

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kStaticFilesUrl = "https://static.corvel.com.br";
 constexpr std::string_view kPrintClientFeedPath = "/corvel-print/{rid}/appcast.xml";
 constexpr std::string_view kFiscalCliFeedPath = "/corvel-fiscal/{platform}/appcast.xml";
+constexpr std::string_view kMapSearchUrl = "https://www.google.com";
 
 AppConfig build(SyncConfig sync, std::string_view staticFilesUrl) {
   return AppConfig{
@@ -16,6 +17,7 @@ AppConfig build(SyncConfig sync, std::string_view staticFilesUrl) {
       .fiscalConfig = FiscalConfig{.enabled = true},
       .printClientAppcastUrl = std::string(staticFilesUrl) + std::string(kPrintClientFeedPath),
       .fiscalCliAppcastUrl = std::string(staticFilesUrl) + std::string(kFiscalCliFeedPath),
+      .mapSearchUrl = std::string(kMapSearchUrl),
   };
 }
 

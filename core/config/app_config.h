@@ -18,6 +18,9 @@ struct AppConfig {
   std::string printClientAppcastUrl;
   // "{platform}" is replaced by "linux-x64".
   std::string fiscalCliAppcastUrl;
+  // The public web map whose "/maps/search/" page shows a place or a
+  // coordinate; the same for every server.
+  std::string mapSearchUrl;
 
   static const AppConfig& instance();
 

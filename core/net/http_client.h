@@ -18,6 +18,9 @@ struct HttpRequest {
   std::string contentType = "application/json";
   // For the whole exchange, reading the reply included.
   std::chrono::milliseconds timeout{30000};
+  // False: a redirect is answered to the caller as it came, so a header
+  // such as the bearer token never travels on to another host.
+  bool followRedirects = true;
 };
 
 struct HttpResponse {

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include "core/exceptions/network_exception.h"
+#include "core/net/soup_message_setup.h"
 
 namespace pdv {
 
@@ -66,15 +67,7 @@ Task<HttpResponse> SoupHttpClient::send(HttpRequest request) {
     return failed<HttpResponse>(std::make_exception_ptr(
         NetworkException(NetworkException::Kind::httpProtocol, "Invalid request address")));
   }
-  SoupMessageHeaders* headers = soup_message_get_request_headers(message);
-  for (const auto& [name, value] : request.headers) {
-    soup_message_headers_replace(headers, name.c_str(), value.c_str());
-  }
-  if (request.body) {
-    GBytes* body = g_bytes_new(request.body->data(), request.body->size());
-    soup_message_set_request_body_from_bytes(message, request.contentType.c_str(), body);
-    g_bytes_unref(body);
-  }
+  prepareSoupMessage(message, request);
   auto* exchange = new Exchange();
   exchange->message = message;
   Task<HttpResponse> task = exchange->completer.task();

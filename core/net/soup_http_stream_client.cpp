@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/exceptions/network_exception.h"
+#include "core/net/soup_message_setup.h"
 
 namespace pdv {
 
@@ -196,10 +197,7 @@ Task<std::unique_ptr<HttpResponseStream>> SoupHttpStreamClient::open(HttpRequest
     return failed<std::unique_ptr<HttpResponseStream>>(std::make_exception_ptr(
         NetworkException(NetworkException::Kind::httpProtocol, "Invalid request address")));
   }
-  SoupMessageHeaders* headers = soup_message_get_request_headers(message);
-  for (const auto& [name, value] : request.headers) {
-    soup_message_headers_replace(headers, name.c_str(), value.c_str());
-  }
+  prepareSoupMessage(message, request);
   auto* opening = new Opening();
   opening->scheduler = scheduler_;
   opening->message = message;

@@ -6,6 +6,7 @@
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/pages/auth/forgot_password_screen.h"
 #include "pdv/pages/auth/login_screen.h"
+#include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
 #include "pdv/pages/workspace/no_stores_screen.h"
 #include "pdv/pages/workspace/workspace_selection_screen.h"
@@ -65,14 +66,26 @@ Route shellRoute(ProviderContainer& container) {
     return state.path == "/orders/new" ? std::optional<std::string>("/dashboard") : std::nullopt;
   };
   orders.routes.push_back(orderNew);
-  Route tab = placeholder("/orders/new/:tabId", "Pedido");
-  tab.pageKey = "order-editor-host";
-  tab.noTransition = true;
-  orders.routes.push_back(tab);
-  Route order = placeholder("/orders/:id", "Pedido");
-  order.pageKey = "order-editor-host";
-  order.noTransition = true;
-  orders.routes.push_back(order);
+  // Both routes are one page: moving between tabs updates the host.
+  auto editorRoute = [&container](std::string path) {
+    Route route;
+    route.path = std::move(path);
+    route.pageKey = "order-editor-host";
+    route.noTransition = true;
+    route.page = PageBuilder([&container](const RouterState& state) -> Gtk::Widget* {
+      return Gtk::manage(new OrderEditorHost(container, state));
+    });
+    // A pop of the editor closes its active tab instead.
+    route.onExit = [&container](const RouterState&) -> Task<bool> {
+      if (auto slot = container.read(orderEditorBackProvider); slot->handler) {
+        slot->handler();
+      }
+      return ready(false);
+    };
+    return route;
+  };
+  orders.routes.push_back(editorRoute("/orders/new/:tabId"));
+  orders.routes.push_back(editorRoute("/orders/:id"));
 
   ShellBranch tables;
   tables.routes.push_back(placeholder("/tables", "Mesas"));

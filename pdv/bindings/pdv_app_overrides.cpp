@@ -2,6 +2,7 @@
 
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/cashier/cashier_bindings.h"
+#include "pdv/couriers/courier_board_binding.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/printing/printing_overrides.h"
 #include "pdv/session/connectivity_monitor.h"
@@ -31,6 +32,7 @@ std::vector<Override> pdvAppOverrides() {
   for (Override& printing : pdvPrintingOverrides()) {
     overrides.push_back(std::move(printing));
   }
+  overrides.push_back(courierBoardPortOverride());
   return overrides;
 }
 

@@ -1,7 +1,5 @@
 #include "pdv/board/board_courier_port.h"
 
-#include "core/providers/time_providers.h"
-
 namespace pdv {
 
 const Provider<std::shared_ptr<RouteSuggestionService>> routeSuggestionServiceProvider{
@@ -13,13 +11,5 @@ const Provider<std::vector<std::string>> routedOrderIdsProvider{
 
 const Provider<std::vector<std::string>> couriersAtStoreProvider{
     "couriersAtStoreProvider", [](Ref&) { return std::vector<std::string>(); }};
-
-const Provider<bool> courierAtStoreProvider{"courierAtStoreProvider", [](Ref&) { return false; }};
-
-const Provider<std::shared_ptr<Clock>> courierClockProvider{
-    "courierClockProvider", [](Ref& ref) { return ref.watch(clockProvider); }};
-
-const Provider<std::shared_ptr<Scheduler>> courierRetryTimerProvider{
-    "courierRetryTimerProvider", [](Ref& ref) { return ref.watch(schedulerProvider); }};
 
 }  // namespace pdv

@@ -32,7 +32,8 @@ extern const Provider<std::shared_ptr<RouteSuggestionService>> routeSuggestionSe
 extern const Provider<std::vector<std::string>> routedOrderIdsProvider;
 // The ids of the couriers whose open shift is at the store, ascending.
 extern const Provider<std::vector<std::string>> couriersAtStoreProvider;
-// The courier link is realtime, the board is enabled and someone is at the store.
+// Defined with the courier board (pdv/couriers/courier_board.cpp): the
+// courier link is realtime, the board is enabled and someone is at the store.
 extern const Provider<bool> courierAtStoreProvider;
 // The courier board's clock and timer factory; the application's by default.
 extern const Provider<std::shared_ptr<Clock>> courierClockProvider;

@@ -70,6 +70,21 @@ void OpenOrdersNotifier::ensureTab(const std::string& tabId,
   }
 }
 
+void OpenOrdersNotifier::ensureOrderTab(const std::string& tabId, const std::string& orderId) {
+  const OpenOrdersState& current = state();
+  if (findTab(current.tabs, tabId) != current.tabs.end()) {
+    setActive(tabId);
+    return;
+  }
+  OrderTab tab;
+  tab.id = tabId;
+  tab.orderId = orderId;
+  tab.label = "Pedido";
+  std::vector<OrderTab> tabs = current.tabs;
+  tabs.push_back(std::move(tab));
+  setState(current.copyWith(tabId, std::move(tabs)));
+}
+
 std::string OpenOrdersNotifier::openNewTab(std::optional<InboxLink> inboxLink,
                                            std::optional<std::string> origin) {
   const OpenOrdersState& current = state();

@@ -31,6 +31,10 @@ class OpenOrdersNotifier : public Notifier<OpenOrdersState> {
   // Makes the tab of a route exist and become active; a seed order is loaded
   // into its draft.
   void ensureTab(const std::string& tabId, const std::optional<OrderModel>& seedOrder = {});
+  // The tab of a stored order the route names without handing the order
+  // over: appended and active, labelled "Pedido" until its editor has loaded
+  // the order. An open tab of that id is only activated.
+  void ensureOrderTab(const std::string& tabId, const std::string& orderId);
   // A new order's tab right after the active one; returns its id.
   std::string openNewTab(std::optional<InboxLink> inboxLink = {},
                          std::optional<std::string> origin = {});

@@ -1,26 +1,16 @@
 #include "pdv/store_status/ifood_status_service.h"
 
-#include <glib.h>
-
 #include <boost/json/parse.hpp>
 
 #include "core/logging/logger.h"
 #include "core/net/soup_http_client.h"
+#include "core/net/uri_parts.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
 
 namespace pdv {
 
 namespace {
-
-// The store id goes into the path; escaping it keeps a stray "/" or "?" from
-// addressing another resource.
-std::string pathSegment(const std::string& text) {
-  char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  std::string out(escaped);
-  g_free(escaped);
-  return out;
-}
 
 Task<std::optional<IfoodStatus>> loadIfoodStatus(Ref ref, std::string storeId) {
   std::shared_ptr<IfoodStatusService> service = ref.watch(ifoodStatusServiceProvider);
@@ -39,8 +29,12 @@ Task<std::optional<IfoodStatus>> IfoodStatusService::fetchStatus(std::string acc
   // Only locals after the first suspension: the service may be replaced
   // while the request runs.
   std::shared_ptr<HttpClient> http = http_;
+  const std::optional<std::string> store = escapeUriPathSegment(storeId);
+  if (!store) {
+    co_return std::nullopt;  // no store has an id that cannot be addressed
+  }
   HttpRequest request;
-  request.url = apiBaseUrl_ + "/ifood-integrations/" + pathSegment(storeId) + "/merchant/status";
+  request.url = apiBaseUrl_ + "/ifood-integrations/" + *store + "/merchant/status";
   request.headers.emplace_back("Authorization", "Bearer " + accessToken);
   request.timeout = kTimeout;
   HttpResponse response;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/net/uri_parts.h"
+
 namespace pdv {
 
 namespace {
@@ -18,41 +20,10 @@ UriPtr parse(std::string_view url, GUriFlags flags = G_URI_FLAGS_NONE) {
   return UriPtr(g_uri_parse(text.c_str(), flags, nullptr));
 }
 
-bool isLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "::1") {
-    return true;
-  }
-  if (!host.starts_with("127.")) {
-    return false;
-  }
-  int parts = 2;  // "127." is the first part and its dot
-  for (const char c : host.substr(4)) {
-    if (c == '.') {
-      ++parts;
-    } else if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  return parts == 4;
-}
-
 }  // namespace
 
 bool isAllowedUpdateAddress(std::string_view url) {
-  const UriPtr uri = parse(url);
-  if (!uri) {
-    return false;
-  }
-  const char* scheme = g_uri_get_scheme(uri.get());
-  const char* host = g_uri_get_host(uri.get());
-  if (scheme == nullptr || host == nullptr || *host == '\0') {
-    return false;
-  }
-  const std::string_view s(scheme);
-  if (s == "https") {
-    return true;
-  }
-  return s == "http" && isLoopbackHost(host);
+  return isHttpsOrLoopbackAddress(url);
 }
 
 bool isPlainFileName(std::string_view name) {

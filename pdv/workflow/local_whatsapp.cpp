@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <spdlog/spdlog.h>
 
+#include "base/router/location.h"
 #include "core/logging/logger.h"
 
 namespace pdv {
@@ -25,11 +26,14 @@ std::optional<std::string> localWhatsAppNumber(const std::optional<std::string>&
 
 Task<bool> openLocalWhatsApp(LocalWhatsAppLauncher launcher, std::string number,
                              std::string webBase) {
-  Task<bool> app = launcher("whatsapp://send?phone=" + number);
+  // The number comes from customer records: whatever it holds stays one
+  // encoded value of the address.
+  const std::string encoded = Location::encodeQueryComponent(number);
+  Task<bool> app = launcher("whatsapp://send?phone=" + encoded);
   if (co_await app) {
     co_return true;
   }
-  Task<bool> web = launcher(webBase + number);
+  Task<bool> web = launcher(webBase + encoded);
   co_return co_await web;
 }
 
@@ -42,7 +46,7 @@ bool localWhatsAppLinkAllowed(std::string_view uri) {
   for (char& c : scheme) {
     c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
-  return scheme == "whatsapp" || scheme == "https" || scheme == "http";
+  return scheme == "whatsapp" || scheme == "https";
 }
 
 namespace {

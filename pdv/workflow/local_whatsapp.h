@@ -22,12 +22,13 @@ inline constexpr std::string_view kWhatsAppWebChatBase = "https://wa.me/";
 // "55" in front; twelve to fifteen stay as they are; anything else is none.
 std::optional<std::string> localWhatsAppNumber(const std::optional<std::string>& phone);
 
-// The app's own scheme first, then the web address.
+// The app's own scheme first, then the web address; the number is
+// percent-encoded into both.
 Task<bool> openLocalWhatsApp(LocalWhatsAppLauncher launcher, std::string number,
                              std::string webBase = std::string(kWhatsAppWebChatBase));
 
-// Only the messenger's own scheme and web addresses are ever handed to the
-// desktop: a number that smuggled in another scheme opens nothing.
+// Only the messenger's own scheme and secure web addresses ("whatsapp",
+// "https") are ever handed to the desktop: anything else opens nothing.
 bool localWhatsAppLinkAllowed(std::string_view uri);
 
 extern const Provider<LocalWhatsAppLauncher> localWhatsAppLauncherProvider;

@@ -330,8 +330,8 @@ bool OrderSubmissionHandler::shouldPrintOnCreate(const OrderModel& order) {
 bool OrderSubmissionHandler::hasUnmarkedRouteStop(ProviderContainer& container,
                                                   const std::string& orderId) {
   const CourierBoardState board = container.read(courierBoardPortProvider)->board();
-  auto stop = board.stopByOrder.find(orderId);
-  return stop != board.stopByOrder.end() && stop->second.status == CourierStopStatus::pending;
+  auto stop = board.stopsByOrderId.find(orderId);
+  return stop != board.stopsByOrderId.end() && stop->second.status == CourierStopStatus::pending;
 }
 
 Task<bool> OrderSubmissionHandler::confirmUnmarkedRouteFinish(UiContextRef context,
@@ -339,8 +339,7 @@ Task<bool> OrderSubmissionHandler::confirmUnmarkedRouteFinish(UiContextRef conte
                                                               OrderModel order) {
   std::string courier;
   const CourierBoardState board = container.read(courierBoardPortProvider)->board();
-  for (const auto& entry : board.routes) {
-    const CourierRoute& route = entry.second;
+  for (const CourierRoute& route : board.routes) {
     if (route.status != CourierRouteStatus::active) {
       continue;
     }

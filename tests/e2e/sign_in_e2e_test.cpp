@@ -19,6 +19,7 @@
 #include "pdv/session/connectivity_monitor.h"
 #include "pdv/session/session_providers.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/main_loop_pump.h"
@@ -31,46 +32,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::closeAndAwaitExit;
+using test::passwordFromParent;
+using test::pickStore;
 using test::RunningApp;
+using test::signInScreen;
 using test::step;
 
 constexpr const char* kEmail = "operador@demo.local";
 constexpr const char* kTenant = "11111111-1111-4111-8111-111111111111";
 constexpr const char* kStore = "22222222-2222-4222-8222-222222222222";
-constexpr const char* kStoreName = "Cantina Centro";
-
-std::string passwordFromParent() {
-  const char* password = std::getenv("PDV_E2E_PASSWORD");
-  return password != nullptr ? password : "";
-}
-
-// The sign-in screen once its remembered preferences are in.
-LoginScreen* signInScreen(RunningApp& app) {
-  LoginScreen* login = nullptr;
-  app.waitUntil([&] {
-    login = app.shown<LoginScreen>();
-    return login != nullptr && !login->loadingPreferences();
-  });
-  app.settle();
-  return login;
-}
-
-// Picks the store on the workspace screen by pressing its card.
-void pickStore(RunningApp& app, const std::string& screenshotName) {
-  WorkspaceSelectionScreen* workspace = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    workspace = app.shown<WorkspaceSelectionScreen>();
-    return workspace != nullptr && workspace->step() == WorkspaceSelectionScreen::Step::store &&
-           workspace->storeCards().size() == 2 && !workspace->busy();
-  })) << "the two demo stores are offered";
-  if (!screenshotName.empty()) {
-    app.settleFor(800ms);  // the screen's entry animation
-    app.screenshot(screenshotName);
-  }
-  Gtk::Button* store = app.buttonWithText(kStoreName);
-  ASSERT_NE(store, nullptr);
-  store->clicked();
-}
 
 // ---- The application's runs, each in its own process ----
 
@@ -134,10 +105,7 @@ void onlineSignIn() {
     return;
   }
 
-  step("closing");
-  app.requestClose();
-  app.waitUntil([] { return false; }, 30s);
-  ADD_FAILURE() << "the application did not exit";
+  closeAndAwaitExit(app);
 }
 
 // No network: always reports the kind "none".

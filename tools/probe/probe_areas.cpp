@@ -34,6 +34,8 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerBoardEntries(registry);
   registerCashierEntries(registry);
   registerAlertEntries(registry);
+  registerOrderEditorEntries(registry);
+  registerCourierEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -95,5 +95,11 @@ void registerBoardEntries(ProbeRegistry& registry);
 void registerCashierEntries(ProbeRegistry& registry);
 // The order alerts: the sound an alert plays.
 void registerAlertEntries(ProbeRegistry& registry);
+// The order editor's frame and catalog: routes and tab chips, catalog
+// layout, listing and card prices, the modality tag, the conversation link.
+void registerOrderEditorEntries(ProbeRegistry& registry);
+// Route cards: grouping orders by courier route, stop and collect texts,
+// the map link of a coordinate.
+void registerCourierEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/inbox_calls.h"
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
@@ -14,6 +15,9 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
   dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
   dispatch.inbox = InboxCalls::install(server);
   dispatch.inbox->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "whatsapp-inbox.json");
+  dispatch.couriers = CourierService::install(server);
+  dispatch.couriers->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) /
+                              "courier_service.json");
   installStoreStatusCalls(server);
   return dispatch;
 }

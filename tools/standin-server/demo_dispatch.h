@@ -12,6 +12,7 @@ namespace pdv::standin {
 class StandinServer;
 class OrderWorkflowCalls;
 class InboxCalls;
+class CourierService;
 
 // The demo stores' legs are opened and closed through "set-store-status"
 // (store_status_calls.h).
@@ -21,6 +22,9 @@ struct DemoDispatch {
   std::shared_ptr<OrderWorkflowCalls> orderWorkflow;
   // The WhatsApp inbox with the demo conversations (demo/whatsapp-inbox.json).
   std::shared_ptr<InboxCalls> inbox;
+  // The courier service, with the couriers of demo/courier_service.json on
+  // shift.
+  std::shared_ptr<CourierService> couriers;
 };
 
 DemoDispatch installDemoDispatch(StandinServer& server);

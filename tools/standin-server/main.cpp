@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     pdv::standin::StandinServer server(options);
     if (demo) {
       pdv::standin::installDemoDispatch(server);
+      pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

@@ -29,7 +29,30 @@ std::shared_ptr<spdlog::logger> log() {
   return logger;
 }
 
-std::vector<std::pair<std::string, std::string>> decodeQuery(const char* query) {
+std::optional<std::string> findQuery(const std::vector<std::pair<std::string, std::string>>& query,
+                                     std::string_view key) {
+  for (const auto& [k, v] : query) {
+    if (k == key) {
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> header(SoupServerMessage* msg, const char* name) {
+  const char* value =
+      soup_message_headers_get_one(soup_server_message_get_request_headers(msg), name);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+std::string jsonText(const boost::json::object& json, std::string_view key) {
+  const auto* value = json.if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
+}
+
+std::vector<std::pair<std::string, std::string>> decodeUriQuery(const char* query) {
   std::vector<std::pair<std::string, std::string>> out;
   if (query == nullptr) {
     return out;
@@ -55,29 +78,6 @@ std::vector<std::pair<std::string, std::string>> decodeQuery(const char* query) 
                      eq == std::string_view::npos ? std::string() : unescape(part.substr(eq + 1)));
   }
   return out;
-}
-
-std::optional<std::string> findQuery(const std::vector<std::pair<std::string, std::string>>& query,
-                                     std::string_view key) {
-  for (const auto& [k, v] : query) {
-    if (k == key) {
-      return v;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> header(SoupServerMessage* msg, const char* name) {
-  const char* value =
-      soup_message_headers_get_one(soup_server_message_get_request_headers(msg), name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-}  // namespace
-
-std::string jsonText(const boost::json::object& json, std::string_view key) {
-  const auto* value = json.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
 }
 
 std::optional<std::string> UpgradeRequest::queryValue(std::string_view key) const {
@@ -164,6 +164,7 @@ struct StandinServer::Impl {
   std::list<std::unique_ptr<Peer>> peers;
   std::list<Timer> timers;
   FaultSwitches faults;
+  std::map<std::string, std::unique_ptr<RawRestHandler>> rawHandlers;
 
   UtcTime now() const { return options.clock ? options.clock() : deviceNowUtc(); }
 
@@ -181,7 +182,7 @@ struct StandinServer::Impl {
     if (const char* query = g_uri_get_query(uri)) {
       request.pathAndQuery += "?";
       request.pathAndQuery += query;
-      request.query = decodeQuery(query);
+      request.query = decodeUriQuery(query);
     }
     request.authorization = header(msg, "Authorization");
     request.at = now();
@@ -233,7 +234,7 @@ struct StandinServer::Impl {
     peer->owner = this;
     peer->conn = SOUP_WEBSOCKET_CONNECTION(g_object_ref(conn));
     for (const auto& [key, value] :
-         decodeQuery(g_uri_get_query(soup_server_message_get_uri(msg)))) {
+         decodeUriQuery(g_uri_get_query(soup_server_message_get_uri(msg)))) {
       peer->inbox = peer->inbox || (key == "inbox" && value == "1");
     }
     peer->handlers.push_back(
@@ -554,6 +555,14 @@ struct StandinServer::Impl {
     static_cast<Impl*>(self)->staticFiles.handle(msg, full.substr(std::string("/static").size()));
   }
 
+  // libsoup hands handlers the decoded path; a raw handler gets the path as
+  // the request carried it, so "a%2Fb" stays one segment.
+  static void onRaw(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*,
+                    gpointer handler) {
+    const char* path = g_uri_get_path(soup_server_message_get_uri(msg));
+    (*static_cast<RawRestHandler*>(handler))(msg, path != nullptr && *path != '\0' ? path : "/");
+  }
+
   // "/inbox-media/<percent-encoded message id>", to the accepted bearer
   // token only; the file is looked up by the decoded id.
   static void onInboxMedia(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
@@ -582,7 +591,7 @@ struct StandinServer::Impl {
     RestRequest request;
     request.method = soup_server_message_get_method(msg);
     request.path = path != nullptr ? path : "/";
-    request.query = decodeQuery(g_uri_get_query(soup_server_message_get_uri(msg)));
+    request.query = decodeUriQuery(g_uri_get_query(soup_server_message_get_uri(msg)));
     request.authorization = header(msg, "Authorization");
     if (SoupMessageBody* body = soup_server_message_get_request_body(msg)) {
       GBytes* bytes = soup_message_body_flatten(body);
@@ -800,6 +809,16 @@ void StandinServer::handleRest(const std::string& method, const std::string& pat
 
 StaticFiles& StandinServer::staticFiles() {
   return impl_->staticFiles;
+}
+
+void StandinServer::handleRawPrefix(const std::string& prefix, RawRestHandler handler) {
+  auto& slot = impl_->rawHandlers[prefix];
+  slot = std::make_unique<RawRestHandler>(std::move(handler));
+  soup_server_add_handler(impl_->server, prefix.c_str(), &Impl::onRaw, slot.get(), nullptr);
+}
+
+Scheduler& StandinServer::scheduler() {
+  return *impl_->scheduler;
 }
 
 const std::vector<RestRequest>& StandinServer::restRequests() const {

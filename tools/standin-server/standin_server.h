@@ -64,6 +64,10 @@ struct UpgradeRequest {
 // A JSON object's text field; empty when it is absent or not a text.
 std::string jsonText(const boost::json::object& json, std::string_view key);
 
+// The decoded (key, value) pairs of a query as sent ("+" is a blank), in
+// order; nothing for a null query.
+std::vector<std::pair<std::string, std::string>> decodeUriQuery(const char* query);
+
 struct RpcCall {
   std::string action;
   std::string eventId;
@@ -216,6 +220,17 @@ class StandinServer {
   // token only (401 otherwise); ranges, cuts and refusals as for static
   // files.
   StaticFiles& inboxMedia();
+
+  // ---- Services that answer at the transport level ----
+  // Every request whose path is `prefix` or lies below it goes to
+  // `handler`, which answers through libsoup itself (late answers, stalled
+  // bodies, dropped lines). The path is passed as libsoup decoded it (an
+  // escaped "/" reads as a separator). A later handler for a prefix
+  // replaces the earlier.
+  using RawRestHandler = std::function<void(SoupServerMessage* msg, const std::string& path)>;
+  void handleRawPrefix(const std::string& prefix, RawRestHandler handler);
+  // The timers of delayed answers (the test's VirtualTime when given).
+  Scheduler& scheduler();
 
   // ---- iFood merchant status ----
   // Serves GET "/ifood-integrations/<store id>/merchant/status": `reply`

@@ -22,9 +22,14 @@ struct OverlayHost::Route {
 };
 
 OverlayHost::OverlayHost(ProviderContainer& container, Scheduler& scheduler)
-    : toasts_(container, scheduler) {
+    : toasts_(std::make_unique<ToastOverlay>(container, scheduler)) {
   set_name("overlay-host");
-  add_overlay(toasts_);
+  add_overlay(*toasts_);
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
+}
+
+OverlayHost::OverlayHost() {
+  set_name("overlay-host");
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
 }
 
@@ -125,7 +130,9 @@ void OverlayHost::restack() {
       above.push_back(route->layer);
     }
   }
-  above.push_back(&toasts_);
+  if (toasts_) {
+    above.push_back(toasts_.get());
+  }
   for (Gtk::Widget* widget : above) {
     widget->reference();
     Gtk::Container::remove(*widget);
@@ -195,6 +202,22 @@ bool OverlayHost::closeTop(Result value) {
   return top != nullptr && close(*top, std::move(value));
 }
 
+OverlayHost* OverlayHost::nestedOpenHost(Gtk::Widget& root) {
+  if (auto* host = dynamic_cast<OverlayHost*>(&root); host != nullptr && host->openCount() > 0) {
+    return host;
+  }
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) {
+    return nullptr;
+  }
+  for (Gtk::Widget* child : container->get_children()) {
+    if (OverlayHost* found = nestedOpenHost(*child)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 bool OverlayHost::onKeyPress(GdkEventKey* event) {
   if (event->keyval != GDK_KEY_Escape) {
     return false;
@@ -203,9 +226,12 @@ bool OverlayHost::onKeyPress(GdkEventKey* event) {
   if (top == nullptr) {
     return false;
   }
+  if (nestedOpenHost(*top) != nullptr) {
+    return false;  // the inner host's own handler closes its topmost route
+  }
   for (auto& route : routes_) {
     if (route->content == top) {
-      if (route->options.barrierDismissible) {
+      if (route->options.escapeDismissible.value_or(route->options.barrierDismissible)) {
         auto owned = route;
         finish(*owned, std::nullopt);
       }

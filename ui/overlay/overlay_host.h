@@ -16,6 +16,9 @@ namespace pdv {
 struct DialogOptions {
   // A click on the dimmed barrier or Escape closes the dialog with no value.
   bool barrierDismissible = true;
+  // Escape alone; none: as barrierDismissible. Side panels that only close
+  // through their own controls still close on Escape.
+  std::optional<bool> escapeDismissible;
   // Run when the dialog closes, before it leaves the screen (an exit
   // animation); it calls `removed` once it is over. Meanwhile the dialog no
   // longer counts as open and closing it again does nothing; the awaited
@@ -32,6 +35,9 @@ class OverlayHost : public Gtk::Overlay {
   using Result = std::optional<std::any>;
 
   OverlayHost(ProviderContainer& container, Scheduler& scheduler);
+  // A host inside a dialog (a popup with panels of its own): the toasts stay
+  // with the window's host.
+  OverlayHost();
   ~OverlayHost() override;
 
   // The host holding `widget`, or null.
@@ -52,7 +58,11 @@ class OverlayHost : public Gtk::Overlay {
 
   std::size_t openCount() const { return routes_.size(); }
   Gtk::Widget* topmost() const;
-  ToastOverlay& toasts() { return toasts_; }
+  // Hosts inside a dialog or panel of this one (a popup with its own
+  // panels) answer Escape first.
+  static OverlayHost* nestedOpenHost(Gtk::Widget& root);
+  // The window's host only.
+  ToastOverlay& toasts() { return *toasts_; }
 
  private:
   struct Route;
@@ -66,7 +76,7 @@ class OverlayHost : public Gtk::Overlay {
   std::vector<std::shared_ptr<Route>> routes_;
   // Closed routes still running their exit; completed with the host.
   std::vector<std::shared_ptr<Route>> leaving_;
-  ToastOverlay toasts_;
+  std::unique_ptr<ToastOverlay> toasts_;
   sigc::connection keyConnection_;
 };
 

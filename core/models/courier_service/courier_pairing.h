@@ -17,6 +17,8 @@ struct CourierAccount {
 
   static CourierAccount fromJson(const boost::json::object& json);
   boost::json::object describe() const;
+
+  bool operator==(const CourierAccount&) const = default;
 };
 
 // A request to join the store's couriers from the phone app, by QR code.
@@ -30,6 +32,8 @@ struct CourierPairing {
 
   static CourierPairing fromJson(const boost::json::object& json);
   boost::json::object describe() const;
+
+  bool operator==(const CourierPairing&) const = default;
 };
 
 }  // namespace pdv

@@ -25,6 +25,8 @@ struct CourierRouteStop {
 
   static CourierRouteStop fromJson(const boost::json::object& json);
   boost::json::object describe() const;
+
+  bool operator==(const CourierRouteStop&) const = default;
 };
 
 // A delivery route with its stops in the order received.
@@ -45,6 +47,8 @@ struct CourierRoute {
   // Fails as a whole on a bad stop.
   static CourierRoute fromJson(const boost::json::object& json);
   boost::json::object describe() const;
+
+  bool operator==(const CourierRoute&) const = default;
 
   std::size_t deliveredCount() const;
 };

@@ -24,6 +24,8 @@ struct CourierShiftView {
 
   static CourierShiftView fromJson(const boost::json::object& json);
   boost::json::object describe() const;
+
+  bool operator==(const CourierShiftView&) const = default;
 };
 
 }  // namespace pdv

@@ -4,7 +4,9 @@
 
 #include "core/utils/text_utils.h"
 #include "pdv/input/input_masks.h"
-#include "pdv/ports/courier_app_service.h"
+#include "pdv/couriers/courier_app_service.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/couriers/courier_pairing_board.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -91,7 +93,7 @@ CourierApprovalDialog::CourierApprovalDialog(ProviderContainer& container,
 CourierPairingPrompt::CourierPairingPrompt(ProviderContainer& container, Gtk::Widget& child)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container) {
   pack_start(child, true, true);
-  std::shared_ptr<CourierBoardController> board = container_.read(courierBoardControllerProvider);
+  std::shared_ptr<CourierPairingBoard> board = container_.read(courierPairingBoardProvider);
   boardWatch_ =
       board->pendingPairingsChanged().listen([this](const std::vector<CourierPairing>& pending) {
         PairingIdSet shown = container_.read(courierShownPairingsProvider);
@@ -110,7 +112,7 @@ void CourierPairingPrompt::on_map() {
   Gtk::Box::on_map();
   if (!started_) {
     started_ = true;
-    checkAfterFrame(container_.read(courierBoardControllerProvider)->pendingPairings());
+    checkAfterFrame(container_.read(courierPairingBoardProvider)->pendingPairings());
   }
 }
 
@@ -144,7 +146,7 @@ Task<void> CourierPairingPrompt::check(CourierPairingPrompt* self, AliveToken::G
   if (!guard.alive()) {
     co_return;
   }
-  co_await check(self, guard, container.read(courierBoardControllerProvider)->pendingPairings());
+  co_await check(self, guard, container.read(courierPairingBoardProvider)->pendingPairings());
 }
 
 Task<void> CourierPairingPrompt::showApproval(Gtk::Widget& context, ProviderContainer& container,
@@ -164,7 +166,7 @@ Task<void> CourierPairingPrompt::showApproval(Gtk::Widget& context, ProviderCont
   }
   const bool approve = std::any_cast<bool>(*answer);
   std::shared_ptr<CourierAppService> service = container.read(courierAppServiceProvider);
-  std::shared_ptr<CourierBoardController> board = container.read(courierBoardControllerProvider);
+  std::shared_ptr<CourierPairingBoard> board = container.read(courierPairingBoardProvider);
   std::optional<CourierAppException> failure;
   try {
     if (approve) {

@@ -2,19 +2,12 @@
 // The courier board as the order workflow reads it: which orders are stops
 // of active routes, and who drives them.
 
-#include <map>
 #include <memory>
-#include <string>
 
 #include "base/providers/providers.h"
-#include "core/models/courier_service/courier_route.h"
+#include "pdv/couriers/courier_board_state.h"
 
 namespace pdv {
-
-struct CourierBoardState {
-  std::map<std::string, CourierRoute> routes;           // by route id
-  std::map<std::string, CourierRouteStop> stopByOrder;  // stops on active routes, by order id
-};
 
 class CourierBoardPort {
  public:
@@ -23,7 +16,8 @@ class CourierBoardPort {
   virtual CourierBoardState board() const = 0;
 };
 
-// Empty board until the courier feature binds it.
+// Empty board unless the application binds the live one
+// (courierBoardPortOverride).
 inline const Provider<std::shared_ptr<CourierBoardPort>> courierBoardPortProvider{
     "courierBoardPortProvider", [](Ref&) -> std::shared_ptr<CourierBoardPort> {
       struct Empty : CourierBoardPort {

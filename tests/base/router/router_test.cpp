@@ -52,11 +52,17 @@ class RouterTest : public ::testing::Test {
     orders.routes.push_back(leaf("/orders/new", [](const RouterState& state) {
       return state.path == "/orders/new" ? std::optional<std::string>("/dashboard") : std::nullopt;
     }));
+    auto editorGuard = [this](const RouterState& state) {
+      exitAsked.push_back(state.matchedLocation);
+      return ready(allowExit);
+    };
     Route tab = leaf("/orders/new/:tabId");
     tab.pageKey = "order-editor-host";
+    tab.onExit = editorGuard;
     orders.routes.push_back(tab);
     Route order = leaf("/orders/:id");
     order.pageKey = "order-editor-host";
+    order.onExit = editorGuard;
     orders.routes.push_back(order);
     ShellBranch settings;
     Route settingsRoute = leaf("/settings");
@@ -220,6 +226,17 @@ TEST_F(RouterTest, ExitGuardCanRefuseAndRedirectsByTheGateSkipIt) {
   router.refresh();
   EXPECT_EQ(router.location(), "/login") << "signing out is never held by a page";
   EXPECT_TRUE(exitAsked.empty());
+}
+
+TEST_F(RouterTest, AKeyedPageIsNotLeftWhileItsKeyStays) {
+  gate.signedIn = true;
+  Router router(config());
+  go(router, "/orders/new/a");
+  allowExit = false;
+  EXPECT_TRUE(go(router, "/orders/new/b"));
+  EXPECT_TRUE(go(router, "/orders/o1"));
+  EXPECT_TRUE(exitAsked.empty()) << "one page whose state changes";
+  EXPECT_EQ(router.location(), "/orders/o1");
 }
 
 TEST_F(RouterTest, LaterNavigationWinsOverOneWaitingForAGuard) {

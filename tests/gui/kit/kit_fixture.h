@@ -43,6 +43,7 @@ inline void typeInto(Gtk::Entry& entry, const std::string& text) {
     int position = entry.get_position();
     const char chars[2] = {c, 0};
     entry.insert_text(chars, 1, position);
+    entry.set_position(position);  // as typing does: the cursor follows
     while (Gtk::Main::events_pending()) {
       Gtk::Main::iteration(false);
     }

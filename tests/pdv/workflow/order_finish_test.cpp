@@ -121,8 +121,7 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
   stop.orderId = "order-5";
   stop.status = CourierStopStatus::pending;
   route.stops = {stop};
-  ports_.couriers->state.routes["route-1"] = route;
-  ports_.couriers->state.stopByOrder["order-5"] = stop;
+  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRoutesById({route})});
   ports_.dialogs->confirmAnswers = {false};
 
   EXPECT_FALSE(finish("order-5"));
@@ -133,7 +132,8 @@ TEST_F(OrderFinishTest, ACourierStopNotMarkedYetAsksFirst) {
                             "Finalizar"}));
   EXPECT_TRUE(queue_->items.empty());
 
-  ports_.couriers->state.routes["route-1"].courierName = " ";
+  route.courierName = " ";
+  ports_.couriers->state = CourierBoardState{}.copyWith({.routes = CourierRoutesById({route})});
   ports_.dialogs->confirmAnswers = {true};
   ASSERT_TRUE(finish("order-5"));
   EXPECT_EQ(ports_.dialogs->confirms.at(1).message,

@@ -2,14 +2,16 @@
 
 #include <deque>
 
-#include "pdv/ports/courier_app_service.h"
+#include "pdv/couriers/courier_app_service.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/couriers/courier_pairing_board.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
 namespace courier_pairing_prompt_test {
 namespace {
 
-struct FakeBoard : CourierBoardController {
+struct FakeBoard : CourierPairingBoard {
   std::vector<CourierPairing> pending;
   Signal<std::vector<CourierPairing>> changed;
   std::vector<std::string> dropped;
@@ -67,8 +69,8 @@ class CourierPairingPromptTest : public test::DialogFixture {
             overrideWith(courierAppServiceProvider,
                          [this](Ref&) -> std::shared_ptr<CourierAppService> { return service_; }),
             overrideWith(
-                courierBoardControllerProvider,
-                [this](Ref&) -> std::shared_ptr<CourierBoardController> { return board_; }),
+                courierPairingBoardProvider,
+                [this](Ref&) -> std::shared_ptr<CourierPairingBoard> { return board_; }),
         }) {}
 
   void startPrompt() {

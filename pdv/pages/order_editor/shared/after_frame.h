@@ -1,0 +1,13 @@
+#pragma once
+// Work a screen defers to after the frame being drawn: it runs from an idle
+// of lower priority than GTK's redraw, and only while its owner lives.
+
+#include <functional>
+
+#include "base/async/alive_token.h"
+
+namespace pdv {
+
+void afterFrame(AliveToken::Guard owner, std::function<void()> fn);
+
+}  // namespace pdv

@@ -1,0 +1,27 @@
+#pragma once
+// Steps every end-to-end run against the demo store takes: the sign-in
+// screen once it is ready, the store choice, and the orderly exit.
+
+#include <string>
+
+#include "pdv/pages/auth/login_screen.h"
+#include "tests/e2e/support/running_app.h"
+
+namespace pdv::test {
+
+inline constexpr const char* kDemoStoreName = "Cantina Centro";
+
+// The demo password the parent handed over (PDV_E2E_PASSWORD).
+std::string passwordFromParent();
+
+// The sign-in screen once its remembered preferences are in.
+LoginScreen* signInScreen(RunningApp& app);
+
+// Picks the demo store on the workspace screen by pressing its card;
+// with a name, a screenshot of the screen first.
+void pickStore(RunningApp& app, const std::string& screenshotName = {});
+
+// The window's close request; the application must end the process.
+void closeAndAwaitExit(RunningApp& app);
+
+}  // namespace pdv::test

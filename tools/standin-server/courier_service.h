@@ -1,0 +1,194 @@
+#pragma once
+// The courier service of the stand-in server: the REST paths the terminal's
+// courier client calls (/courier-board, /courier-pairings, /couriers,
+// /courier-routes, /courier-shifts), answered from a small model of the
+// stores' courier shifts, routes with their stops, phone pairings and shift
+// settlements. Every change of the model is announced to the terminals as
+// the matching courier push ("courier-shifts", "courier-routes",
+// "courier-pairings", "courier-settlements").
+//
+// Requests need the server's bearer token (401 otherwise). Tests can script
+// the next answers of a path: another status or body, an answer that
+// starts late, headers whose body stalls, a line dropped before anything
+// happened, or a change made and its answer lost. Every request is kept
+// (headers included; never logged).
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/time/timer.h"
+#include "core/utils/utc_time.h"
+#include "tools/standin-server/standin_server.h"
+
+typedef struct _GIOStream GIOStream;
+
+namespace pdv::standin {
+
+// How one request is answered instead of the model's plain answer.
+struct CourierScript {
+  enum class Line {
+    answer,         // an answer is sent
+    drop,           // the line goes down before anything happened
+    applyThenDrop,  // the model makes the change, then the line goes down
+  };
+  Line line = Line::answer;
+  // A canned answer (status and raw body) instead of the model's; the model
+  // then changes nothing.
+  std::optional<unsigned> status{};
+  std::string body{};
+  // The answer starts this late (server scheduler).
+  std::chrono::milliseconds headersAfter{0};
+  // Headers at once, the body only this late; nothing: never.
+  bool stallBody = false;
+  std::optional<std::chrono::milliseconds> bodyAfter{};
+  // Extra answer headers ("Location" of a redirect).
+  std::vector<std::pair<std::string, std::string>> headers{};
+
+  static CourierScript reply(unsigned status, std::string rawBody);
+  static CourierScript redirect(unsigned status, std::string location);
+  static CourierScript json(unsigned status, const boost::json::value& body);
+  static CourierScript dropped();
+  static CourierScript appliedThenDropped();
+  // The model's answer, its body held back (forever without a delay).
+  static CourierScript stalledBody(
+      std::optional<std::chrono::milliseconds> bodyAfter = std::nullopt);
+  CourierScript after(std::chrono::milliseconds wait) &&;
+};
+
+// A request as it arrived: the REST request (path as libsoup decoded it)
+// with the raw query and the content type.
+struct CourierRequest : RestRequest {
+  std::string rawQuery{};  // without "?"
+  std::optional<std::string> contentType{};
+};
+
+// A courier's open shift to start in the model.
+struct CourierShiftStart {
+  std::string storeId{};
+  std::string courierId{};
+  std::string courierName{};
+  UtcTime startedAt{};
+  std::string state = "at_store";  // "at_store", "on_route", "busy_elsewhere"
+};
+
+class CourierService {
+ public:
+  // Serves the courier paths on `server` from now on; the server keeps the
+  // service alive.
+  static std::shared_ptr<CourierService> install(StandinServer& server);
+  ~CourierService();
+  CourierService(const CourierService&) = delete;
+  CourierService& operator=(const CourierService&) = delete;
+
+  // ---- The model (each change is pushed to the open connections) ----
+  // The board of other stores answers 404 (no courier service there).
+  void enableStore(const std::string& storeId);
+  // Returns the shift id.
+  std::string startShift(const CourierShiftStart& start);
+  void endShift(const std::string& shiftId, UtcTime endedAt);
+  void setShiftState(const std::string& shiftId, const std::string& state);
+  // A phone claims an open pairing (the store is then asked to decide).
+  void claimPairing(const std::string& pairingId, const std::string& accountId,
+                    const std::string& phone, std::optional<std::string> name);
+  // Marks a stop "delivered", "failed" (reason "no_answer") or "canceled";
+  // the route finishes when no stop is pending any more.
+  void resolveStop(const std::string& routeId, const std::string& orderId,
+                   const std::string& status, UtcTime at);
+  void setPosition(const std::string& routeId, boost::json::object position);
+  void setTrack(const std::string& routeId, boost::json::array points);
+  void setShape(const std::string& routeId, boost::json::array points);
+  // Couriers whose phone account is linked (unlinking others answers 404).
+  void linkCourier(const std::string& courierId);
+
+  // Rows as the service sends them.
+  const boost::json::object* shift(const std::string& shiftId) const;
+  const boost::json::object* route(const std::string& routeId) const;
+  const boost::json::object* pairing(const std::string& pairingId) const;
+  std::vector<std::string> routeIds() const;
+
+  // ---- Demo data ----
+  // {"stores": [...], "linked": [courier ids], "shifts": [{"store_id",
+  // "courier_id", "courier_name", "state", "started_minutes_ago",
+  // "ended_minutes_ago"?}]}, times relative to the server clock.
+  void loadDemo(const std::filesystem::path& file);
+
+  // ---- Scripted answers ----
+  // For the next request with this method and path (as sent; "" matches
+  // any), in the order given.
+  void script(const std::string& method, const std::string& path, CourierScript script);
+
+  const std::vector<CourierRequest>& requests() const { return requests_; }
+
+ private:
+  struct Answer {
+    unsigned status = 200;
+    std::string body;
+  };
+
+  explicit CourierService(StandinServer& server);
+  void serve(SoupServerMessage* msg, const std::string& path);
+  Answer answerFor(const CourierRequest& request);
+  Answer answerCall(const CourierRequest& request, const std::vector<std::string>& segments);
+  std::optional<CourierScript> takeScript(const CourierRequest& request);
+  void send(SoupServerMessage* msg, const Answer& answer, const CourierScript& script);
+  void writeRaw(SoupServerMessage* msg, const Answer& answer, bool stall,
+                std::optional<std::chrono::milliseconds> bodyAfter);
+  void dropLine(SoupServerMessage* msg);
+
+  Answer boardOf(const CourierRequest& request);
+  Answer createPairing(const CourierRequest& request);
+  Answer decidePairing(const std::string& pairingId, bool approve);
+  Answer unlink(const std::string& courierId);
+  Answer dispatch(const CourierRequest& request);
+  Answer plan(const CourierRequest& request);
+  Answer suggest(const CourierRequest& request);
+  Answer cancelRoute(const std::string& routeId);
+  Answer addStops(const std::string& routeId, const CourierRequest& request);
+  Answer removeStop(const std::string& routeId, const std::string& stopId);
+  Answer shiftSummary(const std::string& shiftId);
+  Answer settlement(const std::string& shiftId);
+  Answer confirmSettlement(const std::string& shiftId, const CourierRequest& request);
+  Answer reopenSettlement(const std::string& shiftId);
+
+  boost::json::object* findRoute(const std::string& routeId);
+  boost::json::object* findShift(const std::string& shiftId);
+  boost::json::object* openShiftOf(const std::string& storeId, const std::string& courierId);
+  bool onActiveRoute(const std::string& orderId) const;
+  boost::json::object summaryOf(const boost::json::object& shift) const;
+  boost::json::object previewOf(const boost::json::object& shift) const;
+  void pushShift(const boost::json::object& shift);
+  void pushRoute(const boost::json::object& route);
+  void pushPairing(const boost::json::object& pairing);
+  std::string nextId(const std::string& kind);
+
+  StandinServer& server_;
+  std::vector<std::string> stores_;
+  std::vector<std::string> linked_;
+  std::vector<boost::json::object> shifts_;
+  std::vector<boost::json::object> routes_;
+  std::vector<boost::json::object> pairings_;
+  std::map<std::string, boost::json::object> settlements_;  // by shift id
+  std::map<std::string, boost::json::object> positions_;    // by route id
+  std::map<std::string, boost::json::array> tracks_;
+  std::map<std::string, boost::json::array> shapes_;
+  std::map<std::string, int> counters_;
+  std::deque<std::pair<std::pair<std::string, std::string>, CourierScript>> scripts_;
+  std::vector<CourierRequest> requests_;
+  std::vector<GIOStream*> heldLines_;
+  std::vector<SoupServerMessage*> paused_;
+  std::list<Timer> timers_;
+};
+
+}  // namespace pdv::standin

@@ -1,0 +1,19 @@
+#pragma once
+// gtkmm keeps a managed widget alive when it is only taken out of its
+// container (its container's own destruction is what deletes it). A view
+// that replaces part of itself discards the old part through these, so the
+// old widgets, their timers and their alive guards end there and then.
+// Call them from an idle or a provider change, never from a signal handler
+// of the widget being discarded.
+
+#include <gtkmm.h>
+
+namespace pdv {
+
+// Deletes a managed widget, taking it out of its parent first.
+void discardWidget(Gtk::Widget* widget);
+
+// Deletes every managed child of `container`.
+void discardChildren(Gtk::Container& container);
+
+}  // namespace pdv
