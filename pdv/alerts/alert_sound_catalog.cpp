@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/exceptions/app_exception.h"
+
 namespace pdv {
 
 namespace {
@@ -25,41 +27,37 @@ bool plainSegment(std::string_view segment) {
 
 }  // namespace
 
-std::vector<AlertSoundOption> AlertSoundCatalog::parse(std::string_view json) {
-  std::vector<AlertSoundOption> options;
+std::vector<AudioNotificationOption> AlertSoundCatalog::parse(std::string_view json) {
   boost::system::error_code error;
   const boost::json::value root = boost::json::parse(json, error);
-  if (error || !root.is_object()) {
-    return options;
+  if (error || !root.is_array()) {
+    throw AppException("A lista de sons de alerta não é válida.", "INVALID_SOUND_LIST");
   }
-  const auto* sounds = root.as_object().if_contains("sounds");
-  if (sounds == nullptr || !sounds->is_array()) {
-    return options;
-  }
-  for (const auto& row : sounds->as_array()) {
-    if (!row.is_object()) {
-      continue;
+  std::vector<AudioNotificationOption> options;
+  for (const auto& row : root.as_array()) {
+    const auto* entry = row.if_object();
+    const auto* file = entry ? entry->if_contains("file") : nullptr;
+    const auto* name = entry ? entry->if_contains("name") : nullptr;
+    if (file == nullptr || !file->is_string() || name == nullptr || !name->is_string()) {
+      throw AppException("A lista de sons de alerta tem uma entrada sem arquivo ou nome.",
+                         "INVALID_SOUND_LIST");
     }
-    const auto* file = row.as_object().if_contains("file");
-    const auto* name = row.as_object().if_contains("name");
-    if (file == nullptr || !file->is_string() || !plainSegment(file->as_string())) {
-      continue;
-    }
-    AlertSoundOption option;
+    AudioNotificationOption option;
     option.file = std::string(file->as_string());
-    option.name = name && name->is_string() ? std::string(name->as_string()) : option.file;
+    option.name = std::string(name->as_string());
+    option.asset = assetOf(option.file);
     options.push_back(std::move(option));
   }
   return options;
 }
 
-std::vector<AlertSoundOption> AlertSoundCatalog::load(const std::filesystem::path& assetDirectory) {
+std::vector<AudioNotificationOption> AlertSoundCatalog::load(
+    const std::filesystem::path& assetDirectory) {
   std::ifstream in(assetDirectory / std::string(kListFile));
-  if (!in) {
-    return {};
-  }
   std::ostringstream text;
-  text << in.rdbuf();
+  if (!in || !(text << in.rdbuf())) {
+    throw AppException("Não foi possível ler a lista de sons de alerta.", "SOUND_LIST_UNREADABLE");
+  }
   return parse(text.str());
 }
 
@@ -88,6 +86,21 @@ std::optional<std::filesystem::path> AlertSoundCatalog::resolve(
 
 std::string AlertSoundCatalog::assetOf(std::string_view file) {
   return "assets/sounds/" + std::string(file);
+}
+
+std::optional<AudioNotificationOption> resolveAudioNotificationOption(
+    const std::vector<AudioNotificationOption>& options, std::string_view optionId) {
+  for (const std::string_view wanted : {optionId, AlertSoundCatalog::kDefaultFile}) {
+    for (const auto& option : options) {
+      if (option.file == wanted) {
+        return option;
+      }
+    }
+  }
+  if (options.empty()) {
+    return std::nullopt;
+  }
+  return options.front();
 }
 
 }  // namespace pdv

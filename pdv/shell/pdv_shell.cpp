@@ -1,6 +1,7 @@
 #include "pdv/shell/pdv_shell.h"
 
 #include "core/logging/logger.h"
+#include "pdv/alerts/order_alert_listener.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/printing/remote_print_receiver.h"
 #include "pdv/shell/bin_layout.h"
@@ -29,6 +30,8 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   }
   SessionShellHooks hooks;
   hooks.sessionServices.emplace_back(&keepRemotePrintReceiver);
+  hooks.sessionServices.emplace_back(&keepOrderAlertListener);
+  hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   session_ = std::make_unique<SessionShell>(container_, std::move(hooks));
   // A close request from the desktop arrives here instead of closing the
   // window, and leaves through the orderly exit.

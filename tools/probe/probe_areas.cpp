@@ -33,6 +33,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintJobEntries(registry);
   registerBoardEntries(registry);
   registerCashierEntries(registry);
+  registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);
 }

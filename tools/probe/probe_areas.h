@@ -93,6 +93,8 @@ int runPrintVerb(const std::vector<std::string>& args);
 void registerBoardEntries(ProbeRegistry& registry);
 // The cash register's expected cash and report figures.
 void registerCashierEntries(ProbeRegistry& registry);
+// The order alerts: the sound an alert plays.
+void registerAlertEntries(ProbeRegistry& registry);
 // The order editor's frame and catalog: routes and tab chips, catalog
 // layout, listing and card prices, the modality tag, the conversation link.
 void registerOrderEditorEntries(ProbeRegistry& registry);
