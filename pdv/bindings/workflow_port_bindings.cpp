@@ -6,8 +6,10 @@
 
 #include "core/exceptions/state_error.h"
 #include "core/providers/core_providers.h"
+#include "pdv/inbox/inbox_service.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/session/session_providers.h"
+#include "pdv/workflow/ports/inbox_port.h"
 #include "pdv/workflow/ports/navigation_port.h"
 #include "pdv/workflow/ports/operator_session_port.h"
 
@@ -58,6 +60,23 @@ class RouterNavigationPort final : public NavigationPort {
   ProviderContainer& container_;
 };
 
+class ServiceInboxPort final : public InboxPort {
+ public:
+  explicit ServiceInboxPort(ProviderContainer& container) : container_(container) {}
+
+  Task<bool> linkOrder(std::string conversationId, std::string orderId) override {
+    return container_.read(inboxServiceProvider)
+        ->linkOrder(std::move(conversationId), std::move(orderId));
+  }
+
+  // The terminal keeps no customer summaries yet, so there is nothing stale
+  // to drop.
+  void invalidateCustomerSummary(const std::string&) override {}
+
+ private:
+  ProviderContainer& container_;
+};
+
 }  // namespace
 
 std::vector<Override> workflowPortOverrides() {
@@ -70,6 +89,9 @@ std::vector<Override> workflowPortOverrides() {
       overrideWith(navigationPortProvider, [](Ref& ref) -> std::shared_ptr<NavigationPort> {
         return std::make_shared<RouterNavigationPort>(ref.container());
       }));
+  overrides.push_back(overrideWith(inboxPortProvider, [](Ref& ref) -> std::shared_ptr<InboxPort> {
+    return std::make_shared<ServiceInboxPort>(ref.container());
+  }));
   return overrides;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The order workflow's ports bound to the live session and the router: who
-// is operating, and where the workflow sends the operator when it is done.
+// The order workflow's ports bound to the live session, the router and the
+// inbox: who is operating, where the workflow sends the operator when it is
+// done, and the conversation a saved order is linked to.
 
 #include <vector>
 

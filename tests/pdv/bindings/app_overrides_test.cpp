@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "core/sync/sync_providers.h"
 #include "core/exceptions/state_error.h"
 #include "core/providers/core_providers.h"
+#include "core/sync/sync_providers.h"
 #include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/bindings/workflow_port_bindings.h"
-#include "pdv/session/session_providers.h"
-#include "pdv/workflow/ports/navigation_port.h"
-#include "pdv/workflow/ports/operator_session_port.h"
 #include "pdv/compose/compose_catalog.h"
 #include "pdv/order/order_workflow_store.h"
+#include "pdv/session/session_providers.h"
 #include "pdv/store_status/store_status_command.h"
+#include "pdv/workflow/ports/inbox_port.h"
+#include "pdv/workflow/ports/navigation_port.h"
+#include "pdv/workflow/ports/operator_session_port.h"
 
 namespace pdv {
 namespace app_overrides_test {
@@ -41,6 +42,7 @@ TEST(PdvAppOverridesTest, TheWorkflowsSessionAndNavigationPortsAreBound) {
   ProviderContainer container(pdvAppOverrides());
   EXPECT_NE(container.read(operatorSessionPortProvider), nullptr);
   EXPECT_NE(container.read(navigationPortProvider), nullptr);
+  EXPECT_NE(container.read(inboxPortProvider), nullptr);
 }
 
 TEST(PdvAppOverridesTest, TheOperatorIsTheSignedInUserAtTheActiveStore) {
