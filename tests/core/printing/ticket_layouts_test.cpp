@@ -145,6 +145,30 @@ TEST_F(TicketLayouts, CustomerCopySections) {
   EXPECT_EQ(linesContaining(table, "Cliente: Aniversário da Carla"), 1U);
 }
 
+TEST_F(TicketLayouts, ItemModifiers) {
+  OrderModel counter = order("counter");
+  const std::vector<std::string> lines =
+      printedLines(BluetoothPrintFormatter::buildOrderTicket(counter, kHeader, printer(48)));
+  // The group item comes back as a complement of the same id: printed once.
+  EXPECT_EQ(linesContaining(lines, "Barbecue"), 1U);
+  EXPECT_TRUE(hasLine(lines, "     1x Barbecue .................... 2,50 cada"));
+  // A free complement is a plain line, not a money row.
+  EXPECT_TRUE(hasLine(lines, "   + 1x Sal extra"));
+  EXPECT_TRUE(hasLine(lines, "   SEM Cebola"));
+  EXPECT_TRUE(hasLine(lines, "   cada:"));
+
+  // A blank line note writes no span; a window without an end prints no " às ".
+  counter.items[0].observation = "  ";
+  OrderScheduling window;
+  window.deliveryStartAt = counter.createdAt + std::chrono::hours{1};
+  window.deliveryEndAt = window.deliveryStartAt;
+  counter.scheduling = window;
+  const RenderedReceipt receipt =
+      BluetoothPrintFormatter::renderOrderTicket(counter, kHeader, printer(48));
+  EXPECT_FALSE(hasKey(receipt, "itemNote"));
+  EXPECT_TRUE(hasLine(printedLines(receipt.bytes), "AGENDADO 05/03 20:00"));
+}
+
 TEST_F(TicketLayouts, CustomerCopyFlagsAndMissingParts) {
   OrderModel plain = order("counter");
   plain.control.clear();
@@ -189,6 +213,9 @@ TEST_F(TicketLayouts, MarketplaceRows) {
   EXPECT_EQ(linesContaining(ifood, "Desconto Loja"), 1U);
   EXPECT_EQ(linesContaining(ifood, "Desconto Rede"), 1U);
   EXPECT_EQ(linesContaining(ifood, "Entrega pelo iFood"), 1U);
+  // Sponsored discounts replace the plain and payment discount rows.
+  EXPECT_EQ(linesContaining(ifood, "Desconto ."), 0U);
+  EXPECT_EQ(linesContaining(ifood, "Desconto no pagamento"), 0U);
   // A long payment name wraps under its amount.
   EXPECT_EQ(linesContaining(ifood, "Cartão de crédito (MASTERCARD) (pago"), 1U);
   EXPECT_TRUE(hasLine(ifood, "online)"));
@@ -262,6 +289,13 @@ TEST_F(TicketLayouts, ProductionTicket) {
   EXPECT_EQ(linesContaining(full, "- - - - - - - - - - - - - - - -"), 2U);
   EXPECT_EQ(linesContaining(full, "3 itens · impresso 05/03 19:40"), 1U);
   EXPECT_EQ(linesContaining(full, "OBS GERAL"), 1U);
+
+  // Without the user switch and with no user: the count and the stamp.
+  const json::value noUser =
+      test::parseJson(R"({"production": {"blocks": {"footer": {"showUser": false}}}})");
+  EXPECT_TRUE(hasLine(printedLines(BluetoothPrintFormatter::buildProductionTicket(
+                          table, ReceiptHeader{}, printer(48, noUser))),
+                      "3 itens · impresso 05/03 19:40"));
 
   // Ids that match no line: the frame and a count of 0.
   const std::vector<std::string> none = printedLines(
@@ -348,6 +382,18 @@ TEST_F(TicketLayouts, FormatterFrame) {
     p.style = style;
     EXPECT_EQ(tail(BluetoothPrintFormatter::buildOrderTicket(counter, kHeader, p)),
               (std::vector<int>{27, 100, expected}));
+  }
+  // Accents follow the printer's code page: the store name's "Ã" is one
+  // byte of that page.
+  for (const PrinterCharset* charset :
+       {&PrinterCharset::cp850(), &PrinterCharset::cp860(), &PrinterCharset::cp1252()}) {
+    p.charset = charset;
+    const Bytes bytes = BluetoothPrintFormatter::buildOrderTicket(counter, kHeader, p);
+    const Bytes name = charset->encode("PIZZARIA SÃO JOÃO");
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end())
+        << charset->id();
+    EXPECT_EQ(std::vector<int>(bytes.begin() + 2, bytes.begin() + 5),
+              (std::vector<int>{27, 116, *charset->table()}));
   }
   // Plain ASCII selects no code page after the initialisation.
   p.charset = &PrinterCharset::ascii();
