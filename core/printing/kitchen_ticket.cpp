@@ -46,12 +46,8 @@ void KitchenTicket::write() {
   }
   titleRow(left, ReceiptText::time(createdAt()), b.title, true);
   schedule();
-  std::optional<std::string_view> tableNote;
-  if (order_.table) {
-    tableNote = order_.table->observation;
-  }
   const std::optional<std::string> displayName = order_.displayCustomerName();
-  if (const auto name = ReceiptText::firstFilled({displayName, tableNote});
+  if (const auto name = ReceiptText::firstFilled({displayName, tableNote(order_)});
       name && b.customer.show) {
     writer_.block("customer", [&] {
       writer_.line("Cliente: " + *name,
@@ -91,35 +87,14 @@ void KitchenTicket::itemGroup(const TicketItemGroup& group) {
     return;
   }
   const BlockSettings& items = kitchenBlocks_.items;
-  const ReceiptStyle style = ReceiptWriter::sized(items.size, items.bold);
-  const OrderItem& first = *group.lines.front();
-  switch (group.kind) {
-    case TicketGroupKind::combo:
-      writer_.block("items", [&] {
-        writer_.line("1x " + (first.combo ? first.combo->name : std::string()),
-                     {.indent = 3, .style = style});
-      });
-      comboParts(group);
-      break;
-    case TicketGroupKind::divider: {
-      const std::string prefix = qty(first);
-      writer_.block("items", [&] {
-        writer_.line(prefix + " " + dividerLabel(group),
-                     {.indent = ticketTextLength(prefix) + 1, .style = style});
-      });
-      flavors(group);
-      break;
-    }
-    case TicketGroupKind::single: {
-      const std::string prefix = qty(first);
-      writer_.block("items", [&] {
-        writer_.line(prefix + " " + ReceiptText::receiptName(first.product),
-                     {.indent = ticketTextLength(prefix) + 1, .style = style});
-      });
-      modifiers(first, 3, {.each = first.showsEach()});
-      itemNote(first, 3);
-      break;
-    }
+  const GroupTitle title = groupTitle(group);
+  writer_.block("items", [&] {
+    writer_.line(title.text,
+                 {.indent = title.indent, .style = ReceiptWriter::sized(items.size, items.bold)});
+  });
+  groupBody(group, false);
+  if (group.kind == TicketGroupKind::single) {
+    itemNote(*group.lines.front(), 3);
   }
 }
 

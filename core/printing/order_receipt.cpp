@@ -220,11 +220,7 @@ bool OrderReceipt::customer() {
     });
   }
   if (!order_.customer) {
-    std::optional<std::string_view> tableNote;
-    if (order_.table) {
-      tableNote = order_.table->observation;
-    }
-    if (const auto name = ReceiptText::firstFilled({order_.customerName, tableNote})) {
+    if (const auto name = ReceiptText::firstFilled({order_.customerName, tableNote(order_)})) {
       writer_.block("customer", [&] {
         writer_.line("Cliente: " + *name,
                      {.indent = 9, .style = ReceiptWriter::sized(b.customer.size)});
@@ -301,35 +297,12 @@ void OrderReceipt::itemGroup(const TicketItemGroup& group) {
       discountCents = cents::add(discountCents, off);
     }
   }
-  const std::string price = ReceiptText::money(priceCents);
-  const OrderItem& first = *group.lines.front();
-  switch (group.kind) {
-    case TicketGroupKind::combo:
-      writer_.block("items", [&] {
-        writer_.fitRow("1x " + (first.combo ? first.combo->name : std::string()), price, style,
-                       {.indent = 3, .money = true});
-      });
-      comboParts(group);
-      break;
-    case TicketGroupKind::divider: {
-      const std::string prefix = qty(first);
-      writer_.block("items", [&] {
-        writer_.fitRow(prefix + " " + dividerLabel(group), price, style,
-                       {.indent = ticketTextLength(prefix) + 1, .money = true});
-      });
-      flavors(group);
-      break;
-    }
-    case TicketGroupKind::single: {
-      const std::string prefix = qty(first);
-      writer_.block("items", [&] {
-        writer_.fitRow(prefix + " " + ReceiptText::receiptName(first.product), price, style,
-                       {.indent = ticketTextLength(prefix) + 1, .money = true});
-      });
-      modifiers(first, 3, {.each = first.showsEach(), .prices = true});
-      break;
-    }
-  }
+  const GroupTitle title = groupTitle(group);
+  writer_.block("items", [&] {
+    writer_.fitRow(title.text, ReceiptText::money(priceCents), style,
+                   {.indent = title.indent, .money = true});
+  });
+  groupBody(group, true);
   if (discountCents > 0) {
     writer_.block("modifiers", [&] {
       writer_.row("   Desconto", receiptMinus(discountCents),
@@ -337,7 +310,7 @@ void OrderReceipt::itemGroup(const TicketItemGroup& group) {
     });
   }
   if (group.kind == TicketGroupKind::single) {
-    itemNote(first, 3);
+    itemNote(*group.lines.front(), 3);
   }
 }
 

@@ -16,15 +16,12 @@ constexpr int kTableTotalGapDots = 6;
 }  // namespace
 
 std::string TableReceipt::personName(const OrderModel& order) {
-  std::optional<std::string_view> tableNote;
-  if (order.table) {
-    tableNote = order.table->observation;
-  }
   std::optional<std::string_view> customer;
   if (order.customer) {
     customer = order.customer->name;
   }
-  if (auto name = ReceiptText::firstFilled({tableNote, customer, order.customerName})) {
+  if (auto name = ReceiptText::firstFilled(
+          {TicketLayout::tableNote(order), customer, order.customerName})) {
     return *name;
   }
   const std::string_view control = trimUnicodeSpace(order.control);

@@ -132,6 +132,44 @@ std::vector<TicketItemGroup> TicketLayout::group(const std::vector<OrderItem>& l
   return group(std::span<const OrderItem* const>(pointers));
 }
 
+std::optional<std::string_view> TicketLayout::tableNote(const OrderModel& order) {
+  if (order.table) {
+    return order.table->observation;
+  }
+  return std::nullopt;
+}
+
+TicketLayout::GroupTitle TicketLayout::groupTitle(const TicketItemGroup& group) {
+  if (group.lines.empty()) {
+    return {};
+  }
+  const OrderItem& first = *group.lines.front();
+  if (group.kind == TicketGroupKind::combo) {
+    return {"1x " + (first.combo ? first.combo->name : std::string()), 3};
+  }
+  const std::string prefix = qty(first);
+  const std::string name = group.kind == TicketGroupKind::divider
+                               ? dividerLabel(group)
+                               : ReceiptText::receiptName(first.product);
+  return {prefix + " " + name, ticketTextLength(prefix) + 1};
+}
+
+void TicketLayout::groupBody(const TicketItemGroup& group, bool prices) {
+  switch (group.kind) {
+    case TicketGroupKind::combo:
+      comboParts(group);
+      break;
+    case TicketGroupKind::divider:
+      flavors(group);
+      break;
+    case TicketGroupKind::single:
+      for (const OrderItem* line : group.lines) {
+        modifiers(*line, 3, {.each = line->showsEach(), .prices = prices});
+      }
+      break;
+  }
+}
+
 std::string TicketLayout::qty(const OrderItem& line) {
   return QuantityUtils::formatLinePrefix(line.quantity, line.unit());
 }

@@ -78,6 +78,15 @@ class TicketLayout {
   // group per line; groups in the order of their first line.
   static std::vector<TicketItemGroup> group(std::span<const OrderItem* const> lines);
   static std::vector<TicketItemGroup> group(const std::vector<OrderItem>& lines);
+  // The note of the order's table, when it has a table.
+  static std::optional<std::string_view> tableNote(const OrderModel& order);
+  // The first line of an item group ("1x Combo Família", "1x Grande · 2
+  // sabores", "2x Guaraná") and the indent its continuation lines hang at.
+  struct GroupTitle {
+    std::string text;
+    int indent = 0;
+  };
+  static GroupTitle groupTitle(const TicketItemGroup& group);
   // "2x" for pieces, "0,5 kg" for weighed units.
   static std::string qty(const OrderItem& line);
   // The divider's flavour count, else the number of lines.
@@ -113,6 +122,9 @@ class TicketLayout {
             const BlockSettings& settings);
   // The line's observation as "OBS", block "itemNote".
   void itemNote(const OrderItem& line, int indent);
+  // What follows a group's title: a combo's parts, a divided item's
+  // flavours, a single line's modifiers (priced on the customer copy).
+  void groupBody(const TicketItemGroup& group, bool prices);
   void comboParts(const TicketItemGroup& group);
   void flavors(const TicketItemGroup& group);
 

@@ -13,6 +13,7 @@
 #include "core/printing/table_receipt.h"
 #include "core/utils/local_time_zone.h"
 #include "tests/core/printing/escpos_dump.h"
+#include "tests/core/printing/printed_lines.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/json_golden.h"
 #include "tests/support/scoped_env.h"
@@ -20,6 +21,8 @@
 namespace pdv {
 namespace ticket_layouts_test {
 namespace {
+
+using test::printedLines;
 
 namespace json = boost::json;
 
@@ -60,16 +63,6 @@ std::string goldenText(const RenderedReceipt& receipt) {
   for (const BlockSpan& span : receipt.spans) {
     out += "span " + span.key + " " + std::to_string(span.start) + ".." + std::to_string(span.end) +
            "\n";
-  }
-  return out;
-}
-
-std::vector<std::string> printedLines(ByteView bytes) {
-  std::vector<std::string> out;
-  for (const ProjectedLine& line : EscPosProjection::parse(bytes)) {
-    if (const auto* text = std::get_if<ProjectedText>(&line)) {
-      out.push_back(projectedText(*text));
-    }
   }
   return out;
 }
