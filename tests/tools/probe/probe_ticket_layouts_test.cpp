@@ -2,6 +2,7 @@
 #include <date/tz.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/utils/local_time_zone.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_home.h"
 #include "tests/tools/probe/probe_child.h"
 
 namespace pdv {
@@ -89,6 +91,25 @@ TEST(ProbeTicketLayouts, RendersTheTicketOfAStoredOrder) {
   ASSERT_EQ(bill.status, 0) << bill.err;
   EXPECT_NE(bill.out.find("TOTAL DA MESA"), std::string::npos);
 
+  // The printer's layout document and the ticket header come from files.
+  const test::TempHome home;
+  const std::string layoutFile = (home.path() / "layout.json").string();
+  const std::string headerFile = (home.path() / "header.json").string();
+  std::ofstream(layoutFile) << R"({"order": {"blocks": {"control": {"showLabel": false},
+                                                      "footer": {"showThanks": false}}}})";
+  std::ofstream(headerFile) << R"({"storeName": "Cantina Dona Zélia", "userName": "Rui"})";
+  const test::ProbeOutcome laidOut =
+      runProbeChild({"print", "render", "order", "--cols", "32", "--layout", layoutFile, "--header",
+                     headerFile, "--text"},
+                    compact("divided_combo"));
+  ASSERT_EQ(laidOut.status, 0) << laidOut.err;
+  EXPECT_NE(laidOut.out.find("CANTINA DONA ZÉLIA\n"), std::string::npos) << laidOut.out;
+  EXPECT_NE(laidOut.out.find("Atendente: Rui\n"), std::string::npos) << laidOut.out;
+  EXPECT_EQ(laidOut.out.find("Obrigado pela"), std::string::npos) << laidOut.out;
+
+  EXPECT_EQ(runProbeChild({"print", "render", "order", "--layout", headerFile + ".missing"}, order)
+                .status,
+            2);
   EXPECT_EQ(runProbeChild({"print", "render", "menu"}, order).status, 2);
   EXPECT_EQ(runProbeChild({"print", "render", "order", "--profile", "nope"}, order).status, 2);
   EXPECT_EQ(runProbeChild({"print", "render", "order", "--cols"}, order).status, 2);
