@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "core/printing/comanda_layout.h"
+#include "core/printing/kitchen_ticket.h"
+#include "core/printing/order_receipt.h"
+#include "core/printing/table_receipt.h"
 #include "core/printing/test_sheets.h"
 
 namespace pdv {
@@ -22,7 +26,66 @@ Bytes buildSheet(const PrinterCharset& charset, int cols, int leftMargin,
   return std::move(writer).finish().bytes;
 }
 
+// A writer for the printer with the via's font, the document written into
+// it by `write`, and the trailing feed.
+template <typename Write>
+RenderedReceipt renderTicket(const TicketPrinter& printer, std::string_view via, Write&& write) {
+  const PrinterStyle* style = printer.style ? &*printer.style : nullptr;
+  ReceiptWriter writer = BluetoothPrintFormatter::receiptWriter(
+      printer.cols, ComandaLayout::compactFont(printer.layout, via), *printer.charset,
+      style == nullptr || style->dotLeaders, printer.leftMargin);
+  std::forward<Write>(write)(writer);
+  writer.feed(BluetoothPrintFormatter::feedLines(style));
+  return std::move(writer).finish();
+}
+
 }  // namespace
+
+RenderedReceipt BluetoothPrintFormatter::renderOrderTicket(const OrderModel& order,
+                                                           const ReceiptHeader& header,
+                                                           const TicketPrinter& printer) {
+  return renderTicket(printer, ComandaLayout::kOrderVia, [&](ReceiptWriter& writer) {
+    const OrderBlocks blocks = ComandaLayout::order(printer.layout);
+    OrderReceipt(writer, order, header, printer.clock, blocks).write();
+  });
+}
+
+Bytes BluetoothPrintFormatter::buildOrderTicket(const OrderModel& order,
+                                                const ReceiptHeader& header,
+                                                const TicketPrinter& printer) {
+  return renderOrderTicket(order, header, printer).bytes;
+}
+
+RenderedReceipt BluetoothPrintFormatter::renderProductionTicket(
+    const OrderModel& order, const ReceiptHeader& header, const TicketPrinter& printer,
+    const std::optional<std::string>& sector, const std::set<std::string>& additionItemIds) {
+  return renderTicket(printer, ComandaLayout::kProductionVia, [&](ReceiptWriter& writer) {
+    const KitchenBlocks blocks = ComandaLayout::kitchen(printer.layout, printer.cols);
+    KitchenTicket(writer, order, header, printer.clock, blocks, sector, additionItemIds).write();
+  });
+}
+
+Bytes BluetoothPrintFormatter::buildProductionTicket(const OrderModel& order,
+                                                     const ReceiptHeader& header,
+                                                     const TicketPrinter& printer,
+                                                     const std::set<std::string>& additionItemIds,
+                                                     const std::optional<std::string>& sector) {
+  return renderProductionTicket(order, header, printer, sector, additionItemIds).bytes;
+}
+
+RenderedReceipt BluetoothPrintFormatter::renderTableBill(const TableBill& bill,
+                                                         const ReceiptHeader& header,
+                                                         const TicketPrinter& printer) {
+  return renderTicket(printer, ComandaLayout::kOrderVia, [&](ReceiptWriter& writer) {
+    const OrderBlocks blocks = ComandaLayout::order(printer.layout);
+    TableReceipt(writer, bill, header, printer.clock, blocks).write();
+  });
+}
+
+Bytes BluetoothPrintFormatter::buildTableBill(const TableBill& bill, const ReceiptHeader& header,
+                                              const TicketPrinter& printer) {
+  return renderTableBill(bill, header, printer).bytes;
+}
 
 ReceiptWriter BluetoothPrintFormatter::receiptWriter(int columns, bool compact,
                                                      const PrinterCharset& charset, bool dotLeaders,

@@ -455,6 +455,12 @@ std::string ReceiptText::schedule(LocalTime start, LocalTime end) {
   return out;
 }
 
+std::string ReceiptText::capitals(std::string_view text) {
+  std::u32string points = toCodePoints(text);
+  std::transform(points.begin(), points.end(), points.begin(), upper);
+  return fromCodePoints(points);
+}
+
 std::string ReceiptText::dashes(int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {

@@ -122,6 +122,10 @@ class ReceiptText {
   // "19:00".
   static std::string time(LocalTime t);
 
+  // The text in capitals: ASCII and Latin-1 letters ("ação" → "AÇÃO");
+  // characters beyond Latin-1 are left as they are.
+  static std::string capitals(std::string_view text);
+
   // "- - -": count characters, hyphen first, no trailing blank.
   static std::string dashes(int count);
 

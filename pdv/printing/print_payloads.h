@@ -17,21 +17,13 @@
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/order/order_model.h"
 #include "core/models/store/store_model.h"
+#include "core/printing/receipt_header.h"
+#include "core/printing/table_bill.h"
 
 namespace pdv {
 
 // Cents as the reais a payload carries (1250 → 12.5).
 double reaisOf(std::int64_t cents);
-
-// The head of a printed document; a text blank after trimming is absent.
-struct ReceiptHeader {
-  std::optional<std::string> storeName;
-  std::optional<std::string> cnpj;
-  std::optional<std::string> whatsapp;
-  std::optional<std::string> userName;
-
-  friend bool operator==(const ReceiptHeader&, const ReceiptHeader&) = default;
-};
 
 // The store's name, else the fallback (the name of the user's entry for
 // that store); the CNPJ of its fiscal block; its WhatsApp; the user's name.
@@ -66,19 +58,6 @@ boost::json::object orderPrintData(PrintType type, const boost::json::object& or
 // the given order is left alone.
 using FreightPlaceName = std::function<std::optional<std::string>(const std::string& placeId)>;
 OrderModel withPlaceName(const OrderModel& order, const FreightPlaceName& placeName);
-
-// A table's bill.
-struct TableBill {
-  std::int64_t number = 0;
-  std::vector<OrderModel> orders;
-
-  // Throws JsonFormatError for a "table" that is not an object, "orders"
-  // that is not a list or an element that is not an object.
-  static TableBill fromPrintJson(const boost::json::object& json);
-  // {"table": {"number"}, "orders": [print map of each order]}.
-  boost::json::object toPrintJson(
-      const std::function<boost::json::object(const OrderModel&)>& orderPayload) const;
-};
 
 // Print clients from 1.9.0 on print table bills ("v1.9.0" too); an
 // unreadable or missing version cannot.

@@ -11,6 +11,8 @@
 //   pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR
 //   pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] [--charset ID]
 //   pdv-probe print payload TYPE [--new-items ID,...]  an order (stored form) on stdin
+//   pdv-probe print render order|production|table [--cols N] [--profile ID] [--layout FILE]
+//       [--text] ...                                 the ticket's bytes in hexadecimal
 //   pdv-probe list
 //
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
@@ -54,6 +56,8 @@ constexpr const char* kUsage =
     "       pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] "
     "[--charset ID]\n"
     "       pdv-probe print payload TYPE [--new-items ID,...]\n"
+    "       pdv-probe print render order|production|table [--cols N] [--profile ID] "
+    "[--layout FILE] [--text]\n"
     "       pdv-probe list\n";
 
 void printJson(const boost::json::value& value) {

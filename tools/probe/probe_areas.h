@@ -88,6 +88,12 @@ void registerPrintJobEntries(ProbeRegistry& registry);
 // `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
 // table bill map for "table") on stdin, the job's payload on stdout.
 int runPrintVerb(const std::vector<std::string>& args);
+// Ticket layouts: the layout document's blocks, the shared sections' rules,
+// the customer copy's value rows and the table bill's names.
+void registerTicketLayoutEntries(ProbeRegistry& registry);
+// `pdv-probe print render order|production|table ...`: a stored order (a
+// table bill map for "table") on stdin, the ticket's bytes on stdout.
+int runPrintRenderVerb(const std::vector<std::string>& args);
 // The orders board: status columns, grouping, the board list's ranking and
 // filters, the search index, route dispatchability and table counts.
 void registerBoardEntries(ProbeRegistry& registry);

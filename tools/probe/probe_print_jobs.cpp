@@ -211,6 +211,9 @@ void registerPrintJobEntries(ProbeRegistry& registry) {
 }
 
 int runPrintVerb(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "render") {
+    return runPrintRenderVerb({args.begin() + 1, args.end()});
+  }
   if (args.size() < 2 || args[0] != "payload") {
     throw UsageError("print: expected payload TYPE [--new-items ID,...]");
   }

@@ -10,21 +10,14 @@
 #include "core/printing/bluetooth_print_formatter.h"
 #include "core/printing/escpos_projection.h"
 #include "tests/core/printing/escpos_dump.h"
+#include "tests/core/printing/printed_lines.h"
 #include "tests/support/json_golden.h"
 
 namespace pdv {
 namespace test_sheets_test {
 namespace {
 
-std::vector<std::string> printedLines(ByteView bytes) {
-  std::vector<std::string> out;
-  for (const ProjectedLine& line : EscPosProjection::parse(bytes)) {
-    if (const auto* text = std::get_if<ProjectedText>(&line)) {
-      out.push_back(projectedText(*text));
-    }
-  }
-  return out;
-}
+using test::printedLines;
 
 std::vector<std::size_t> positions(const Bytes& bytes, const Bytes& needle) {
   std::vector<std::size_t> out;
