@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace pdv {
@@ -55,13 +57,31 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          const std::function<void(const std::filesystem::path&)>& beforeRename) {
+  writeFileAtomically(path, contents, AtomicWriteOptions{.beforeRename = beforeRename});
+}
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         const AtomicWriteOptions& options) {
   std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  try {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
+  int opened = -1;
+  if (options.uniqueTemporary) {
+    std::string pattern =
+        (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    opened = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (opened < 0) {
+      fail("cannot create file", pattern, errno);
+    }
+    tmp = pattern;
+  } else {
+    tmp += ".tmp";
+    opened = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (opened < 0) {
       fail("cannot create file", tmp, errno);
     }
+  }
+  const auto& beforeRename = options.beforeRename;
+  try {
+    Fd fd(opened);
     // A file left from an earlier run may carry a wider mode.
     if (::fchmod(fd.get(), 0600) != 0) {
       fail("cannot set file mode", tmp, errno);
