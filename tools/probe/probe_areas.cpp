@@ -31,6 +31,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintingEntries(registry);
   registerInboxEntries(registry);
   registerPrintJobEntries(registry);
+  registerPrintSetupEntries(registry);
   registerBoardEntries(registry);
   registerCashierEntries(registry);
   registerAlertEntries(registry);
