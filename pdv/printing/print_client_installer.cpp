@@ -136,4 +136,8 @@ ProviderSubscription followPrintClientUpdates(ProviderContainer& container) {
       });
 }
 
+void stopPrintClientAutoUpdate(ProviderContainer& container) {
+  container.read(printClientAutoUpdateProvider.notifier()).reset();
+}
+
 }  // namespace pdv

@@ -59,5 +59,8 @@ PrintClientAutoUpdateStep printClientAutoUpdateStep(bool updateAvailable, bool u
 // Follows printClientUpdateProvider for as long as the subscription lives
 // and runs the automatic updates.
 ProviderSubscription followPrintClientUpdates(ProviderContainer& container);
+// Clears the automatic-update flag (at sign-out), so the next check that
+// finds an update tries again.
+void stopPrintClientAutoUpdate(ProviderContainer& container);
 
 }  // namespace pdv

@@ -243,6 +243,47 @@ TEST_F(PrintClientInstallerTest, ASecondInstallWhileOneRunsDoesNothing) {
   EXPECT_EQ(feedReads, 1);
 }
 
+// The print client's answer to "--check-update", set by the test.
+class UpdateAnswer : public Notifier<std::optional<CheckUpdateResult>> {
+ public:
+  std::optional<CheckUpdateResult> build(Ref&) override { return std::nullopt; }
+  void put(CheckUpdateResult result) { setState(std::move(result)); }
+};
+inline const NotifierProvider<UpdateAnswer> updateAnswerProvider{"updateAnswerProvider"};
+
+TEST_F(PrintClientInstallerTest, TheShellUpdatesByItselfOnceUntilNoUpdateIsReported) {
+  ProviderContainer container(
+      {overrideWithValue(appConfigProvider, AppConfig::withServer(server_.baseUrl(), "")),
+       overrideWith(printClientUpdateProvider,
+                    [](Ref ref) -> Task<std::optional<CheckUpdateResult>> {
+                      return ready(ref.watch(updateAnswerProvider));
+                    })});
+  const auto feedReads = [this] {
+    int reads = 0;
+    for (const auto& request : server_.staticFiles().requests()) {
+      reads += request.path == kFeedPath;
+    }
+    return reads;
+  };
+  const auto installState = [&] { return container.read(printClientInstallerProvider); };
+  ProviderSubscription following = followPrintClientUpdates(container);
+  auto& answer = container.read(updateAnswerProvider.notifier());
+
+  // No feed on the server: the automatic attempt fails and stays the only one.
+  answer.put({.current = "1.4.0", .latest = "1.5.0", .updateAvailable = true});
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return std::holds_alternative<InstallFailed>(installState()); }, 10s));
+  EXPECT_TRUE(container.read(printClientAutoUpdateProvider));
+  // A later check that still finds an update starts nothing: an install
+  // would have shown itself at once.
+  answer.put({.current = "1.4.0", .latest = "1.5.1", .updateAvailable = true});
+  EXPECT_TRUE(std::holds_alternative<InstallFailed>(installState()));
+  EXPECT_EQ(feedReads(), 1);
+
+  answer.put({.current = "1.5.1", .latest = "1.5.1", .updateAvailable = false});
+  EXPECT_FALSE(container.read(printClientAutoUpdateProvider));
+}
+
 TEST(PrintClientAutoUpdateTest, StartsOnceAndClearsWhenNothingIsNewer) {
   EXPECT_EQ(printClientAutoUpdateStep(true, false), PrintClientAutoUpdateStep::start);
   EXPECT_EQ(printClientAutoUpdateStep(true, true), PrintClientAutoUpdateStep::none);
