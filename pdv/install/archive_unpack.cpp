@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "core/logging/logger.h"
+#include "core/store/unique_fd.h"
 
 namespace pdv {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-[[noreturn]] void failArchiveIo(const char* what, const fs::path& path, int error) {
-  throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
 
 fs::path withoutTrailingSeparator(fs::path path) {
   if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) {
@@ -36,23 +33,6 @@ struct ZipArchiveCloser {
 };
 struct ZipEntryCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-
-class ArchiveFd {
- public:
-  explicit ArchiveFd(int fd) : fd_(fd) {}
-  ArchiveFd(const ArchiveFd&) = delete;
-  ArchiveFd& operator=(const ArchiveFd&) = delete;
-  ~ArchiveFd() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
 };
 
 std::unique_ptr<zip_t, ZipArchiveCloser> openZip(const fs::path& archive) {
@@ -76,9 +56,9 @@ void writeEntry(zip_t* archive, zip_uint64_t index, const fs::path& target, std:
   }
   // The staging folder is new and holds no links of ours; O_NOFOLLOW keeps
   // it that way should anything else appear there.
-  ArchiveFd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (fd.get() < 0) {
-    failArchiveIo("cannot create file", target, errno);
+    throwFileError("cannot create file", target, errno);
   }
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -94,21 +74,9 @@ void writeEntry(zip_t* archive, zip_uint64_t index, const fs::path& target, std:
     if (written > limits.maxUnpackedBytes) {
       throw std::runtime_error("arquivo descompactado grande demais");
     }
-    std::size_t done = 0;
-    while (done < static_cast<std::size_t>(n)) {
-      const ssize_t w = ::write(fd.get(), buffer.data() + done, static_cast<std::size_t>(n) - done);
-      if (w < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        failArchiveIo("cannot write file", target, errno);
-      }
-      done += static_cast<std::size_t>(w);
-    }
+    writeAllToFd(fd.get(), buffer.data(), static_cast<std::size_t>(n), target);
   }
-  if (::close(fd.release()) != 0) {
-    failArchiveIo("cannot close file", target, errno);
-  }
+  fd.close(target);
 }
 
 void unpackInto(const fs::path& archivePath, const fs::path& staging,

@@ -1,5 +1,6 @@
 #include "pdv/install/companion_installer.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "base/crypto/sha256_hasher.h"
 #include "core/exceptions/network_exception.h"
 #include "core/logging/logger.h"
+#include "core/store/unique_fd.h"
 #include "pdv/update/unsafe_update_address.h"
 #include "pdv/update/update_address.h"
 
@@ -35,49 +37,23 @@ class ArchiveDownloadFile {
   explicit ArchiveDownloadFile(const fs::path& folder) {
     fs::create_directories(folder);
     std::string pattern = (folder / ".companion-download.XXXXXX").string();
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-      throw fs::filesystem_error("cannot create the download file", folder,
-                                 std::error_code(errno, std::generic_category()));
+    fd_.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (fd_.get() < 0) {
+      throwFileError("cannot create the download file", folder, errno);
     }
     path_ = pattern;
   }
   ArchiveDownloadFile(const ArchiveDownloadFile&) = delete;
   ArchiveDownloadFile& operator=(const ArchiveDownloadFile&) = delete;
-  ~ArchiveDownloadFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    ::unlink(path_.c_str());
-  }
+  ~ArchiveDownloadFile() { ::unlink(path_.c_str()); }
 
   const fs::path& path() const { return path_; }
-
-  void write(const Bytes& chunk) {
-    std::size_t done = 0;
-    while (done < chunk.size()) {
-      const ssize_t n = ::write(fd_, chunk.data() + done, chunk.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        throw fs::filesystem_error("cannot write the download file", path_,
-                                   std::error_code(errno, std::generic_category()));
-      }
-      done += static_cast<std::size_t>(n);
-    }
-  }
-
-  void close() {
-    if (::close(std::exchange(fd_, -1)) != 0) {
-      throw fs::filesystem_error("cannot finish the download file", path_,
-                                 std::error_code(errno, std::generic_category()));
-    }
-  }
+  void write(const Bytes& chunk) { writeAllToFd(fd_.get(), chunk.data(), chunk.size(), path_); }
+  void close() { fd_.close(path_); }
 
  private:
   fs::path path_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 void requireSafeCompanionAddress(const std::string& url, const char* what) {

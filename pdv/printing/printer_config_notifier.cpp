@@ -57,7 +57,13 @@ Task<PrinterConfig> PrinterConfigNotifier::current() {
 }
 
 Task<void> PrinterConfigNotifier::change(std::function<void(PrinterConfig&)> edit) {
-  auto step = [this, edit = std::move(edit)]() -> Task<void> { return applyChange(this, edit); };
+  // A queued change may come to its turn after this notifier is gone.
+  auto step = [this, alive = aliveGuard(), edit = std::move(edit)]() -> Task<void> {
+    if (!alive) {
+      return failed<void>(std::make_exception_ptr(TaskCancelled{}));
+    }
+    return applyChange(this, edit);
+  };
   return changes_.run(std::move(step));
 }
 

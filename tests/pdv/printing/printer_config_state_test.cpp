@@ -229,6 +229,19 @@ TEST_F(PrinterConfigStateTest, ChangesStartedTogetherKeepEachOther) {
   EXPECT_EQ(c.read(printerConfigNotifierProvider)->printers.size(), 4u);
 }
 
+TEST_F(PrinterConfigStateTest, ChangesQueuedWhenTheStateGoesAreDropped) {
+  writeFile(kClientFile);
+  auto c = container();
+  loaded(c);
+  Task<void> a = notifier(c).addPrinter(Printer("p3", "s-1", "Bar"));
+  Task<void> b = notifier(c).addPrinter(Printer("p4", "s-1", "Varanda"));
+  c.invalidate(printerConfigNotifierProvider);
+  EXPECT_THROW(runToCompletion(std::move(a), 5s), TaskCancelled);
+  EXPECT_THROW(runToCompletion(std::move(b), 5s), TaskCancelled);
+  // The fresh state reads the file again.
+  EXPECT_LE(loaded(c).printers.size(), 3u);
+}
+
 TEST_F(PrinterConfigStateTest, ChangesBeforeTheFirstLoadOrForAnUnknownPrinterWriteNothing) {
   writeFile(kClientFile);
   auto c = container();
