@@ -90,7 +90,9 @@ Task<PrintClientRelease> CompanionInstaller::latestRelease() {
   const std::string address = target_.feedUrl;
   requireSafeCompanionAddress(address, "release feed");
   std::shared_ptr<HttpStreamClient> http = http_;
-  std::unique_ptr<HttpResponseStream> response = co_await http->open(companionGet(address));
+  HttpRequest request = companionGet(address);
+  Task<std::unique_ptr<HttpResponseStream>> opening = http->open(std::move(request));
+  std::unique_ptr<HttpResponseStream> response = co_await std::move(opening);
   requireSafeCompanionAddress(response->finalUrl(), "redirected release feed");
   if (response->status() != 200) {
     throw ReleaseFeedError("HTTP " + std::to_string(response->status()) + " em " + address);
@@ -141,8 +143,9 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
     pluginDir = target_.pluginDir();
     log->info("{}{}", texts.downloading, release.url);
     requireSafeCompanionAddress(release.url, "release archive");
-    std::unique_ptr<HttpResponseStream> response =
-        co_await guarded(http->open(companionGet(release.url)), guard);
+    HttpRequest request = companionGet(release.url);
+    Task<std::unique_ptr<HttpResponseStream>> opening = http->open(std::move(request));
+    std::unique_ptr<HttpResponseStream> response = co_await guarded(std::move(opening), guard);
     requireSafeCompanionAddress(response->finalUrl(), "redirected release archive");
     if (response->status() != 200) {
       onEvent(
@@ -190,9 +193,9 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
   // 4. Unpack and swap.
   onEvent(InstallExtracting{});
   try {
-    co_await guarded(
-        runInBackground(&unpackCompanionArchive, file->path(), pluginDir, target_.executable),
-        guard);
+    Task<void> unpacking =
+        runInBackground(&unpackCompanionArchive, file->path(), pluginDir, target_.executable);
+    co_await guarded(std::move(unpacking), guard);
   } catch (const TaskCancelled&) {
     throw;
   } catch (const std::exception& error) {

@@ -212,6 +212,11 @@ TEST_F(PrintClientInstallerTest, HttpFailuresEndTheInstallation) {
   install();
   EXPECT_EQ(failure(), "HTTP 503 ao baixar " + archiveUrl());
 
+  // A connection that breaks off before the announced length.
+  server_.staticFiles().cutAfter(kArchivePath, 10);
+  install();
+  EXPECT_TRUE(failure().starts_with("Falha no download: ")) << failure();
+
   server_.staticFiles().refuse(kFeedPath, 404);
   install();
   EXPECT_EQ(failure(), "Falha ao resolver URL: HTTP 404 em " + feedUrl());
