@@ -18,6 +18,17 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          const std::function<void(const std::filesystem::path&)>& beforeRename);
 
+struct AtomicWriteOptions {
+  // The temporary file gets a fresh name from mkstemp(3) in the same folder
+  // (".<name>.XXXXXX") instead of "<path>.tmp": for files another program
+  // writes too, whose own "<path>.tmp" must never be truncated or renamed
+  // by us.
+  bool uniqueTemporary = false;
+  std::function<void(const std::filesystem::path&)> beforeRename;
+};
+void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         const AtomicWriteOptions& options);
+
 // Flushes a directory's entries (after a rename or an unlink inside it).
 void syncDirectory(const std::filesystem::path& dir);
 

@@ -1,83 +1,51 @@
 #include "pdv/printing/printer_config_notifier.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "base/async/background.h"
-#include "core/app/app_paths.h"
 #include "core/logging/logger.h"
 
 namespace pdv {
 
 namespace {
 
-// Nothing when the file does not exist; throws when it exists but cannot
-// be read. Runs on a worker.
-std::optional<std::string> readConfigFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    if (ec) {
-      throw std::system_error(ec, "Cannot stat " + file.string());
-    }
-    return std::nullopt;
+// Worker side of the first load.
+PrinterConfigLoad loadPrinterConfigFile(std::shared_ptr<PrinterConfigService> service) {
+  return service->load();
+}
+
+struct PrinterConfigPersisted {
+  PrinterConfigSave save;
+  PrinterConfigLoad reloaded;
+};
+
+// Worker side of a change: write, then read back what the file now holds.
+PrinterConfigPersisted persistPrinterConfig(std::shared_ptr<PrinterConfigService> service,
+                                            PrinterConfig config) {
+  PrinterConfigPersisted out{service->save(config), service->load()};
+  if (out.reloaded.source != PrinterConfigLoad::Source::file) {
+    throw std::runtime_error("print-config.json could not be read back after saving");
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("Cannot open " + file.string() + ": " + std::strerror(errno));
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    throw std::runtime_error("Cannot read " + file.string());
-  }
-  return text.str();
+  return out;
 }
 
 }  // namespace
 
-const Provider<std::filesystem::path> printerConfigFileProvider{
-    "printerConfigFileProvider",
-    [](Ref&) { return AppPaths::homeDirectory() / ".config" / "Corvel" / "print-config.json"; }};
-
 std::optional<PrinterConfig> PrinterConfigNotifier::build(Ref& ref) {
-  std::filesystem::path file;
-  try {
-    file = ref.read(printerConfigFileProvider);
-  } catch (const std::exception& error) {
-    createLogger("PrinterConfig")->warn("Printer configuration path unknown: {}", error.what());
-  }
-  load(std::move(file)).detach();
+  service_ = ref.watch(printerConfigServiceProvider);
+  load().detach();
   return std::nullopt;
 }
 
-Task<void> PrinterConfigNotifier::load(std::filesystem::path file) {
-  auto log = createLogger("PrinterConfig");
+Task<void> PrinterConfigNotifier::load() {
   // The state may only change once build() has returned.
   co_await guarded(yieldToLoop(), aliveGuard());
-  std::optional<std::string> text;
-  bool readable = !file.empty();
-  if (readable) {
-    try {
-      text = co_await runInBackground(aliveGuard(), &readConfigFile, std::move(file));
-    } catch (const TaskCancelled&) {
-      throw;
-    } catch (const std::exception& error) {
-      log->warn("Printer configuration unreadable: {}", error.what());
-      readable = false;
-    }
-  }
-  // An unreadable file must read as unreadable, never as missing: the
-  // defaults may not be saved over it.
-  const std::optional<std::string_view> fileText =
-      !readable ? std::optional<std::string_view>(std::string_view{})
-      : text    ? std::optional<std::string_view>(*text)
-                : std::nullopt;
-  PrinterConfigLoad result = PrinterConfigLoad::fromFileText(fileText);
+  PrinterConfigLoad result =
+      co_await runInBackground(aliveGuard(), &loadPrinterConfigFile, service_);
   lastLoad_ = result;
   setState(std::move(result.config));
   loaded_.complete();
@@ -86,6 +54,106 @@ Task<void> PrinterConfigNotifier::load(std::filesystem::path file) {
 Task<PrinterConfig> PrinterConfigNotifier::current() {
   co_await guarded(loaded_.wait(), aliveGuard());
   co_return *state();
+}
+
+Task<void> PrinterConfigNotifier::change(std::function<void(PrinterConfig&)> edit) {
+  // A queued change may come to its turn after this notifier is gone.
+  auto step = [this, alive = aliveGuard(), edit = std::move(edit)]() -> Task<void> {
+    if (!alive) {
+      return failed<void>(std::make_exception_ptr(TaskCancelled{}));
+    }
+    return applyChange(this, edit);
+  };
+  return changes_.run(std::move(step));
+}
+
+Task<void> PrinterConfigNotifier::applyChange(PrinterConfigNotifier* self,
+                                              std::function<void(PrinterConfig&)> edit) {
+  if (!self->state()) {
+    throw std::logic_error("A configuração de impressoras ainda não foi carregada.");
+  }
+  PrinterConfig next = *self->state();
+  edit(next);
+  const AliveToken::Guard guard = self->aliveGuard();
+  PrinterConfigPersisted done =
+      co_await runInBackground(guard, &persistPrinterConfig, self->service_, std::move(next));
+  if (done.save.setAside) {
+    self->setAside_ = done.save.setAside;
+  }
+  self->lastLoad_ = done.reloaded;
+  self->setState(std::move(done.reloaded.config));
+}
+
+Task<void> PrinterConfigNotifier::addPrinter(Printer printer) {
+  return change(
+      [printer = std::move(printer)](PrinterConfig& config) { addPrinterTo(config, printer); });
+}
+
+Task<void> PrinterConfigNotifier::updatePrinter(Printer printer) {
+  return change(
+      [printer = std::move(printer)](PrinterConfig& config) { updatePrinterIn(config, printer); });
+}
+
+Task<void> PrinterConfigNotifier::deletePrinter(std::string id) {
+  return change([id = std::move(id)](PrinterConfig& config) { deletePrinterFrom(config, id); });
+}
+
+Task<void> PrinterConfigNotifier::saveComanda(std::string printerId, ComandaSave settings) {
+  return change([printerId = std::move(printerId), settings = std::move(settings)](
+                    PrinterConfig& config) { saveComandaIn(config, printerId, settings); });
+}
+
+void PrinterConfigNotifier::addPrinterTo(PrinterConfig& config, Printer printer) {
+  config.printers.push_back(std::move(printer));
+}
+
+void PrinterConfigNotifier::updatePrinterIn(PrinterConfig& config, Printer printer) {
+  auto it = std::find_if(config.printers.begin(), config.printers.end(),
+                         [&](const Printer& p) { return p.id == printer.id; });
+  if (it == config.printers.end()) {
+    config.printers.push_back(std::move(printer));
+    return;
+  }
+  // The edit dialog does not know the ticket settings; they stay.
+  if (!printer.model) {
+    printer.model = it->model;
+  }
+  if (!printer.layout) {
+    printer.layout = it->layout;
+  }
+  if (!printer.charset) {
+    printer.charset = it->charset;
+  }
+  *it = std::move(printer);
+}
+
+void PrinterConfigNotifier::deletePrinterFrom(PrinterConfig& config, const std::string& id) {
+  std::erase_if(config.printers, [&](const Printer& p) { return p.id == id; });
+}
+
+void PrinterConfigNotifier::saveComandaIn(PrinterConfig& config, const std::string& printerId,
+                                          const ComandaSave& settings) {
+  auto it = std::find_if(config.printers.begin(), config.printers.end(),
+                         [&](const Printer& p) { return p.id == printerId; });
+  if (it == config.printers.end()) {
+    throw PrinterNotFound(printerId);
+  }
+  it->layout = settings.layout;
+  it->model = settings.model;
+  it->paperSize = PaperSize{settings.width, settings.cols, settings.leftMargin};
+  it->style =
+      it->style.value_or(PrinterStyle{})
+          .copyWith({.dotLeaders = settings.dotLeaders, .trailingFeed = settings.trailingFeed});
+  if (settings.charset) {
+    it->charset = settings.charset;
+  }
+  if (settings.applyToAll) {
+    for (Printer& other : config.printers) {
+      if (other.id != printerId) {
+        other.layout = settings.layout;
+      }
+    }
+  }
 }
 
 const NotifierProvider<PrinterConfigNotifier> printerConfigNotifierProvider{

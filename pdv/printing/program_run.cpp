@@ -182,19 +182,21 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
 }  // namespace
 
 Task<ProgramOutput> runProgram(std::vector<std::string> argv, milliseconds limit,
-                               std::shared_ptr<Scheduler> scheduler) {
+                               std::shared_ptr<Scheduler> scheduler, ProgramEnvironment extra) {
   std::vector<const gchar*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) {
     args.push_back(arg.c_str());
   }
   args.push_back(nullptr);
+  GSubprocessLauncher* launcher = g_subprocess_launcher_new(static_cast<GSubprocessFlags>(
+      G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
+  for (const auto& [name, value] : extra) {
+    g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+  }
   GError* error = nullptr;
-  GSubprocess* process =
-      g_subprocess_newv(args.data(),
-                        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                                      G_SUBPROCESS_FLAGS_STDERR_PIPE),
-                        &error);
+  GSubprocess* process = g_subprocess_launcher_spawnv(launcher, args.data(), &error);
+  g_object_unref(launcher);
   if (process == nullptr) {
     const std::string message = error != nullptr ? error->message : "unknown error";
     g_clear_error(&error);

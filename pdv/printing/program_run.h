@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/async/task.h"
@@ -35,13 +36,17 @@ struct ProgramOutput {
 
 inline constexpr std::size_t kOutputKeep = 64 * 1024;
 
-// Starts argv[0] with the arguments in the application's working directory
-// and environment, standard input empty, and reads both outputs while it
+// Variables set on top of the inherited environment.
+using ProgramEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts argv[0] (looked up on PATH when it holds no "/") with the
+// arguments in the application's working directory and environment (plus
+// `extra`), standard input empty, and reads both outputs while it
 // runs. When `limit` passes first the program gets SIGTERM, and SIGKILL
 // after a short grace; the task finishes only once the process has been
 // reaped, so no hung program outlives its run. Throws ProgramStartError.
 Task<ProgramOutput> runProgram(std::vector<std::string> argv, std::chrono::milliseconds limit,
-                               std::shared_ptr<Scheduler> scheduler);
+                               std::shared_ptr<Scheduler> scheduler, ProgramEnvironment extra = {});
 
 // At most `limit` bytes of `text`, cut at a character boundary, with "…"
 // when something was left out: what a log line may quote of an output.

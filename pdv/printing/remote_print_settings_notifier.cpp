@@ -23,7 +23,32 @@ bool RemotePrintSettingsNotifier::build(Ref& ref) {
   return enabled;
 }
 
+void RemotePrintSettingsNotifier::setEnabled(bool enabled) {
+  setState(enabled);
+  ref()
+      .read(preferencesServiceProvider)
+      ->store()
+      .setBool(PreferenceKeys::kRemotePrintReceiveEnabled.name, enabled);
+}
+
 const NotifierProvider<RemotePrintSettingsNotifier> remotePrintEnabledProvider{
     "remotePrintEnabledProvider", [] { return std::make_shared<RemotePrintSettingsNotifier>(); }};
+
+namespace {
+
+Task<PrintPromptMode> readPrintPromptMode(Ref ref) {
+  co_return loadPrintPromptMode(*ref.read(preferencesServiceProvider));
+}
+
+Task<bool> readAskToPrintAfterOrder(Ref ref) {
+  co_return ref.read(preferencesServiceProvider)->getAskToPrintAfterOrder();
+}
+
+}  // namespace
+
+const FutureProvider<PrintPromptMode> printPromptModeProvider{"printPromptModeProvider",
+                                                              &readPrintPromptMode};
+const FutureProvider<bool> askToPrintAfterOrderProvider{"askToPrintAfterOrderProvider",
+                                                        &readAskToPrintAfterOrder};
 
 }  // namespace pdv

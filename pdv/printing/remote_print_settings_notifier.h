@@ -2,6 +2,7 @@
 
 #include "base/providers/providers.h"
 #include "pdv/async/load_completion.h"
+#include "pdv/ports/print_dispatcher.h"
 
 namespace pdv {
 
@@ -17,10 +18,20 @@ class RemotePrintSettingsNotifier : public Notifier<bool> {
   Task<void> loaded() { return loaded_.wait(); }
   bool isLoaded() const { return loaded_.isDone(); }
 
+  // Shows the new value at once, then stores it; a failed write reaches the
+  // caller and the value shown stays.
+  void setEnabled(bool enabled);
+
  private:
   LoadCompletion loaded_;
 };
 
 extern const NotifierProvider<RemotePrintSettingsNotifier> remotePrintEnabledProvider;
+
+// How the operator is asked before a saved order's tickets print, and
+// whether at all. Read once; the order settings invalidate them after
+// writing a new value.
+extern const FutureProvider<PrintPromptMode> printPromptModeProvider;
+extern const FutureProvider<bool> askToPrintAfterOrderProvider;
 
 }  // namespace pdv

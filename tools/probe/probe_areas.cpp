@@ -32,6 +32,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerInboxEntries(registry);
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);
+  registerPrintSetupEntries(registry);
   registerBoardEntries(registry);
   registerCashierEntries(registry);
   registerAlertEntries(registry);

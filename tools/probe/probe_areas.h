@@ -85,6 +85,9 @@ void registerInboxEntries(ProbeRegistry& registry);
 // Print client jobs: payloads, store header, additions, table bills, cash
 // reports.
 void registerPrintJobEntries(ProbeRegistry& registry);
+// The printer configuration file, the CUPS listing and the companion
+// installers' feed and archive rules.
+void registerPrintSetupEntries(ProbeRegistry& registry);
 // `pdv-probe print payload TYPE [--new-items ID,...]`: a stored order (a
 // table bill map for "table") on stdin, the job's payload on stdout.
 int runPrintVerb(const std::vector<std::string>& args);

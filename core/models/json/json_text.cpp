@@ -11,7 +11,15 @@ namespace pdv {
 
 namespace {
 
-void write(const boost::json::value& value, std::string& out) {
+// `indent` below zero writes compact text; otherwise every member and
+// element starts a line indented by `indent` spaces per level.
+void write(const boost::json::value& value, std::string& out, int indent = -1, int depth = 0) {
+  const auto newline = [&out, indent](int level) {
+    if (indent >= 0) {
+      out += '\n';
+      out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(level), ' ');
+    }
+  };
   switch (value.kind()) {
     case boost::json::kind::double_: {
       const double d = value.get_double();
@@ -26,7 +34,11 @@ void write(const boost::json::value& value, std::string& out) {
           out += ',';
         }
         first = false;
-        write(element, out);
+        newline(depth + 1);
+        write(element, out, indent, depth + 1);
+      }
+      if (!first) {
+        newline(depth);
       }
       out += ']';
       return;
@@ -39,9 +51,13 @@ void write(const boost::json::value& value, std::string& out) {
           out += ',';
         }
         first = false;
+        newline(depth + 1);
         out += boost::json::serialize(boost::json::string(entry.key()));
-        out += ':';
-        write(entry.value(), out);
+        out += indent >= 0 ? ": " : ":";
+        write(entry.value(), out, indent, depth + 1);
+      }
+      if (!first) {
+        newline(depth);
       }
       out += '}';
       return;
@@ -65,6 +81,12 @@ boost::json::value parseJsonText(std::string_view text) {
 std::string toJsonText(const boost::json::value& value) {
   std::string out;
   write(value, out);
+  return out;
+}
+
+std::string toIndentedJsonText(const boost::json::value& value, int indent) {
+  std::string out;
+  write(value, out, indent < 0 ? 0 : indent);
   return out;
 }
 

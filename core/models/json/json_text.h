@@ -14,5 +14,8 @@ boost::json::value parseJsonText(std::string_view text);
 // "1500.0", "1e+21") rather than the library's "1.25E1"; a non-finite real,
 // which JSON cannot hold, is written as null.
 std::string toJsonText(const boost::json::value& value);
+// The same, one member or element per line, indented by `indent` spaces per
+// level (empty objects and arrays stay "{}" and "[]"), for files people read.
+std::string toIndentedJsonText(const boost::json::value& value, int indent = 2);
 
 }  // namespace pdv

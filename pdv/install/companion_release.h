@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pdv {
+
+// A release feed that names no archive.
+class ReleaseFeedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The release a companion program's feed (an appcast document) names in
+// its first enclosure element.
+struct PrintClientRelease {
+  std::string url;
+  std::optional<std::string> sha256;  // lower-case hexadecimal
+  std::optional<std::string> version;
+
+  friend bool operator==(const PrintClientRelease&, const PrintClientRelease&) = default;
+
+  // The first "<enclosure" tag's url, sha256 and version attributes (names
+  // matched without regard to case, with or without "sparkle:"). Throws
+  // ReleaseFeedError quoting the feed address and the start of the feed
+  // when there is no enclosure or its url is missing or empty.
+  static PrintClientRelease parse(std::string_view text, std::string_view feedAddress);
+};
+
+}  // namespace pdv
