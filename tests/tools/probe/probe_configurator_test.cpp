@@ -20,7 +20,7 @@ TEST(PdvProbeConfigurator, SlotRulesSearchCardsAndDividerPrice) {
       R"("can_complement_unit_item":true,"items":[],"created_at":"2024-01-01T00:00:00Z",)"
       R"("updated_at":"2024-01-01T00:00:00Z"})";
   auto flavour = [](const char* id, int cents) {
-    return std::string(R"({"id":"","product":{"id":")") + id + R"(","name":"P","price_cents":)" +
+    return std::string(R"({"id":"","product":{"product_id":")") + id + R"(","price_cents":)" +
            std::to_string(cents) + R"(,"un":"UN"},"quantity":1,"sub_total_cents":)" +
            std::to_string(cents) + R"(,"total_price_cents":)" + std::to_string(cents) +
            R"(,"created_at":"2024-01-01T00:00:00Z","updated_at":"2024-01-01T00:00:00Z"})";
