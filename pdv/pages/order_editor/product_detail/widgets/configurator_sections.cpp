@@ -114,6 +114,15 @@ SectionCountStepper sectionCountStepper(std::int64_t count, bool minusEnabled, b
   return s;
 }
 
+// An event box draws no padding of its own: the row's content keeps clear
+// of its edge.
+void sectionPadRow(Gtk::Widget& content) {
+  content.set_margin_start(12);
+  content.set_margin_end(8);
+  content.set_margin_top(6);
+  content.set_margin_bottom(6);
+}
+
 Gtk::Box* sectionColumn(int spacing) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
   return column;
@@ -332,6 +341,7 @@ Gtk::Widget* complementSelector(const ComplementSelectorInputs& in) {
           [in, copy] { in.increment(copy); });
       content->pack_end(*stepper.box, Gtk::PACK_SHRINK);
       auto* row = Gtk::make_managed<Gtk::EventBox>();
+      sectionPadRow(*content);
       row->add(*content);
       sectionAddClass(*row, "pdv-config-row");
       if (chosen) {
@@ -473,6 +483,7 @@ Gtk::Widget* compositionGroupCard(const CompositionGrouped& group,
             [actions, groupId, copy, limit] { actions.increment(groupId, copy, limit); });
         content->pack_end(*stepper.box, Gtk::PACK_SHRINK);
         auto* row = Gtk::make_managed<Gtk::EventBox>();
+        sectionPadRow(*content);
         row->add(*content);
         sectionAddClass(*row, "pdv-config-row");
         if (chosen) {
