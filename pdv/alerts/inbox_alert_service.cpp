@@ -81,7 +81,7 @@ void InboxAlertService::onPush(const std::string& conversationId, const std::str
   }
 }
 
-void InboxAlertService::seed(const std::vector<InboxConversationState>& conversations) {
+void InboxAlertService::seed(const std::vector<InboxAlertConversation>& conversations) {
   seeded_ = true;
   states_.clear();
   for (const auto& conversation : conversations) {

@@ -41,7 +41,8 @@ class AudioInboxAlertPlayer final : public InboxAlertPlayer {
   std::shared_ptr<AlertAudioPlayer> player_;
 };
 
-struct InboxConversationState {
+// A conversation's id and its state as the inbox received it (raw text).
+struct InboxAlertConversation {
   std::string id;
   std::string state;
 };
@@ -52,7 +53,7 @@ class InboxAlertService {
 
   void onPush(const std::string& conversationId, const std::string& state,
               const std::optional<std::string>& storeId);
-  void seed(const std::vector<InboxConversationState>& conversations);
+  void seed(const std::vector<InboxAlertConversation>& conversations);
   void reset();
   void setEnabled(bool enabled);
   void dispose();

@@ -12,6 +12,7 @@
 #include "pdv/app/desktop_window_setup.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
+#include "pdv/app/toast_port_binding.h"
 #include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/shell/gtk_app_exit_host.h"
@@ -84,6 +85,7 @@ Task<void> runPdvApp(PdvAppHost host) {
   for (auto& entry : pdvAppOverrides()) {
     overrides.push_back(std::move(entry));
   }
+  overrides.push_back(toastPortOverride());
   // The platform's services and the channels.
   auto secrets =
       std::make_shared<SecureStorageService>(std::make_shared<ChannelSecretStore>(host.channels));

@@ -1,6 +1,7 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/bindings/workflow_port_bindings.h"
 #include "pdv/cashier/cashier_bindings.h"
 #include "pdv/couriers/courier_board_binding.h"
 #include "pdv/ports/fiscal_transmission_health.h"
@@ -33,6 +34,12 @@ std::vector<Override> pdvAppOverrides() {
     overrides.push_back(std::move(printing));
   }
   overrides.push_back(courierBoardPortOverride());
+  for (Override& courier : courierRoutePortOverrides()) {
+    overrides.push_back(std::move(courier));
+  }
+  for (Override& port : workflowPortOverrides()) {
+    overrides.push_back(std::move(port));
+  }
   return overrides;
 }
 

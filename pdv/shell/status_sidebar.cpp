@@ -17,6 +17,7 @@
 #include "pdv/shell/platform_drawer.h"
 #include "pdv/shell/status_dot.h"
 #include "pdv/update/app_version.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -119,9 +120,10 @@ void StatusSidebar::buildHeader() {
 }
 
 void StatusSidebar::rebuild() {
-  // Every section is managed: removing it destroys it.
+  // A change can arrive from a button inside a section, so the old sections
+  // go from an idle.
   for (Gtk::Widget* child : sections_.get_children()) {
-    sections_.remove(*child);
+    discardWidgetLater(child);
   }
   const UtcTime now =
       std::chrono::floor<std::chrono::microseconds>(container_.read(clockProvider)->nowUtc());
@@ -154,8 +156,9 @@ void StatusSidebar::rebuild() {
   const auto activity =
       watchValueOr(watches_, lastConnectionActivityProvider, std::optional<UtcTime>{});
   if (activity) {
-    auto* ago = chromeLabel("Última atividade " + DateTimeDisplayExtensions::timeAgo(*activity, now),
-                      {"body-small", "pdv-muted-text"});
+    auto* ago =
+        chromeLabel("Última atividade " + DateTimeDisplayExtensions::timeAgo(*activity, now),
+                    {"body-small", "pdv-muted-text"});
     ago->set_name("connection-activity");
     heroText->pack_start(*ago, Gtk::PACK_SHRINK);
   }
@@ -260,7 +263,8 @@ void StatusSidebar::rebuild() {
         texts->pack_start(*errorText, Gtk::PACK_SHRINK);
       }
       row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-      auto* trailing = chromeLabel(pendingItemTrailing(item, now), {"body-small", "pdv-muted-text"});
+      auto* trailing =
+          chromeLabel(pendingItemTrailing(item, now), {"body-small", "pdv-muted-text"});
       trailing->set_name("pending-trailing");
       trailing->set_valign(Gtk::ALIGN_CENTER);
       row->pack_end(*trailing, Gtk::PACK_SHRINK);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/widgets/widget_disposal.h"
+
 namespace pdv {
 
 struct OverlayHost::Route {
@@ -177,13 +179,14 @@ void OverlayHost::finish(Route& route, Result value) {
         return;
       }
       leaving_.erase(found);
-      Gtk::Container::remove(*route->layer);
+      discardWidgetLater(route->layer);
       route->completer.complete(std::move(route->value));
     });
     return;
   }
-  // Removing a managed overlay child destroys it.
-  Gtk::Container::remove(*owned->layer);
+  // Taking a managed child out does not delete it; the layer goes from an
+  // idle because we may be inside a handler of one of its buttons.
+  discardWidgetLater(owned->layer);
   owned->completer.complete(std::move(value));
 }
 

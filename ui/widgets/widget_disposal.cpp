@@ -12,4 +12,17 @@ void discardChildren(Gtk::Container& container) {
   }
 }
 
+void discardWidgetLater(Gtk::Widget* widget) {
+  if (widget == nullptr) {
+    return;
+  }
+  if (auto* parent = widget->get_parent()) {
+    if (auto* container = dynamic_cast<Gtk::Container*>(parent)) {
+      container->remove(*widget);
+    }
+  }
+  widget->hide();
+  Glib::signal_idle().connect_once([widget] { discardWidget(widget); }, Glib::PRIORITY_LOW);
+}
+
 }  // namespace pdv

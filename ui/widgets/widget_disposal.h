@@ -16,4 +16,9 @@ void discardWidget(Gtk::Widget* widget);
 // Deletes every managed child of `container`.
 void discardChildren(Gtk::Container& container);
 
+// Takes a managed widget out of its parent now and deletes it from a
+// low-priority idle, after the continuations its removal released have run.
+// For widgets that may be inside their own signal handler when they go.
+void discardWidgetLater(Gtk::Widget* widget);
+
 }  // namespace pdv

@@ -115,6 +115,23 @@ TEST_F(AppDialogTest, CloseButtonEscapeAndBarrierGiveNoAnswer) {
   EXPECT_EQ(test::runToCompletion(std::move(clicked)), std::nullopt);
 }
 
+TEST_F(AppDialogTest, AClosedDialogIsDestroyedOnceTheLoopRuns) {
+  // Taking a managed child out of its container does not delete it: a host
+  // that only removed its layers kept every dialog ever shown alive.
+  auto answer = ask();
+  Gtk::Widget* dialog = host_->topmost();
+  ASSERT_NE(dialog, nullptr);
+  bool destroyed = false;
+  dialog->add_destroy_notify_callback(&destroyed, [](void* flag) -> void* {
+    *static_cast<bool*>(flag) = true;
+    return nullptr;
+  });
+  button("confirm-ok").clicked();
+  EXPECT_EQ(test::runToCompletion(std::move(answer)), std::optional<bool>(true));
+  settle();
+  EXPECT_TRUE(destroyed);
+}
+
 TEST_F(AppDialogTest, NotDismissibleIgnoresBarrierAndEscape) {
   auto answer = ask(/*barrierDismissible=*/false);
   clickBarrier();

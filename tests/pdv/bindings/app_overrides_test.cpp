@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "core/exceptions/state_error.h"
+#include "core/providers/core_providers.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/bindings/workflow_port_bindings.h"
 #include "pdv/compose/compose_catalog.h"
 #include "pdv/order/order_workflow_store.h"
+#include "pdv/session/session_providers.h"
 #include "pdv/store_status/store_status_command.h"
+#include "pdv/workflow/ports/inbox_port.h"
+#include "pdv/workflow/ports/navigation_port.h"
+#include "pdv/workflow/ports/operator_session_port.h"
 
 namespace pdv {
 namespace app_overrides_test {
@@ -29,6 +36,54 @@ TEST(PdvAppOverridesTest, TheDataSeamsAreBound) {
   EXPECT_NE(container.read(composeCatalogProvider), nullptr);
   EXPECT_NE(container.read(storeStatusRecordSinkProvider), nullptr);
   EXPECT_NO_THROW(container.read(orderAlertAcknowledgerProvider)("o1"));
+}
+
+TEST(PdvAppOverridesTest, TheWorkflowsSessionAndNavigationPortsAreBound) {
+  ProviderContainer container(pdvAppOverrides());
+  EXPECT_NE(container.read(operatorSessionPortProvider), nullptr);
+  EXPECT_NE(container.read(navigationPortProvider), nullptr);
+  EXPECT_NE(container.read(inboxPortProvider), nullptr);
+}
+
+TEST(PdvAppOverridesTest, TheOperatorIsTheSignedInUserAtTheActiveStore) {
+  AuthUser ana;
+  ana.id = "u-1";
+  ana.name = "Ana";
+  ana.tenant = AuthTenant{.id = "t-1", .name = "Pizzaria", .company = "c-9"};
+  const struct {
+    const char* name;
+    std::optional<AuthUser> user;
+    std::optional<std::string> store;
+    const char* failure;  // nullptr: an identity
+  } cases[] = {
+      {"nobody signed in", std::nullopt, std::string("s-1"), "Nenhum usuário conectado"},
+      {"no store chosen", ana, std::nullopt, "Nenhuma loja selecionada"},
+      {"an empty store id", ana, std::string(), "Nenhuma loja selecionada"},
+      {"signed in at a store", ana, std::string("s-1"), nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<Override> overrides = workflowPortOverrides();
+    overrides.push_back(overrideWith(currentUserProvider, [&c](Ref&) { return c.user; }));
+    overrides.push_back(overrideWith(activeStoreIdProvider, [&c](Ref&) { return c.store; }));
+    ProviderContainer container(std::move(overrides));
+    std::shared_ptr<OperatorSessionPort> port = container.read(operatorSessionPortProvider);
+    EXPECT_EQ(port->currentUser().has_value(), c.user.has_value()) << c.name;
+    if (c.failure != nullptr) {
+      try {
+        port->identity();
+        ADD_FAILURE() << c.name << ": no failure";
+      } catch (const StateError& error) {
+        EXPECT_STREQ(error.what(), c.failure) << c.name;
+      }
+      continue;
+    }
+    const OperatorIdentity who = port->identity();
+    EXPECT_EQ(who.userId, "u-1");
+    EXPECT_EQ(who.userName, "Ana");
+    EXPECT_EQ(who.tenantId, "t-1");
+    EXPECT_EQ(who.storeId, "s-1");
+    EXPECT_EQ(who.companyId, "c-9");
+  }
 }
 
 }  // namespace

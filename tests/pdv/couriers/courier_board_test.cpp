@@ -17,6 +17,8 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/board/board_courier_port.h"
+#include "pdv/couriers/courier_board_binding.h"
 #include "pdv/couriers/courier_events.h"
 #include "tests/pdv/couriers/courier_service_harness.h"
 
@@ -65,7 +67,7 @@ class CourierBoardTest : public test::CourierServiceHarness {
   // store's couriers and the connection state are the test's own.
   void build(bool realtime = false) {
     AppConfig config = AppConfig::withServer(server_->baseUrl(), "");
-    container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+    std::vector<Override> overrides{
         overrideWithValue(appConfigProvider, config),
         overrideWithValue(schedulerProvider, scheduler()),
         overrideWithValue(clockProvider, clock()),
@@ -79,7 +81,12 @@ class CourierBoardTest : public test::CourierServiceHarness {
                      [this](Ref&) { return StreamSource<Couriers>(storeCouriers_); }),
         overrideWith(connectionStateStreamProvider,
                      [this](Ref&) { return StreamSource<ConnectionStatus>(connection_); }),
-    });
+    };
+    // What route assembly reads of the board, bound as the application binds it.
+    for (Override& port : courierRoutePortOverrides()) {
+      overrides.push_back(std::move(port));
+    }
+    container_ = std::make_unique<ProviderContainer>(std::move(overrides));
     connectionWatch_ = container_->listen(connectionStateStreamProvider,
                                           [](const AsyncValue<ConnectionStatus>&) {});
     if (realtime) {
@@ -213,11 +220,18 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   EXPECT_EQ(board().stopsByOrderId.at("o-2").id, route.stops.at(1).id);
   EXPECT_TRUE(container_->read(courierAppEnabledProvider));
   EXPECT_EQ(container_->read(courierRoutesOnBoardProvider).size(), 1u);
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(container_->read(routedOrderIdsProvider), (Ids{"o-1", "o-2"}));
+  EXPECT_EQ(container_->read(couriersAtStoreProvider), (Ids{"c-1"}));
+  const RouteSuggestion suggestion =
+      await(container_->read(routeSuggestionServiceProvider)->suggestRoutes(kStore));
+  EXPECT_TRUE(suggestion.routes.empty()) << "no delivery order is waiting in this store";
 
   // Someone at the store counts only while the connection is realtime.
   couriers_->startShift({kStore, "c-4", "Bia", serverNow(), "at_store"});
   controller().scheduleLoad();
   awaitBoardRequests(2);
+  EXPECT_EQ(container_->read(couriersAtStoreProvider), (Ids{"c-1", "c-4"}));
   EXPECT_FALSE(container_->read(courierAtStoreProvider));
   setConnection(SyncConnectionState::realtime);
   awaitBoardRequests(3);  // the turn to realtime reloads
