@@ -15,6 +15,7 @@
 #include "pdv/compose/divider_assembly.h"
 #include "pdv/pages/order_editor/product_detail/product_detail_screen.h"
 #include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
+#include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "ui/widgets/widget_disposal.h"
@@ -60,18 +61,7 @@ class DividerPanel : public Gtk::Box {
     auto* header =
         Gtk::make_managed<SlotConfigHeader>("Divisor de " + divider_.context, flavourChipLabel(n),
                                             [this] { closeSlotConfigPanel(*this); });
-    body_.set_margin_start(16);
-    body_.set_margin_end(16);
-    body_.set_margin_top(16);
-    body_.set_margin_bottom(16);
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->add(body_);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-    column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-    column->pack_start(bar_, Gtk::PACK_SHRINK);
-    pack_start(*Gtk::make_managed<SlotConfigScaffold>(*header, *column), Gtk::PACK_EXPAND_WIDGET);
+    pack_start(*configuratorFrame(*header, body_, bar_), Gtk::PACK_EXPAND_WIDGET);
     show_all();
     render();
   }
@@ -84,12 +74,7 @@ class DividerPanel : public Gtk::Box {
       return;
     }
     renderQueued_ = true;
-    AliveToken::Guard guard = alive_.guard();
-    Glib::signal_idle().connect_once([this, guard] {
-      if (guard.alive()) {
-        render();
-      }
-    });
+    afterFrame(alive_.guard(), [this] { render(); });
   }
 
   void setQuantity(double quantity) {

@@ -76,10 +76,6 @@ class ProductDetailPanel : public Gtk::Box {
     close->signal_clicked().connect([this] { closeSlotConfigPanel(*this); });
     header->pack_end(*close, Gtk::PACK_SHRINK);
 
-    body_.set_margin_start(16);
-    body_.set_margin_end(16);
-    body_.set_margin_top(16);
-    body_.set_margin_bottom(16);
     if (options_.notice) {
       auto* notice = editorLabel(*options_.notice, {"body-small", "pdv-notice-banner"});
       notice->set_line_wrap(true);
@@ -106,14 +102,7 @@ class ProductDetailPanel : public Gtk::Box {
     body_.pack_start(observation_, Gtk::PACK_SHRINK);
     search_.entry().show();
 
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->add(body_);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-    column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-    column->pack_start(bar_, Gtk::PACK_SHRINK);
-    pack_start(*Gtk::make_managed<SlotConfigScaffold>(*header, *column), Gtk::PACK_EXPAND_WIDGET);
+    pack_start(*configuratorFrame(*header, body_, bar_), Gtk::PACK_EXPAND_WIDGET);
     show_all();
   }
 

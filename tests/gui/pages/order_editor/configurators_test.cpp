@@ -164,6 +164,21 @@ class ConfiguratorsTest : public test::EditorFixture {
   }
 
   void settlePanels() { advance(300ms); }
+
+  // The "+" of the (last) counted row in the section with that name.
+  void clickPlusIn(const std::string& section) {
+    Gtk::Widget* root = findByName(*host_, section);
+    ASSERT_NE(root, nullptr) << section;
+    Gtk::Button* plus = nullptr;
+    visit(*root, [&](Gtk::Widget& w) {
+      if (auto* b = dynamic_cast<Gtk::Button*>(&w); b && b->get_tooltip_text() == "Mais") {
+        plus = b;
+      }
+    });
+    ASSERT_NE(plus, nullptr) << section;
+    plus->clicked();
+    settle();
+  }
 };
 
 TEST_F(ConfiguratorsTest, APizzaWithSizeBorderComplementsAndObservationReachesTheCart) {
@@ -182,15 +197,7 @@ TEST_F(ConfiguratorsTest, APizzaWithSizeBorderComplementsAndObservationReachesTh
   EXPECT_TRUE(contains(texts(*host_), "at\u00E9 1 op\u00E7\u00F5es"));
   click("Catupiry");
   click("Or\u00E9gano");
-  Gtk::Button* plus = nullptr;
-  visit(*findByName(*host_, "complement-selector"), [&](Gtk::Widget& w) {
-    if (auto* b = dynamic_cast<Gtk::Button*>(&w); b && b->get_tooltip_text() == "Mais") {
-      plus = b;
-    }
-  });
-  ASSERT_NE(plus, nullptr);
-  plus->clicked();
-  settle();
+  clickPlusIn("complement-selector");
   typeObservation("sem cebola");
   bar()->plusButton().clicked();
   settle();
@@ -251,15 +258,7 @@ TEST_F(ConfiguratorsTest, AHalfAndHalfPizzaAddsUpToItsPriceAndIsEditedAgainFromT
   ASSERT_EQ(host_->openCount(), 2u);
   EXPECT_TRUE(contains(texts(*host_), "Complementos compartilhados"));
   EXPECT_TRUE(contains(texts(*host_), "Valor dividido entre os 2 sabores"));
-  Gtk::Button* plus = nullptr;
-  visit(*findByName(*host_, "divider-shared-complements"), [&](Gtk::Widget& w) {
-    if (auto* b = dynamic_cast<Gtk::Button*>(&w); b && b->get_tooltip_text() == "Mais") {
-      plus = b;
-    }
-  });
-  ASSERT_NE(plus, nullptr);
-  plus->clicked();
-  settle();
+  clickPlusIn("divider-shared-complements");
   EXPECT_EQ(bar()->priceText(), std::string("R$") + kNbsp + "43,00")
       << "the dearer flavour plus the whole shared complement";
   bar()->plusButton().clicked();

@@ -361,12 +361,9 @@ void SlotGroupSelector::scheduleRender() {
     return;
   }
   renderQueued_ = true;
-  AliveToken::Guard guard = alive_.guard();
-  Glib::signal_idle().connect_once([this, guard] {
-    if (guard.alive()) {
-      renderQueued_ = false;
-      render();
-    }
+  afterFrame(alive_.guard(), [this] {
+    renderQueued_ = false;
+    render();
   });
 }
 

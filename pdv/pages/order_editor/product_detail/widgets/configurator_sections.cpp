@@ -9,6 +9,7 @@
 #include "pdv/compose/configurator_rules.h"
 #include "pdv/compose/product_detail_choices.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "ui/widgets/status_badge.h"
 
@@ -123,12 +124,39 @@ void sectionPadRow(Gtk::Widget& content) {
   content.set_margin_bottom(6);
 }
 
+// A row whose own buttons take the taps: tinted while chosen.
+Gtk::EventBox* sectionStepperRow(Gtk::Widget& content, bool chosen) {
+  auto* row = Gtk::make_managed<Gtk::EventBox>();
+  sectionPadRow(content);
+  row->add(content);
+  sectionAddClass(*row, "pdv-config-row");
+  if (chosen) {
+    sectionAddClass(*row, "chosen");
+  }
+  return row;
+}
+
 Gtk::Box* sectionColumn(int spacing) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
   return column;
 }
 
 }  // namespace
+
+Gtk::Widget* configuratorFrame(Gtk::Widget& header, Gtk::Widget& body, Gtk::Widget& bar) {
+  body.set_margin_start(16);
+  body.set_margin_end(16);
+  body.set_margin_top(16);
+  body.set_margin_bottom(16);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(body);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
+  column->pack_start(bar, Gtk::PACK_SHRINK);
+  return Gtk::make_managed<SlotConfigScaffold>(header, *column);
+}
 
 Gtk::Box* configuratorSectionHeader(const std::string& title, const std::string& subtitle,
                                     Gtk::Widget* trailing) {
@@ -340,14 +368,7 @@ Gtk::Widget* complementSelector(const ComplementSelectorInputs& in) {
           quantity, quantity >= 1, !atLimit, [in, copy] { in.decrement(copy.id); },
           [in, copy] { in.increment(copy); });
       content->pack_end(*stepper.box, Gtk::PACK_SHRINK);
-      auto* row = Gtk::make_managed<Gtk::EventBox>();
-      sectionPadRow(*content);
-      row->add(*content);
-      sectionAddClass(*row, "pdv-config-row");
-      if (chosen) {
-        sectionAddClass(*row, "chosen");
-      }
-      column->pack_start(*row, Gtk::PACK_SHRINK);
+      column->pack_start(*sectionStepperRow(*content, chosen), Gtk::PACK_SHRINK);
     }
   }
   return column;
@@ -482,14 +503,7 @@ Gtk::Widget* compositionGroupCard(const CompositionGrouped& group,
             [actions, groupId, copy] { actions.decrement(groupId, copy.ingredientId); },
             [actions, groupId, copy, limit] { actions.increment(groupId, copy, limit); });
         content->pack_end(*stepper.box, Gtk::PACK_SHRINK);
-        auto* row = Gtk::make_managed<Gtk::EventBox>();
-        sectionPadRow(*content);
-        row->add(*content);
-        sectionAddClass(*row, "pdv-config-row");
-        if (chosen) {
-          sectionAddClass(*row, "chosen");
-        }
-        card->pack_start(*row, Gtk::PACK_SHRINK);
+        card->pack_start(*sectionStepperRow(*content, chosen), Gtk::PACK_SHRINK);
         break;
       }
     }

@@ -26,6 +26,11 @@
 
 namespace pdv {
 
+// The frame of the product and divider configurators: the header over a
+// scrolling body (16 px margins) and the bottom bar, in the side panel's
+// scaffold.
+Gtk::Widget* configuratorFrame(Gtk::Widget& header, Gtk::Widget& body, Gtk::Widget& bar);
+
 // A section's header box: a semi-bold title over a subtitle, and an optional
 // widget (a badge, an icon) at the right.
 Gtk::Box* configuratorSectionHeader(const std::string& title, const std::string& subtitle,
