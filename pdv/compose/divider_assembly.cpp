@@ -11,46 +11,73 @@ namespace pdv {
 
 namespace {
 
-// Value of one unit of the flavour line, its own add-ons included.
-std::int64_t unitValue(const OrderItem& flavour) {
-  if (flavour.quantity == 0) {
-    return 0;
-  }
-  return cents::mulDivRound(flavour.totalPriceCents, 1, flavour.quantity);
+// `whole` split into `n` parts: each rounded down, the remainder on the last,
+// so the parts add up to the whole and none goes negative.
+std::vector<std::int64_t> splitWithRemainderLast(std::int64_t whole, std::int64_t n) {
+  std::vector<std::int64_t> out(static_cast<std::size_t>(n), compose::floorDiv(whole, n));
+  out.back() = cents::sub(whole, cents::mul(n - 1, out.front()));
+  return out;
 }
 
 std::vector<std::int64_t> shares(const DividerModel& divider, const std::vector<std::int64_t>& p) {
   const auto n = static_cast<std::int64_t>(p.size());
   std::vector<std::int64_t> out(p.size(), 0);
-  if (!divider.maintainGreaterPrice) {
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      out[i] = cents::mulDivRound(p[i], 1, n);
-    }
-    return out;
-  }
   std::int64_t sum = 0;
   for (std::int64_t v : p) {
     sum = cents::add(sum, v);
   }
-  if (sum == 0) {
+  // What the whole item costs before shared complements, as the panel shows
+  // it; the shares below add up to exactly this.
+  const std::int64_t whole = divider.maintainGreaterPrice ? *std::max_element(p.begin(), p.end())
+                                                          : cents::mulDivRound(sum, 1, n);
+  if (divider.maintainGreaterPrice && sum == 0) {
     return out;
   }
-  const std::int64_t highest = *std::max_element(p.begin(), p.end());
   std::int64_t given = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    out[i] = compose::floorDiv(cents::mulDivTruncate(highest, p[i], 1), sum);
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    out[i] = divider.maintainGreaterPrice ? compose::floorDiv(cents::mul(whole, p[i]), sum)
+                                          : compose::floorDiv(p[i], n);
     given = cents::add(given, out[i]);
   }
-  out.back() = cents::add(out.back(), cents::sub(highest, given));
+  out.back() = cents::sub(whole, given);
   return out;
 }
 
 }  // namespace
 
+std::int64_t dividerFlavourPriceCents(const OrderItem& line) {
+  if (line.quantity == 0) {
+    return 0;
+  }
+  return cents::mulDivRound(line.totalPriceCents, 1, line.quantity);
+}
+
+std::int64_t dividerUnitPriceCents(const DividerModel& divider,
+                                   const std::vector<std::optional<OrderItem>>& places,
+                                   const std::vector<OrderComplement>& shared) {
+  if (places.empty() ||
+      std::any_of(places.begin(), places.end(), [](const auto& p) { return !p.has_value(); })) {
+    return 0;
+  }
+  std::vector<std::int64_t> p;
+  std::int64_t sum = 0;
+  for (const std::optional<OrderItem>& place : places) {
+    p.push_back(dividerFlavourPriceCents(*place));
+    sum = cents::add(sum, p.back());
+  }
+  std::int64_t unit = divider.maintainGreaterPrice
+                          ? *std::max_element(p.begin(), p.end())
+                          : cents::mulDivRound(sum, 1, static_cast<std::int64_t>(p.size()));
+  for (const OrderComplement& c : shared) {
+    unit = cents::add(unit, cents::mul(c.priceCents, c.quantity));
+  }
+  return unit;
+}
+
 std::vector<OrderComplement> dividedSharedFor(const std::vector<OrderComplement>& shared,
-                                              std::int64_t flavourCount) {
+                                              std::int64_t flavourCount, std::int64_t lineIndex) {
   std::vector<OrderComplement> out;
-  if (flavourCount < 1) {
+  if (flavourCount < 1 || lineIndex < 0 || lineIndex >= flavourCount) {
     return out;
   }
   for (const OrderComplement& c : shared) {
@@ -59,7 +86,8 @@ std::vector<OrderComplement> dividedSharedFor(const std::vector<OrderComplement>
     copy.name = c.name;
     copy.quantity = c.quantity;
     copy.isUnique = c.isUnique;
-    copy.priceCents = cents::mulDivRound(c.priceCents, 1, flavourCount);
+    copy.priceCents =
+        splitWithRemainderLast(c.priceCents, flavourCount)[static_cast<std::size_t>(lineIndex)];
     copy.isDividerShare = true;
     out.push_back(std::move(copy));
   }
@@ -79,20 +107,21 @@ std::vector<OrderItem> buildDividedOrderItems(const DividerModel& divider, std::
 
   std::vector<std::int64_t> values;
   for (const OrderItem& flavour : flavours) {
-    values.push_back(unitValue(flavour));
+    values.push_back(dividerFlavourPriceCents(flavour));
   }
   const std::vector<std::int64_t> share = shares(divider, values);
-  const std::vector<OrderComplement> sharedPart = dividedSharedFor(shared, n);
-  std::int64_t sharedAddon = 0;
-  for (const OrderComplement& c : sharedPart) {
-    sharedAddon = cents::add(sharedAddon, cents::mul(c.priceCents, c.quantity));
-  }
 
   std::vector<OrderItem> lines;
   lines.reserve(flavours.size());
   for (std::size_t i = 0; i < flavours.size(); ++i) {
     const OrderItem& flavour = flavours[i];
     const UtcTime stamp = now ? *now : ServerClock::now();
+    const std::vector<OrderComplement> sharedPart =
+        dividedSharedFor(shared, n, static_cast<std::int64_t>(i));
+    std::int64_t sharedAddon = 0;
+    for (const OrderComplement& c : sharedPart) {
+      sharedAddon = cents::add(sharedAddon, cents::mul(c.priceCents, c.quantity));
+    }
     const std::int64_t total = cents::mul(count, cents::add(share[i], sharedAddon));
     OrderItem line(std::string(), flavour.product, count, total, total, stamp, stamp);
     line.enableServiceCharge = flavour.enableServiceCharge;
@@ -123,13 +152,25 @@ std::vector<OrderComplement> recoverSharedComplements(const std::vector<OrderIte
   if (lines.empty() || !lines.front().complements) {
     return out;
   }
-  const auto n = static_cast<std::int64_t>(lines.size());
   for (const OrderComplement& c : *lines.front().complements) {
     if (!c.isDividerShare) {
       continue;
     }
+    // Each line carries its own part (the last one the remainder).
     OrderComplement whole = c;
-    whole.priceCents = cents::mul(c.priceCents, n);
+    whole.priceCents = 0;
+    for (const OrderItem& line : lines) {
+      std::int64_t part = c.priceCents;
+      if (line.complements) {
+        for (const OrderComplement& own : *line.complements) {
+          if (own.isDividerShare && own.id == c.id) {
+            part = own.priceCents;
+            break;
+          }
+        }
+      }
+      whole.priceCents = cents::add(whole.priceCents, part);
+    }
     whole.isDividerShare = false;
     out.push_back(std::move(whole));
   }

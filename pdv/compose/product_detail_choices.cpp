@@ -5,6 +5,7 @@
 #include "core/utils/cents_math.h"
 #include "core/utils/complement_quantity.h"
 #include "core/utils/product_restriction.h"
+#include "pdv/compose/configurator_rules.h"
 
 namespace pdv {
 
@@ -240,11 +241,9 @@ std::int64_t ProductDetailChoices::getItemQuantity(const ProductDetailState& sta
 
 ProductDetailState ProductDetailChoices::incrementProductComplement(
     const ProductDetailState& state, const ComplementModel& complement) {
-  const ProductVariation* variation = state.selectedVariation ? &*state.selectedVariation : nullptr;
-  const std::optional<std::int64_t> limit = variation && variation->complementLimit
-                                                ? variation->complementLimit
-                                                : state.product->complementLimit;
-  if (limit && totalProductComplementsCount(state) >= *limit) {
+  const std::optional<std::int64_t> limit =
+      complementLimitOf(*state.product, state.selectedVariation);
+  if (complementsAtLimit(limit, totalProductComplementsCount(state))) {
     return state;
   }
   const std::int64_t current =

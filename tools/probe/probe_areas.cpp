@@ -38,6 +38,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);
+  registerConfiguratorEntries(registry);
 }
 
 }  // namespace pdv::probe

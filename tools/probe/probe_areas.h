@@ -111,4 +111,8 @@ void registerOrderEditorEntries(ProbeRegistry& registry);
 // the map link of a coordinate.
 void registerCourierEntries(ProbeRegistry& registry);
 
+// The product configurator's sections: slot layout rules, add-on search,
+// composition group cards, complements, flavour chips, header and button.
+void registerConfiguratorEntries(ProbeRegistry& registry);
+
 }  // namespace pdv::probe

@@ -347,8 +347,8 @@ void registerComposeEntries(ProbeRegistry& registry) {
       });
   registry.addFunction("comboScreenItems", [](object combo, value products, std::string store,
                                               value closed, bool editing) {
-    return value(recordsToArray(comboScreenItems(ComboModel::fromJson(combo), optProducts(products), store,
-                                          closedGroups(closed), editing)));
+    return value(recordsToArray(comboScreenItems(ComboModel::fromJson(combo), optProducts(products),
+                                                 store, closedGroups(closed), editing)));
   });
   registry.addFunction("comboAllowedVariationIds", [](object slot, object product) {
     return value(texts(
@@ -399,16 +399,32 @@ void registerComposeEntries(ProbeRegistry& registry) {
 
   registry.addFunction("compatibleDividersFor", [](object product, value dividers) {
     return value(recordsToArray(compatibleDividersFor(ProductModel::fromJson(product),
-                                               recordsArg<DividerModel>(dividers))));
+                                                      recordsArg<DividerModel>(dividers))));
   });
   registry.addFunction(
       "compatibleDividerProducts", [](object divider, std::string itemId, value products) {
-        return value(recordsToArray(compatibleDividerProducts(DividerModel::fromJson(divider), itemId,
-                                                       recordsArg<ProductModel>(products))));
+        return value(recordsToArray(compatibleDividerProducts(
+            DividerModel::fromJson(divider), itemId, recordsArg<ProductModel>(products))));
       });
-  registry.addFunction("dividedSharedFor", [](value shared, std::int64_t n) {
-    return value(complementsToJson(dividedSharedFor(complementsFromJson(shared), n)));
-  });
+  registry.addFunction(
+      "dividedSharedFor", [](value shared, std::int64_t n, std::optional<std::int64_t> lineIndex) {
+        return value(complementsToJson(
+            dividedSharedFor(complementsFromJson(shared), n, lineIndex.value_or(0))));
+      });
+  registry.setRequiredArity("dividedSharedFor", 2);
+  registry.addFunction("_DividerScreenState._unitPriceCents",
+                       [](object divider, value places, value shared) {
+                         std::vector<std::optional<OrderItem>> slots;
+                         for (const value& place : places.as_array()) {
+                           if (place.is_null()) {
+                             slots.emplace_back();
+                           } else {
+                             slots.emplace_back(linesFromJson(array{place}).front());
+                           }
+                         }
+                         return dividerUnitPriceCents(DividerModel::fromJson(divider), slots,
+                                                      complementsFromJson(shared));
+                       });
   registry.addFunction("buildDividedOrderItems", [](object divider, std::int64_t quantity,
                                                     value shared, value flavours) {
     return value(

@@ -12,6 +12,8 @@ namespace pdv {
 
 struct OverlayHost::Route {
   bool sidePanel = false;
+  // Stacked with the side panels (a panel, or a dialog opened from one).
+  bool panelLayer = false;
   DialogOptions options;
   // One overlay child per route: the barrier with the content over it, so
   // the two can never swap places.
@@ -85,6 +87,7 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
                                             bool sidePanel) {
   auto route = std::make_shared<Route>();
   route->sidePanel = sidePanel;
+  route->panelLayer = sidePanel || options.abovePanels;
   route->options = options;
   route->content = content;
   route->barrier = Gtk::manage(new Gtk::EventBox());
@@ -128,7 +131,7 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
 void OverlayHost::restack() {
   std::vector<Gtk::Widget*> above;
   for (auto& route : routes_) {
-    if (route->sidePanel) {
+    if (route->panelLayer) {
       above.push_back(route->layer);
     }
   }
@@ -147,7 +150,7 @@ Gtk::Widget* OverlayHost::topmost() const {
   // Panels lie above dialogs; within a layer the newest is on top.
   for (bool panels : {true, false}) {
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
-      if ((*it)->sidePanel == panels) {
+      if ((*it)->panelLayer == panels) {
         return (*it)->content;
       }
     }

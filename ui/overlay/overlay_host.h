@@ -24,10 +24,14 @@ struct DialogOptions {
   // longer counts as open and closing it again does nothing; the awaited
   // value completes after the removal.
   std::function<void(Gtk::Widget& layer, std::function<void()> removed)> beforeRemove;
+  // A dialog opened from inside a side panel: it stands with the panels,
+  // above the one it was opened from, instead of beneath them.
+  bool abovePanels = false;
 };
 
 // The one overlay at the root of the window. Bottom to top: the pages, the
-// modal barrier with the dialogs, the right-hand side panels, the toasts.
+// modal barrier with the dialogs, the right-hand side panels (and the dialogs
+// opened from them), the toasts.
 // Dialogs and panels are awaited: the task ends with the value they were
 // closed with, or nothing.
 class OverlayHost : public Gtk::Overlay {

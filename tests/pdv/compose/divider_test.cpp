@@ -51,7 +51,13 @@ TEST(DividerAssemblyTest, SharesUnderEitherRule) {
       {"halves, highest price", true, {5000, 4000}, {2777, 2223}},
       {"thirds, average", false, {4590, 4590, 3990}, {1530, 1530, 1330}},
       {"thirds, highest price", true, {4590, 4590, 3990}, {1599, 1599, 1392}},
-      {"average rounds each line half away from zero", false, {1001, 1001}, {501, 501}},
+      {"average: the rounded-down shares leave the remainder to the last line",
+       false,
+       {1001, 1001},
+       {500, 501}},
+      {"three flavours of 1000 add up to 1000", false, {1000, 1000, 1000}, {333, 333, 334}},
+      {"halves of 3000 and 4000 keeping the greater", true, {3000, 4000}, {1714, 2286}},
+      {"halves of 3000 and 4000 averaged", false, {3000, 4000}, {1500, 2000}},
       {"highest price with nothing priced", true, {0, 0}, {0, 0}},
       {"one flavour", true, {3000}, {3000}},
   };
@@ -65,6 +71,81 @@ TEST(DividerAssemblyTest, SharesUnderEitherRule) {
       test::expectWireRoundTrip(line);
     }
   }
+}
+
+// The lines of a divided item add up to what the configurator shows for it,
+// whatever the rule, the flavour count and the shared complements.
+TEST(DividerAssemblyTest, LinesAddUpToThePriceShown) {
+  struct Case {
+    const char* name;
+    bool highest;
+    std::vector<std::int64_t> values;
+    std::vector<OrderComplement> shared;
+    std::int64_t quantity;
+    std::int64_t unitShown;
+  };
+  const Case cases[] = {
+      {"halves, greater price", true, {3000, 4000}, {}, 1, 4000},
+      {"halves, average", false, {3000, 4000}, {}, 1, 3500},
+      {"thirds of 1000", false, {1000, 1000, 1000}, {}, 1, 1000},
+      {"average of odd cents rounds half up", false, {1000, 1001}, {}, 1, 1001},
+      {"a shared 500 over three flavours",
+       false,
+       {1000, 1000, 1000},
+       {orderComplement("border", 500)},
+       1,
+       1500},
+      {"shared complements with quantities, greater price",
+       true,
+       {2990, 3490, 3990},
+       {orderComplement("border", 701, 2), orderComplement("cheddar", 333)},
+       3,
+       3990 + 1402 + 333},
+      {"eight flavours with a tiny shared complement",
+       false,
+       {1001, 1003, 1005, 1007, 999, 997, 995, 993},
+       {orderComplement("oregano", 3)},
+       2,
+       1000 + 3},
+      {"nothing priced", true, {0, 0}, {orderComplement("free", 0)}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<OrderItem> places = flavours(c.values);
+    const std::vector<std::optional<OrderItem>> shown(places.begin(), places.end());
+    EXPECT_EQ(dividerUnitPriceCents(divider(c.highest), shown, c.shared), c.unitShown);
+    const auto lines =
+        buildDividedOrderItems(divider(c.highest), c.quantity, c.shared, places, kComposeNow);
+    std::int64_t sum = 0;
+    for (const OrderItem& line : lines) {
+      sum += line.totalPriceCents;
+      EXPECT_EQ(line.totalPriceCents % c.quantity, 0);
+      if (line.complements) {
+        for (const OrderComplement& complement : *line.complements) {
+          EXPECT_GE(complement.priceCents, 0);
+        }
+      }
+    }
+    EXPECT_EQ(sum, c.unitShown * c.quantity);
+    std::int64_t recovered = 0;
+    for (const OrderComplement& complement : recoverSharedComplements(lines)) {
+      recovered += complement.priceCents * complement.quantity;
+    }
+    std::int64_t whole = 0;
+    for (const OrderComplement& complement : c.shared) {
+      whole += complement.priceCents * complement.quantity;
+    }
+    EXPECT_EQ(recovered, whole) << "editing the group again shows the same price";
+  }
+
+  std::vector<OrderItem> three = flavours({1000, 2000, 3000});
+  three[1] = unitLine("flavour-1", 2000, 3, 6000);
+  std::vector<std::optional<OrderItem>> withEmpty(three.begin(), three.end());
+  EXPECT_EQ(dividerFlavourPriceCents(three[1]), 2000) << "a line of 3 for 6000";
+  EXPECT_EQ(dividerUnitPriceCents(divider(false), withEmpty, {}), 2000);
+  withEmpty[2].reset();
+  EXPECT_EQ(dividerUnitPriceCents(divider(true), withEmpty, {orderComplement("x", 100)}), 0)
+      << "an empty place";
 }
 
 TEST(DividerAssemblyTest, UnitValueTakesOutTheFirstFlavoursQuantityAndKeepsItsAddOns) {
@@ -82,7 +163,7 @@ TEST(DividerAssemblyTest, SharedComplementsAreDividedAndRecoveredWhole) {
   const auto lines = buildDividedOrderItems(divider(true), 2, shared,
                                             {first, unitLine("b", 4000, 1, 4000)}, kComposeNow);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(totals(lines), (std::vector<std::int64_t>{2 * (2777 + 501), 2 * (2223 + 501)}));
+  EXPECT_EQ(totals(lines), (std::vector<std::int64_t>{2 * (2777 + 500), 2 * (2223 + 501)}));
   for (const OrderItem& line : lines) {
     EXPECT_EQ(line.quantity, 2);
     ASSERT_TRUE(line.divider);
@@ -91,16 +172,16 @@ TEST(DividerAssemblyTest, SharedComplementsAreDividedAndRecoveredWhole) {
     EXPECT_TRUE(line.divider->maintainGreaterPrice);
     EXPECT_TRUE(line.divider->canComplementUnitItem);
     ASSERT_TRUE(line.complements);
-    const OrderComplement& share = line.complements->back();
-    EXPECT_EQ(share.priceCents, 501);
-    EXPECT_TRUE(share.isDividerShare);
+    EXPECT_TRUE(line.complements->back().isDividerShare);
   }
+  EXPECT_EQ(lines[0].complements->back().priceCents, 500);
+  EXPECT_EQ(lines[1].complements->back().priceCents, 501) << "the remainder goes last";
   EXPECT_EQ(lines[0].complements->size(), 2u) << "own complement first, then the share";
   EXPECT_EQ(lines[0].complements->front().id, "own");
 
   const auto recovered = recoverSharedComplements(lines);
   ASSERT_EQ(recovered.size(), 1u);
-  EXPECT_EQ(recovered[0].priceCents, 1002);
+  EXPECT_EQ(recovered[0].priceCents, 1001);
   EXPECT_FALSE(recovered[0].isDividerShare);
   EXPECT_TRUE(recoverSharedComplements({}).empty());
 

@@ -272,12 +272,18 @@ TEST(ProductDetailStateTest, ChoosingAVariationKeepsItsRecipeAndClearsAddOns) {
 
 TEST(ProductDetailStateTest, PaidComplementsKeepLimitsAndUniqueness) {
   ProductModel p = makeProduct("p", 1000);
-  p.complementLimit = 0;
-  ProductDetailState s = C::incrementProductComplement(stateOf(p), makeComplement("c", 100));
-  EXPECT_EQ(C::totalProductComplementsCount(s), 0) << "a limit of 0 admits none";
+  // A limit below 1 is a limit not set, as the section's "opcional" says.
+  for (const std::int64_t unset : {0, -2}) {
+    p.complementLimit = unset;
+    ProductDetailState s = stateOf(p);
+    for (int i = 0; i < 4; ++i) {
+      s = C::incrementProductComplement(s, makeComplement("c", 100));
+    }
+    EXPECT_EQ(C::totalProductComplementsCount(s), 4) << "limit " << unset;
+  }
 
   p.complementLimit = 3;
-  s = stateOf(p);
+  ProductDetailState s = stateOf(p);
   const ComplementModel unique = makeComplement("u", 100, true);
   s = C::incrementProductComplement(C::incrementProductComplement(s, unique), unique);
   EXPECT_EQ(C::getProductComplementQuantity(s, "u"), 1);

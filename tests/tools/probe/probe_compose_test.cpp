@@ -112,13 +112,15 @@ TEST(PdvProbeCompose, DividedItemSharesRoundTripThroughTheCalls) {
       runProbeChild({"call", "buildDividedOrderItems", divider, "1", shared, compact(flavours)});
   const json::array lines = parsed(built).as_array();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].at("total_price_cents").as_int64(), 2777 + 501);
+  // The border's halves round down, the remainder on the last line: the lines
+  // add up to 5000 + 1001.
+  EXPECT_EQ(lines[0].at("total_price_cents").as_int64(), 2777 + 500);
   EXPECT_EQ(lines[1].at("total_price_cents").as_int64(), 2223 + 501);
 
   const json::array recovered =
       parsed(runProbeChild({"call", "recoverSharedComplements", compact(lines)})).as_array();
   ASSERT_EQ(recovered.size(), 1u);
-  EXPECT_EQ(recovered[0].at("price_cents").as_int64(), 1002);
+  EXPECT_EQ(recovered[0].at("price_cents").as_int64(), 1001);
 }
 
 }  // namespace

@@ -172,8 +172,14 @@ class ComboPanel : public ConfiguratorPanel {
   static Task<void> configure(ComboPanel* self, AliveToken::Guard guard,
                               ProviderContainer* container, std::string slotId,
                               ProductModel product, std::set<std::string> allowed) {
+    ProductDetailOptions options{.allowedVariationIds = std::move(allowed),
+                                 .disableDivider = true,
+                                 .showQuantitySelector = false};
+    if (options.allowedVariationIds.size() == 1) {
+      options.forcedVariationId = *options.allowedVariationIds.begin();
+    }
     Task<std::optional<std::vector<OrderItem>>> configuring =
-        ProductDetailScreen::show(*self, *container, std::move(product), std::move(allowed));
+        ProductDetailScreen::show(*self, *container, std::move(product), std::move(options));
     std::optional<std::vector<OrderItem>> lines = co_await configuring;
     if (!guard.alive() || !lines || lines->empty()) {
       co_return;

@@ -1,17 +1,22 @@
 #include "pdv/pages/order_editor/product_detail/product_detail_screen.h"
 
-#include <cmath>
+#include <memory>
 
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/product_restriction.h"
-#include "core/utils/quantity_utils.h"
+#include "pdv/compose/catalog_offer_providers.h"
+#include "pdv/compose/configurator_rules.h"
 #include "pdv/compose/product_detail_notifier.h"
 #include "pdv/editor/modality.h"
+#include "pdv/pages/order_editor/divider/divider_screen.h"
+#include "pdv/pages/order_editor/product_detail/slots/slot_group_selector.h"
+#include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
+#include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
-#include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "ui/widgets/status_badge.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -19,66 +24,34 @@ namespace pdv {
 
 namespace {
 
-std::string variationName(const ProductVariation& variation, std::size_t position) {
-  if (variation.gridVariation && !variation.gridVariation->name.empty()) {
-    return variation.gridVariation->name;
-  }
-  if (variation.name && !variation.name->empty()) {
-    return *variation.name;
-  }
-  return "Op\u00E7\u00E3o " + std::to_string(position + 1);
-}
-
-std::int64_t groupLimit(const CompositionGrouped& group) {
-  return group.maxValue >= 1 ? group.maxValue : 99;
-}
-
-// A minus / count / plus row whose count the panel redraws.
-struct Stepper {
-  Gtk::Box* row = nullptr;
-  Gtk::Label* count = nullptr;
-};
-
-Stepper stepper(std::function<void()> minus, std::function<void()> plus) {
-  Stepper s;
-  s.row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  auto* less = editorIconButton("list-remove-symbolic", "Menos", 16);
-  less->signal_clicked().connect(std::move(minus));
-  s.count = editorLabel("0", {"title-small", "bold"});
-  s.count->set_width_chars(3);
-  s.count->set_xalign(0.5);
-  auto* more = editorIconButton("list-add-symbolic", "Mais", 16);
-  more->signal_clicked().connect(std::move(plus));
-  s.row->pack_start(*less, Gtk::PACK_SHRINK);
-  s.row->pack_start(*s.count, Gtk::PACK_SHRINK);
-  s.row->pack_start(*more, Gtk::PACK_SHRINK);
-  return s;
-}
-
-// The configurator's content: variation, questions and groups of the chosen
-// variation, quantity and observation over a bar with the total and
-// "Adicionar". The choices live in the product's ProductDetailNotifier.
-class ProductDetailPanel : public ConfiguratorPanel {
+// The configurator's content. Its choices live in the product's
+// ProductDetailNotifier; the panel keeps only the add-on search text, the
+// one-shot flags of the first frame and the slot selector's places.
+class ProductDetailPanel : public Gtk::Box {
  public:
   ProductDetailPanel(ProviderContainer& container, std::shared_ptr<const ProductModel> product,
-                     std::set<std::string> allowed, std::optional<OrderItem> editing)
-      : ConfiguratorPanel(product->name, product->description.value_or(""), "product-detail-add"),
+                     ProductDetailOptions options)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
         container_(container),
         product_(std::move(product)),
-        allowed_(std::move(allowed)),
-        watches_(container, [this] { refresh(); }) {
+        options_(std::move(options)),
+        watches_(container, [this] { refresh(); }),
+        search_("Buscar adicionais...", [this](const std::string& text) { onSearch(text); }),
+        observation_([this](std::optional<std::string> text) {
+          notifier().setObservation(std::move(text));
+        }),
+        bar_([this](double quantity) { notifier().setQuantity(quantity); },
+             [this] { handleAdd(); }) {
     set_name("product-detail-panel");
-    ProductDetailNotifier& detail = notifier();
-    if (editing) {
-      detail.initializeFromOrderItem(*editing);
-    } else {
-      const auto variations = offeredVariations();
-      if (variations.size() == 1) {
-        detail.setVariation(*variations.front());
-      }
-    }
-    buildStatic();
+    buildFrame();
     refresh();
+    firstFrame();
+  }
+
+  ~ProductDetailPanel() override {
+    if (slots_ && slots_->get_parent() != nullptr) {
+      slots_->get_parent()->remove(*slots_);
+    }
   }
 
   ProductDetailNotifier& notifier() {
@@ -86,14 +59,89 @@ class ProductDetailPanel : public ConfiguratorPanel {
   }
 
  private:
-  std::vector<const ProductVariation*> offeredVariations() const {
-    std::vector<const ProductVariation*> offered;
-    for (const ProductVariation& variation : product_->variations) {
-      if (variation.isActive && (allowed_.empty() || allowed_.contains(variation.id))) {
-        offered.push_back(&variation);
+  void buildFrame() {
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    header->get_style_context()->add_class("pdv-panel-header");
+    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto* name = editorLabel(product_->name, {"title-medium", "bold"});
+    name->set_lines(2);
+    name->set_line_wrap(true);
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    titles->pack_start(*name, Gtk::PACK_SHRINK);
+    titles->pack_start(headerPrice_, Gtk::PACK_SHRINK);
+    header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
+    auto* close = editorIconButton("window-close-symbolic", "Fechar");
+    close->set_name("product-detail-close");
+    close->set_valign(Gtk::ALIGN_START);
+    close->signal_clicked().connect([this] { closeSlotConfigPanel(*this); });
+    header->pack_end(*close, Gtk::PACK_SHRINK);
+
+    if (options_.notice) {
+      auto* notice = editorLabel(*options_.notice, {"body-small", "pdv-notice-banner"});
+      notice->set_line_wrap(true);
+      notice->set_margin_bottom(16);
+      notice->set_name("product-detail-notice");
+      body_.pack_start(*notice, Gtk::PACK_SHRINK);
+    }
+    const std::string description(
+        trimmedDescription(product_->description.value_or(std::string())));
+    if (!description.empty()) {
+      auto* text = editorLabel(description, {"body-medium", "pdv-muted"});
+      text->set_lines(3);
+      text->set_line_wrap(true);
+      text->set_ellipsize(Pango::ELLIPSIZE_END);
+      text->set_margin_bottom(8);
+      body_.pack_start(*text, Gtk::PACK_SHRINK);
+    }
+    body_.pack_start(selectors_, Gtk::PACK_SHRINK);
+    search_.set_margin_bottom(16);
+    search_.set_no_show_all(true);
+    body_.pack_start(search_, Gtk::PACK_SHRINK);
+    body_.pack_start(addons_, Gtk::PACK_SHRINK);
+    observation_.set_margin_bottom(20);
+    body_.pack_start(observation_, Gtk::PACK_SHRINK);
+    search_.entry().show();
+
+    pack_start(*configuratorFrame(*header, body_, bar_), Gtk::PACK_EXPAND_WIDGET);
+    show_all();
+  }
+
+  static std::string trimmedDescription(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+      return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+  }
+
+  // After the first frame: load the edited line, or choose the forced
+  // variation.
+  void firstFrame() {
+    if (options_.editingItem && !loadRequested_ && !notifier().state().isInitializedFromItem) {
+      loadRequested_ = true;
+      afterFrame(alive_.guard(), [this] {
+        notifier().initializeFromOrderItem(*options_.editingItem);
+        observationLoaded_ = false;
+      });
+      return;
+    }
+    if (options_.forcedVariationId && !forcedApplied_ && !options_.editingItem &&
+        !notifier().state().selectedVariation) {
+      forcedApplied_ = true;
+      for (const ProductVariation& variation : product_->variations) {
+        if (variation.id == *options_.forcedVariationId) {
+          const ProductVariation copy = variation;
+          afterFrame(alive_.guard(), [this, copy] { notifier().setVariation(copy); });
+          break;
+        }
       }
     }
-    return offered;
+  }
+
+  void onSearch(const std::string& text) {
+    searchText_ = text;
+    refresh();
   }
 
   std::string storeId() {
@@ -104,253 +152,389 @@ class ProductDetailPanel : public ConfiguratorPanel {
     }
   }
 
-  void section(Gtk::Box& into, const std::string& title, bool required) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_margin_top(16);
-    row->pack_start(*editorLabel(title, {"title-medium", "bold"}), Gtk::PACK_SHRINK);
-    if (required) {
-      row->pack_start(
-          *Gtk::make_managed<StatusBadge>("obrigat\u00F3rio", StatusBadgeVariant::error),
-          Gtk::PACK_SHRINK);
+  std::optional<std::int64_t> campaignDiscount() {
+    try {
+      return watches_.watch(productCampaignDiscountBpsProvider(
+          ProductCampaignKey{product_->id, product_->categoryId}));
+    } catch (const std::exception&) {
+      return std::nullopt;
     }
-    into.pack_start(*row, Gtk::PACK_SHRINK);
   }
 
-  // Variations, quantity and observation do not depend on the choices.
-  void buildStatic() {
-    const auto variations = offeredVariations();
-    if (!variations.empty()) {
-      section(body_, "Escolha uma op\u00E7\u00E3o", true);
-      const std::string store = storeId();
-      std::optional<std::string> orderType;
-      try {
-        orderType = container_.read(draftOrderTypeProvider);
-      } catch (const std::exception&) {
-      }
-      Gtk::RadioButton::Group group;
-      for (std::size_t i = 0; i < variations.size(); ++i) {
-        const ProductVariation* variation = variations[i];
-        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-        auto* radio = Gtk::make_managed<Gtk::RadioButton>(group, variationName(*variation, i));
-        const Availability* price = ProductRestriction::priceRow(*product_, variation, store);
-        row->pack_start(*radio, Gtk::PACK_EXPAND_WIDGET);
-        if (orderType) {
-          if (auto tag = variationTagFor(*product_, *variation, *orderType, store)) {
-            row->pack_start(*Gtk::make_managed<ModalityTagChip>(*tag), Gtk::PACK_SHRINK);
-          }
+  IngredientRecordLookup ingredientRecord(const std::string& id) {
+    IngredientRecordLookup out;
+    try {
+      const auto& value = watches_.watch(ingredientByIdProvider(id));
+      if (value.hasValue()) {
+        if (value.value()) {
+          out.record = *value.value();
         }
-        row->pack_end(*editorLabel(CurrencyUtils::format(price ? price->priceCents : 0),
-                                   {"body-medium", "bold"}),
-                      Gtk::PACK_SHRINK);
-        const ProductVariation copy = *variation;
-        radio->signal_toggled().connect([this, radio, copy] {
-          if (radio->get_active() && !refreshing_) {
-            notifier().setVariation(copy);
-          }
-        });
-        variationRadios_.emplace_back(variation->id, radio);
-        body_.pack_start(*row, Gtk::PACK_SHRINK);
+      } else if (value.isLoading()) {
+        out.loading = true;
       }
-      // No variation is chosen until the operator picks one.
-      noVariation_ = Gtk::make_managed<Gtk::RadioButton>(group);
-      noVariation_->set_no_show_all(true);
+    } catch (const std::exception&) {
     }
-    body_.pack_start(choices_, Gtk::PACK_SHRINK);
-
-    section(body_, "Quantidade", false);
-    const UnitType unit = UnitType::fromCode(std::string_view(product_->un));
-    if (unit == UnitType::un) {
-      Stepper quantity = stepper(
-          [this] { notifier().setQuantity(std::max(1.0, notifier().state().quantity - 1)); },
-          [this] { notifier().setQuantity(notifier().state().quantity + 1); });
-      quantityLabel_ = quantity.count;
-      body_.pack_start(*quantity.row, Gtk::PACK_SHRINK);
-    } else {
-      amount_ = Gtk::make_managed<Gtk::SpinButton>(Gtk::Adjustment::create(1, 0.001, 999, 0.1, 1),
-                                                   0.1, 3);
-      amount_->set_halign(Gtk::ALIGN_START);
-      amount_->signal_value_changed().connect([this] {
-        if (!refreshing_) {
-          notifier().setQuantity(amount_->get_value());
-        }
-      });
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      row->pack_start(*amount_, Gtk::PACK_SHRINK);
-      row->pack_start(*editorLabel(std::string(unit.label()), {"body-medium"}), Gtk::PACK_SHRINK);
-      body_.pack_start(*row, Gtk::PACK_SHRINK);
-    }
-    section(body_, "Observa\u00E7\u00E3o", false);
-    observation_.set_placeholder_text("Ex.: sem cebola");
-    observation_.signal_changed().connect([this] {
-      if (!refreshing_) {
-        const std::string text = observation_.get_text();
-        notifier().setObservation(text.empty() ? std::nullopt : std::optional(text));
-      }
-    });
-    body_.pack_start(observation_, Gtk::PACK_SHRINK);
-    show_all();
+    return out;
   }
 
-  // Questions and groups follow the chosen variation.
-  void buildChoices(const ProductDetailState& state) {
-    discardChildren(choices_);
-    answers_.clear();
-    groupSteppers_.clear();
-    for (const ProductQuestion& question : state.questions()) {
-      if (!question.isActive) {
-        continue;
-      }
-      section(choices_, question.name, question.required);
-      Gtk::RadioButton::Group group;
-      auto* none = Gtk::make_managed<Gtk::RadioButton>(group);
-      none->set_no_show_all(true);
-      answers_.push_back({question.id, std::nullopt, none});
-      for (const ProductQuestionOption& option : question.options) {
-        if (!option.isActive) {
-          continue;
+  std::string variationName(const ProductVariation& variation) {
+    try {
+      const auto& grid = watches_.watch(gridByIdProvider(variation.gridId));
+      if (grid.hasValue() && grid.value()) {
+        if (const GridVariation* entry = grid.value()->getVariation(variation.gridVariationId)) {
+          return entry->name;
         }
-        auto* radio = Gtk::make_managed<Gtk::RadioButton>(group, option.label);
-        const std::string questionId = question.id;
-        const std::string optionId = option.id;
-        radio->signal_toggled().connect([this, radio, questionId, optionId] {
-          if (radio->get_active() && !refreshing_) {
-            notifier().selectQuestionAnswer(questionId, optionId);
-          }
-        });
-        answers_.push_back({question.id, option.id, radio});
-        choices_.pack_start(*radio, Gtk::PACK_SHRINK);
+      }
+    } catch (const std::exception&) {
+    }
+    if (variation.gridVariation && !variation.gridVariation->name.empty()) {
+      return variation.gridVariation->name;
+    }
+    return variation.gridVariationId;
+  }
+
+  std::vector<const ProductVariation*> offeredVariations() const {
+    std::vector<const ProductVariation*> offered;
+    for (const ProductVariation& variation : product_->variations) {
+      if (variation.isActive && (options_.allowedVariationIds.empty() ||
+                                 options_.allowedVariationIds.contains(variation.id))) {
+        offered.push_back(&variation);
       }
     }
-    for (const CompositionGrouped& group : state.compositionGroups()) {
-      if (!group.isActive) {
-        continue;
-      }
-      std::string title = group.name;
-      if (group.maxValue >= 1) {
-        title += group.minValue > 0 ? " (" + std::to_string(group.minValue) + " a " +
-                                          std::to_string(group.maxValue) + ")"
-                                    : " (at\u00E9 " + std::to_string(group.maxValue) + ")";
-      }
-      section(choices_, title, group.required);
-      for (const CompositionGroupItem& item : group.items) {
-        if (!item.isActive) {
-          continue;
-        }
-        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-        const std::string name = notifier().ingredientName(item.ingredientId, item.ingredient);
-        auto* label = editorLabel(name, {"body-medium"});
-        label->set_hexpand(true);
-        row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
-        if (item.priceCents > 0) {
-          row->pack_start(*editorLabel("+ " + CurrencyUtils::format(item.priceCents),
-                                       {"body-small", "pdv-muted"}),
-                          Gtk::PACK_SHRINK);
-        }
-        const std::string groupId = group.id;
-        const CompositionGroupItem copy = item;
-        const std::int64_t limit = groupLimit(group);
-        Stepper counter = stepper(
-            [this, groupId, copy] {
-              notifier().decrementCompositionGroupedItem(groupId, copy.ingredientId);
-            },
-            [this, groupId, copy, limit] {
-              notifier().incrementCompositionGroupedItem(groupId, copy, limit);
-            });
-        row->pack_end(*counter.row, Gtk::PACK_SHRINK);
-        groupSteppers_.push_back({group.id, item.ingredientId, counter.count});
-        choices_.pack_start(*row, Gtk::PACK_SHRINK);
-      }
-    }
-    choices_.show_all();
+    return offered;
+  }
+
+  bool multiFlavour(const ProductDetailState& state) const {
+    return !options_.disableDivider && state.isDivided();
   }
 
   void refresh() {
     const ProductDetailState& state = watches_.watch(productDetailProvider(product_));
-    refreshing_ = true;
-    const std::string variationId = state.selectedVariation ? state.selectedVariation->id : "";
-    if (!choicesBuilt_ || variationId != builtFor_) {
-      choicesBuilt_ = true;
-      builtFor_ = variationId;
-      buildChoices(state);
+    const std::optional<std::int64_t> discount = campaignDiscount();
+    renderHeader(state, discount.value_or(0));
+    renderSelectors(state, discount);
+    renderAddons(state);
+    if (state.isInitializedFromItem && !observationLoaded_) {
+      observationLoaded_ = true;
+      observation_.setText(state.observation.value_or(""));
     }
-    for (auto& [id, radio] : variationRadios_) {
-      if (id == variationId) {
-        radio->set_active(true);
-      }
-    }
-    if (variationId.empty() && noVariation_ != nullptr) {
-      noVariation_->set_active(true);
-    }
-    for (const Answer& answer : answers_) {
-      auto chosen = state.selectedQuestionAnswers.find(answer.questionId);
-      const std::optional<std::string> current = chosen == state.selectedQuestionAnswers.end()
-                                                     ? std::nullopt
-                                                     : std::optional(chosen->second);
-      if (current == answer.optionId) {
-        answer.radio->set_active(true);
-      }
-    }
-    for (const GroupStepper& counter : groupSteppers_) {
-      counter.count->set_text(
-          std::to_string(notifier().getItemQuantity(counter.groupId, counter.ingredientId)));
-    }
-    if (quantityLabel_ != nullptr) {
-      quantityLabel_->set_text(QuantityUtils::formatNumber(state.quantity));
-    }
-    if (amount_ != nullptr && std::abs(amount_->get_value() - state.quantity) > 1e-9) {
-      amount_->set_value(state.quantity);
-    }
-    total_.set_text(CurrencyUtils::format(state.totalPriceCents()));
-    add_.set_sensitive(state.canAddToCart());
-    refreshing_ = false;
+    bar_.update({.quantity = state.quantity,
+                 .linePriceCents = state.totalPriceCents(),
+                 .unitBaseCents = state.basePriceCents(),
+                 .enabled = state.canAddToCart(),
+                 .discountBps = discount,
+                 .label = productButtonLabel(multiFlavour(state), options_.editingItem.has_value()),
+                 .showQuantity = options_.showQuantitySelector,
+                 .showPrice = options_.showQuantitySelector,
+                 .unit = state.unit()});
   }
 
-  void submit() override {
-    if (!notifier().state().canAddToCart()) {
+  void renderHeader(const ProductDetailState& state, std::int64_t discount) {
+    discardChildren(headerPrice_);
+    const HeaderPrice plain = productHeaderPrice(state, 0);
+    auto priceLine = [](const HeaderPrice& price, const char* cssClass) {
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+      if (price.from) {
+        line->pack_start(*editorLabel("A partir de ", {"pdv-muted"}), Gtk::PACK_SHRINK);
+      }
+      line->pack_start(*editorLabel(price.text, {cssClass}), Gtk::PACK_SHRINK);
+      return line;
+    };
+    if (discount < 1) {
+      headerPrice_.pack_start(*priceLine(plain, "pdv-price"), Gtk::PACK_SHRINK);
+    } else {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      row->pack_start(
+          *editorLabel("-" + CurrencyUtils::formatPercentBps(discount), {"pdv-discount-badge"}),
+          Gtk::PACK_SHRINK);
+      auto* struck = editorLabel("", {"pdv-muted"});
+      struck->set_markup("<s>" + Glib::Markup::escape_text(plain.text) + "</s>");
+      row->pack_start(*struck, Gtk::PACK_SHRINK);
+      headerPrice_.pack_start(*row, Gtk::PACK_SHRINK);
+      auto* discounted = priceLine(productHeaderPrice(state, discount), "pdv-price-discounted");
+      discounted->set_margin_top(2);
+      headerPrice_.pack_start(*discounted, Gtk::PACK_SHRINK);
+    }
+    headerPrice_.show_all();
+  }
+
+  void renderSelectors(const ProductDetailState& state, std::optional<std::int64_t> discount) {
+    discardChildren(selectors_);
+    auto add = [this](Gtk::Widget* section, int gap) {
+      if (section != nullptr) {
+        section->set_margin_bottom(gap);
+        selectors_.pack_start(*section, Gtk::PACK_SHRINK);
+      }
+    };
+    const std::string store = storeId();
+    if (!product_->variations.empty() && !options_.forcedVariationId) {
+      std::optional<std::string> orderType;
+      try {
+        orderType = watches_.watch(draftOrderTypeProvider);
+      } catch (const std::exception&) {
+      }
+      std::vector<VariationChoice> choices;
+      for (const ProductVariation* variation : offeredVariations()) {
+        const Availability* row = nullptr;
+        for (const Availability& candidate : variation->availabilities) {
+          if (candidate.storeId == store) {
+            row = ProductRestriction::priceRow(*product_, variation, store);
+            break;
+          }
+        }
+        std::optional<ModalityTag> tag;
+        if (orderType) {
+          tag = variationTagFor(*product_, *variation, *orderType, store);
+        }
+        choices.push_back({variation, variationName(*variation), row ? row->priceCents : 0, tag});
+      }
+      const std::optional<std::string> selected =
+          state.selectedVariation ? std::optional(state.selectedVariation->id) : std::nullopt;
+      add(variationSelector(choices, selected, discount,
+                            [this](const ProductVariation& v) { notifier().setVariation(v); }),
+          24);
+    }
+    if (!options_.disableDivider && state.selectedVariation &&
+        state.selectedVariation->canDivide.value_or(false)) {
+      try {
+        const auto& dividers = watches_.watch(compatibleDividersProvider(product_->id));
+        if (dividers.hasValue()) {
+          if (auto found = dividerItemForVariation(dividers.value(), *state.selectedVariation)) {
+            add(flavorCountSelector(found->first, flavourCountMax(found->second),
+                                    state.selectedFlavorCount,
+                                    [this](std::int64_t n, std::optional<DividerModel> divider) {
+                                      notifier().setFlavorCount(n, std::move(divider));
+                                    }),
+                24);
+          }
+        }
+      } catch (const std::exception&) {
+      }
+    }
+    if (!multiFlavour(state)) {
+      add(questionSelector(state.questions(), state.selectedQuestionAnswers,
+                           [this](const std::string& question, std::optional<std::string> option) {
+                             notifier().selectQuestionAnswer(question, std::move(option));
+                           }),
+          24);
+    }
+    selectors_.show_all();
+  }
+
+  void renderAddons(const ProductDetailState& state) {
+    if (slots_ && slots_->get_parent() != nullptr) {
+      slots_->get_parent()->remove(*slots_);
+    }
+    discardChildren(addons_);
+    const bool complementsPossible = complementsSectionPossible(state, options_.allowComplements);
+    const bool searchShown =
+        addonEntryCount(state, options_.allowComplements) >= kAddonSearchThreshold;
+    search_.set_visible(searchShown);
+    const std::string search = searchShown ? searchText_ : std::string();
+    const bool searching = !trimmedDescription(search).empty();
+    const IngredientLookup lookup = [this](const std::string& id) { return ingredientRecord(id); };
+
+    std::vector<std::pair<const CompositionGrouped*, std::vector<CompositionGroupItem>>> groups;
+    for (const CompositionGrouped& group : state.compositionGroups()) {
+      std::vector<CompositionGroupItem> items = searchedCompositionItems(group, search, lookup);
+      if (searching && items.empty()) {
+        continue;
+      }
+      groups.emplace_back(&group, std::move(items));
+    }
+    std::vector<Composition> compositions;
+    for (const Composition& composition : state.compositions()) {
+      if (addonMatches(compositionIngredientName(composition, lookup), search)) {
+        compositions.push_back(composition);
+      }
+    }
+    std::vector<ComplementModel> complements;
+    if (complementsPossible) {
+      const bool all = addonMatches("Complementos", search);
+      for (const ComplementModel& complement : state.selectableComplements()) {
+        if (all || addonMatches(complement.name, search)) {
+          complements.push_back(complement);
+        }
+      }
+    }
+    auto add = [this](Gtk::Widget* section, int gap) {
+      if (section != nullptr) {
+        section->set_margin_bottom(gap);
+        addons_.pack_start(*section, Gtk::PACK_SHRINK);
+      }
+    };
+    if (searching && groups.empty() && compositions.empty() && complements.empty()) {
+      add(addonSearchEmpty(search), 24);
+    }
+    renderGroups(groups, lookup);
+    add(compositionRemover(
+            compositions,
+            [lookup](const Composition& c) { return compositionIngredientName(c, lookup); },
+            [this](const std::string& id) { return notifier().isCompositionKept(id); },
+            [this](const std::string& id) { notifier().toggleCompositionKept(id); }),
+        24);
+    ComplementSelectorInputs inputs;
+    inputs.complements = std::move(complements);
+    inputs.limit = complementLimitOf(*product_, state.selectedVariation);
+    inputs.quantity = [this](const std::string& id) {
+      return notifier().getProductComplementQuantity(id);
+    };
+    inputs.chosenTotal = notifier().totalProductComplementsCount();
+    inputs.increment = [this](const ComplementModel& c) {
+      notifier().incrementProductComplement(c);
+    };
+    inputs.decrement = [this](const std::string& id) { notifier().decrementProductComplement(id); };
+    add(complementSelector(inputs), 24);
+    addons_.show_all();
+  }
+
+  void renderGroups(
+      const std::vector<std::pair<const CompositionGrouped*, std::vector<CompositionGroupItem>>>&
+          groups,
+      const IngredientLookup& lookup) {
+    if (groups.empty()) {
+      slots_.reset();
       return;
     }
-    std::vector<OrderItem> lines{notifier().buildOrderItem()};
-    closeSlotConfigPanel(*this, std::any(std::move(lines)));
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 24);
+    column->set_name("composition-grouped-selector");
+    column->set_margin_bottom(24);
+    CompositionGroupActions actions;
+    actions.quantity = [this](const std::string& group, const std::string& ingredient) {
+      return notifier().getItemQuantity(group, ingredient);
+    };
+    actions.total = [this](const std::string& group) {
+      return notifier().getGroupTotalQuantity(group);
+    };
+    actions.toggle = [this](const std::string& group, const CompositionGroupItem& item,
+                            std::int64_t limit) {
+      notifier().toggleCompositionGroupedItem(group, item, limit);
+    };
+    actions.increment = [this](const std::string& group, const CompositionGroupItem& item,
+                               std::int64_t limit) {
+      notifier().incrementCompositionGroupedItem(group, item, limit);
+    };
+    actions.decrement = [this](const std::string& group, const std::string& ingredient) {
+      notifier().decrementCompositionGroupedItem(group, ingredient);
+    };
+    actions.name = [lookup](const CompositionGroupItem& item) {
+      return compositionItemName(item, lookup);
+    };
+    bool slotShown = false;
+    for (const auto& [group, items] : groups) {
+      if (group->isSlots() && !slotShown) {
+        slotShown = true;
+        SlotGroupInputs inputs;
+        inputs.group = *group;
+        for (const CompositionGroupItem& item : group->items) {
+          const std::int64_t quantity = notifier().getItemQuantity(group->id, item.ingredientId);
+          if (quantity > 0) {
+            inputs.quantities.emplace_back(item.ingredientId, quantity);
+          }
+        }
+        inputs.options = offeredCompositionItems(sortSlotItems(group->items), lookup);
+        if (slots_ && slots_->get_name() == "slots-" + group->id) {
+          slots_->setInputs(std::move(inputs));
+        } else {
+          slots_ = std::make_unique<SlotGroupSelector>(
+              container_, std::move(inputs),
+              [this](const std::string& id, const SlotQuantities& quantities) {
+                notifier().setCompositionGroupedQuantities(id, quantities);
+              },
+              actions.name);
+        }
+        column->pack_start(*slots_, Gtk::PACK_SHRINK);
+        continue;
+      }
+      column->pack_start(*compositionGroupCard(*group, items, actions), Gtk::PACK_SHRINK);
+    }
+    if (!slotShown) {
+      slots_.reset();
+    }
+    addons_.pack_start(*column, Gtk::PACK_SHRINK);
   }
 
-  struct Answer {
-    std::string questionId;
-    std::optional<std::string> optionId;
-    Gtk::RadioButton* radio;
-  };
-  struct GroupStepper {
-    std::string groupId;
-    std::string ingredientId;
-    Gtk::Label* count;
-  };
+  void handleAdd() {
+    if (adding_ || !notifier().state().canAddToCart()) {
+      return;
+    }
+    adding_ = true;
+    finishAdd(this, alive_.guard()).detach();
+  }
+
+  static Task<void> finishAdd(ProductDetailPanel* self, AliveToken::Guard guard) {
+    Task<void> preload = self->notifier().preloadIngredients();
+    co_await preload;
+    if (!guard.alive()) {
+      co_return;
+    }
+    const OrderItem line = self->notifier().buildOrderItem();
+    const ProductDetailState state = self->notifier().state();
+    if (!self->multiFlavour(state)) {
+      std::vector<OrderItem> lines{line};
+      closeSlotConfigPanel(*self, std::any(std::move(lines)));
+      co_return;
+    }
+    const ProductVariation& variation = *state.selectedVariation;
+    std::optional<DividerItem> item;
+    for (const DividerItem& candidate : state.selectedDivider->items) {
+      if (candidate.gridId == variation.gridId &&
+          candidate.variationId == variation.gridVariationId) {
+        item = candidate;
+        break;
+      }
+    }
+    if (!item) {
+      // The divider changed while the panel was open.
+      createLogger("OrderEditor")
+          ->warn("Divider {} has no item for variation {}", state.selectedDivider->id,
+                 variation.id);
+      self->adding_ = false;
+      co_return;
+    }
+    Task<std::optional<std::vector<OrderItem>>> dividing =
+        DividerScreen::show(*self, self->container_, *state.selectedDivider, *item,
+                            state.selectedFlavorCount, line, *self->product_);
+    std::optional<std::vector<OrderItem>> lines = co_await dividing;
+    if (!guard.alive()) {
+      co_return;
+    }
+    self->adding_ = false;
+    if (lines && !lines->empty()) {
+      closeSlotConfigPanel(*self, std::any(std::move(*lines)));
+    }
+  }
 
   ProviderContainer& container_;
   std::shared_ptr<const ProductModel> product_;
-  std::set<std::string> allowed_;
+  ProductDetailOptions options_;
   ProviderSubscriptionSet watches_;
-  Gtk::Box choices_{Gtk::ORIENTATION_VERTICAL, 6};
-  Gtk::Entry observation_;
-  Gtk::Label* quantityLabel_ = nullptr;
-  Gtk::SpinButton* amount_ = nullptr;
-  Gtk::RadioButton* noVariation_ = nullptr;
-  std::vector<std::pair<std::string, Gtk::RadioButton*>> variationRadios_;
-  std::vector<Answer> answers_;
-  std::vector<GroupStepper> groupSteppers_;
-  bool refreshing_ = false;
-  bool choicesBuilt_ = false;
-  std::string builtFor_;
+  Gtk::Box headerPrice_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box selectors_{Gtk::ORIENTATION_VERTICAL, 0};
+  AddonSearchField search_;
+  Gtk::Box addons_{Gtk::ORIENTATION_VERTICAL, 0};
+  ObservationInput observation_;
+  ProductDetailBottomBar bar_;
+  std::unique_ptr<SlotGroupSelector> slots_;
+  std::string searchText_;
+  bool loadRequested_ = false;
+  bool forcedApplied_ = false;
+  bool observationLoaded_ = true;
+  bool adding_ = false;
+  AliveToken alive_;
 };
 
 }  // namespace
 
 Task<std::optional<std::vector<OrderItem>>> ProductDetailScreen::show(
     Gtk::Widget& context, ProviderContainer& container, ProductModel product,
-    std::set<std::string> allowedVariationIds, std::optional<OrderItem> editingItem) {
+    ProductDetailOptions options) {
+  ensureEditorStyle(container);
   auto shared = std::make_shared<const ProductModel>(std::move(product));
   ProviderContainer* app = &container;
-  SlotPanelBuilder builder = [app, shared, allowedVariationIds,
-                              editingItem](Gtk::Widget&) -> Gtk::Widget* {
-    return Gtk::make_managed<ProductDetailPanel>(*app, shared, allowedVariationIds, editingItem);
+  SlotPanelBuilder builder = [app, shared, options](Gtk::Widget&) -> Gtk::Widget* {
+    return Gtk::make_managed<ProductDetailPanel>(*app, shared, options);
   };
   return showSlotConfigPanel<std::vector<OrderItem>>(context, container, std::move(builder));
 }

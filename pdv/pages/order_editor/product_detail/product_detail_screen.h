@@ -1,7 +1,8 @@
 #pragma once
-// The product configurator: variation, questions, composition groups,
-// observation and quantity of one product, in a side panel. It gives the
-// configured lines, or nothing when closed without adding.
+// The product configurator: variation, flavour count, questions, composition
+// groups, recipe ingredients, complements, observation and quantity of one
+// product, in a side panel. It gives the configured lines (several when the
+// product is divided into flavours), or nothing when closed without adding.
 
 #include <gtkmm.h>
 
@@ -17,13 +18,28 @@
 
 namespace pdv {
 
+struct ProductDetailOptions {
+  // False hides the complements section.
+  bool allowComplements = true;
+  // The variations offered; empty offers all.
+  std::set<std::string> allowedVariationIds{};
+  // True hides the flavour count and never hands over to the divider.
+  bool disableDivider = false;
+  // The cart line being edited; the configurator starts from it.
+  std::optional<OrderItem> editingItem{};
+  // Chosen at once, and the variation selector hidden.
+  std::optional<std::string> forcedVariationId{};
+  std::optional<std::string> notice{};
+  // False hides the quantity row and the price on the main button.
+  bool showQuantitySelector = true;
+};
+
 class ProductDetailScreen {
  public:
-  // `allowedVariationIds` limits the variations offered (empty: all);
-  // `editingItem` opens the configurator on a cart line.
-  static Task<std::optional<std::vector<OrderItem>>> show(
-      Gtk::Widget& context, ProviderContainer& container, ProductModel product,
-      std::set<std::string> allowedVariationIds, std::optional<OrderItem> editingItem = {});
+  static Task<std::optional<std::vector<OrderItem>>> show(Gtk::Widget& context,
+                                                          ProviderContainer& container,
+                                                          ProductModel product,
+                                                          ProductDetailOptions options = {});
 };
 
 }  // namespace pdv

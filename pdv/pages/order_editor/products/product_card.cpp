@@ -356,8 +356,8 @@ void ProductCard::openDetail() {
   for (const ProductVariation* variation : ProductRestriction::variationsFor(product_, "menu")) {
     allowed.insert(variation->id);
   }
-  addConfigured(&container_,
-                ProductDetailScreen::show(*this, container_, product_, std::move(allowed)))
+  addConfigured(&container_, ProductDetailScreen::show(*this, container_, product_,
+                                                       {.allowedVariationIds = std::move(allowed)}))
       .detach();
 }
 

@@ -111,6 +111,28 @@ std::string editorCss(const ThemeData& t) {
   css << "button.pdv-detail-button { background-image: none; background-color: " << accent
       << "; color: #FFFFFF; border: none; border-radius: 9999px; min-width: 32px; "
          "min-height: 32px; padding: 0; box-shadow: none; }\n";
+  // Configurators.
+  css << ".pdv-config-row { background-image: none; background-color: " << t.surfaceContainer
+      << "; border: 1px solid transparent; border-radius: 8px; padding: 8px 12px; }\n";
+  css << ".pdv-config-row.chosen { background-color: " << argbToCss(AppPalette::accent, 18)
+      << "; border-color: " << argbToCss(AppPalette::accent, 45) << "; }\n";
+  css << ".pdv-config-row:disabled { opacity: 0.45; }\n";
+  css << ".pdv-pill-row { background-color: " << t.surfaceContainer
+      << "; border-radius: 9999px; padding: 4px; }\n";
+  css << "button.pdv-pill { border-radius: 9999px; background-color: transparent; }\n";
+  css << "button.pdv-pill.chosen { background-color: " << accent << "; color: #FFFFFF; }\n";
+  css << "button.pdv-pill.chosen label { color: #FFFFFF; font-weight: 700; }\n";
+  css << ".pdv-notice-banner { background-color: " << t.primaryContainer
+      << "; border-radius: 4px; padding: 8px 12px; }\n";
+  css << ".pdv-semibold { font-weight: 600; }\n";
+  css << ".pdv-quantity-box { background-color: " << t.surfaceContainer
+      << "; border-radius: 8px; }\n";
+  css << "button.pdv-configurator-main { background-image: none; background-color: " << accent
+      << "; color: #FFFFFF; border: none; border-radius: 12px; padding: 12px 16px; "
+         "font-weight: 700; }\n";
+  css << "button.pdv-configurator-main label { color: #FFFFFF; }\n";
+  css << "button.pdv-configurator-main:disabled { opacity: 0.45; }\n";
+  css << "button.pdv-configurator-main .pdv-button-discount { color: #BBF7D0; }\n";
   css << ".pdv-section-title { font-size: 16px; font-weight: 700; color: " << t.onSurface
       << "; }\n";
   css << ".pdv-cart-bar { background-color: " << t.surfaceContainer

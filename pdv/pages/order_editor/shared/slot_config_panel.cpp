@@ -327,7 +327,10 @@ Task<std::optional<ProductModel>> OrderProductPickerDialog::show(Gtk::Widget& co
   }
   auto* dialog = Gtk::make_managed<OrderProductPickerDialog>(container, std::move(products),
                                                              std::move(emptyText));
-  Task<OverlayHost::Result> shown = host->showDialog(dialog);
+  // The divider configurator opens it from its side panel.
+  DialogOptions options;
+  options.abovePanels = true;
+  Task<OverlayHost::Result> shown = host->showDialog(dialog, options);
   dialog->searchEntry().grab_focus();
   OverlayHost::Result value = co_await shown;
   if (!value || !value->has_value()) {

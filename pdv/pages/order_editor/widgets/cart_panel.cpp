@@ -6,6 +6,7 @@
 #include "core/utils/quantity_utils.h"
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"
+#include "pdv/pages/order_editor/divider/divider_screen.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
@@ -20,6 +21,7 @@ struct CartRow {
   UnitType unit = UnitType::un;
   std::int64_t totalCents = 0;
   std::optional<std::size_t> singleIndex;  // a plain line: its index
+  std::string dividerCode;                 // a divided item: its group code
 };
 
 // The rows of the list: new lines first, a combo and a divided item once,
@@ -46,6 +48,7 @@ std::vector<CartRow> rowsOf(const std::vector<OrderItem>& items) {
       if (!dividers.insert(line.divider->code).second) {
         continue;
       }
+      row.dividerCode = line.divider->code;
       for (const OrderItem& member : items) {
         if (member.divider && member.divider->code == line.divider->code &&
             !(member.combo && !member.combo->code.empty())) {
@@ -159,6 +162,13 @@ void CartPanel::update() {
       line->pack_start(*minus, Gtk::PACK_SHRINK);
       line->pack_start(*plus, Gtk::PACK_SHRINK);
     }
+    if (!readOnly_ && !row.dividerCode.empty()) {
+      auto* edit = editorIconButton("document-edit-symbolic", "Editar", 16);
+      edit->set_name("cart-edit-divider-" + row.dividerCode);
+      const std::string code = row.dividerCode;
+      edit->signal_clicked().connect([this, code] { editDividedItem(code); });
+      line->pack_start(*edit, Gtk::PACK_SHRINK);
+    }
     auto* label = editorLabel(text, {"body-medium"});
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     label->set_hexpand(true);
@@ -176,6 +186,30 @@ void CartPanel::update() {
   } else {
     empty_->show_all();
   }
+}
+
+void CartPanel::editDividedItem(const std::string& code) {
+  editDivided(this, alive_.guard(), code).detach();
+}
+
+Task<void> CartPanel::editDivided(CartPanel* self, AliveToken::Guard guard, std::string code) {
+  std::vector<OrderItem> group;
+  for (const OrderItem& item : self->container_.read(orderTabProvider(self->tabId_)).items) {
+    if (item.divider && item.divider->code == code) {
+      group.push_back(item);
+    }
+  }
+  if (group.empty()) {
+    co_return;
+  }
+  Task<std::optional<std::vector<OrderItem>>> editing =
+      DividerScreen::editGroup(*self, self->container_, std::move(group));
+  std::optional<std::vector<OrderItem>> lines = co_await editing;
+  if (!guard.alive() || !lines || lines->empty()) {
+    co_return;
+  }
+  self->container_.read(orderTabProvider(self->tabId_).notifier())
+      .replaceDividerGroup(code, std::move(*lines));
 }
 
 std::vector<std::string> CartPanel::rowTexts() const {

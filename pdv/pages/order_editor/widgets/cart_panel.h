@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/async/alive_token.h"
+#include "base/async/task.h"
 #include "base/providers/providers.h"
 
 namespace pdv {
@@ -24,9 +26,13 @@ class CartPanel : public Gtk::Box {
   std::string totalText() const { return total_.get_text(); }
   Gtk::Button* continueButton() { return continue_; }
   bool showsEmpty() const { return empty_ != nullptr && empty_->get_visible(); }
+  // Opens the divider configurator on the divided item with that code; its
+  // lines replace the group.
+  void editDividedItem(const std::string& code);
 
  private:
   void update();
+  static Task<void> editDivided(CartPanel* self, AliveToken::Guard guard, std::string code);
 
   ProviderContainer& container_;
   std::string tabId_;
@@ -39,6 +45,7 @@ class CartPanel : public Gtk::Box {
   Gtk::Label total_;
   Gtk::Button* continue_ = nullptr;
   std::vector<std::string> rowTexts_;
+  AliveToken alive_;
 };
 
 }  // namespace pdv

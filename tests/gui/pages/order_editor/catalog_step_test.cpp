@@ -171,15 +171,21 @@ TEST_F(CatalogStepTest, AConfiguredProductOpensInASidePanelThatOnlyItsControlsCl
   auto* add = dynamic_cast<Gtk::Button*>(findByName(*host_, "product-detail-add"));
   ASSERT_NE(add, nullptr);
   EXPECT_FALSE(add->get_sensitive()) << "a size must be chosen";
-  Gtk::RadioButton* large = nullptr;
+  // Without its grid record a size is named by its grid variation id.
+  Gtk::Button* large = nullptr;
   visit(*host_, [&](Gtk::Widget& w) {
-    if (auto* radio = dynamic_cast<Gtk::RadioButton*>(&w);
-        radio && radio->get_label() == "Opção 2") {
-      large = radio;
+    auto* pill = dynamic_cast<Gtk::Button*>(&w);
+    if (pill == nullptr || !pill->get_style_context()->has_class("pdv-pill")) {
+      return;
     }
+    visit(*pill, [&](Gtk::Widget& inner) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&inner); label && label->get_text() == "gv-500") {
+        large = pill;
+      }
+    });
   });
   ASSERT_NE(large, nullptr);
-  large->set_active(true);
+  large->clicked();
   settle();
   ASSERT_TRUE(add->get_sensitive());
   add->clicked();
