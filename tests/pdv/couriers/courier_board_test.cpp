@@ -222,7 +222,7 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   EXPECT_EQ(container_->read(courierRoutesOnBoardProvider).size(), 1u);
   using Ids = std::vector<std::string>;
   EXPECT_EQ(container_->read(routedOrderIdsProvider), (Ids{"o-1", "o-2"}));
-  EXPECT_EQ(container_->read(couriersAtStoreProvider), (Ids{"c-1"}));
+  EXPECT_EQ(container_->read(couriersAtStoreProvider), Ids{}) << "c-1 left on the route";
   const RouteSuggestion suggestion =
       await(container_->read(routeSuggestionServiceProvider)->suggestRoutes(kStore));
   EXPECT_TRUE(suggestion.routes.empty()) << "no delivery order is waiting in this store";
@@ -231,7 +231,7 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   couriers_->startShift({kStore, "c-4", "Bia", serverNow(), "at_store"});
   controller().scheduleLoad();
   awaitBoardRequests(2);
-  EXPECT_EQ(container_->read(couriersAtStoreProvider), (Ids{"c-1", "c-4"}));
+  EXPECT_EQ(container_->read(couriersAtStoreProvider), (Ids{"c-4"}));
   EXPECT_FALSE(container_->read(courierAtStoreProvider));
   setConnection(SyncConnectionState::realtime);
   awaitBoardRequests(3);  // the turn to realtime reloads
