@@ -40,6 +40,8 @@ class CourierBoardController : public Notifier<CourierBoardState> {
   // Loads the board right after the current task on the UI thread; a load
   // asked for while one runs is made once more after it.
   void scheduleLoad();
+  // A load of the board is on its way (its answer not yet applied).
+  bool isLoading() const { return loading_; }
   // Closes the pairing request for this terminal: it leaves the board and a
   // late "claimed" event for it is ignored.
   void dropPairing(const std::string& pairingId);

@@ -127,7 +127,10 @@ class CourierBoardTest : public test::CourierServiceHarness {
   // Runs the loop (virtual time moving only while it is quiet) until the
   // board has been asked `count` times and nothing is left to do.
   void awaitBoardRequests(std::size_t count) {
-    ASSERT_TRUE(pumpFor([&] { return boardRequests() >= count; })) << "board requests";
+    // Until the answer is applied too: a busy machine may take longer than
+    // the quiet moment below to answer.
+    ASSERT_TRUE(pumpFor([&] { return boardRequests() >= count && !controller().isLoading(); }))
+        << "board requests";
     settle();
     EXPECT_EQ(boardRequests(), count);
   }
