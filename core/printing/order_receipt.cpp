@@ -1,5 +1,6 @@
 #include "core/printing/order_receipt.h"
 
+#include "core/constants/enums.h"
 #include "core/utils/cents_math.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/marketplace_rows.h"
@@ -176,7 +177,7 @@ bool OrderReceipt::customer() {
       }
     });
   }
-  if (order_.type == "delivery" && order_.shippingAddress) {
+  if (OrderType::fromString(order_.type) == OrderType::delivery && order_.shippingAddress) {
     const OrderShippingAddress& address = *order_.shippingAddress;
     const ReceiptStyle style =
         ReceiptWriter::sized(b.address.size, b.address.highlight == BlockHighlight::bold);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/constants/enums.h"
 #include "core/utils/cents_math.h"
 #include "core/utils/local_time_zone.h"
 #include "core/utils/quantity_utils.h"
@@ -50,10 +51,12 @@ TicketClock TicketClock::fixed(const date::time_zone& zone, UtcTime now) {
 }
 
 bool TicketLayout::isPlace(const OrderModel& order) {
-  if (order.type == "table") {
+  const OrderType type = OrderType::fromString(order.type);
+  if (type == OrderType::table) {
     return order.table.has_value();
   }
-  return order.type == "command" && order.command && !trimUnicodeSpace(order.command->code).empty();
+  return type == OrderType::command && order.command &&
+         !trimUnicodeSpace(order.command->code).empty();
 }
 
 std::string TicketLayout::typeLabel(const OrderModel& order) {

@@ -7,6 +7,7 @@
 
 #include "base/error_text.h"
 #include "base/time/clock.h"
+#include "core/constants/enums.h"
 #include "core/logging/logger.h"
 #include "core/models/json/utc_date_time_converter.h"
 #include "core/providers/repository_providers.h"
@@ -227,7 +228,8 @@ void OrderAlertListener::dropAlert(const std::string& orderId) {
 }
 
 bool OrderAlertListener::acceptedAutomatically(const OrderModel& order, EventContext& context) {
-  if (order.statusCurrent != "open" || !deps_.sync || !deps_.sync->isRealtime()) {
+  if (OrderStatusValue::fromString(order.statusCurrent) != OrderStatusValue::open || !deps_.sync ||
+      !deps_.sync->isRealtime()) {
     return false;
   }
   if (!context.settingsRead) {

@@ -16,10 +16,8 @@ void discardWidgetLater(Gtk::Widget* widget) {
   if (widget == nullptr) {
     return;
   }
-  if (auto* parent = widget->get_parent()) {
-    if (auto* container = dynamic_cast<Gtk::Container*>(parent)) {
-      container->remove(*widget);
-    }
+  if (Gtk::Container* parent = widget->get_parent()) {
+    parent->remove(*widget);
   }
   widget->hide();
   Glib::signal_idle().connect_once([widget] { discardWidget(widget); }, Glib::PRIORITY_LOW);
