@@ -82,6 +82,20 @@ CompanionInstallTexts CompanionInstallTexts::printClient() {
   };
 }
 
+CompanionInstallTexts CompanionInstallTexts::fiscalCli() {
+  return {
+      .fetchingFeed = "FiscalCli install: buscando appcast ",
+      .feedFailed = "FiscalCli: appcast não resolveu",
+      .noDigest = "FiscalCli: appcast sem sha256 — instalação recusada",
+      .downloading = "FiscalCli install: baixando ",
+      .downloadFailed = "FiscalCli: download falhou",
+      .digestMismatch = "FiscalCli: checksum não confere",
+      .digestMismatchText = "Checksum inválido: o download não corresponde ao manifesto",
+      .extractionFailed = "FiscalCli: extração falhou",
+      .complete = "FiscalCli install: concluída",
+  };
+}
+
 CompanionInstaller::CompanionInstaller(std::shared_ptr<HttpStreamClient> http,
                                        CompanionInstallTarget target, const std::string& loggerName)
     : http_(std::move(http)), target_(std::move(target)), logger_(createLogger(loggerName)) {}

@@ -38,6 +38,7 @@ struct CompanionInstallTexts {
   std::string complete;            // info
 
   static CompanionInstallTexts printClient();
+  static CompanionInstallTexts fiscalCli();
 };
 
 struct CompanionInstallTarget {

@@ -47,50 +47,15 @@ const Provider<std::shared_ptr<CompanionInstaller>> printClientInstallerServiceP
           "PrintClientInstaller");
     }};
 
-InstallState PrintClientInstallerNotifier::build(Ref& ref) {
-  ref.onDispose([this] { running_.renew(); });
-  return InstallIdle{};
+std::shared_ptr<CompanionInstaller> PrintClientInstallerNotifier::installer(Ref& ref) {
+  return ref.read(printClientInstallerServiceProvider);
 }
 
-Task<void> PrintClientInstallerNotifier::install() {
-  if (std::holds_alternative<InstallInProgress>(state())) {
-    co_return;
-  }
-  // Before anything is awaited: a second call now finds it running.
-  setState(InstallInProgress{InstallDownloading{}});
-  running_.renew();
-  const AliveToken::Guard run = running_.guard();
-  try {
-    auto service = ref().read(printClientInstallerServiceProvider);
-    std::function<void(const InstallProgress&)> onEvent = [this, run](const InstallProgress& e) {
-      if (run) {
-        apply(e);
-      }
-    };
-    Task<void> installing = service->install(std::move(onEvent), run);
-    co_await guarded(std::move(installing), aliveGuard());
-  } catch (const TaskCancelled&) {
-    throw;
-  } catch (const std::exception& error) {
-    setState(InstallFailed{error.what()});
-  }
-}
-
-void PrintClientInstallerNotifier::apply(const InstallProgress& event) {
-  if (const auto* failed = std::get_if<InstallError>(&event)) {
-    setState(InstallFailed{failed->message});
-    return;
-  }
-  if (std::holds_alternative<InstallDone>(event)) {
-    setState(InstallSuccess{});
-    ProviderContainer& container = ref().container();
-    container.invalidate(printClientInstalledProvider);
-    container.invalidate(printClientVersionProvider);
-    container.invalidate(printClientUpdateProvider);
-    container.read(printClientAutoUpdateProvider.notifier()).reset();
-    return;
-  }
-  setState(InstallInProgress{event});
+void PrintClientInstallerNotifier::installed(ProviderContainer& container) {
+  container.invalidate(printClientInstalledProvider);
+  container.invalidate(printClientVersionProvider);
+  container.invalidate(printClientUpdateProvider);
+  container.read(printClientAutoUpdateProvider.notifier()).reset();
 }
 
 const NotifierProvider<PrintClientInstallerNotifier> printClientInstallerProvider{
@@ -102,16 +67,6 @@ const FutureProvider<std::optional<CheckUpdateResult>> printClientUpdateProvider
 const NotifierProvider<PrintClientAutoUpdateNotifier> printClientAutoUpdateProvider{
     "printClientAutoUpdateProvider"};
 
-PrintClientAutoUpdateStep printClientAutoUpdateStep(bool updateAvailable, bool updating) {
-  if (updateAvailable && !updating) {
-    return PrintClientAutoUpdateStep::start;
-  }
-  if (!updateAvailable && updating) {
-    return PrintClientAutoUpdateStep::reset;
-  }
-  return PrintClientAutoUpdateStep::none;
-}
-
 ProviderSubscription followPrintClientUpdates(ProviderContainer& container) {
   return container.listen(
       printClientUpdateProvider,
@@ -119,20 +74,9 @@ ProviderSubscription followPrintClientUpdates(ProviderContainer& container) {
         if (value.isLoading() || !value.hasValue() || !value.value().has_value()) {
           return;
         }
-        const CheckUpdateResult& result = *value.value();
-        auto& flag = container.read(printClientAutoUpdateProvider.notifier());
-        switch (printClientAutoUpdateStep(result.updateAvailable,
-                                          container.read(printClientAutoUpdateProvider))) {
-          case PrintClientAutoUpdateStep::start:
-            flag.start();
-            container.read(printClientInstallerProvider.notifier()).install().detach();
-            break;
-          case PrintClientAutoUpdateStep::reset:
-            flag.reset();
-            break;
-          case PrintClientAutoUpdateStep::none:
-            break;
-        }
+        applyCompanionAutoUpdate(value.value()->updateAvailable,
+                                 container.read(printClientAutoUpdateProvider.notifier()),
+                                 container.read(printClientInstallerProvider.notifier()));
       });
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/async/alive_token.h"
 #include "base/providers/providers.h"
+#include "pdv/install/companion_install_notifiers.h"
 #include "pdv/install/companion_installer.h"
 #include "pdv/install/install_progress.h"
 #include "pdv/printing/print_client_cli_service.h"
@@ -17,21 +18,12 @@ namespace pdv {
 // PrintClientPaths::pluginDir.
 extern const Provider<std::shared_ptr<CompanionInstaller>> printClientInstallerServiceProvider;
 
-// One installation at a time. install() shows InstallInProgress before it
-// returns, so a second call made meanwhile does nothing.
-class PrintClientInstallerNotifier : public Notifier<InstallState> {
- public:
-  InstallState build(Ref& ref) override;
-
-  // Finishes when the installation has ended (at once when one runs).
-  Task<void> install();
-
- private:
-  void apply(const InstallProgress& event);
-
-  // Ends the installation in flight when a new one starts or the notifier
-  // goes.
-  AliveToken running_;
+// Invalidates the print client's checks once it is in place, and clears the
+// automatic-update flag.
+class PrintClientInstallerNotifier : public CompanionInstallerNotifier {
+ protected:
+  std::shared_ptr<CompanionInstaller> installer(Ref& ref) override;
+  void installed(ProviderContainer& container) override;
 };
 
 extern const NotifierProvider<PrintClientInstallerNotifier> printClientInstallerProvider;
@@ -41,20 +33,13 @@ extern const NotifierProvider<PrintClientInstallerNotifier> printClientInstaller
 extern const FutureProvider<std::optional<CheckUpdateResult>> printClientUpdateProvider;
 
 // True while the shell is updating the print client by itself.
-class PrintClientAutoUpdateNotifier : public Notifier<bool> {
- public:
-  bool build(Ref&) override { return false; }
-  void start() { setState(true); }
-  void reset() { setState(false); }
-};
-
+using PrintClientAutoUpdateNotifier = CompanionAutoUpdateNotifier;
 extern const NotifierProvider<PrintClientAutoUpdateNotifier> printClientAutoUpdateProvider;
 
-// What the shell does with a new update check: start an automatic update
-// when one is available and none is under way, clear the flag when the
-// check finds nothing newer.
-enum class PrintClientAutoUpdateStep { none, start, reset };
-PrintClientAutoUpdateStep printClientAutoUpdateStep(bool updateAvailable, bool updating);
+using PrintClientAutoUpdateStep = CompanionAutoUpdateStep;
+inline PrintClientAutoUpdateStep printClientAutoUpdateStep(bool updateAvailable, bool updating) {
+  return companionAutoUpdateStep(updateAvailable, updating);
+}
 
 // Follows printClientUpdateProvider for as long as the subscription lives
 // and runs the automatic updates.

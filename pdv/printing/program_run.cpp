@@ -1,9 +1,12 @@
 #include "pdv/printing/program_run.h"
 
 #include <gio/gio.h>
+#include <gio/gunixoutputstream.h>
+#include <glib-unix.h>
 #include <glib.h>
 
 #include <csignal>
+#include <mutex>
 #include <utility>
 
 namespace pdv {
@@ -26,16 +29,21 @@ std::string decodedOutput(const std::string& bytes) {
 // The first and the last kOutputKeep bytes of a stream.
 class BoundedCapture {
  public:
+  explicit BoundedCapture(std::size_t keep) : keep_(keep) {}
+
   void append(const char* data, std::size_t size) {
-    const std::size_t toHead = std::min(size, kOutputKeep - head_.size());
+    if (keep_ == 0) {
+      return;
+    }
+    const std::size_t toHead = std::min(size, keep_ - head_.size());
     head_.append(data, toHead);
     if (toHead == size) {
       return;
     }
     cut_ = true;
     tail_.append(data + toHead, size - toHead);
-    if (tail_.size() > 2 * kOutputKeep) {
-      tail_.erase(0, tail_.size() - kOutputKeep);
+    if (tail_.size() > 2 * keep_) {
+      tail_.erase(0, tail_.size() - keep_);
     }
   }
 
@@ -43,11 +51,12 @@ class BoundedCapture {
     if (!cut_) {
       return decodedOutput(head_);
     }
-    const std::size_t from = tail_.size() > kOutputKeep ? tail_.size() - kOutputKeep : 0;
+    const std::size_t from = tail_.size() > keep_ ? tail_.size() - keep_ : 0;
     return decodedOutput(head_ + "\n…\n" + tail_.substr(from));
   }
 
  private:
+  std::size_t keep_;
   std::string head_;
   std::string tail_;
   bool cut_ = false;
@@ -55,15 +64,19 @@ class BoundedCapture {
 
 class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
  public:
-  ProgramRun(GSubprocess* process, std::shared_ptr<Scheduler> scheduler)
-      : process_(process), scheduler_(std::move(scheduler)) {}
+  ProgramRun(GSubprocess* process, std::shared_ptr<Scheduler> scheduler,
+             const ProgramRunOptions& options)
+      : process_(process),
+        scheduler_(std::move(scheduler)),
+        out_(options.keepStandardOutput),
+        err_(options.keepStandardError) {}
 
   ~ProgramRun() {
     g_object_unref(cancellable_);
     g_object_unref(process_);
   }
 
-  Task<ProgramOutput> start(milliseconds limit) {
+  Task<ProgramOutput> start(milliseconds limit, std::optional<std::string> input) {
     Task<ProgramOutput> task = done_.task();
     std::weak_ptr<ProgramRun> weak = weak_from_this();
     limit_ = scheduler_->after(limit, [weak] {
@@ -74,6 +87,11 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
     g_subprocess_wait_async(process_, nullptr, &ProgramRun::waited, keep());
     read(0);
     read(1);
+    if (input) {
+      writeInput(std::move(*input));
+    } else {
+      inDone_ = true;
+    }
     return task;
   }
 
@@ -117,6 +135,39 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
     self.finishIfDone();
   }
 
+  // The input goes out while both outputs are read, so a program that
+  // prints much before reading cannot block on us while we block on it.
+  void writeInput(std::string text) {
+    input_ = std::move(text);
+    GOutputStream* pipe = g_subprocess_get_stdin_pipe(process_);
+    // The pipe blocks by default, and an asynchronous write into a pollable
+    // stream is a plain write: it would hold the main loop until the program
+    // read everything. Without blocking, the stream waits for room instead.
+    if (G_IS_UNIX_OUTPUT_STREAM(pipe)) {
+      g_unix_set_fd_nonblocking(g_unix_output_stream_get_fd(G_UNIX_OUTPUT_STREAM(pipe)), TRUE,
+                                nullptr);
+    }
+    g_output_stream_write_all_async(pipe, input_.data(), input_.size(), G_PRIORITY_DEFAULT,
+                                    cancellable_, &ProgramRun::inputWritten, keep());
+  }
+
+  static void inputWritten(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<ProgramRun>> held(
+        static_cast<std::shared_ptr<ProgramRun>*>(data));
+    ProgramRun& self = **held;
+    GError* error = nullptr;
+    if (!g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, &error)) {
+      self.inputError_ = error != nullptr ? error->message : "unknown error";
+      g_clear_error(&error);
+    }
+    // Closing tells the program its input is complete; a close that fails
+    // (the program is gone) changes nothing more.
+    g_output_stream_close(G_OUTPUT_STREAM(source), nullptr, nullptr);
+    self.input_.clear();
+    self.inDone_ = true;
+    self.finishIfDone();
+  }
+
   static void waited(GObject*, GAsyncResult* result, gpointer data) {
     std::unique_ptr<std::shared_ptr<ProgramRun>> held(
         static_cast<std::shared_ptr<ProgramRun>*>(data));
@@ -150,7 +201,7 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
   }
 
   void finishIfDone() {
-    if (!exited_ || !outDone_ || !errDone_ || done_.isCompleted()) {
+    if (!exited_ || !outDone_ || !errDone_ || !inDone_ || done_.isCompleted()) {
       return;
     }
     limit_.cancel();
@@ -161,6 +212,7 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
     }
     output.standardOutput = out_.text();
     output.standardError = err_.text();
+    output.inputError = std::move(inputError_);
     done_.complete(std::move(output));
   }
 
@@ -172,27 +224,56 @@ class ProgramRun : public std::enable_shared_from_this<ProgramRun> {
   Timer grace_;
   BoundedCapture out_;
   BoundedCapture err_;
+  std::string input_;
+  std::optional<std::string> inputError_;
   bool outDone_ = false;
   bool errDone_ = false;
+  bool inDone_ = false;
   bool exited_ = false;
   bool timedOut_ = false;
   int status_ = 0;
 };
 
+// Writing into a pipe whose reader has gone raises SIGPIPE, which would end
+// the application; ignored, the write fails with EPIPE instead. Set once,
+// and only over the default action, so a handler someone installed stays.
+void ignoreBrokenPipes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      std::signal(SIGPIPE, SIG_IGN);
+    }
+  });
+}
+
 }  // namespace
 
 Task<ProgramOutput> runProgram(std::vector<std::string> argv, milliseconds limit,
                                std::shared_ptr<Scheduler> scheduler, ProgramEnvironment extra) {
+  return runProgram(std::move(argv), limit, std::move(scheduler),
+                    ProgramRunOptions{.environment = std::move(extra)});
+}
+
+Task<ProgramOutput> runProgram(std::vector<std::string> argv, milliseconds limit,
+                               std::shared_ptr<Scheduler> scheduler, ProgramRunOptions options) {
   std::vector<const gchar*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) {
     args.push_back(arg.c_str());
   }
   args.push_back(nullptr);
-  GSubprocessLauncher* launcher = g_subprocess_launcher_new(static_cast<GSubprocessFlags>(
-      G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
-  for (const auto& [name, value] : extra) {
+  int flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE;
+  if (options.standardInput) {
+    ignoreBrokenPipes();
+    flags |= G_SUBPROCESS_FLAGS_STDIN_PIPE;
+  }
+  GSubprocessLauncher* launcher = g_subprocess_launcher_new(static_cast<GSubprocessFlags>(flags));
+  for (const auto& [name, value] : options.environment) {
     g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+  }
+  if (!options.workingDirectory.empty()) {
+    g_subprocess_launcher_set_cwd(launcher, options.workingDirectory.c_str());
   }
   GError* error = nullptr;
   GSubprocess* process = g_subprocess_launcher_spawnv(launcher, args.data(), &error);
@@ -202,8 +283,8 @@ Task<ProgramOutput> runProgram(std::vector<std::string> argv, milliseconds limit
     g_clear_error(&error);
     throw ProgramStartError(message);
   }
-  auto run = std::make_shared<ProgramRun>(process, std::move(scheduler));
-  return run->start(limit);
+  auto run = std::make_shared<ProgramRun>(process, std::move(scheduler), options);
+  return run->start(limit, std::move(options.standardInput));
 }
 
 std::string clipForLog(const std::string& text, std::size_t limit) {

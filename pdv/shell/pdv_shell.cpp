@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "pdv/alerts/order_alert_listener.h"
 #include "pdv/exit/close_app.h"
+#include "pdv/fiscal/fiscal_cli_installer.h"
 #include "pdv/printing/print_client_installer.h"
 #include "pdv/printing/remote_print_receiver.h"
 #include "pdv/shell/bin_layout.h"
@@ -34,7 +35,11 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   hooks.sessionServices.emplace_back(&keepOrderAlertListener);
   hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   hooks.sessionServices.emplace_back(&followPrintClientUpdates);
-  hooks.disableCompanionAutoUpdates = &stopPrintClientAutoUpdate;
+  hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
+  hooks.disableCompanionAutoUpdates = [](ProviderContainer& container) {
+    stopPrintClientAutoUpdate(container);
+    stopFiscalCliAutoUpdate(container);
+  };
   session_ = std::make_unique<SessionShell>(container_, std::move(hooks));
   // A close request from the desktop arrives here instead of closing the
   // window, and leaves through the orderly exit.

@@ -115,4 +115,7 @@ void registerCourierEntries(ProbeRegistry& registry);
 // composition group cards, complements, flavour chips, header and button.
 void registerConfiguratorEntries(ProbeRegistry& registry);
 
+// Fiscal documents: the fiscal signer's reply and update check.
+void registerFiscalEntries(ProbeRegistry& registry);
+
 }  // namespace pdv::probe

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "base/crypto/file_digest.h"
 #include "core/providers/core_providers.h"
 #include "pdv/printing/print_client_paths.h"
+#include "tests/pdv/install/release_archive_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
@@ -32,49 +32,13 @@ using namespace std::chrono_literals;
 constexpr const char* kFeedPath = "/corvel-print/linux-x64/appcast.xml";
 constexpr const char* kArchivePath = "/corvel-print/linux-x64/PrintClientConsole-1.5.0.zip";
 
-using ZipEntries = std::vector<std::pair<std::string, std::string>>;
-
-// A zip archive of the entries (a name ending in "/" is a folder), built
-// with the same library the installer reads it with.
-std::string zipOf(const fs::path& scratch, const ZipEntries& entries) {
-  const fs::path file = scratch / "archive.zip";
-  fs::remove(file);
-  int error = 0;
-  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) {
-    throw std::runtime_error("zip_open failed");
-  }
-  for (const auto& [name, body] : entries) {
-    if (name.ends_with("/")) {
-      zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8);
-      continue;
-    }
-    zip_source_t* source = zip_source_buffer(archive, body.data(), body.size(), 0);
-    if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-      zip_source_free(source);
-      throw std::runtime_error("zip_file_add failed for " + name);
-    }
-  }
-  if (zip_close(archive) != 0) {
-    throw std::runtime_error("zip_close failed");
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::readWholeText;
+using test::ZipEntries;
+using test::zipOf;
 
 class PrintClientInstallerTest : public ::testing::Test {
  protected:
   PrintClientInstallerTest() {
-    fs::create_directories(scratch_);
     // An older print client is installed.
     fs::create_directories(pluginDir());
     std::ofstream(pluginDir() / "PrintClientConsole") << "old program";
@@ -82,23 +46,12 @@ class PrintClientInstallerTest : public ::testing::Test {
   }
 
   fs::path pluginDir() const { return PrintClientPaths::pluginDir(); }
-  std::string archiveUrl() const { return server_.baseUrl() + "/static" + kArchivePath; }
-  std::string feedUrl() const { return server_.baseUrl() + "/static" + kFeedPath; }
-
+  std::string archiveUrl() const { return release_.archiveUrl(); }
+  std::string feedUrl() const { return release_.feedUrl(); }
   void publish(const ZipEntries& entries, std::optional<std::string> digest = {}) {
-    const std::string zip = zipOf(scratch_, entries);
-    publishArchive(zip, digest.value_or(sha256OfBytes(zip)));
+    release_.publish(entries, std::move(digest));
   }
-  void publishArchive(const std::string& zip, const std::string& digest) {
-    server_.staticFiles().put(kArchivePath, zip, "application/zip");
-    publishFeed("<rss><channel><item><title>1.5.0</title><enclosure url=\"" + archiveUrl() +
-                "\" sparkle:version=\"1.5.0\"" +
-                (digest.empty() ? std::string() : " sparkle:sha256=\"" + digest + "\"") +
-                " length=\"" + std::to_string(zip.size()) + "\"/></item></channel></rss>");
-  }
-  void publishFeed(const std::string& feed) {
-    server_.staticFiles().put(kFeedPath, feed, "application/xml");
-  }
+  void publishFeed(const std::string& feed) { release_.publishFeed(feed); }
 
   // Runs one installation to its end; the states it went through.
   std::vector<InstallState> install() {
@@ -114,33 +67,22 @@ class PrintClientInstallerTest : public ::testing::Test {
     const auto* failed = std::get_if<InstallFailed>(&s);
     return failed != nullptr ? failed->message : "(not failed)";
   }
-  bool archiveRequested() {
-    for (const auto& request : server_.staticFiles().requests()) {
-      if (request.path == kArchivePath) {
-        return true;
-      }
-    }
-    return false;
-  }
+  bool archiveRequested() { return release_.requestsOf(kArchivePath) > 0; }
   // Only the installed folder remains beside the fiscal signer's place.
   std::vector<std::string> rootEntries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(PrintClientPaths::root())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return test::folderEntries(PrintClientPaths::root());
   }
   void expectOldProgramKept() {
-    EXPECT_EQ(readText(pluginDir() / "PrintClientConsole"), "old program");
-    EXPECT_EQ(readText(pluginDir() / "stale.txt"), "from 1.4");
+    EXPECT_EQ(readWholeText(pluginDir() / "PrintClientConsole"), "old program");
+    EXPECT_EQ(readWholeText(pluginDir() / "stale.txt"), "from 1.4");
     EXPECT_EQ(rootEntries(), std::vector<std::string>{"PrintClientConsole"});
   }
 
   test::TempHome home_;
   test::LogCapture logs_;
-  fs::path scratch_ = home_.path() / "scratch";
   standin::StandinServer server_;
+  test::ReleasePublisher release_{server_, home_.path() / "scratch", kFeedPath, kArchivePath,
+                                  "1.5.0"};
   ProviderContainer container_{
       {overrideWithValue(appConfigProvider, AppConfig::withServer(server_.baseUrl(), ""))}};
 };
@@ -157,9 +99,9 @@ TEST_F(PrintClientInstallerTest, InstallsTheArchiveInPlaceOfTheOldProgram) {
   const std::vector<InstallState> states = install();
 
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
-  EXPECT_EQ(readText(pluginDir() / "PrintClientConsole"), program);
-  EXPECT_EQ(readText(pluginDir() / "lib" / "libprint.so"), "library");
-  EXPECT_EQ(readText(pluginDir() / "docs" / "readme.txt"), "leia");
+  EXPECT_EQ(readWholeText(pluginDir() / "PrintClientConsole"), program);
+  EXPECT_EQ(readWholeText(pluginDir() / "lib" / "libprint.so"), "library");
+  EXPECT_EQ(readWholeText(pluginDir() / "docs" / "readme.txt"), "leia");
   EXPECT_FALSE(fs::exists(pluginDir() / "stale.txt"));
   struct stat info {};
   ASSERT_EQ(::stat((pluginDir() / "PrintClientConsole").c_str(), &info), 0);
@@ -241,11 +183,7 @@ TEST_F(PrintClientInstallerTest, ASecondInstallWhileOneRunsDoesNothing) {
   EXPECT_TRUE(second.isReady());
   test::runToCompletion(std::move(first), 30s);
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
-  int feedReads = 0;
-  for (const auto& request : server_.staticFiles().requests()) {
-    feedReads += request.path == kFeedPath;
-  }
-  EXPECT_EQ(feedReads, 1);
+  EXPECT_EQ(release_.requestsOf(kFeedPath), 1);
 }
 
 // The print client's answer to "--check-update", set by the test.
@@ -263,13 +201,7 @@ TEST_F(PrintClientInstallerTest, TheShellUpdatesByItselfOnceUntilNoUpdateIsRepor
                     [](Ref ref) -> Task<std::optional<CheckUpdateResult>> {
                       return ready(ref.watch(updateAnswerProvider));
                     })});
-  const auto feedReads = [this] {
-    int reads = 0;
-    for (const auto& request : server_.staticFiles().requests()) {
-      reads += request.path == kFeedPath;
-    }
-    return reads;
-  };
+  const auto feedReads = [this] { return release_.requestsOf(kFeedPath); };
   const auto installState = [&] { return container.read(printClientInstallerProvider); };
   ProviderSubscription following = followPrintClientUpdates(container);
   auto& answer = container.read(updateAnswerProvider.notifier());
