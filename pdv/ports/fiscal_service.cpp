@@ -47,23 +47,4 @@ const Provider<std::shared_ptr<InvoiceDocumentRecords>> invoiceDocumentRecordsPr
           ref.watch(orderRepositoryProvider), ref.watch(customerRepositoryProvider));
     }};
 
-std::string FiscalMessages::forRejectionCStat(std::optional<std::int64_t> cStat) {
-  if (!cStat) {
-    return "A SEFAZ recusou a nota. Veja o motivo no painel, em Notas fiscais.";
-  }
-  switch (*cStat) {
-    case 539:
-      return "Duplicidade (539): este número já tem outra nota na SEFAZ e não pode ser "
-             "reaproveitado.";
-    case 204:
-      return "Duplicidade (204): esta nota já está autorizada na SEFAZ. Aguarde a confirmação.";
-    case 656:
-      return "Consumo indevido (656): consultas demais à SEFAZ. Aguarde cerca de uma hora.";
-    default:
-      break;
-  }
-  return "A SEFAZ recusou a nota (código " + std::to_string(*cStat) +
-         "). Veja o motivo no painel, em Notas fiscais.";
-}
-
 }  // namespace pdv

@@ -13,6 +13,7 @@
 #include "core/models/customer/customer_model.h"
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/order/order_model.h"
+#include "pdv/fiscal/fiscal_messages.h"
 
 namespace pdv {
 
@@ -50,11 +51,6 @@ class FiscalService {
 };
 
 extern const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider;
-
-struct FiscalMessages {
-  // The operator's sentence for the authority's refusal code.
-  static std::string forRejectionCStat(std::optional<std::int64_t> cStat);
-};
 
 // The order and customer records the CPF/CNPJ step reads and writes; bound
 // to the repositories by default. Every call may fail.

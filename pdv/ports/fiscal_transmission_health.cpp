@@ -1,11 +1,15 @@
 #include "pdv/ports/fiscal_transmission_health.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "base/async/async_chain.h"
+#include "core/logging/logger.h"
 #include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
@@ -33,23 +37,42 @@ std::string fieldText(const json::object& payload, std::string_view key) {
   if (value->is_uint64()) {
     return std::to_string(value->as_uint64());
   }
+  if (value->is_double() && std::isfinite(value->as_double()) &&
+      std::abs(value->as_double()) < 9.0e18) {
+    return std::to_string(static_cast<std::int64_t>(value->as_double()));
+  }
   return {};
 }
 
-json::object payloadOf(const std::string& data) {
+// None when the text is not a JSON object (logged with the kind of fault,
+// never the payload).
+std::optional<json::object> fiscalQueuePayload(const std::string& data) {
   boost::system::error_code error;
   json::value parsed = json::parse(data, error);
   if (error || !parsed.is_object()) {
-    return {};
+    createLogger("FiscalTransmissionHealth")
+        ->warn("Fiscal queue payload is not valid JSON: {}",
+               error ? error.message() : std::string("not an object"));
+    return std::nullopt;
   }
   return std::move(parsed.as_object());
 }
 
 }  // namespace
 
+std::optional<FiscalPendingTransmission> FiscalPendingTransmission::from(
+    const SyncQueueItem& item) {
+  if (item.resource != "fiscal-documents") {
+    return std::nullopt;
+  }
+  return fromQueueItem(item);
+}
+
 FiscalPendingTransmission FiscalPendingTransmission::fromQueueItem(const SyncQueueItem& item) {
-  const json::object payload = payloadOf(item.data);
+  const std::optional<json::object> decoded = fiscalQueuePayload(item.data);
+  const json::object payload = decoded.value_or(json::object{});
   FiscalPendingTransmission out;
+  out.unreadable = !decoded;
   out.eventId = item.eventId;
   out.orderId = fieldText(payload, "order_id");
   out.serie = fieldText(payload, "serie");
@@ -59,8 +82,9 @@ FiscalPendingTransmission FiscalPendingTransmission::fromQueueItem(const SyncQue
   out.status = std::string(item.status.wire());
   out.lastError = item.lastError.value_or("");
   if (fieldText(payload, "status") == "contingency") {
-    out.kind = payload.contains("xml_base64") ? FiscalPendingKind::signedNote
-                                              : FiscalPendingKind::noteIdentity;
+    const json::value* xml = payload.if_contains("xml_base64");
+    out.kind = xml != nullptr && !xml->is_null() ? FiscalPendingKind::signedNote
+                                                 : FiscalPendingKind::noteIdentity;
   } else {
     out.kind = FiscalPendingKind::numbering;
   }
@@ -77,16 +101,19 @@ bool FiscalPendingTransmission::isExpired(UtcTime now) const {
 }
 
 bool FiscalPendingTransmission::isCritical(UtcTime now) const {
+  if (unreadable) {
+    return true;
+  }
   if (kind != FiscalPendingKind::signedNote) {
     return false;
   }
-  return retryCount >= 2 || isFailed() || isExpired(now) || remaining(now) <= kCriticalWindow;
+  return isRefused() || isExpired(now) || remaining(now) <= kCriticalWindow;
 }
 
 bool FiscalPendingTransmission::isAlerting(UtcTime now) const {
   // For a signed note the conditions that need attention are the critical
   // ones; the other kinds have no deadline of their own.
-  return kind == FiscalPendingKind::signedNote ? isCritical(now) : isFailed();
+  return kind == FiscalPendingKind::signedNote || unreadable ? isCritical(now) : isFailed();
 }
 
 std::string FiscalPendingTransmission::label() const {
@@ -164,7 +191,9 @@ const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
                     FiscalTransmissionHealth health;
                     health.readAt = std::chrono::floor<std::chrono::microseconds>(clock->nowUtc());
                     for (const SyncQueueItem& item : *result) {
-                      health.items.push_back(FiscalPendingTransmission::fromQueueItem(item));
+                      if (auto transmission = FiscalPendingTransmission::from(item)) {
+                        health.items.push_back(std::move(*transmission));
+                      }
                     }
                     onData(std::move(health));
                   });

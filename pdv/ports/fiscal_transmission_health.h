@@ -32,20 +32,28 @@ struct FiscalPendingTransmission {
   std::string status;  // the queue item's status ("pending", "failed", …)
   std::string lastError;
   FiscalPendingKind kind = FiscalPendingKind::numbering;
+  // The payload could not be decoded: nobody can tell which note it holds
+  // or whether its deadline is near, so it counts as critical.
+  bool unreadable = false;
 
   // The queue item as a transmission; a payload that cannot be read counts
-  // as an empty one (a numbering record without serie and number).
+  // as an empty one (a numbering record without serie and number) marked
+  // unreadable.
   static FiscalPendingTransmission fromQueueItem(const SyncQueueItem& item);
+  // The same, or none for an item of another resource.
+  static std::optional<FiscalPendingTransmission> from(const SyncQueueItem& item);
 
   UtcTime deadline() const { return createdAt + kDeadline; }
   // Never negative.
   std::chrono::milliseconds remaining(UtcTime now) const;
   bool isFailed() const { return status == "failed"; }
+  // The server refused it more than once, or it failed.
+  bool isRefused() const { return retryCount >= 2 || isFailed(); }
   bool isExpired(UtcTime now) const;
   bool isCritical(UtcTime now) const;
   // Needs the operator: a signed note refused (more than one retry, or
   // failed), past its deadline or within 4 h of it; any other kind only
-  // once it failed.
+  // once it failed; an unreadable payload always.
   bool isAlerting(UtcTime now) const;
   // "Série 1 · nº 42", or "Nota fiscal" when either is missing.
   std::string label() const;

@@ -99,8 +99,11 @@ TEST(FiscalTransmissionHealthTest, QueueItemsReadAsTransmissions) {
     K kind;
     const char* orderId;
     const char* label;
+    bool unreadable = false;
   };
   const Case cases[] = {
+      {R"({"status":"contingency","xml_base64":null,"serie":1.0,"n_nf":12.7})", K::noteIdentity, "",
+       "Série 1 · nº 12"},
       {R"({"status":"contingency","xml_base64":"PD94","order_id":"o-1","serie":1,"n_nf":42})",
        K::signedNote, "o-1", "Série 1 · nº 42"},
       {R"({"status":"contingency","serie":"2","n_nf":"7"})", K::noteIdentity, "", "Série 2 · nº 7"},
@@ -108,8 +111,8 @@ TEST(FiscalTransmissionHealthTest, QueueItemsReadAsTransmissions) {
        "Série 3 · nº 9"},
       {R"({"status":"contingency","xml_base64":"PD94","n_nf":9})", K::signedNote, "",
        "Nota fiscal"},
-      {"não é JSON", K::numbering, "", "Nota fiscal"},
-      {"[1,2]", K::numbering, "", "Nota fiscal"},
+      {"não é JSON", K::numbering, "", "Nota fiscal", true},
+      {"[1,2]", K::numbering, "", "Nota fiscal", true},
   };
   for (const Case& c : cases) {
     SyncQueueItem item;
@@ -129,6 +132,13 @@ TEST(FiscalTransmissionHealthTest, QueueItemsReadAsTransmissions) {
     EXPECT_EQ(t.status, "failed");
     EXPECT_EQ(t.lastError, "timeout");
     EXPECT_EQ(t.createdAt, kNow - 5min);
+    // A payload nobody can read may hide a note near its deadline.
+    EXPECT_EQ(t.unreadable, c.unreadable) << c.data;
+    EXPECT_EQ(t.isCritical(kNow), c.unreadable || c.kind == K::signedNote) << c.data;
+    EXPECT_TRUE(t.isRefused());
+    EXPECT_TRUE(FiscalPendingTransmission::from(item).has_value());
+    item.resource = "orders";
+    EXPECT_FALSE(FiscalPendingTransmission::from(item).has_value());
   }
 }
 
