@@ -15,6 +15,7 @@
 #include "pdv/app/toast_port_binding.h"
 #include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/exit/close_app.h"
+#include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
 #include "ui/app/ui_providers.h"
@@ -87,8 +88,8 @@ Task<void> runPdvApp(PdvAppHost host) {
   }
   overrides.push_back(toastPortOverride());
   // The platform's services and the channels.
-  auto secrets =
-      std::make_shared<SecureStorageService>(std::make_shared<ChannelSecretStore>(host.channels));
+  auto secretStore = std::make_shared<ChannelSecretStore>(host.channels);
+  auto secrets = std::make_shared<SecureStorageService>(secretStore);
   overrides.push_back(overrideWithValue(channelRegistryProvider, host.channels));
   overrides.push_back(
       overrideWith(alertAudioPlayerFactoryProvider, [channels = host.channels](Ref& ref) {
@@ -102,6 +103,9 @@ Task<void> runPdvApp(PdvAppHost host) {
   overrides.push_back(overrideWithValue(
       preferencesServiceProvider, std::make_shared<PreferencesService>(platform.preferences)));
   overrides.push_back(overrideWithValue(secureStorageServiceProvider, secrets));
+  // The contingency certificate lives in the same store, and only there.
+  overrides.push_back(
+      overrideWithValue(fiscalSecretStoreProvider, std::shared_ptr<SecretStore>(secretStore)));
   overrides.push_back(overrideWithValue(performanceConfigServiceProvider, performance));
   overrides.push_back(
       overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&app->scheduler)));

@@ -5,6 +5,7 @@
 #include "core/net/soup_http_stream_client.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
+#include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_cli_paths.h"
 #include "pdv/fiscal/fiscal_cli_service.h"
 #include "pdv/update/version_compare.h"
@@ -52,9 +53,8 @@ const Provider<std::shared_ptr<FiscalCliInstallerService>> fiscalCliInstallerSer
     }};
 
 const Provider<FiscalCertificateInstallRefresh> fiscalCertificateInstallRefreshProvider{
-    "fiscalCertificateInstallRefreshProvider", [](Ref&) -> FiscalCertificateInstallRefresh {
-      return [](ProviderContainer&) { return ready(); };
-    }};
+    "fiscalCertificateInstallRefreshProvider",
+    [](Ref&) -> FiscalCertificateInstallRefresh { return &refreshFiscalCertificateForInstall; }};
 
 std::shared_ptr<CompanionInstaller> FiscalCliInstallerNotifier::installer(Ref& ref) {
   return ref.read(fiscalCliInstallerServiceProvider);

@@ -21,7 +21,7 @@ using FiscalCliInstallerService = CompanionInstaller;
 extern const Provider<std::shared_ptr<FiscalCliInstallerService>> fiscalCliInstallerServiceProvider;
 
 // Fetches the store's certificate for a signer being installed, without
-// the pause between fetches. Nothing until the certificate cache binds it.
+// the pause between fetches (refreshFiscalCertificateForInstall).
 using FiscalCertificateInstallRefresh = std::function<Task<void>(ProviderContainer&)>;
 extern const Provider<FiscalCertificateInstallRefresh> fiscalCertificateInstallRefreshProvider;
 

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "pdv/alerts/order_alert_listener.h"
 #include "pdv/exit/close_app.h"
+#include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_cli_installer.h"
 #include "pdv/printing/print_client_installer.h"
 #include "pdv/printing/remote_print_receiver.h"
@@ -36,6 +37,7 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   hooks.sessionServices.emplace_back(&followPrintClientUpdates);
   hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
+  hooks.refreshFiscalCertificate = &refreshFiscalCertificateAfterConnecting;
   hooks.disableCompanionAutoUpdates = [](ProviderContainer& container) {
     stopPrintClientAutoUpdate(container);
     stopFiscalCliAutoUpdate(container);

@@ -1,0 +1,115 @@
+// The fiscal switches and the per-order documents over the real
+// preferences file and document store.
+#include "pdv/fiscal/fiscal_providers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/async/value.h"
+#include "core/models/store/store_model.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/repositories/fiscal_document_repository.h"
+#include "core/store/preferences_service.h"
+#include "core/store/preferences_store.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_home.h"
+
+namespace pdv {
+namespace fiscal_providers_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FiscalProvidersTest : public ::testing::Test {
+ protected:
+  static std::optional<StoreModel> storeWith(std::optional<std::string> noteType) {
+    StoreModel store;
+    store.id = "store-1";
+    if (noteType) {
+      store.fiscal = StoreFiscal{};
+      store.fiscal->noteType = *noteType;
+    }
+    return store;
+  }
+
+  FiscalDocumentModel document(std::string id, std::string status, int minute) {
+    FiscalDocumentModel out;
+    out.id = std::move(id);
+    out.orderId = "o-1";
+    out.statusCurrent = std::move(status);
+    out.createdAt = UtcTime{} + std::chrono::minutes(minute);
+    return out;
+  }
+
+  test::TempHome home_;
+  std::shared_ptr<PreferencesService> preferences_ = std::make_shared<PreferencesService>(
+      PreferencesStore::open(home_.path() / "preferences.json"));
+  std::shared_ptr<Value<std::optional<StoreModel>>> store_ =
+      std::make_shared<Value<std::optional<StoreModel>>>(storeWith("nfce"));
+  ProviderContainer container_{{
+      overrideWithValue(preferencesServiceProvider, preferences_),
+      overrideWith(activeStoreConfigProvider,
+                   [this](Ref&) { return StreamSource<std::optional<StoreModel>>(store_); }),
+  }};
+};
+
+TEST_F(FiscalProvidersTest, TheStoreSwitchesTheFiscalFeatures) {
+  auto watching = container_.listen(
+      fiscalEnabledProvider, [](bool) {}, true);
+  ASSERT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }, 5s));
+  for (const std::optional<std::string>& noteType :
+       {std::optional<std::string>("none"), std::optional<std::string>()}) {
+    store_->set(storeWith(noteType));
+    ASSERT_TRUE(test::pumpUntil([&] { return !container_.read(fiscalEnabledProvider); }, 5s));
+  }
+  store_->set(std::nullopt);
+  test::pumpPending();
+  EXPECT_FALSE(container_.read(fiscalEnabledProvider));
+  store_->set(storeWith("nfce"));
+  EXPECT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }, 5s));
+}
+
+TEST_F(FiscalProvidersTest, TheEmissionModeIsReadByExactName) {
+  struct Case {
+    std::optional<std::string> stored;
+    FiscalEmissionMode mode;
+  };
+  for (const Case& c : {Case{"forced", FiscalEmissionMode::forced},
+                        Case{"automatic", FiscalEmissionMode::automatic},
+                        Case{"Forced", FiscalEmissionMode::confirm},
+                        Case{"qualquer", FiscalEmissionMode::confirm}}) {
+    preferences_->saveFiscalEmissionModeRaw(*c.stored);
+    container_.invalidate(fiscalEmissionModeProvider);
+    EXPECT_EQ(test::runToCompletion(container_.read(fiscalEmissionModeProvider.future())), c.mode)
+        << *c.stored;
+  }
+}
+
+TEST_F(FiscalProvidersTest, ARefusalIsPendingUntilTheOrderHasANote) {
+  auto& documents = *container_.read(fiscalDocumentRepositoryProvider);
+  auto refusal = container_.listen(orderFiscalPendingRefusalProvider("o-1"), [](const auto&) {});
+  test::pumpPending();
+  EXPECT_EQ(container_.read(orderFiscalPendingRefusalProvider("o-1")), std::nullopt);
+
+  documents.apply(document("d-1", "rejected", 1));
+  documents.apply(document("d-2", "rejected", 2));
+  ASSERT_TRUE(test::pumpUntil(
+      [&] {
+        const auto pending = container_.read(orderFiscalPendingRefusalProvider("o-1"));
+        return pending && pending->id == "d-2";
+      },
+      5s));
+
+  documents.apply(document("d-3", "authorized", 3));
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return !container_.read(orderFiscalPendingRefusalProvider("o-1")).has_value(); }, 5s));
+  EXPECT_EQ(container_.read(orderFiscalNoteValueProvider("o-1"))->id, "d-3");
+}
+
+}  // namespace
+}  // namespace fiscal_providers_test
+}  // namespace pdv
