@@ -312,10 +312,10 @@ Task<InboxConversation> InboxController::act(
   }
   std::shared_ptr<InboxService> service = ref().read(inboxServiceProvider);
   Task<InboxConversation> pending = call(*service);
-  InboxConversation answer = co_await std::move(pending);
-  if (mounted()) {
-    adopt(answer);
-  }
+  // A controller gone meanwhile is not resumed: its caller sees the task
+  // cancelled.
+  InboxConversation answer = co_await guarded(std::move(pending), aliveGuard());
+  adopt(answer);
   co_return answer;
 }
 
@@ -343,11 +343,23 @@ const NotifierProvider<InboxInstanceFilterNotifier> inboxInstanceFilterProvider{
 const Provider<std::shared_ptr<const InboxSessionToken>> inboxSessionTokenProvider{
     "inboxSessionTokenProvider", [](Ref&) { return std::make_shared<const InboxSessionToken>(); }};
 
+namespace {
+
+// Whether the inbox is on and how many loads succeeded: the numbers load
+// again only when this changes, not on every push.
+const Provider<std::pair<bool, std::int64_t>> inboxListLoadsProvider{
+    "inboxListLoadsProvider", [](Ref& ref) {
+      const InboxState& list = ref.watch(inboxControllerProvider);
+      return std::make_pair(list.enabled, list.version);
+    }};
+
+}  // namespace
+
 const FutureProvider<InboxInstancesLoad> inboxInstancesProvider{
     "inboxInstancesProvider", [](Ref ref) -> Task<InboxInstancesLoad> {
       std::shared_ptr<const InboxSessionToken> session = ref.watch(inboxSessionTokenProvider);
-      const InboxState& list = ref.watch(inboxControllerProvider);
-      if (!list.enabled) {
+      const bool enabled = ref.watch(inboxListLoadsProvider).first;
+      if (!enabled) {
         co_return InboxInstancesLoad{.instances = {}, .session = session};
       }
       std::shared_ptr<InboxService> service = ref.read(inboxServiceProvider);

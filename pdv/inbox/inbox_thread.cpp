@@ -65,8 +65,21 @@ InboxMessage inboxLocalMessage(const std::string& conversationId, std::string te
 
 // ---- Building and disposal ----
 
+namespace {
+
+// Who shows a conversation's thread, kept apart from the controller so a
+// rebuilt controller still knows the screens of the one before.
+const ProviderFamily<Provider<std::shared_ptr<ThreadViewers>>, std::string>
+    inboxThreadViewersProvider{
+        "inboxThreadViewersProvider",
+        [](Ref&, const std::string&) { return std::make_shared<ThreadViewers>(); },
+        {.autoDispose = true}};
+
+}  // namespace
+
 ThreadState ThreadController::build(Ref& ref) {
   log_ = createLogger("Inbox");
+  viewers_ = ref.watch(inboxThreadViewersProvider(conversationId_));
   enabled_ = ref.watch(syncInboxOptInProvider);
   if (!enabled_) {
     return ThreadState{};
@@ -105,7 +118,7 @@ ThreadState ThreadController::build(Ref& ref) {
 }
 
 Subscription ThreadController::view() {
-  Viewers& viewers = *viewers_;
+  ThreadViewers& viewers = *viewers_;
   if (viewers.count++ == 0 && viewers.paused) {
     viewers.paused = false;
     if (enabled_) {
@@ -113,7 +126,7 @@ Subscription ThreadController::view() {
       afterResumed(readDue).detach();
     }
   }
-  return Subscription([weak = std::weak_ptr<Viewers>(viewers_)] {
+  return Subscription([weak = std::weak_ptr<ThreadViewers>(viewers_)] {
     if (auto alive = weak.lock(); alive && --alive->count == 0) {
       alive->paused = true;
     }
@@ -201,13 +214,13 @@ void ThreadController::sync() {
 
 Task<void> ThreadController::syncLoop() {
   fetchRunning_ = true;
-  std::shared_ptr<InboxService> service = ref().read(inboxServiceProvider);
   while (true) {
     fetchAgain_ = false;
     const bool first = !loaded_;
     std::exception_ptr error;
     InboxMessagePage page;
     try {
+      std::shared_ptr<InboxService> service = ref().read(inboxServiceProvider);
       Task<InboxMessagePage> call = service->messages(conversationId_);
       page = co_await guarded(std::move(call), aliveGuard());
     } catch (const TaskCancelled&) {

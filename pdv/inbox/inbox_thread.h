@@ -56,6 +56,13 @@ bool inboxChronological(const InboxMessage& a, const InboxMessage& b);
 InboxMessage inboxLocalMessage(const std::string& conversationId, std::string text,
                                std::string clientToken, UtcTime now);
 
+// The screens showing one conversation's thread; paused once the last one
+// left.
+struct ThreadViewers {
+  int count = 0;
+  bool paused = false;
+};
+
 class ThreadController : public Notifier<ThreadState> {
  public:
   explicit ThreadController(std::string conversationId)
@@ -118,11 +125,7 @@ class ThreadController : public Notifier<ThreadState> {
   bool fetchAgain_ = false;
   std::vector<Completer<bool>> waiters_;
 
-  struct Viewers {
-    int count = 0;
-    bool paused = false;
-  };
-  std::shared_ptr<Viewers> viewers_ = std::make_shared<Viewers>();
+  std::shared_ptr<ThreadViewers> viewers_ = std::make_shared<ThreadViewers>();
 };
 
 // One per conversation id, disposed when no screen and no delivery uses it.
