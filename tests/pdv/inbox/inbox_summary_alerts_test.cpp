@@ -111,6 +111,38 @@ TEST_F(CustomerSummaryStoreTest, SilenceAndRefusalsFail) {
   EXPECT_EQ(entry("missing")->status, CustomerSummaryStatus::loading);
 }
 
+TEST_F(CustomerSummaryStoreTest, TheConversationsCustomerFollowsTheLocalCustomers) {
+  inbox_->addConversation(json(R"({"id":"anon","state":"waiting","store_id":"s1"})"));
+  start();
+  ASSERT_TRUE(pumpFor([&] { return list().loaded; }));
+  std::vector<std::shared_ptr<const CustomerModel>> seen;
+  auto c1 = container_->listen(
+      customerForConversationProvider("c1"),
+      [&](const AsyncValue<std::shared_ptr<const CustomerModel>>& value) {
+        if (value.hasValue()) {
+          seen.push_back(value.value());
+        }
+      },
+      true);
+  auto anon = container_->listen(customerForConversationProvider("anon"),
+                                 [](const AsyncValue<std::shared_ptr<const CustomerModel>>&) {});
+  ASSERT_TRUE(pumpFor([&] { return !seen.empty(); }));
+  EXPECT_EQ(seen.back(), nullptr);
+
+  CustomerModel maria;
+  maria.id = "cust-1";
+  maria.tenantId = kTenant;
+  maria.storeId = "s1";
+  maria.name = "Maria Souza";
+  maria.phone = "(11) 98888-7777";
+  await(container_->read(customerRepositoryProvider)->saveCustomer(maria));
+  ASSERT_TRUE(pumpFor([&] { return seen.back() != nullptr; }));
+  EXPECT_EQ(seen.back()->name, "Maria Souza");
+  // No phone and no WhatsApp id: nobody, whoever is saved.
+  EXPECT_EQ(container_->read(customerForConversationProvider("anon")).valueIfAny(),
+            std::optional<std::shared_ptr<const CustomerModel>>(nullptr));
+}
+
 class RecordingAlertPlayer final : public InboxAlertPlayer {
  public:
   std::vector<std::string> played;
