@@ -14,13 +14,6 @@ namespace pdv {
 
 namespace {
 
-bool sameInboxFailure(const std::optional<InboxFailure>& a, const std::optional<InboxFailure>& b) {
-  if (a.has_value() != b.has_value()) {
-    return false;
-  }
-  return !a || (a->code() == b->code() && a->message() == b->message());
-}
-
 // A copy without avatar information takes the avatar of the copy it
 // replaces.
 InboxConversation withInboxAvatarOf(InboxConversation next, const InboxConversation* previous) {
@@ -41,6 +34,13 @@ const InboxConversation* inboxFind(const std::map<std::string, InboxConversation
 bool operator==(const InboxState& a, const InboxState& b) {
   return a.enabled == b.enabled && a.conversations == b.conversations && a.loading == b.loading &&
          a.loaded == b.loaded && a.version == b.version && sameInboxFailure(a.failure, b.failure);
+}
+
+bool sameInboxFailure(const std::optional<InboxFailure>& a, const std::optional<InboxFailure>& b) {
+  if (a.has_value() != b.has_value()) {
+    return false;
+  }
+  return !a || (a->code() == b->code() && a->message() == b->message());
 }
 
 InboxFailure inboxNotConnected() {

@@ -55,6 +55,9 @@ struct InboxState {
   friend bool operator==(const InboxState& a, const InboxState& b);
 };
 
+// Same code and message (or both none): what the published states compare.
+bool sameInboxFailure(const std::optional<InboxFailure>& a, const std::optional<InboxFailure>& b);
+
 // "inbox not connected": what the actions answer while the connection is
 // not realtime.
 InboxFailure inboxNotConnected();

@@ -30,7 +30,7 @@ std::string trimmedThreadText(const std::optional<std::string>& text) {
 
 bool operator==(const ThreadState& a, const ThreadState& b) {
   return a.messages == b.messages && a.hasMore == b.hasMore && a.loadingOlder == b.loadingOlder &&
-         a.loaded == b.loaded && sameThreadFailure(a.failure, b.failure);
+         a.loaded == b.loaded && sameInboxFailure(a.failure, b.failure);
 }
 
 bool inboxChronological(const InboxMessage& a, const InboxMessage& b) {
@@ -212,24 +212,29 @@ void ThreadController::sync() {
   syncLoop().detach();
 }
 
+Task<ThreadController::ThreadPage> ThreadController::fetchPage(std::optional<std::string> before) {
+  ThreadPage fetched;
+  try {
+    std::shared_ptr<InboxService> service = ref().read(inboxServiceProvider);
+    Task<InboxMessagePage> call = service->messages(conversationId_, std::move(before));
+    fetched.page = co_await guarded(std::move(call), aliveGuard());
+  } catch (const TaskCancelled&) {
+    throw;
+  } catch (...) {
+    fetched.failure = inboxFailureOf(std::current_exception());
+  }
+  co_return fetched;
+}
+
 Task<void> ThreadController::syncLoop() {
   fetchRunning_ = true;
   while (true) {
     fetchAgain_ = false;
     const bool first = !loaded_;
-    std::exception_ptr error;
-    InboxMessagePage page;
-    try {
-      std::shared_ptr<InboxService> service = ref().read(inboxServiceProvider);
-      Task<InboxMessagePage> call = service->messages(conversationId_);
-      page = co_await guarded(std::move(call), aliveGuard());
-    } catch (const TaskCancelled&) {
-      throw;
-    } catch (...) {
-      error = std::current_exception();
-    }
-    if (error) {
-      InboxFailure failure = inboxFailureOf(error);
+    Task<ThreadPage> fetch = fetchPage(std::nullopt);
+    ThreadPage fetched = co_await std::move(fetch);
+    if (fetched.failure) {
+      InboxFailure failure = std::move(*fetched.failure);
       log_->warn("Inbox messages failed: {}", failure.what());
       if (!loaded_) {
         failure_ = std::move(failure);
@@ -237,6 +242,7 @@ Task<void> ThreadController::syncLoop() {
       emit();
       break;
     }
+    const InboxMessagePage& page = fetched.page;
     if (first) {
       cursor_ = page.nextBefore;
       loaded_ = true;
@@ -266,25 +272,15 @@ Task<void> ThreadController::loadOlder() {
   const std::int64_t generation = generation_;
   loadingOlder_ = true;
   emit();
-  std::exception_ptr error;
-  InboxMessagePage page;
-  try {
-    std::shared_ptr<InboxService> service = ref().read(inboxServiceProvider);
-    Task<InboxMessagePage> call = service->messages(conversationId_, cursor_);
-    page = co_await guarded(std::move(call), aliveGuard());
-  } catch (const TaskCancelled&) {
-    throw;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) {
-    InboxFailure failure = inboxFailureOf(error);
-    log_->warn("Inbox older messages failed: {}", failure.what());
-    failure_ = std::move(failure);
+  Task<ThreadPage> fetch = fetchPage(cursor_);
+  ThreadPage fetched = co_await std::move(fetch);
+  if (fetched.failure) {
+    log_->warn("Inbox older messages failed: {}", fetched.failure->what());
+    failure_ = std::move(fetched.failure);
   } else if (generation == generation_) {
-    cursor_ = page.nextBefore;
+    cursor_ = fetched.page.nextBefore;
     failure_.reset();
-    merge(page.messages);
+    merge(fetched.page.messages);
   }
   loadingOlder_ = false;
   emit();

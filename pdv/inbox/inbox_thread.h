@@ -20,6 +20,7 @@
 #include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "core/models/inbox/inbox_message.h"
+#include "pdv/inbox/inbox_calls.h"
 #include "pdv/inbox/inbox_clock.h"
 #include "pdv/inbox/inbox_failure.h"
 
@@ -95,6 +96,13 @@ class ThreadController : public Notifier<ThreadState> {
   Task<void> markRead();
   void sync();
   Task<void> syncLoop();
+  // One page, or the failure that stopped it; a thread gone meanwhile
+  // cancels.
+  struct ThreadPage {
+    InboxMessagePage page;
+    std::optional<InboxFailure> failure;
+  };
+  Task<ThreadPage> fetchPage(std::optional<std::string> before);
   void merge(const std::vector<InboxMessage>& messages);
   void emit();
   std::string addPending(std::string text);
