@@ -48,6 +48,15 @@ TEST(ProbeInboxStateTest, CallsTheRules) {
         R"("gone.mp3")"},
        0,
        R"({"file":"cristal.mp3","name":"Cristal","asset":"assets/sounds/cristal.mp3"})"},
+      {{"call", "InboxController._applyEvent",
+        R"({"id":"c","state":"bot","customer_avatar_url":"https://a/p.png"})",
+        R"({"type":"conversation","conversation_id":"c","state":"waiting","unread_count":2,)"
+        R"("bot_stopped":false})",
+        R"("2024-05-02T10:00:00Z")"},
+       0,
+       R"({"id":"c","state":"waiting","bot_stopped":false,)"
+       R"("state_changed_at":"2024-05-02T10:00:00.000Z","unread_count":2,)"
+       R"("customer_avatar_url":"https://a/p.png"})"},
       {{"call", "InboxSettingsNotifier._normalizeRetention", "45"}, 0, "30"},
       {{"call", "InboxSettingsNotifier._normalizeRetention", "15"}, 0, "15"},
   };
