@@ -67,7 +67,7 @@ TEST_F(InboxControllerTest, ChangesDuringALoadSurviveItsOlderReplies) {
       items.push_back(c2);
     }
     return std::optional<RpcReply>(
-        RpcReply::result(boost::json::object{{"items", items}}).after(1s));
+        RpcReply::result(boost::json::object{{"conversations", items}}).after(1s));
   });
   controller().refresh();
   ASSERT_TRUE(list().loading);

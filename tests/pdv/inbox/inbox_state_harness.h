@@ -27,9 +27,9 @@ class InboxStateHarness : public OrchestratorHarness {
     inbox_->addConversation(json(R"({"id":"c1","instance_name":"loja-1","state":"waiting",
         "store_id":"s1","customer_phone":"5511988887777","unread_count":0,
         "customer_avatar_url":"https://img/c1.png",
-        "last_message_at":"2024-05-01T12:00:00Z"})"));
+        "last_message_at":"2023-05-01T12:00:00Z"})"));
     inbox_->addConversation(json(R"({"id":"c2","instance_name":"loja-1","state":"bot",
-        "store_id":"s1","last_message_at":"2024-05-01T13:00:00Z"})"));
+        "store_id":"s1","last_message_at":"2023-05-01T13:00:00Z"})"));
   }
 
   static boost::json::object json(std::string_view text) { return parseJsonText(text).as_object(); }

@@ -146,7 +146,7 @@ TEST_F(InboxThreadTest, TimeOutsAreRetriedTwiceThenTheMessageFailsUntilRetried) 
                              {"client_token", call.frame.at("client_token")},
                              {"status", "sent"},
                              {"created_at", "2030-01-01T00:00:00Z"}};
-    return std::optional<RpcReply>(RpcReply::result(boost::json::object{{"message", sent}}));
+    return std::optional<RpcReply>(RpcReply::result(sent));
   });
   await(c1.retry(failed.id));
   EXPECT_EQ(sendsOf(*failed.clientToken).size(), 4u);
@@ -203,7 +203,8 @@ TEST_F(InboxThreadTest, UndeliveredMessagesGoBackToTheDraftWhenTheSessionEnds) {
 
   reconnect();
   ASSERT_TRUE(pumpFor([&] { return realtime(); }));
-  pumpFor([] { return false; });
+  time_.advance(std::chrono::seconds(30));
+  settle();
   EXPECT_TRUE(calls("inbox-send").empty());
 }
 
@@ -214,13 +215,16 @@ TEST_F(InboxThreadTest, PushesRefetchAndMarkReadOnlyWhileOnScreen) {
   ASSERT_TRUE(pumpFor([&] { return calls("inbox-read").size() == 1; }));
   const std::size_t readsBefore = 1;
 
+  auto lastText = [&]() -> std::optional<std::string> {
+    return thread().messages.empty() ? std::nullopt : thread().messages.back().text;
+  };
   inbox_->receive("c1", "Oi");
   ASSERT_TRUE(pumpFor([&] { return calls("inbox-read").size() == readsBefore + 1; }));
-  EXPECT_EQ(thread().messages.back().text, "Oi");
+  ASSERT_TRUE(pumpFor([&] { return lastText() == "Oi"; }));
 
   viewing_.cancel();  // the screen goes away; the thread still follows
   inbox_->receive("c1", "Tem alguém?");
-  ASSERT_TRUE(pumpFor([&] { return thread().messages.back().text == "Tem alguém?"; }));
+  ASSERT_TRUE(pumpFor([&] { return lastText() == "Tem alguém?"; }));
   EXPECT_EQ(calls("inbox-read").size(), readsBefore + 1);
   viewing_ = c1.view();
   ASSERT_TRUE(pumpFor([&] { return calls("inbox-read").size() == readsBefore + 2; }));
