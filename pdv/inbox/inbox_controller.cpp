@@ -43,6 +43,16 @@ bool sameInboxFailure(const std::optional<InboxFailure>& a, const std::optional<
   return !a || (a->code() == b->code() && a->message() == b->message());
 }
 
+void listenInboxRealtime(Ref& ref, std::function<void(bool)> onRealtime) {
+  ref.listen(
+      connectionStateStreamProvider,
+      [onRealtime = std::move(onRealtime)](const AsyncValue<ConnectionStatus>& status) {
+        const auto& last = status.valueIfAny();
+        onRealtime(last.has_value() && last->isRealtime());
+      },
+      true);
+}
+
 InboxFailure inboxNotConnected() {
   return InboxFailure(InboxFailureCode::unavailable, "inbox not connected");
 }
@@ -117,13 +127,7 @@ InboxState InboxController::build(Ref& ref) {
     events_.cancel();
     cooldown_.cancel();
   });
-  ref.listen(
-      connectionStateStreamProvider,
-      [this](const AsyncValue<ConnectionStatus>& status) {
-        const auto& last = status.valueIfAny();
-        onConnection(last.has_value() && last->isRealtime());
-      },
-      true);
+  listenInboxRealtime(ref, [this](bool realtime) { onConnection(realtime); });
   InboxState initial;
   initial.enabled = true;
   return initial;

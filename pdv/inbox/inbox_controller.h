@@ -58,6 +58,11 @@ struct InboxState {
 // Same code and message (or both none): what the published states compare.
 bool sameInboxFailure(const std::optional<InboxFailure>& a, const std::optional<InboxFailure>& b);
 
+// Calls `onRealtime` at once and on every change of the sync connection's
+// status, for the life of the build: true only in the realtime state (the
+// last value counts while the status stream loads or failed).
+void listenInboxRealtime(Ref& ref, std::function<void(bool)> onRealtime);
+
 // "inbox not connected": what the actions answer while the connection is
 // not realtime.
 InboxFailure inboxNotConnected();

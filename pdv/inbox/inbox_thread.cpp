@@ -107,13 +107,7 @@ ThreadState ThreadController::build(Ref& ref) {
     }
     pending_.clear();
   });
-  ref.listen(
-      connectionStateStreamProvider,
-      [this](const AsyncValue<ConnectionStatus>& status) {
-        const auto& last = status.valueIfAny();
-        onConnection(last.has_value() && last->isRealtime());
-      },
-      true);
+  listenInboxRealtime(ref, [this](bool realtime) { onConnection(realtime); });
   return ThreadState{};
 }
 

@@ -20,6 +20,7 @@
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/inbox/inbox_view.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_inbox_options.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -66,20 +67,7 @@ InboxNumberOption inboxStateOption(const json::value& value) {
   if (!value.is_object()) {
     throw UsageError("expected a list of number options");
   }
-  const json::object& object = value.get_object();
-  InboxNumberOption option;
-  option.key = inbox_fields::text(object, "key").value_or("");
-  option.label = inbox_fields::text(object, "label").value_or("");
-  option.phone = inbox_fields::text(object, "phone");
-  if (const auto* instances = object.if_contains("instances");
-      instances != nullptr && instances->is_array()) {
-    for (const auto& instance : instances->get_array()) {
-      if (instance.is_string()) {
-        option.instances.insert(std::string(instance.get_string()));
-      }
-    }
-  }
-  return option;
+  return probeInboxNumberOption(value.get_object());
 }
 
 }  // namespace
