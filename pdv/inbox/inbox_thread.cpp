@@ -15,13 +15,6 @@ namespace pdv {
 
 namespace {
 
-bool sameThreadFailure(const std::optional<InboxFailure>& a, const std::optional<InboxFailure>& b) {
-  if (a.has_value() != b.has_value()) {
-    return false;
-  }
-  return !a || (a->code() == b->code() && a->message() == b->message());
-}
-
 std::string trimmedThreadText(const std::optional<std::string>& text) {
   return text ? std::string(trimUnicodeSpace(*text)) : std::string();
 }
