@@ -5,6 +5,8 @@
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_cli_installer.h"
+#include "pdv/inbox/inbox_alert_wiring.h"
+#include "pdv/inbox/inbox_session.h"
 #include "pdv/printing/print_client_installer.h"
 #include "pdv/printing/remote_print_receiver.h"
 #include "pdv/shell/bin_layout.h"
@@ -37,6 +39,9 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   hooks.sessionServices.emplace_back(&followPrintClientUpdates);
   hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
+  hooks.sessionServices.emplace_back(&keepInboxList);
+  hooks.sessionServices.emplace_back(&keepInboxAlerts);
+  hooks.resetTenantExtras = &resetInboxSession;
   hooks.refreshFiscalCertificate = &refreshFiscalCertificateAfterConnecting;
   hooks.disableCompanionAutoUpdates = [](ProviderContainer& container) {
     stopPrintClientAutoUpdate(container);
