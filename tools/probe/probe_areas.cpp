@@ -34,6 +34,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);
   registerBoardEntries(registry);
+  registerBoardCardEntries(registry);
   registerCashierEntries(registry);
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
