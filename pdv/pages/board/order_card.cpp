@@ -94,6 +94,8 @@ OrderQuickActionsRow::OrderQuickActionsRow(ProviderContainer& container, OrderMo
       onAction_(std::move(onAction)),
       watches_(container, [this] { rebuild(); }) {
   set_halign(Gtk::ALIGN_END);
+  // Shown by rebuild() only when there are buttons.
+  set_no_show_all(true);
   rebuild();
 }
 
@@ -153,8 +155,9 @@ void OrderQuickActionsRow::rebuild() {
       }
     });
     pack_start(*button, false, false);
+    button->show_all();
   }
-  show_all();
+  show();
 }
 
 // ---------------------------------------------------------------------------

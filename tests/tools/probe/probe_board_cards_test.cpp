@@ -29,7 +29,7 @@ TEST(PdvProbeBoardCards, CardTextsKanbanEntriesAndGrid) {
       {{"call", "orderDurationLabel", "3900"}, "\"1h 5min\"\n"},
       {{"call", "orderOverageLabel", "4500"}, "\"1h 15m\"\n"},
       {{"call", "orderCardTime", late, "\"2024-03-01T15:21:00Z\""},
-       R"({"kind":"late","text":"Atrasado (1m)","warn":false})"
+       R"x({"kind":"late","text":"Atrasado (1m)","warn":false})x"
        "\n"},
       {{"call", "orderCardDisplayName",
         cardOrder("t", "pending", "table", R"("table":{"table_id":"x","number":7,"observation":"janela fundo"},)")},

@@ -12,6 +12,7 @@
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 
 namespace pdv {
@@ -27,55 +28,31 @@ struct BoardPorts {
 
 class DashboardPageTest : protected BoardPorts, public test::EditorFixture {
  protected:
-  DashboardPageTest() : EditorFixture(ports_.overrides()) {}
+  DashboardPageTest() : EditorFixture(ports_.overrides()) {
+    time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
+    time_.setNowUtc(test::kWorkflowNow);
+  }
 
+  // A paid order of the fixed day, built from the workflow's delivered order.
   static OrderModel boardOrder(const std::string& id, const std::string& control,
                                const std::string& status, const std::string& type,
                                std::int64_t cents, const std::string& customer = {}) {
-    OrderModel order;
-    order.id = id;
-    order.tenantId = test::kTenant;
-    order.storeId = test::kStore;
-    order.saleschannel = "pdv";
-    order.type = type;
-    order.control = control;
+    OrderModel order = test::deliveredOrder(id, control, cents);
     order.statusCurrent = status;
+    order.type = type;
     order.statusHistory = std::vector<StatusHistory>{
-        StatusHistoryFactory::create(status, test::at("2024-03-05T15:00:00Z"))};
-    OrderProduct product;
-    product.id = "burger";
-    product.name = "X-Burguer";
-    product.priceCents = cents;
-    product.un = "UN";
-    OrderItem item;
-    item.id = "line-" + id;
-    item.product = product;
-    item.quantity = 1;
-    item.subTotalCents = cents;
-    item.totalPriceCents = cents;
-    item.statusCurrent = "processing";
-    order.items.push_back(item);
-    if (!customer.empty()) {
-      order.customer = OrderCustomer{"c-" + id, customer, "16999990000", std::nullopt};
+        StatusHistoryFactory::create(status, test::kWorkflowNow - 25min)};
+    order.items.front().product.name = "X-Burguer";
+    if (customer.empty()) {
+      order.customer.reset();
+    } else {
+      order.customer->name = customer;
     }
-    if (type == "delivery") {
-      OrderShippingAddress address;
-      address.street = "Rua A";
-      address.number = "10";
-      address.city = "Campinas";
-      order.shippingAddress = address;
-      order.freight = OrderFreight{"fr-1", "Zona 1", 0, 30, 50};
+    if (type != "delivery") {
+      order.shippingAddress.reset();
+      order.freight.reset();
     }
-    OrderPayment payment;
-    payment.id = "pay-" + id;
-    payment.paymentId = "pm-cash";
-    payment.paymentKind = "money";
-    payment.amountRequestCents = cents;
-    payment.amountPaidCents = cents;
-    order.payments = std::vector<OrderPayment>{payment};
-    order.subTotalCents = cents;
-    order.totalPriceCents = cents;
-    order.createdAt = test::at("2024-03-05T15:00:00Z");
+    order.createdAt = test::kWorkflowNow - 30min;
     order.updatedAt = order.createdAt;
     return order;
   }
@@ -225,7 +202,7 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   settle();
   auto* table = dynamic_cast<OrdersTableView*>(page.currentView());
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->rows().size(), 5U);  // the kanban hides closed orders outside the list too
+  ASSERT_EQ(table->rows().size(), 7U);  // the day's closed orders too
   const std::vector<std::string> shown = texts(page);
   for (const char* text : {"CLIENTE", "AÇÕES", "Pedido Balcão", "Total", "Em preparo"}) {
     EXPECT_TRUE(contains(shown, text)) << text;
