@@ -106,13 +106,15 @@ std::string orderTableDisplayName(const OrderModel& order) {
   return name;
 }
 
-std::string orderCardDisplayName(const OrderModel& order) {
-  if (std::optional<std::string> name = order.displayCustomerName()) {
-    return *name;
-  }
+namespace {
+
+// The name of an order without a customer: by type, the balcony and table
+// texts given by the caller.
+std::string orderNameByType(const OrderModel& order, const std::string& balcony,
+                            const std::string& table) {
   switch (OrderType::fromString(order.type)) {
     case OrderType::table:
-      return orderTableDisplayName(order);
+      return table;
     case OrderType::command:
       return "Pedido Comanda";
     case OrderType::delivery:
@@ -122,26 +124,25 @@ std::string orderCardDisplayName(const OrderModel& order) {
     case OrderType::balcony:
       break;
   }
-  return "Pedido Balcao";
+  return balcony;
+}
+
+}  // namespace
+
+std::string orderCardDisplayName(const OrderModel& order) {
+  if (std::optional<std::string> name = order.displayCustomerName()) {
+    return *name;
+  }
+  return orderNameByType(order, "Pedido Balcao", orderTableDisplayName(order));
 }
 
 std::string orderRowDisplayName(const OrderModel& order) {
   if (std::optional<std::string> name = order.displayCustomerName()) {
     return *name;
   }
-  switch (OrderType::fromString(order.type)) {
-    case OrderType::table:
-      return order.table ? "Pedido Mesa " + std::to_string(order.table->number) : "Pedido Mesa";
-    case OrderType::command:
-      return "Pedido Comanda";
-    case OrderType::delivery:
-      return "Pedido Delivery";
-    case OrderType::takeout:
-      return "Pedido Para Viagem";
-    case OrderType::balcony:
-      break;
-  }
-  return "Pedido Balcão";
+  return orderNameByType(
+      order, "Pedido Balcão",
+      order.table ? "Pedido Mesa " + std::to_string(order.table->number) : "Pedido Mesa");
 }
 
 std::optional<std::string> orderCourierFailure(const OrderModel& order) {

@@ -28,6 +28,15 @@ int kanbanTint(ProviderContainer& container, int dark, int light) {
   return boardDark(container) ? dark : light;
 }
 
+// Takes a kept card out of whatever list holds it, without deleting it.
+void detachKanbanCard(Gtk::Widget& card) {
+  if (Gtk::Container* parent = card.get_parent()) {
+    card.reference();
+    parent->remove(card);
+    card.unreference();
+  }
+}
+
 // A managed heading of grouped entries or a route; deleted on every refill.
 Gtk::Widget* kanbanHeading(const std::string& text) {
   Gtk::Label* label = boardLabel(text, {"label-medium", "bold"});
@@ -290,9 +299,7 @@ void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
       for (Gtk::Widget* child : it->second->list().get_children()) {
         if (auto* card = dynamic_cast<OrderCard*>(child);
             card && cards_.contains(card->order().id)) {
-          card->reference();
-          it->second->list().remove(*card);
-          card->unreference();
+          detachKanbanCard(*card);
         }
       }
       discardWidget(it->second);
@@ -348,9 +355,7 @@ void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOr
   for (Gtk::Widget* child : list.get_children()) {
     auto* card = dynamic_cast<OrderCard*>(child);
     if (card && cards_.contains(card->order().id) && cards_[card->order().id] == card) {
-      card->reference();
-      list.remove(*card);
-      card->unreference();
+      detachKanbanCard(*card);
     } else {
       discardWidget(child);
     }
@@ -372,22 +377,14 @@ void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOr
         list.pack_start(*heading, false, false);
         for (const auto& order : entry.route->orders) {
           OrderCard* card = cardOf(order);
-          if (card->get_parent()) {
-            card->reference();
-            card->get_parent()->remove(*card);
-            card->unreference();
-          }
+          detachKanbanCard(*card);
           list.pack_start(*card, false, false);
         }
         break;
       }
       case KanbanEntry::Kind::order: {
         OrderCard* card = cardOf(entry.order);
-        if (card->get_parent()) {
-          card->reference();
-          card->get_parent()->remove(*card);
-          card->unreference();
-        }
+        detachKanbanCard(*card);
         list.pack_start(*card, false, false);
         break;
       }

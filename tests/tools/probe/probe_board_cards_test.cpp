@@ -32,14 +32,17 @@ TEST(PdvProbeBoardCards, CardTextsKanbanEntriesAndGrid) {
        R"x({"kind":"late","text":"Atrasado (1m)","warn":false})x"
        "\n"},
       {{"call", "orderCardDisplayName",
-        cardOrder("t", "pending", "table", R"("table":{"table_id":"x","number":7,"observation":"janela fundo"},)")},
+        cardOrder("t", "pending", "table",
+                  R"("table":{"table_id":"x","number":7,"observation":"janela fundo"},)")},
        "\"Mesa 7 · janela\"\n"},
-      {{"call", "orderRowDisplayName", cardOrder("b", "pending", "balcony")}, "\"Pedido Balcão\"\n"},
+      {{"call", "orderRowDisplayName", cardOrder("b", "pending", "balcony")},
+       "\"Pedido Balcão\"\n"},
       {{"call", "orderCompletedSubtitle",
         cardOrder("t", "finished", "table", R"("table":{"table_id":"x","number":7},)")},
        "\"Mesa 07\"\n"},
       {{"call", "closedOrderCounts",
-        "[" + cardOrder("c", "canceled", "balcony") + "," + cardOrder("p", "paid", "balcony") + "]"},
+        "[" + cardOrder("c", "canceled", "balcony") + "," + cardOrder("p", "paid", "balcony") +
+            "]"},
        R"({"finished":1,"cancelled":1})"
        "\n"},
       {{"call", "kanbanColumnEntries", "3",
@@ -52,12 +55,12 @@ TEST(PdvProbeBoardCards, CardTextsKanbanEntriesAndGrid) {
       {{"call", "cardsPerRow", "1101"}, "4\n"},
       {{"call", "cardsViewCardWidth", "1101"}, "261.25\n"},
       {{"call", "filterPanelSubtitle", "2"}, "\"2 grupos ativos\"\n"},
-};
-for (const Case& c : cases) {
-  const test::ProbeOutcome r = runProbeChild(c.args);
-  EXPECT_EQ(r.status, 0) << c.args.at(1) << ": " << r.err;
-  EXPECT_EQ(r.out, c.out) << c.args.at(1);
-}
+  };
+  for (const Case& c : cases) {
+    const test::ProbeOutcome r = runProbeChild(c.args);
+    EXPECT_EQ(r.status, 0) << c.args.at(1) << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args.at(1);
+  }
 }
 
 }  // namespace
