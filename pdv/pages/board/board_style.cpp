@@ -43,7 +43,12 @@ Gtk::Widget* boardCountPill(const std::string& text, Argb colour, int background
   auto* pill = Gtk::make_managed<Gtk::EventBox>();
   setWidgetStyle(*pill, "* { background-color: " + argbToCss(colour, backgroundPercent) +
                             "; border-radius: 9999px; padding: 1px 8px; }");
-  pill->add(*boardLabel(text, {"label-small", "bold"}, "color: " + argbToCss(colour) + ";"));
+  Gtk::Label* label =
+      boardLabel(text, {"label-small", "bold"}, "color: " + argbToCss(colour) + ";");
+  // An event box ignores CSS padding.
+  label->set_margin_start(8);
+  label->set_margin_end(8);
+  pill->add(*label);
   pill->set_valign(Gtk::ALIGN_CENTER);
   return pill;
 }

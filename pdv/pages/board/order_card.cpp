@@ -1,6 +1,7 @@
 #include "pdv/pages/board/order_card.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/app/asset_directory.h"
@@ -33,6 +34,13 @@ namespace pdv {
 namespace {
 
 constexpr Argb kCardControlGrey = 0xFFA3A3A3;
+
+// Pango markup takes "#RRGGBB", not CSS functions.
+std::string pangoColour(Argb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFU));
+  return text;
+}
 
 UtcTime cardClockNow(const std::shared_ptr<Clock>& clock) {
   return std::chrono::time_point_cast<microseconds>(clock->nowUtc());
@@ -571,8 +579,8 @@ void OrderCard::buildCompleted(Gtk::Box& column, UtcTime now) {
   first->get_style_context()->add_class("body-medium");
   first->set_markup(
       "<span weight=\"600\">" + Glib::Markup::escape_text(orderCompletedHead(order_)) +
-      "</span><span weight=\"bold\" foreground=\"" + argbToCss(salesChannelColor(channel)) + "\">" +
-      Glib::Markup::escape_text(std::string(salesChannelName(channel))) + "</span>");
+      "</span><span weight=\"bold\" foreground=\"" + pangoColour(salesChannelColor(channel)) +
+      "\">" + Glib::Markup::escape_text(std::string(salesChannelName(channel))) + "</span>");
   lines->pack_start(*first, false, false);
   lines->pack_start(*boardLabel(orderCompletedWhen(order_, options_.showCompletedDate, now,
                                                    container_.read(clockProvider)->localZone()),

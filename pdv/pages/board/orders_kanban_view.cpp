@@ -139,6 +139,8 @@ KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
                      "; border-top: 3px solid " + argbToCss(column.color) +
                      "; border-radius: 12px 12px 0 0; padding: 10px 12px; }");
   auto* headerRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // An event box ignores CSS padding: the row keeps its distance itself.
+  headerRow->set_border_width(10);
   headerRow->pack_start(
       *boardLabel(column.title, {"title-small", "bold"}, "color: " + argbToCss(column.color) + ";"),
       true, true);
@@ -147,6 +149,8 @@ KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
   setWidgetStyle(*pill,
                  "* { background-color: " + argbToCss(column.color, kanbanTint(container, 40, 20)) +
                      "; border-radius: 9999px; padding: 1px 8px; }");
+  count_->set_margin_start(8);
+  count_->set_margin_end(8);
   pill->add(*count_);
   pill->set_valign(Gtk::ALIGN_CENTER);
   headerRow->pack_end(*pill, false, false);
@@ -202,6 +206,10 @@ ClosedOrdersBar::ClosedOrdersBar(OrdersKanbanView& view, int columnIndex)
     setWidgetStyle(*box, "* { background-color: " + argbToCss(colour, 30) +
                              "; border-radius: 9999px; padding: 2px 10px; }");
     label = boardLabel("", {"label-medium", "bold"});
+    label->set_margin_start(10);
+    label->set_margin_end(10);
+    label->set_margin_top(2);
+    label->set_margin_bottom(2);
     box->add(*label);
     box->set_valign(Gtk::ALIGN_CENTER);
     row_.pack_start(*box, false, false);
@@ -249,11 +257,7 @@ OrdersKanbanView::OrdersKanbanView(ProviderContainer& container, BoardCallbacks 
   show_all();
 }
 
-OrdersKanbanView::~OrdersKanbanView() {
-  if (feedback_) {
-    delete feedback_;
-  }
-}
+OrdersKanbanView::~OrdersKanbanView() {}
 
 KanbanColumnWidget* OrdersKanbanView::column(int index) {
   auto it = columnWidgets_.find(index);
@@ -468,19 +472,13 @@ void OrdersKanbanView::attachDragSource(OrderCard& card) {
   });
   card.signal_drag_begin().connect(
       [this, press, raw](const Glib::RefPtr<Gdk::DragContext>& context) {
-        OrderCardOptions feedbackOptions;
-        auto* feedback = new OrderCard(container_, raw->order(), feedbackOptions);
-        feedback->set_size_request(raw->get_allocated_width(), -1);
-        if (!container_.read(lowEndModeProvider)) {
-          setWidgetStyle(*feedback, "* { box-shadow: 0 4px 16px rgba(0,0,0,0.2); }");
-        }
-        feedback->show_all();
-        if (feedback_) {
-          delete feedback_;
-        }
-        feedback_ = feedback;
-        gtk_drag_set_icon_widget(context->gobj(), GTK_WIDGET(feedback->gobj()), press->localX,
-                                 press->localY);
+        // The feedback is the card as drawn now, anchored where it was grabbed.
+        auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, raw->get_allocated_width(),
+                                                   raw->get_allocated_height());
+        auto cr = Cairo::Context::create(surface);
+        gtk_widget_draw(GTK_WIDGET(raw->gobj()), cr->cobj());
+        cairo_surface_set_device_offset(surface->cobj(), -press->localX, -press->localY);
+        gtk_drag_set_icon_surface(context->gobj(), surface->cobj());
         raw->set_opacity(0.4);
         setDragging(raw->order());
       });
@@ -488,11 +486,6 @@ void OrdersKanbanView::attachDragSource(OrderCard& card) {
     raw->set_opacity(1);
     setDragging(std::nullopt);
     targets_.clear();
-    if (feedback_) {
-      Gtk::Widget* old = feedback_;
-      feedback_ = nullptr;
-      Glib::signal_idle().connect_once([old] { delete old; });
-    }
   });
 }
 

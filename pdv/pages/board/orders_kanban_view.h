@@ -130,7 +130,6 @@ class OrdersKanbanView : public Gtk::Box {
   ClosedOrdersBar* closedBar_ = nullptr;
   std::map<std::string, OrderCard*> cards_;
   std::vector<Glib::RefPtr<Gtk::TargetList>> targets_;
-  Gtk::Widget* feedback_ = nullptr;
 };
 
 }  // namespace pdv

@@ -120,8 +120,8 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
 
   const RouteSelectionState& route = container.read(routeSelectionProvider);
   const date::time_zone* zone = container.read(clockProvider)->localZone();
-  const UtcTime now =
-      std::chrono::time_point_cast<std::chrono::microseconds>(container.read(clockProvider)->nowUtc());
+  const UtcTime now = std::chrono::time_point_cast<std::chrono::microseconds>(
+      container.read(clockProvider)->nowUtc());
   const std::string stripe = dark ? theme.surfaceContainerLow : theme.surfaceContainerLowest;
   const auto assets = container.read(assetDirectoryProvider);
   auto shared = std::make_shared<BoardCallbacks>(std::move(callbacks));
@@ -174,9 +174,12 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
         boardLabel(CurrencyUtils::format(order.totalPriceCents), {"body-medium", "bold"});
     total->set_xalign(1);
     column = attachWeighted(*cells, 6, column, *total);
-    auto* actions =
-        Gtk::make_managed<OrderQuickActionsRow>(container, order, shared->onQuickAction);
-    attachWeighted(*cells, 7, column, *actions);
+    // The cell stays when the row has no buttons, so the columns keep their places.
+    auto* actionsCell = Gtk::make_managed<Gtk::Box>();
+    actionsCell->pack_end(
+        *Gtk::make_managed<OrderQuickActionsRow>(container, order, shared->onQuickAction), false,
+        false);
+    attachWeighted(*cells, 7, column, *actionsCell);
     rowBox->add(*cells);
     rowBox->add_events(Gdk::BUTTON_RELEASE_MASK);
     const OrderModel tapped = order;

@@ -9,6 +9,7 @@
 
 #include "core/models/order/status_history_factory.h"
 #include "pdv/board/orders_filters.h"
+#include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
@@ -24,11 +25,21 @@ using namespace std::chrono_literals;
 // The ports the board's actions report through, built before the fixture.
 struct BoardPorts {
   pdv::testing::RecordingPorts ports_;
+
+  std::vector<Override> boardOverrides() const {
+    std::vector<Override> list = ports_.overrides();
+    list.push_back(
+        overrideWithValue(preferencesServiceProvider,
+                          std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
+    // No courier service here: no routes on the board.
+    list.push_back(overrideWithValue(courierRoutesOnBoardProvider, CourierRoutesById{}));
+    return list;
+  }
 };
 
 class DashboardPageTest : protected BoardPorts, public test::EditorFixture {
  protected:
-  DashboardPageTest() : EditorFixture(ports_.overrides()) {
+  DashboardPageTest() : EditorFixture(boardOverrides()) {
     time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
     time_.setNowUtc(test::kWorkflowNow);
   }
@@ -185,6 +196,7 @@ TEST_F(DashboardPageTest, DraggingACardSidewaysOntoTheNextColumnMovesTheOrder) {
 TEST_F(DashboardPageTest, ANewOrderCannotBePickedUp) {
   seedOrders();
   DashboardPage& page = openBoard();
+  ASSERT_NE(page.kanban(), nullptr);
   OrderCard* card = page.kanban()->cardFor("o-new");
   ASSERT_NE(card, nullptr);
   const auto grab = screenPoint(*card, 40, 20);
