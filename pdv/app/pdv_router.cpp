@@ -4,6 +4,7 @@
 
 #include "base/router/location.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
+#include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/auth/forgot_password_screen.h"
 #include "pdv/pages/auth/login_screen.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
@@ -57,6 +58,9 @@ Route shellRoute(ProviderContainer& container) {
 
   ShellBranch dashboard;
   Route board = placeholder("/dashboard", "Painel");
+  board.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new DashboardPage(container));
+  });
   board.routes.push_back(placeholder("history", "Histórico de pedidos"));
   dashboard.routes.push_back(board);
 

@@ -35,6 +35,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);
   registerBoardEntries(registry);
+  registerBoardCardEntries(registry);
   registerCashierEntries(registry);
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);

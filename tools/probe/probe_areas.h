@@ -101,6 +101,8 @@ int runPrintRenderVerb(const std::vector<std::string>& args);
 // The orders board: status columns, grouping, the board list's ranking and
 // filters, the search index, route dispatchability and table counts.
 void registerBoardEntries(ProbeRegistry& registry);
+// The board's view rules: order card texts, kanban entries, grid and filter texts.
+void registerBoardCardEntries(ProbeRegistry& registry);
 // The cash register's expected cash and report figures.
 void registerCashierEntries(ProbeRegistry& registry);
 // The order alerts: the sound an alert plays.

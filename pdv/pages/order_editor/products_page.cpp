@@ -57,7 +57,7 @@ ResponsiveCardSliver* cardGrid(const std::vector<const Record*>& listed,
       });
 }
 
-Gtk::Widget* spinner() {
+Gtk::Widget* productsSpinner() {
   auto* spin = Gtk::make_managed<CorvelLoading>();
   spin->set_halign(Gtk::ALIGN_CENTER);
   spin->set_valign(Gtk::ALIGN_CENTER);
@@ -80,7 +80,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, std::string tabId)
   categoryScroller_.add(categoryRow_);
   categoryScroller_.set_size_request(-1, kCategoryBarHeight);
   categoryLoading_.set_size_request(-1, kCategoryBarHeight);
-  categoryLoading_.pack_start(*spinner(), Gtk::PACK_EXPAND_WIDGET);
+  categoryLoading_.pack_start(*productsSpinner(), Gtk::PACK_EXPAND_WIDGET);
   categoryBar_.add(categoryLoading_, "loading");
   categoryBar_.add(categoryScroller_, "chips");
   categoryBar_.set_no_show_all(true);
@@ -106,7 +106,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, std::string tabId)
   empty_.set_valign(Gtk::ALIGN_CENTER);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_name("products-list");
-  content_.add(*spinner(), "loading");
+  content_.add(*productsSpinner(), "loading");
   content_.add(message_, "error");
   content_.add(empty_, "empty");
   content_.add(scroller_, "list");

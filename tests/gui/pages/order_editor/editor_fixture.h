@@ -71,7 +71,9 @@ struct EditorBackend {
 
 class EditorFixture : protected EditorBackend, public WidgetFixture {
  protected:
-  EditorFixture() : WidgetFixture(editorOverrides()) {
+  // `extra` comes after the editor's bindings, so it wins.
+  explicit EditorFixture(std::vector<Override> extra = {})
+      : WidgetFixture(editorOverrides(std::move(extra))) {
     theme_ = std::make_unique<ThemeController>(container_);
     host_ = std::make_unique<OverlayHost>(container_, time_);
     registry_ = container_.read(storeRegistryProvider);
@@ -85,7 +87,7 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
     pumpUntil([] { return false; }, std::chrono::milliseconds(20));
   }
 
-  std::vector<Override> editorOverrides() {
+  std::vector<Override> editorOverrides(std::vector<Override> extra = {}) {
     std::vector<Override> list = pdvDataStoreOverrides();
     list.push_back(overrideWithValue(sessionTenantIdProvider, std::optional<std::string>(kTenant)));
     list.push_back(overrideWithValue(activeStoreIdProvider, std::optional<std::string>(kStore)));
@@ -101,6 +103,9 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
         overrideWith(inboxSettingsProvider, [] { return std::make_shared<FakeInboxSettings>(); }));
     std::shared_ptr<Router> router = router_;
     list.push_back(overrideWithValue(appRouterProvider, router));
+    for (Override& entry : extra) {
+      list.push_back(std::move(entry));
+    }
     return list;
   }
 

@@ -1,0 +1,595 @@
+#include "pdv/pages/board/order_card.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "core/app/asset_directory.h"
+#include "core/logging/logger.h"
+#include "core/providers/repository_providers.h"
+#include "core/providers/time_providers.h"
+#include "core/theme/domain_colors.h"
+#include "core/utils/currency_utils.h"
+#include "pdv/alerts/alert_providers.h"
+#include "pdv/alerts/order_notification_service.h"
+#include "pdv/board/board_courier_port.h"
+#include "pdv/board/order_quick_action_handler.h"
+#include "pdv/board/route_selection.h"
+#include "pdv/display/order_badge_texts.h"
+#include "pdv/order/scheduling_rules.h"
+#include "pdv/pages/board/board_style.h"
+#include "pdv/store_status/store_clock.h"
+#include "pdv/widgets/kit/auto_accept_hold_tag.h"
+#include "pdv/widgets/kit/order_status_badge.h"
+#include "pdv/widgets/kit/order_type_badge.h"
+#include "pdv/widgets/kit/sales_channel_badge.h"
+#include "pdv/workflow/order_action_lock.h"
+#include "ui/theme/theme_mode.h"
+#include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_disposal.h"
+#include "ui/widgets/widget_style.h"
+
+namespace pdv {
+
+namespace {
+
+constexpr Argb kCardControlGrey = 0xFFA3A3A3;
+
+// Pango markup takes "#RRGGBB", not CSS functions.
+std::string pangoColour(Argb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFU));
+  return text;
+}
+
+UtcTime cardClockNow(const std::shared_ptr<Clock>& clock) {
+  return std::chrono::time_point_cast<microseconds>(clock->nowUtc());
+}
+
+std::string_view quickActionTooltip(OrderQuickAction action) {
+  switch (action) {
+    case OrderQuickAction::ready:
+      return "Mover para pronto";
+    case OrderQuickAction::dispatch:
+      return "Enviar para entrega";
+    case OrderQuickAction::finish:
+      return "Finalizar pedido";
+    case OrderQuickAction::switchPayment:
+      break;
+  }
+  return "Cliente pagou com outra forma";
+}
+
+const char* quickActionIcon(OrderQuickAction action) {
+  switch (action) {
+    case OrderQuickAction::ready:
+    case OrderQuickAction::dispatch:
+      return "go-next-symbolic";
+    case OrderQuickAction::finish:
+      return "object-select-symbolic";
+    case OrderQuickAction::switchPayment:
+      break;
+  }
+  return "media-playlist-shuffle-symbolic";
+}
+
+// A small rounded label in `colour` on that colour at 10 %.
+Gtk::Widget* cardTag(const std::string& icon, const std::string& text, Argb colour) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  setWidgetStyle(*box, "* { background-color: " + argbToCss(colour, 10) +
+                           "; border-radius: 6px; padding: 4px 6px; }");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  row->pack_start(*boardIcon(icon, 16, argbToCss(colour)), false, false);
+  Gtk::Label* label =
+      boardLabel(text, {"label-small", "bold"}, "color: " + argbToCss(colour) + ";");
+  label->set_line_wrap(true);
+  label->set_lines(2);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  row->pack_start(*label, true, true);
+  box->add(*row);
+  return box;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+OrderQuickActionsRow::OrderQuickActionsRow(ProviderContainer& container, OrderModel order,
+                                           QuickActionCallback onAction)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4),
+      container_(container),
+      order_(std::move(order)),
+      onAction_(std::move(onAction)),
+      watches_(container, [this] { rebuild(); }) {
+  set_halign(Gtk::ALIGN_END);
+  // Shown by rebuild() only when there are buttons.
+  set_no_show_all(true);
+  rebuild();
+}
+
+void OrderQuickActionsRow::setOrder(OrderModel order) {
+  order_ = std::move(order);
+  rebuild();
+}
+
+std::vector<Gtk::Button*> OrderQuickActionsRow::buttons() const {
+  std::vector<Gtk::Button*> out;
+  for (Gtk::Widget* child : const_cast<OrderQuickActionsRow*>(this)->get_children()) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(child)) {
+      out.push_back(button);
+    }
+  }
+  return out;
+}
+
+void OrderQuickActionsRow::rebuild() {
+  discardChildren(*this);
+  if (watches_.watch(routeSelectionProvider).active) {
+    hide();
+    return;
+  }
+  watches_.watch(activeStoreConfigProvider);
+  const std::vector<OrderQuickAction> actions =
+      orderQuickActions(order_, boardTrackerEnabled(container_, order_));
+  const bool busy = watches_.watch(orderActionLockProvider).contains(order_.id);
+  // The payment switch has its own dialog, which the board does not have yet.
+  if (actions.empty()) {
+    hide();
+    return;
+  }
+  std::vector<OrderQuickAction> ordered(actions.begin() + 1, actions.end());
+  ordered.push_back(actions.front());
+  for (OrderQuickAction action : ordered) {
+    const bool primary = action == actions.front();
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    Gtk::Label* label =
+        boardLabel(orderQuickActionLabel(order_, action), {"label-medium"}, "font-weight: 600;");
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    row->pack_start(*label, true, true);
+    if (busy && primary) {
+      row->pack_start(*Gtk::make_managed<InlineLoadingIcon>(14), false, false);
+    } else {
+      row->pack_start(*boardIcon(quickActionIcon(action), 16), false, false);
+    }
+    button->add(*row);
+    button->set_tooltip_text(std::string(quickActionTooltip(action)));
+    button->get_style_context()->add_class(primary ? "pdv-filled" : "pdv-outlined");
+    setWidgetStyle(*button, "button { padding: 0 8px; min-height: 32px; box-shadow: none; }");
+    button->set_sensitive(!busy);
+    button->signal_clicked().connect([this, action] {
+      if (onAction_) {
+        onAction_(order_, action);
+      }
+    });
+    pack_start(*button, false, false);
+    button->show_all();
+  }
+  show();
+}
+
+// ---------------------------------------------------------------------------
+
+OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOptions options)
+    : container_(container),
+      order_(std::move(order)),
+      options_(std::move(options)),
+      watches_(container, [this] { refresh(); }) {
+  get_style_context()->add_class("pdv-order-card");
+  set_visible_window(false);
+  add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  content_.set_border_width(12);
+  overlay_.add(content_);
+  check_.set_from_icon_name("emblem-ok-symbolic", Gtk::ICON_SIZE_BUTTON);
+  check_.set_pixel_size(20);
+  check_.set_halign(Gtk::ALIGN_END);
+  check_.set_valign(Gtk::ALIGN_START);
+  check_.set_margin_top(6);
+  check_.set_margin_end(6);
+  setWidgetStyle(check_, "image { color: " + argbToCss(AppPalette::accent) + "; }");
+  check_.set_no_show_all(true);
+  overlay_.add_overlay(check_);
+  overlay_.set_overlay_pass_through(check_, true);
+  frame_.pack_start(overlay_, true, true);
+  if (options_.onQuickAction) {
+    actions_ = Gtk::make_managed<OrderQuickActionsRow>(container_, order_, options_.onQuickAction);
+    actions_->set_margin_start(12);
+    actions_->set_margin_end(12);
+    actions_->set_margin_bottom(12);
+    frame_.pack_start(*actions_, false, false);
+  }
+  add(frame_);
+  signal_button_release_event().connect([this](GdkEventButton* event) {
+    if (event->button == 1 && options_.onTap) {
+      options_.onTap();
+      return true;
+    }
+    return false;
+  });
+  signal_enter_notify_event().connect([this](GdkEventCrossing* event) {
+    if (event->detail != GDK_NOTIFY_INFERIOR) {
+      hovered_ = true;
+      refresh();
+    }
+    return false;
+  });
+  signal_leave_notify_event().connect([this](GdkEventCrossing* event) {
+    if (event->detail != GDK_NOTIFY_INFERIOR) {
+      hovered_ = false;
+      refresh();
+    }
+    return false;
+  });
+  // The notification streams are followed from the first frame on.
+  firstFrame_ = signal_map().connect([this] {
+    if (!statusChanges_.active()) {
+      subscribeToNotifications();
+    }
+  });
+  refresh();
+  show_all();
+}
+
+OrderCard::~OrderCard() {
+  firstFrame_.disconnect();
+  if (tickId_ != 0) {
+    remove_tick_callback(tickId_);
+  }
+}
+
+void OrderCard::setOrder(OrderModel order) {
+  order_ = std::move(order);
+  if (actions_) {
+    actions_->setOrder(order_);
+  }
+  refresh();
+}
+
+Argb OrderCard::statusColour() const {
+  return DomainColors::getStatusColor(OrderStatusValue::fromString(order_.statusCurrent));
+}
+
+void OrderCard::subscribeToNotifications() {
+  std::shared_ptr<OrderNotificationService> service;
+  try {
+    service = container_.read(orderNotificationServiceProvider);
+  } catch (const std::exception& e) {
+    createLogger("OrderCard")->warn("Status change stream error: {}", e.what());
+    return;
+  }
+  if (!service) {
+    return;
+  }
+  statusChanges_ = service->statusChanges().listen([this](const std::string& id) {
+    if (id == order_.id) {
+      runPulse();
+    }
+  });
+  alertPulses_ = service->alertPulses().listen([this](const std::vector<std::string>& ids) {
+    if (std::find(ids.begin(), ids.end(), order_.id) != ids.end()) {
+      runShake();
+    }
+  });
+  if (service->wasRecentlyChanged(order_.id)) {
+    runPulse();
+  }
+}
+
+void OrderCard::runPulse() {
+  pulseStart_ = -1;
+  pulse_ = 1e-6;
+  if (tickId_ == 0) {
+    tickId_ = add_tick_callback(sigc::mem_fun(*this, &OrderCard::onFrame));
+  }
+}
+
+void OrderCard::runShake() {
+  shakeStart_ = -1;
+  shake_ = 1e-6;
+  if (tickId_ == 0) {
+    tickId_ = add_tick_callback(sigc::mem_fun(*this, &OrderCard::onFrame));
+  }
+}
+
+bool OrderCard::onFrame(const Glib::RefPtr<Gdk::FrameClock>& clock) {
+  const std::int64_t now = clock->get_frame_time();
+  auto advance = [now](double& value, std::int64_t& start, int durationMs) {
+    if (value <= 0) {
+      return;
+    }
+    if (start < 0) {
+      start = now;
+    }
+    value = static_cast<double>(now - start) / (durationMs * 1000.0);
+    if (value >= 1) {
+      value = 0;
+    } else if (value <= 0) {
+      value = 1e-6;
+    }
+  };
+  advance(pulse_, pulseStart_, kPulseMs);
+  advance(shake_, shakeStart_, kShakeMs);
+  queue_draw();
+  if (pulse_ <= 0 && shake_ <= 0) {
+    tickId_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool OrderCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (pulse_ <= 0 && shake_ <= 0) {
+    return Gtk::EventBox::on_draw(cr);
+  }
+  const double width = get_allocated_width();
+  const double height = get_allocated_height();
+  const double s = pulse_ > 0 ? std::sin(std::numbers::pi * pulse_) : 0;
+  cr->save();
+  if (shake_ > 0) {
+    cr->translate(3 * (1 - shake_) * std::sin(6 * std::numbers::pi * shake_), 0);
+  }
+  if (s > 0) {
+    const double scale = 1 + 0.1 * s;
+    cr->translate(width / 2, height / 2);
+    cr->scale(scale, scale);
+    cr->translate(-width / 2, -height / 2);
+  }
+  const Argb colour = statusColour();
+  auto rgb = [colour](int shift) { return ((colour >> shift) & 0xFF) / 255.0; };
+  auto roundedCard = [&cr, width, height](double inset) {
+    const double r = 8;
+    cr->begin_new_sub_path();
+    cr->arc(width - r - inset, r + inset, r, -std::numbers::pi / 2, 0);
+    cr->arc(width - r - inset, height - r - inset, r, 0, std::numbers::pi / 2);
+    cr->arc(r + inset, height - r - inset, r, std::numbers::pi / 2, std::numbers::pi);
+    cr->arc(r + inset, r + inset, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cr->close_path();
+  };
+  if (s > 0 && !lowEnd_) {
+    // The glow: a few widening rings that fade out.
+    for (int ring = 1; ring <= 4; ++ring) {
+      cr->set_source_rgba(rgb(16), rgb(8), rgb(0), 0.9 * s / (ring * 3.0));
+      cr->set_line_width(ring * 3.0);
+      roundedCard(-ring);
+      cr->stroke();
+    }
+  }
+  Gtk::EventBox::on_draw(cr);
+  if (s > 0) {
+    cr->set_source_rgba(rgb(16), rgb(8), rgb(0), 0.28 * s);
+    roundedCard(0);
+    cr->fill();
+  }
+  cr->restore();
+  return true;
+}
+
+void OrderCard::refresh() {
+  const bool complete = order_.isComplete();
+  // Completed cards do not follow the clock.
+  const UtcTime now = complete ? cardClockNow(container_.read(clockProvider))
+                               : watches_.watch(storeStatusClockProvider)
+                                     .valueIfAny()
+                                     .value_or(cardClockNow(container_.read(clockProvider)));
+  const RouteSelectionState& route = watches_.watch(routeSelectionProvider);
+  selected_ = route.active && std::find(route.orderIds.begin(), route.orderIds.end(), order_.id) !=
+                                  route.orderIds.end();
+  lowEnd_ = watches_.watch(lowEndModeProvider);
+  const std::optional<microseconds> overdue =
+      orderDeliveredOverdue(order_, cardClockNow(container_.read(courierClockProvider)));
+
+  const ThemeData& theme = boardTheme(container_);
+  const bool dark = boardDark(container_);
+  std::string border = "1px solid " + theme.divider;
+  if (selected_) {
+    border = "2px solid " + argbToCss(AppPalette::accent);
+  } else if (overdue) {
+    border = "2px solid " + argbToCss(AppPalette::warningDeep);
+  }
+  std::string css =
+      "box { border-radius: 8px; border: " + border + "; background-color: " +
+      (hovered_ ? (dark ? std::string("#222230") : std::string("#FAFAFA")) : theme.card) +
+      "; transition: background-color 150ms ease-out;";
+  if (options_.showStatusStripe && !complete) {
+    css += " border-left: 4px solid " + argbToCss(statusColour()) + ";";
+  }
+  setWidgetStyle(frame_, css + " }");
+  check_.set_visible(selected_);
+
+  const OrderCardTime time =
+      orderCardTime(order_, now, container_.read(clockProvider)->localZone());
+  std::string key = order_.id + "|" + order_.statusCurrent + "|" +
+                    std::to_string(order_.updatedAt.time_since_epoch().count()) + "|" +
+                    (overdue ? orderDurationLabel(*overdue) : "") + "|" +
+                    std::to_string(static_cast<int>(time.kind)) + (time.warn ? "w" : "") +
+                    (dark ? "d" : "l");
+  if (key != shownKey_) {
+    shownKey_ = key;
+    rebuildContent();
+  } else if (timeLabel_ && timeLabel_->get_text() != time.text) {
+    timeLabel_->set_text(time.text);
+  }
+}
+
+std::string OrderCard::displayText() const {
+  std::string text;
+  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_visible()) {
+      if (!text.empty()) {
+        text += " | ";
+      }
+      text += label->get_text();
+    }
+    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : box->get_children()) {
+        collect(*child);
+      }
+    }
+  };
+  collect(const_cast<Gtk::Box&>(content_));
+  return text;
+}
+
+Gtk::Widget* OrderCard::channelBadge() {
+  const SalesChannel channel = SalesChannel::fromString(order_.saleschannel);
+  auto* badge = Gtk::make_managed<SalesChannelBadge>(
+      channel, container_.read(assetDirectoryProvider), boardDark(container_));
+  badge->set_valign(Gtk::ALIGN_CENTER);
+  return badge;
+}
+
+void OrderCard::rebuildContent() {
+  discardChildren(content_);
+  timeLabel_ = nullptr;
+  const UtcTime now = cardClockNow(container_.read(clockProvider));
+  if (order_.isComplete()) {
+    buildCompleted(content_, now);
+  } else {
+    buildActive(content_, now);
+  }
+  if (options_.fillHeight) {
+    content_.set_size_request(-1, 132);
+  }
+  content_.show_all();
+}
+
+void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
+  const std::string outline = boardTheme(container_).outline;
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  header->pack_start(*boardLabel("#" + order_.control, {"label-small"},
+                                 "font-weight: 600; color: " + argbToCss(kCardControlGrey) + ";"),
+                     false, false);
+  Gtk::Label* name = boardLabel(orderCardDisplayName(order_), {"title-small", "bold"});
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  header->pack_start(*name, true, true);
+  header->pack_end(*channelBadge(), false, false);
+  column.pack_start(*header, false, false);
+
+  if (order_.scheduling || (order_.ifood && order_.ifood->schedule)) {
+    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    setWidgetStyle(*box, "* { background-color: " + argbToCss(AppPalette::success, 12) +
+                             "; border-radius: 6px; padding: 2px 6px; }");
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    const std::string green = "color: " + argbToCss(AppPalette::success) + ";";
+    row->pack_start(*boardIcon("x-office-calendar-symbolic", 14, argbToCss(AppPalette::success)),
+                    false, false);
+    row->pack_start(*boardLabel("agendado", {"label-small", "bold"}, green), false, false);
+    row->pack_start(
+        *boardLabel(formatScheduleWindow(order_).value_or("Agendado"), {"label-small"}, green),
+        false, false);
+    box->add(*row);
+    column.pack_start(*box, false, false);
+  }
+  auto* hold = Gtk::make_managed<AutoAcceptHoldTag>(container_, order_, true);
+  if (hold->content()) {
+    hold->set_margin_top(4);
+    column.pack_start(*hold, false, false);
+  } else {
+    delete hold;
+  }
+  if (std::optional<std::string> failure = orderCourierFailure(order_)) {
+    column.pack_start(*cardTag("dialog-error-symbolic", *failure, AppPalette::error), false, false);
+  }
+  if (std::optional<microseconds> overdue =
+          orderDeliveredOverdue(order_, cardClockNow(container_.read(courierClockProvider)))) {
+    column.pack_start(*cardTag("document-open-recent-symbolic", orderDeliveredOverdueText(*overdue),
+                               AppPalette::warningDeep),
+                      false, false);
+  }
+  if (const int added = orderNewItemCount(order_); added > 0) {
+    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    setWidgetStyle(*box, "* { background-color: " + argbToCss(AppPalette::information, 10) +
+                             "; border-radius: 6px; padding: 2px 6px; }");
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    const std::string blue = argbToCss(AppPalette::information);
+    row->pack_start(*boardIcon("list-add-symbolic", 14, blue), false, false);
+    row->pack_start(
+        *boardLabel(orderNewItemsText(added), {"label-small", "bold"}, "color: " + blue + ";"),
+        false, false);
+    box->add(*row);
+    column.pack_start(*box, false, false);
+  }
+  const OrderCardPreview preview = orderCardPreview(order_);
+  for (const CartLine& line : preview.lines) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    Gtk::Label* text = boardLabel(orderCardLineText(line), {"body-small"});
+    text->set_ellipsize(Pango::ELLIPSIZE_END);
+    row->pack_start(*text, true, true);
+    if (line.isNew) {
+      row->pack_start(*Gtk::make_managed<NewItemBadge>(), false, false);
+    }
+    column.pack_start(*row, false, false);
+  }
+  if (preview.more) {
+    column.pack_start(*boardLabel(*preview.more, {"label-small"}, "color: " + outline + ";"), false,
+                      false);
+  }
+  if (options_.fillHeight) {
+    column.pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
+  }
+  auto* separator = Gtk::make_managed<Gtk::Separator>();
+  setWidgetStyle(*separator,
+                 "separator { background: none; min-height: 1px; border-top: 1px "
+                 "dashed " +
+                     boardTheme(container_).divider + "; }");
+  column.pack_start(*separator, false, false);
+
+  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  footer->pack_start(*Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order_.type),
+                                                        orderTypeBadgeLabel(order_)),
+                     false, false);
+  const OrderCardTime time =
+      orderCardTime(order_, container_.read(storeStatusClockProvider).valueIfAny().value_or(now),
+                    container_.read(clockProvider)->localZone());
+  auto* timeRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  std::string colour = outline;
+  std::string weight;
+  if (time.kind == OrderCardTime::Kind::late) {
+    colour = argbToCss(AppPalette::error);
+    weight = " font-weight: 700;";
+    auto* dot = Gtk::make_managed<Gtk::Box>();
+    dot->set_size_request(6, 6);
+    dot->set_valign(Gtk::ALIGN_CENTER);
+    setWidgetStyle(*dot, "box { background-color: " + colour + "; border-radius: 3px; }");
+    timeRow->pack_start(*dot, false, false);
+  } else {
+    if (time.warn) {
+      colour = argbToCss(AppPalette::warningDeep);
+      weight = " font-weight: 700;";
+    }
+    timeRow->pack_start(*boardIcon("document-open-recent-symbolic", 14, colour), false, false);
+  }
+  timeLabel_ = boardLabel(time.text, {"label-small"}, "color: " + colour + ";" + weight);
+  timeLabel_->set_ellipsize(Pango::ELLIPSIZE_END);
+  timeRow->pack_start(*timeLabel_, true, true);
+  footer->pack_start(*timeRow, true, true);
+  footer->pack_end(
+      *boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"}), false,
+      false);
+  column.pack_start(*footer, false, false);
+}
+
+void OrderCard::buildCompleted(Gtk::Box& column, UtcTime now) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  const SalesChannel channel = SalesChannel::fromString(order_.saleschannel);
+  auto* first = Gtk::make_managed<Gtk::Label>();
+  first->set_xalign(0);
+  first->set_ellipsize(Pango::ELLIPSIZE_END);
+  first->get_style_context()->add_class("body-medium");
+  first->set_markup(
+      "<span weight=\"600\">" + Glib::Markup::escape_text(orderCompletedHead(order_)) +
+      "</span><span weight=\"bold\" foreground=\"" + pangoColour(salesChannelColor(channel)) +
+      "\">" + Glib::Markup::escape_text(std::string(salesChannelName(channel))) + "</span>");
+  lines->pack_start(*first, false, false);
+  lines->pack_start(*boardLabel(orderCompletedWhen(order_, options_.showCompletedDate, now,
+                                                   container_.read(clockProvider)->localZone()),
+                                {"label-small"}, "color: " + boardTheme(container_).outline + ";"),
+                    false, false);
+  row->pack_start(*lines, true, true);
+  row->pack_end(*boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"}),
+                false, false);
+  column.pack_start(*row, false, false);
+}
+
+}  // namespace pdv

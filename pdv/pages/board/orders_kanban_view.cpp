@@ -1,0 +1,492 @@
+#include "pdv/pages/board/orders_kanban_view.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/providers/repository_providers.h"
+#include "pdv/board/order_quick_action_handler.h"
+#include "pdv/board/route_selection.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/pages/board/board_style.h"
+#include "pdv/workflow/order_action_lock.h"
+#include "ui/theme/theme_mode.h"
+#include "ui/widgets/widget_disposal.h"
+#include "ui/widgets/widget_style.h"
+
+namespace pdv {
+
+namespace {
+
+const char* const kOrderDragTarget = "application/x-corvel-order";
+
+std::vector<Gtk::TargetEntry> kanbanTargets() {
+  return {Gtk::TargetEntry(kOrderDragTarget, Gtk::TARGET_SAME_APP, 0)};
+}
+
+// The columns' colours at the theme's strength.
+int kanbanTint(ProviderContainer& container, int dark, int light) {
+  return boardDark(container) ? dark : light;
+}
+
+// Takes a kept card out of whatever list holds it, without deleting it.
+void detachKanbanCard(Gtk::Widget& card) {
+  if (Gtk::Container* parent = card.get_parent()) {
+    card.reference();
+    parent->remove(card);
+    card.unreference();
+  }
+}
+
+// A managed heading of grouped entries or a route; deleted on every refill.
+Gtk::Widget* kanbanHeading(const std::string& text) {
+  Gtk::Label* label = boardLabel(text, {"label-medium", "bold"});
+  label->set_margin_top(4);
+  return label;
+}
+
+}  // namespace
+
+// --- drop targets -----------------------------------------------------------
+
+KanbanDropTarget::KanbanDropTarget(OrdersKanbanView& view, int columnIndex)
+    : view_(view), columnIndex_(columnIndex) {
+  set_visible_window(false);
+  drag_dest_set(kanbanTargets(), static_cast<Gtk::DestDefaults>(0), Gdk::ACTION_MOVE);
+  signal_drag_motion().connect(
+      [this](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
+        if (!action_) {
+          context->drag_status(static_cast<Gdk::DragAction>(0), time);
+          return false;
+        }
+        context->drag_status(Gdk::ACTION_MOVE, time);
+        if (!hovering_) {
+          hovering_ = true;
+          showHint();
+        }
+        return true;
+      });
+  signal_drag_leave().connect([this](const Glib::RefPtr<Gdk::DragContext>&, guint) {
+    if (hovering_) {
+      hovering_ = false;
+      showHint();
+    }
+  });
+  signal_drag_drop().connect(
+      [this](const Glib::RefPtr<Gdk::DragContext>& context, int, int, guint time) {
+        const bool accepted = action_.has_value();
+        context->drag_finish(accepted, false, time);
+        if (accepted) {
+          view_.drop(columnIndex_);
+        }
+        return true;
+      });
+}
+
+void KanbanDropTarget::setDragged(const std::optional<OrderModel>& order) {
+  action_ = order ? view_.dropActionFor(*order, columnIndex_) : std::nullopt;
+  hovering_ = false;
+  showHint();
+}
+
+void KanbanDropTarget::applyBorder() {
+  const KanbanColumn& column = orderStatusColumns().at(columnIndex_);
+  std::string border = "2px solid transparent";
+  if (action_) {
+    border = "2px solid " + argbToCss(column.color, hovering_ ? 100 : 50);
+  }
+  const int tint = kanbanTint(view_.container(), 30, 30);
+  setWidgetStyle(*this, "* { border-radius: 12px; border: " + border +
+                            "; background-color: " + argbToCss(0xFF808080, tint / 3) + "; }");
+}
+
+void KanbanDropTarget::showHint() {
+  applyBorder();
+  if (hint_) {
+    discardWidget(hint_);
+    hint_ = nullptr;
+  }
+  if (action_) {
+    const Argb colour = orderStatusColumns().at(columnIndex_).color;
+    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    const std::string fg = hovering_ ? "#FFFFFF" : argbToCss(colour);
+    const std::string bg = hovering_ ? argbToCss(colour) : boardTheme(view_.container()).surface;
+    setWidgetStyle(*box, "* { background-color: " + bg + "; border: 1px solid " +
+                             argbToCss(colour) + "; border-radius: 10px; padding: 8px 12px; }");
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    row->set_halign(Gtk::ALIGN_CENTER);
+    row->pack_start(*boardIcon(*action_ == OrderQuickAction::finish ? "object-select-symbolic"
+                                                                    : "go-next-symbolic",
+                               16, fg),
+                    false, false);
+    row->pack_start(*boardLabel(std::string(dropHintText(*action_)), {"label-medium", "bold"},
+                                "color: " + fg + ";"),
+                    false, false);
+    box->add(*row);
+    box->show_all();
+    hint_ = box;
+  }
+  placeHint(hint_);
+}
+
+KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
+    : KanbanDropTarget(view, columnIndex) {
+  const KanbanColumn& column = orderStatusColumns().at(columnIndex);
+  ProviderContainer& container = view.container();
+  set_name("kanban-column-" + std::to_string(columnIndex));
+  auto* header = Gtk::make_managed<Gtk::EventBox>();
+  setWidgetStyle(*header,
+                 "* { background-color: " + argbToCss(column.color, kanbanTint(container, 20, 10)) +
+                     "; border-top: 3px solid " + argbToCss(column.color) +
+                     "; border-radius: 12px 12px 0 0; padding: 10px 12px; }");
+  auto* headerRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // An event box ignores CSS padding: the row keeps its distance itself.
+  headerRow->set_border_width(10);
+  headerRow->pack_start(
+      *boardLabel(column.title, {"title-small", "bold"}, "color: " + argbToCss(column.color) + ";"),
+      true, true);
+  count_ = boardLabel("0", {"label-small", "bold"}, "color: " + argbToCss(column.color) + ";");
+  auto* pill = Gtk::make_managed<Gtk::EventBox>();
+  setWidgetStyle(*pill,
+                 "* { background-color: " + argbToCss(column.color, kanbanTint(container, 40, 20)) +
+                     "; border-radius: 9999px; padding: 1px 8px; }");
+  count_->set_margin_start(8);
+  count_->set_margin_end(8);
+  pill->add(*count_);
+  pill->set_valign(Gtk::ALIGN_CENTER);
+  headerRow->pack_end(*pill, false, false);
+  header->add(*headerRow);
+  panel_.pack_start(*header, false, false);
+
+  auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  empty->set_valign(Gtk::ALIGN_CENTER);
+  const std::string outline = boardTheme(container).outline;
+  Gtk::Image* icon = boardIcon("mail-read-symbolic", 32, outline);
+  empty->pack_start(*icon, false, false);
+  Gtk::Label* none = boardLabel("Nenhum pedido", {"body-medium"}, "color: " + outline + ";");
+  none->set_xalign(0.5);
+  empty->pack_start(*none, false, false);
+  list_.set_border_width(8);
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.add(list_);
+  stack_.add(*empty, "empty");
+  stack_.add(scroller_, "list");
+  overlay_.add(stack_);
+  panel_.pack_start(overlay_, true, true);
+  add(panel_);
+  applyBorder();
+}
+
+void KanbanColumnWidget::setOrders(const BoardOrders& orders) {
+  count_->set_text(std::to_string(orders.size()));
+  view_.fillColumn(list_, columnIndex(), orders);
+  stack_.show_all();
+  stack_.set_visible_child(orders.empty() ? "empty" : "list");
+}
+
+void KanbanColumnWidget::placeHint(Gtk::Widget* hint) {
+  if (!hint) {
+    return;
+  }
+  hint->set_valign(Gtk::ALIGN_END);
+  hint->set_halign(Gtk::ALIGN_FILL);
+  hint->set_margin_start(8);
+  hint->set_margin_end(8);
+  hint->set_margin_bottom(16);
+  overlay_.add_overlay(*hint);
+  overlay_.set_overlay_pass_through(*hint, true);
+}
+
+ClosedOrdersBar::ClosedOrdersBar(OrdersKanbanView& view, int columnIndex)
+    : KanbanDropTarget(view, columnIndex) {
+  set_name("kanban-closed-bar");
+  row_.set_border_width(10);
+  row_.pack_start(*boardLabel("Hoje", {"title-small", "bold"}), false, false);
+  auto chip = [this](Argb colour, Gtk::Label*& label) {
+    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    setWidgetStyle(*box, "* { background-color: " + argbToCss(colour, 30) +
+                             "; border-radius: 9999px; padding: 2px 10px; }");
+    label = boardLabel("", {"label-medium", "bold"});
+    label->set_margin_start(10);
+    label->set_margin_end(10);
+    label->set_margin_top(2);
+    label->set_margin_bottom(2);
+    box->add(*label);
+    box->set_valign(Gtk::ALIGN_CENTER);
+    row_.pack_start(*box, false, false);
+  };
+  chip(AppPalette::mutedGrey, finished_);
+  chip(AppPalette::error, cancelled_);
+  row_.pack_start(slot_, true, true);
+  showClosed_ = Gtk::make_managed<Gtk::Button>("Ver finalizados e cancelados");
+  showClosed_->get_style_context()->add_class("pdv-text");
+  showClosed_->signal_clicked().connect([this] { showClosedOrders(view_.container()); });
+  row_.pack_end(*showClosed_, false, false);
+  add(row_);
+  applyBorder();
+}
+
+void ClosedOrdersBar::setOrders(const BoardOrders& orders) {
+  const ClosedOrderCounts counts = closedOrderCounts(orders);
+  finished_->set_text(closedCountText(counts.finished, false));
+  cancelled_->set_text(closedCountText(counts.cancelled, true));
+}
+
+void ClosedOrdersBar::placeHint(Gtk::Widget* hint) {
+  if (hint) {
+    hint->set_hexpand(true);
+    slot_.pack_start(*hint, true, true);
+  }
+}
+
+// --- the view -----------------------------------------------------------------
+
+OrdersKanbanView::OrdersKanbanView(ProviderContainer& container, BoardCallbacks callbacks)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
+      container_(container),
+      callbacks_(std::move(callbacks)) {
+  set_name("orders-kanban");
+  set_border_width(16);
+  columns_.set_homogeneous(true);
+  pack_start(columns_, true, true);
+  const auto& columns = orderStatusColumns();
+  const auto closed = std::find_if(columns.begin(), columns.end(),
+                                   [](const KanbanColumn& column) { return column.closed; });
+  closedBar_ =
+      Gtk::make_managed<ClosedOrdersBar>(*this, static_cast<int>(closed - columns.begin()));
+  pack_start(*closedBar_, false, false);
+  show_all();
+}
+
+OrdersKanbanView::~OrdersKanbanView() {}
+
+KanbanColumnWidget* OrdersKanbanView::column(int index) {
+  auto it = columnWidgets_.find(index);
+  return it == columnWidgets_.end() ? nullptr : it->second;
+}
+
+std::vector<int> OrdersKanbanView::shownColumns() const {
+  std::vector<int> shown;
+  for (const auto& [index, widget] : columnWidgets_) {
+    shown.push_back(index);
+  }
+  return shown;
+}
+
+OrderCard* OrdersKanbanView::cardFor(const std::string& orderId) {
+  auto it = cards_.find(orderId);
+  return it == cards_.end() ? nullptr : it->second;
+}
+
+void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
+  const std::vector<int> wanted = kanbanColumnIndexes(grouped);
+  // Columns no longer shown go; their cards were moved out by fillColumn
+  // or are dropped below.
+  std::set<std::string> seen;
+  for (const auto& [index, orders] : grouped) {
+    if (!orderStatusColumns().at(index).closed) {
+      for (const auto& order : orders) {
+        seen.insert(order->id);
+      }
+    }
+  }
+  for (auto it = cards_.begin(); it != cards_.end();) {
+    if (!seen.contains(it->first) && !(dragging_ && dragging_->id == it->first)) {
+      discardWidget(it->second);
+      it = cards_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = columnWidgets_.begin(); it != columnWidgets_.end();) {
+    if (std::find(wanted.begin(), wanted.end(), it->first) == wanted.end()) {
+      // Keep the cards of a column that goes: another column takes them.
+      for (Gtk::Widget* child : it->second->list().get_children()) {
+        if (auto* card = dynamic_cast<OrderCard*>(child);
+            card && cards_.contains(card->order().id)) {
+          detachKanbanCard(*card);
+        }
+      }
+      discardWidget(it->second);
+      it = columnWidgets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int index : wanted) {
+    if (!columnWidgets_.contains(index)) {
+      auto* widget = Gtk::make_managed<KanbanColumnWidget>(*this, index);
+      columnWidgets_[index] = widget;
+      columns_.pack_start(*widget, true, true);
+      widget->setDragged(dragging_);
+    }
+  }
+  int position = 0;
+  for (int index : wanted) {
+    columns_.reorder_child(*columnWidgets_[index], position++);
+    auto found = grouped.find(index);
+    columnWidgets_[index]->setOrders(found == grouped.end() ? BoardOrders{} : found->second);
+  }
+  auto closed = grouped.find(closedBar_->columnIndex());
+  closedBar_->setOrders(closed == grouped.end() ? BoardOrders{} : closed->second);
+  columns_.show_all();
+}
+
+OrderCard* OrdersKanbanView::cardOf(const std::shared_ptr<OrderModel>& order) {
+  if (OrderCard* card = cardFor(order->id)) {
+    if (!(card->order().updatedAt == order->updatedAt &&
+          card->order().statusCurrent == order->statusCurrent)) {
+      card->setOrder(*order);
+    }
+    return card;
+  }
+  OrderCardOptions options;
+  const std::string id = order->id;
+  options.onTap = [this, id] {
+    if (OrderCard* card = cardFor(id); card && callbacks_.onOrderTap) {
+      callbacks_.onOrderTap(card->order());
+    }
+  };
+  options.onQuickAction = callbacks_.onQuickAction;
+  auto* card = Gtk::make_managed<OrderCard>(container_, *order, std::move(options));
+  card->set_name("order-card-" + id);
+  attachDragSource(*card);
+  cards_[id] = card;
+  return card;
+}
+
+void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOrders& orders) {
+  // Take the kept cards out without deleting them; the rest is rebuilt.
+  for (Gtk::Widget* child : list.get_children()) {
+    auto* card = dynamic_cast<OrderCard*>(child);
+    if (card && cards_.contains(card->order().id) && cards_[card->order().id] == card) {
+      detachKanbanCard(*card);
+    } else {
+      discardWidget(child);
+    }
+  }
+  const CourierRoutesById& routes = container_.read(courierRoutesOnBoardProvider);
+  for (KanbanEntry& entry :
+       kanbanColumnEntries(orderStatusColumns().at(columnIndex), orders, routes)) {
+    switch (entry.kind) {
+      case KanbanEntry::Kind::heading:
+        list.pack_start(*kanbanHeading(entry.heading), false, false);
+        break;
+      case KanbanEntry::Kind::route: {
+        // The route's stops under a heading with the courier's name.
+        const std::string name = entry.route->route.courierName.empty()
+                                     ? std::string("Rota")
+                                     : "Rota · " + entry.route->route.courierName;
+        Gtk::Widget* heading = kanbanHeading(name);
+        heading->set_name("route-" + entry.route->route.id);
+        list.pack_start(*heading, false, false);
+        for (const auto& order : entry.route->orders) {
+          OrderCard* card = cardOf(order);
+          detachKanbanCard(*card);
+          list.pack_start(*card, false, false);
+        }
+        break;
+      }
+      case KanbanEntry::Kind::order: {
+        OrderCard* card = cardOf(entry.order);
+        detachKanbanCard(*card);
+        list.pack_start(*card, false, false);
+        break;
+      }
+    }
+  }
+}
+
+bool OrdersKanbanView::canDrag(const OrderModel& order) {
+  if (container_.read(routeSelectionProvider).active ||
+      container_.read(orderActionLockProvider).contains(order.id)) {
+    return false;
+  }
+  return !orderQuickActions(order, boardTrackerEnabled(container_, order)).empty();
+}
+
+std::optional<OrderQuickAction> OrdersKanbanView::dropActionFor(const OrderModel& order,
+                                                                int columnIndex) {
+  return orderDropAction(order, orderStatusColumns().at(columnIndex).statuses,
+                         boardTrackerEnabled(container_, order));
+}
+
+void OrdersKanbanView::setDragging(std::optional<OrderModel> order) {
+  dragging_ = std::move(order);
+  for (auto& [index, widget] : columnWidgets_) {
+    widget->setDragged(dragging_);
+  }
+  closedBar_->setDragged(dragging_);
+}
+
+void OrdersKanbanView::drop(int columnIndex) {
+  if (!dragging_) {
+    return;
+  }
+  const OrderModel order = *dragging_;
+  if (std::optional<OrderQuickAction> action = dropActionFor(order, columnIndex);
+      action && callbacks_.onQuickAction) {
+    callbacks_.onQuickAction(order, *action);
+  }
+}
+
+void OrdersKanbanView::attachDragSource(OrderCard& card) {
+  struct Press {
+    bool down = false;
+    double startX = 0;
+    double startY = 0;
+    int localX = 0;
+    int localY = 0;
+  };
+  auto press = std::make_shared<Press>();
+  card.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_RELEASE_MASK);
+  OrderCard* raw = &card;
+  card.signal_button_press_event().connect(
+      [press](GdkEventButton* event) {
+        if (event->button == 1 && event->type == GDK_BUTTON_PRESS) {
+          *press = {true, event->x_root, event->y_root, static_cast<int>(event->x),
+                    static_cast<int>(event->y)};
+        }
+        return false;
+      },
+      false);
+  card.signal_button_release_event().connect(
+      [press](GdkEventButton*) {
+        press->down = false;
+        return false;
+      },
+      false);
+  card.signal_motion_notify_event().connect([this, press, raw](GdkEventMotion* event) {
+    if (!press->down || !cardDragStarts(event->x_root - press->startX)) {
+      return false;
+    }
+    press->down = false;
+    if (!canDrag(raw->order())) {
+      return false;
+    }
+    auto targets = Gtk::TargetList::create(kanbanTargets());
+    targets_.push_back(targets);
+    gtk_drag_begin_with_coordinates(GTK_WIDGET(raw->gobj()), targets->gobj(), GDK_ACTION_MOVE, 1,
+                                    reinterpret_cast<GdkEvent*>(event), press->localX,
+                                    press->localY);
+    return true;
+  });
+  card.signal_drag_begin().connect(
+      [this, press, raw](const Glib::RefPtr<Gdk::DragContext>& context) {
+        // The feedback is the card as drawn now, anchored where it was grabbed.
+        auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, raw->get_allocated_width(),
+                                                   raw->get_allocated_height());
+        auto cr = Cairo::Context::create(surface);
+        gtk_widget_draw(GTK_WIDGET(raw->gobj()), cr->cobj());
+        cairo_surface_set_device_offset(surface->cobj(), -press->localX, -press->localY);
+        gtk_drag_set_icon_surface(context->gobj(), surface->cobj());
+        raw->set_opacity(0.4);
+        setDragging(raw->order());
+      });
+  card.signal_drag_end().connect([this, raw](const Glib::RefPtr<Gdk::DragContext>&) {
+    raw->set_opacity(1);
+    setDragging(std::nullopt);
+    targets_.clear();
+  });
+}
+
+}  // namespace pdv

@@ -1,0 +1,316 @@
+// The orders board on a real window over the real order store: the kanban
+// with its columns and cards, dragging a card with the real pointer (XTest)
+// onto another column, the list and cards views, the filter panel and the
+// search field.
+
+#include "pdv/pages/board/dashboard_page.h"
+
+#include <gtest/gtest.h>
+
+#include "core/models/order/status_history_factory.h"
+#include "pdv/board/orders_filters.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/pages/board/orders_filter_panel.h"
+#include "pdv/pages/board/orders_list_views.h"
+#include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/pdv/workflow/support/order_store_fixture.h"
+#include "tests/pdv/workflow/support/recording_ports.h"
+
+namespace pdv {
+namespace dashboard_page_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The ports the board's actions report through, built before the fixture.
+struct BoardPorts {
+  pdv::testing::RecordingPorts ports_;
+
+  std::vector<Override> boardOverrides() const {
+    std::vector<Override> list = ports_.overrides();
+    list.push_back(
+        overrideWithValue(preferencesServiceProvider,
+                          std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
+    // No courier service here: no routes on the board.
+    list.push_back(overrideWithValue(courierRoutesOnBoardProvider, CourierRoutesById{}));
+    return list;
+  }
+};
+
+class DashboardPageTest : protected BoardPorts, public test::EditorFixture {
+ protected:
+  DashboardPageTest() : EditorFixture(boardOverrides()) {
+    time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
+    time_.setNowUtc(test::kWorkflowNow);
+  }
+
+  // A paid order of the fixed day, built from the workflow's delivered order.
+  static OrderModel boardOrder(const std::string& id, const std::string& control,
+                               const std::string& status, const std::string& type,
+                               std::int64_t cents, const std::string& customer = {}) {
+    OrderModel order = test::deliveredOrder(id, control, cents);
+    order.statusCurrent = status;
+    order.type = type;
+    order.statusHistory = std::vector<StatusHistory>{
+        StatusHistoryFactory::create(status, test::kWorkflowNow - 25min)};
+    order.items.front().product.name = "X-Burguer";
+    if (customer.empty()) {
+      order.customer.reset();
+    } else {
+      order.customer->name = customer;
+    }
+    if (type != "delivery") {
+      order.shippingAddress.reset();
+      order.freight.reset();
+    }
+    order.createdAt = test::kWorkflowNow - 30min;
+    order.updatedAt = order.createdAt;
+    return order;
+  }
+
+  void seedOrders() {
+    const std::vector<OrderModel> orders{
+        boardOrder("o-new", "101", "open", "balcony", 2490, "Bruno Lima"),
+        boardOrder("o-prep", "102", "processing", "delivery", 5190, "Ana Maria Souza"),
+        boardOrder("o-prep2", "103", "pending", "balcony", 1890),
+        boardOrder("o-ready", "104", "ready", "takeout", 990, "Carla"),
+        boardOrder("o-out", "105", "delivery", "delivery", 7400, "Diego Alves"),
+        boardOrder("o-done", "106", "finished", "table", 3300),
+        boardOrder("o-cancel", "107", "canceled", "balcony", 1500),
+    };
+    for (const OrderModel& order : orders) {
+      registry_->orders.upsert(order);
+    }
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+    settle();
+  }
+
+  DashboardPage& openBoard(int width = 1280, int height = 800) {
+    page_ = Gtk::manage(new DashboardPage(container_));
+    host_->setPages(*page_);
+    showInWindow(*host_, width, height);
+    settle();
+    return *page_;
+  }
+
+  // The real pointer (XTest): one xdotool step, then the loop runs.
+  void pointer(std::vector<std::string> steps) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    int status = -1;
+    Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);
+    EXPECT_EQ(status, 0) << steps.front();
+    settle();
+  }
+  std::pair<int, int> screenPoint(Gtk::Widget& widget, int x, int y) {
+    int inTopX = 0;
+    int inTopY = 0;
+    EXPECT_TRUE(widget.translate_coordinates(*widget.get_toplevel(), x, y, inTopX, inTopY));
+    int originX = 0;
+    int originY = 0;
+    widget.get_toplevel()->get_window()->get_origin(originX, originY);
+    return {originX + inTopX, originY + inTopY};
+  }
+  void moveTo(std::pair<int, int> point) {
+    pointer({"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second)});
+  }
+
+  DashboardPage* page_ = nullptr;
+};
+
+TEST_F(DashboardPageTest, KanbanShowsColumnsCardsAndTheClosedBar) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  OrdersKanbanView* kanban = page.kanban();
+  ASSERT_NE(kanban, nullptr);
+  EXPECT_EQ(kanban->shownColumns(), (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(kanban->column(2)->countLabel().get_text(), "2");
+  ASSERT_NE(kanban->cardFor("o-prep"), nullptr);
+  EXPECT_EQ(kanban->cardFor("o-prep")->get_parent(), &kanban->column(2)->list());
+  EXPECT_EQ(kanban->closedBar().finishedChip().get_text(), "1 finalizado");
+  EXPECT_EQ(kanban->closedBar().cancelledChip().get_text(), "1 cancelado");
+  const std::vector<std::string> shown = texts(page);
+  for (const char* text : {"Novos", "Em preparo", "Prontos", "Em entrega", "Hoje", "Novo Pedido",
+                           "Para retirar · 1", "Ana Maria Souza", "#102"}) {
+    EXPECT_TRUE(contains(shown, text)) << text;
+  }
+  EXPECT_FALSE(contains(shown, "Agendados"));
+  EXPECT_TRUE(unresolvedIcons(page).empty());
+  screenshot("board_kanban");
+}
+
+TEST_F(DashboardPageTest, DraggingACardSidewaysOntoTheNextColumnMovesTheOrder) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  OrdersKanbanView* kanban = page.kanban();
+  ASSERT_NE(kanban, nullptr);
+  OrderCard* card = kanban->cardFor("o-prep");
+  ASSERT_NE(card, nullptr);
+  const auto grab = screenPoint(*card, 40, 20);
+
+  // 10 px sideways and 100 px down is no drag.
+  moveTo(grab);
+  pointer({"mousedown", "1"});
+  moveTo({grab.first + 10, grab.second + 100});
+  EXPECT_FALSE(kanban->dragging().has_value());
+  pointer({"mouseup", "1"});
+
+  // 25 px sideways picks the card up; the targets that accept it light up.
+  moveTo(grab);
+  pointer({"mousedown", "1"});
+  moveTo({grab.first + 12, grab.second + 2});
+  moveTo({grab.first + 25, grab.second + 4});
+  ASSERT_TRUE(kanban->dragging().has_value());
+  EXPECT_EQ(kanban->dragging()->id, "o-prep");
+  EXPECT_EQ(kanban->column(3)->action(), OrderQuickAction::ready);
+  EXPECT_EQ(kanban->column(4)->action(), OrderQuickAction::dispatch);
+  EXPECT_FALSE(kanban->column(0)->action().has_value());
+  EXPECT_FALSE(kanban->closedBar().action().has_value());
+  Gtk::Widget& ready = *kanban->column(3);
+  const auto target =
+      screenPoint(ready, ready.get_allocated_width() / 2, ready.get_allocated_height() / 2);
+  moveTo({target.first - 20, target.second});
+  moveTo(target);
+  EXPECT_TRUE(kanban->column(3)->hovering());
+  screenshot("board_kanban_dragging");
+  pointer({"mouseup", "1"});
+  test::pumpUntil([this] { return registry_->orders.getById("o-prep")->statusCurrent == "ready"; },
+                  3s);
+
+  EXPECT_EQ(registry_->orders.getById("o-prep")->statusCurrent, "ready");
+  EXPECT_FALSE(kanban->dragging().has_value());
+  bool queued = false;
+  for (const auto& item : queue_->itemsOf(ResourceType::orders)) {
+    queued = queued || item.record.at("id").as_string() == "o-prep";
+  }
+  EXPECT_TRUE(queued);
+  EXPECT_EQ(ports_.toasts->messages(), std::vector<std::string>{"Pedido #102 movido para pronto!"});
+  settle();
+  // Same card, now in the ready column.
+  ASSERT_NE(page.kanban(), nullptr);
+  EXPECT_EQ(page.kanban()->cardFor("o-prep"), card);
+  EXPECT_EQ(card->get_parent(), &page.kanban()->column(3)->list());
+  screenshot("board_kanban_after_drop");
+}
+
+TEST_F(DashboardPageTest, ANewOrderCannotBePickedUp) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  ASSERT_NE(page.kanban(), nullptr);
+  OrderCard* card = page.kanban()->cardFor("o-new");
+  ASSERT_NE(card, nullptr);
+  const auto grab = screenPoint(*card, 40, 20);
+  moveTo(grab);
+  pointer({"mousedown", "1"});
+  moveTo({grab.first + 30, grab.second});
+  moveTo({grab.first + 60, grab.second});
+  EXPECT_FALSE(page.kanban()->dragging().has_value());
+  pointer({"mouseup", "1"});
+}
+
+TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  page.toolbar().viewModes().button(OrdersViewMode::list).clicked();
+  settle();
+  auto* table = dynamic_cast<OrdersTableView*>(page.currentView());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rows().size(), 7U);  // the day's closed orders too
+  const std::vector<std::string> shown = texts(page);
+  for (const char* text : {"CLIENTE", "AÇÕES", "Pedido Balcão", "Total", "Em preparo"}) {
+    EXPECT_TRUE(contains(shown, text)) << text;
+  }
+  screenshot("board_list");
+
+  page.toolbar().viewModes().button(OrdersViewMode::cards).clicked();
+  settle();
+  auto* cards = dynamic_cast<OrdersCardsView*>(page.currentView());
+  ASSERT_NE(cards, nullptr);
+  EXPECT_NE(cards->cardFor("o-out"), nullptr);
+  EXPECT_EQ(cards->perRow(), 4);
+  screenshot("board_cards");
+
+  // Tapping a row opens the order in the editor.
+  page.toolbar().viewModes().button(OrdersViewMode::list).clicked();
+  settle();
+  table = dynamic_cast<OrdersTableView*>(page.currentView());
+  ASSERT_NE(table, nullptr);
+  pointAt(*table->rows().front(), 30, 10, true);
+  EXPECT_EQ(ports_.navigation->locations.size(), 1U);
+}
+
+TEST_F(DashboardPageTest, FilterPanelChipsApplyAtOnceAndClearKeepsTheSearch) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  container_.read(ordersFiltersProvider.notifier()).setSearchQuery("ana");
+  settle();
+  EXPECT_FALSE(page.toolbar().filterBadge().has_value());
+  page.toolbar().filterButton().clicked();
+  settle();
+  time_.advance(400ms);
+  settle();
+  auto* panel = dynamic_cast<OrdersFilterPanel*>(findByName(*window_, "orders-filter-panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->subtitle().get_text(), "Nenhum filtro ativo");
+  EXPECT_FALSE(panel->clearButton().get_sensitive());
+  ASSERT_NE(panel->chip("iFood"), nullptr);
+  panel->chip("iFood")->clicked();
+  settle();
+  panel->chip("Pix")->clicked();
+  settle();
+  EXPECT_EQ(panel->subtitle().get_text(), "2 grupos ativos");
+  EXPECT_TRUE(panel->clearButton().get_sensitive());
+  EXPECT_EQ(page.toolbar().filterBadge(), "2");
+  EXPECT_TRUE(contains(texts(page), "Nenhum pedido encontrado"));
+  screenshot("board_filter_panel");
+  panel->clearButton().clicked();
+  settle();
+  EXPECT_EQ(container_.read(ordersFiltersProvider).activeFilterCount(), 0);
+  EXPECT_EQ(container_.read(ordersFiltersProvider).searchQuery, "ana");
+  EXPECT_FALSE(page.toolbar().filterBadge().has_value());
+}
+
+TEST_F(DashboardPageTest, SearchWaitsForTheTypingToStopAndClearAppliesAtOnce) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  OrdersSearchField& search = page.toolbar().search();
+  EXPECT_EQ(search.get_placeholder_text(), "Buscar por cliente, mesa ou #nº (ex.: #1,2,3)");
+  search.set_text("ab");
+  time_.advance(200ms);
+  search.set_text("abc");
+  time_.advance(399ms);
+  settle();
+  EXPECT_EQ(container_.read(ordersFiltersProvider).searchQuery, "");
+  time_.advance(1ms);
+  settle();
+  EXPECT_EQ(container_.read(ordersFiltersProvider).searchQuery, "abc");
+  EXPECT_TRUE(contains(texts(page), "Nenhum pedido encontrado"));
+
+  search.set_text("ab");
+  search.clearSearch();
+  EXPECT_FALSE(search.pending());
+  EXPECT_EQ(container_.read(ordersFiltersProvider).searchQuery, "");
+  time_.advance(1s);
+  EXPECT_EQ(container_.read(ordersFiltersProvider).searchQuery, "");
+}
+
+TEST_F(DashboardPageTest, EmptyBoardAndSortAndNewOrder) {
+  DashboardPage& page = openBoard();
+  EXPECT_TRUE(contains(texts(page), "Nenhum pedido"));
+  EXPECT_EQ(page.toolbar().sortButton().get_tooltip_text(), "Mais recentes primeiro");
+  page.toolbar().sortButton().clicked();
+  settle();
+  EXPECT_EQ(page.toolbar().sortButton().get_tooltip_text(), "Mais antigos primeiro");
+  page.newOrderButton().clicked();
+  page.newOrderButton().clicked();
+  settle();
+  EXPECT_EQ(tabs().tabs.size(), 2U);
+  ASSERT_EQ(ports_.navigation->locations.size(), 2U);
+  EXPECT_EQ(ports_.navigation->locations.back(), "/orders/new/" + *tabs().activeId);
+  page.toolbar().historyButton().clicked();
+  EXPECT_EQ(ports_.navigation->locations.back(), "/dashboard/history");
+}
+
+}  // namespace
+}  // namespace dashboard_page_test
+}  // namespace pdv
