@@ -39,6 +39,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);
   registerConfiguratorEntries(registry);
+  registerComboGroupEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -114,5 +114,7 @@ void registerCourierEntries(ProbeRegistry& registry);
 // The product configurator's sections: slot layout rules, add-on search,
 // composition group cards, complements, flavour chips, header and button.
 void registerConfiguratorEntries(ProbeRegistry& registry);
+// The combo configurator's group rules.
+void registerComboGroupEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -6,6 +6,7 @@
 #include "core/utils/quantity_utils.h"
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"
+#include "pdv/pages/order_editor/combo/combo_screen.h"
 #include "pdv/pages/order_editor/divider/divider_screen.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "ui/widgets/state_panels.h"
@@ -22,6 +23,7 @@ struct CartRow {
   std::int64_t totalCents = 0;
   std::optional<std::size_t> singleIndex;  // a plain line: its index
   std::string dividerCode;                 // a divided item: its group code
+  std::string comboCode;                   // a combo: its group code
 };
 
 // The rows of the list: new lines first, a combo and a divided item once,
@@ -39,6 +41,7 @@ std::vector<CartRow> rowsOf(const std::vector<OrderItem>& items) {
       if (!combos.insert(line.combo->code).second) {
         continue;
       }
+      row.comboCode = line.combo->code;
       for (const OrderItem& member : items) {
         if (member.combo && member.combo->code == line.combo->code) {
           row.totalCents += member.totalPriceCents;
@@ -169,6 +172,14 @@ void CartPanel::update() {
       edit->signal_clicked().connect([this, code] { editDividedItem(code); });
       line->pack_start(*edit, Gtk::PACK_SHRINK);
     }
+    if (!readOnly_ && !row.comboCode.empty()) {
+      auto* edit = editorIconButton("document-edit-symbolic", "Editar", 16);
+      edit->set_name("cart-edit-combo-" + row.comboCode);
+      const std::string code = row.comboCode;
+      edit->signal_clicked().connect(
+          [this, code] { editCombo(this, alive_.guard(), code).detach(); });
+      line->pack_start(*edit, Gtk::PACK_SHRINK);
+    }
     auto* label = editorLabel(text, {"body-medium"});
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     label->set_hexpand(true);
@@ -210,6 +221,26 @@ Task<void> CartPanel::editDivided(CartPanel* self, AliveToken::Guard guard, std:
   }
   self->container_.read(orderTabProvider(self->tabId_).notifier())
       .replaceDividerGroup(code, std::move(*lines));
+}
+
+Task<void> CartPanel::editCombo(CartPanel* self, AliveToken::Guard guard, std::string code) {
+  std::vector<OrderItem> group;
+  for (const OrderItem& item : self->container_.read(orderTabProvider(self->tabId_)).items) {
+    if (item.combo && item.combo->code == code) {
+      group.push_back(item);
+    }
+  }
+  if (group.empty()) {
+    co_return;
+  }
+  Task<std::optional<std::vector<OrderItem>>> editing =
+      ComboScreen::editGroup(*self, self->container_, std::move(group));
+  std::optional<std::vector<OrderItem>> lines = co_await editing;
+  if (!guard.alive() || !lines || lines->empty()) {
+    co_return;
+  }
+  self->container_.read(orderTabProvider(self->tabId_).notifier())
+      .replaceComboGroup(code, std::move(*lines));
 }
 
 std::vector<std::string> CartPanel::rowTexts() const {

@@ -33,6 +33,7 @@ class CartPanel : public Gtk::Box {
  private:
   void update();
   static Task<void> editDivided(CartPanel* self, AliveToken::Guard guard, std::string code);
+  static Task<void> editCombo(CartPanel* self, AliveToken::Guard guard, std::string code);
 
   ProviderContainer& container_;
   std::string tabId_;
