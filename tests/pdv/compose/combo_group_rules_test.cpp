@@ -109,17 +109,20 @@ TEST(ComboGroupRules, SurchargesOfOptionsPathsAndUnits) {
   EXPECT_EQ(comboPathExtraCents(path, {a, c}), 150);
   EXPECT_EQ(comboPathExtraCents(path, {}), 0);
 
-  // A unit of the 300 ml variation: the snapshot names the parent product and
-  // the grid entry, the catalog gives the variation id.
-  OrderItem unit = unitLine("suco-300", 990, 1, 990);
-  unit.product.parentId = "suco";
+  // A unit of the 300 ml variation: the snapshot names the product and the
+  // grid entry, the catalog gives the variation id.
+  OrderItem unit = unitLine("suco", 990, 1, 990);
   unit.product.gridId = "grid-size";
   unit.product.gridVariationId = "gv-300";
   EXPECT_EQ(comboUnitExtraCents(byVariation, unit, {suco}), 200);
   EXPECT_EQ(comboUnitExtraCents(group("g", 1, 1, {{"suco", 100}}), unit, {suco}), 100)
-      << "only the parent's option";
+      << "only the product's option";
   EXPECT_EQ(comboUnitExtraCents(byVariation, unit, {}), 300)
-      << "without the catalog the variation is unknown: the parent's option";
+      << "without the catalog the variation is unknown: the product's option";
+  OrderItem child = unitLine("suco-300", 990, 1, 990);
+  child.product.parentId = "suco";
+  EXPECT_EQ(comboUnitExtraCents(group("g", 1, 1, {{"suco", 100}}), child, {}), 100)
+      << "the parent's option";
 
   const std::vector<ComboItem> groups{byVariation, group("h", 0, 2, {{"p", 50}})};
   ComboPositionsById positions{{"g", {unit}}, {"h", row(2, 2)}};

@@ -309,7 +309,7 @@ Gtk::Widget* ComboGroupSection::optionName(const ComboOption& option, std::int64
   texts->pack_start(*name, Gtk::PACK_SHRINK);
   const std::int64_t extra = comboOptionExtraCents(inputs_.group, option.product);
   if (extra > 0) {
-    texts->pack_start(*editorLabel("+" + CurrencyUtils::format(extra), {"body-small", "pdv-price"}),
+    texts->pack_start(*editorLabel("+" + CurrencyUtils::format(extra), {"pdv-combo-extra"}),
                       Gtk::PACK_SHRINK);
   }
   part->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
@@ -453,7 +453,7 @@ Gtk::Widget* comboAlternativesSection(const ComboAlternativesInputs& inputs) {
     const auto extra = inputs.pathExtraCents.find(alternative.id);
     if (extra != inputs.pathExtraCents.end() && extra->second > 0) {
       texts->pack_start(
-          *editorLabel(comboPathChipPrice(extra->second), {"body-small", "pdv-price"}),
+          *editorLabel(comboPathChipPrice(extra->second), {"pdv-combo-extra"}),
           Gtk::PACK_SHRINK);
     }
     chip->add(*texts);

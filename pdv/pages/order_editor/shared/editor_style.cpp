@@ -145,6 +145,8 @@ std::string editorCss(const ThemeData& t) {
   css << ".pdv-combo-warning, .pdv-combo-warning image { color: " << argbToCss(AppPalette::error)
       << "; font-weight: 600; }\n";
   css << ".pdv-combo-thumb { border-radius: 8px; }\n";
+  css << ".pdv-combo-extra { color: " << accent << "; font-size: 12px; font-weight: 600; }\n";
+  css << ".pdv-config-row button:disabled { opacity: 0.35; }\n";
   css << ".pdv-section-title { font-size: 16px; font-weight: 700; color: " << t.onSurface
       << "; }\n";
   css << ".pdv-cart-bar { background-color: " << t.surfaceContainer
