@@ -30,11 +30,7 @@ OrderItem comboUnitFromLine(const OrderItem& line) {
       cents::add(line.product.priceCents, ComplementQuantity::itemExtrasCents(line));
   OrderItem unit(line.id, line.product, 1, price, price, line.createdAt, line.updatedAt);
   unit.complements = line.complements;
-  unit.observation = line.observation;
-  unit.compositions = line.compositions;
-  unit.compositionsGrouped = line.compositionsGrouped;
-  unit.questions = line.questions;
-  unit.enableServiceCharge = line.enableServiceCharge;
+  copyComboUnitChoices(line, unit);
   return unit;
 }
 

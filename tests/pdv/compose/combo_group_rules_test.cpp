@@ -15,21 +15,7 @@ using test::unitLine;
 ComboItem group(std::string id, std::optional<std::int64_t> min, std::optional<std::int64_t> max,
                 std::vector<std::pair<std::string, std::int64_t>> options = {},
                 std::optional<std::int64_t> alternative = {}) {
-  ComboItem g;
-  g.id = id;
-  g.name = "Grupo " + id;
-  g.minValue = min;
-  g.maxValue = max;
-  g.alternativeGroup = alternative;
-  g.isActive = true;
-  for (auto& [productId, extra] : options) {
-    ComboItemOption o;
-    o.id = "opt-" + productId;
-    o.productId = productId;
-    o.extraPriceCents = extra;
-    g.options.push_back(std::move(o));
-  }
-  return g;
+  return test::makeComboGroup(std::move(id), min, max, std::move(options), alternative);
 }
 
 ComboPositions row(std::size_t size, std::size_t filled, const std::string& product = "p") {

@@ -15,14 +15,7 @@ using test::unitLine;
 
 ComboItem group(std::string id, std::optional<std::int64_t> min, std::optional<std::int64_t> max,
                 std::optional<std::int64_t> alternative = {}) {
-  ComboItem g;
-  g.id = id;
-  g.name = "Grupo " + id;
-  g.minValue = min;
-  g.maxValue = max;
-  g.alternativeGroup = alternative;
-  g.isActive = true;
-  return g;
+  return test::makeComboGroup(std::move(id), min, max, {}, alternative);
 }
 
 ComboModel comboOf(std::vector<ComboItem> groups) {

@@ -452,9 +452,8 @@ Gtk::Widget* comboAlternativesSection(const ComboAlternativesInputs& inputs) {
                       Gtk::PACK_SHRINK);
     const auto extra = inputs.pathExtraCents.find(alternative.id);
     if (extra != inputs.pathExtraCents.end() && extra->second > 0) {
-      texts->pack_start(
-          *editorLabel(comboPathChipPrice(extra->second), {"pdv-combo-extra"}),
-          Gtk::PACK_SHRINK);
+      texts->pack_start(*editorLabel(comboPathChipPrice(extra->second), {"pdv-combo-extra"}),
+                        Gtk::PACK_SHRINK);
     }
     chip->add(*texts);
     // Announced as one of a group of mutually exclusive buttons, with its state.

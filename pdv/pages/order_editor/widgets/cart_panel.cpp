@@ -177,7 +177,7 @@ void CartPanel::update() {
       edit->set_name("cart-edit-combo-" + row.comboCode);
       const std::string code = row.comboCode;
       edit->signal_clicked().connect(
-          [this, code] { editCombo(this, alive_.guard(), code).detach(); });
+          [this, code] { editGroup(this, alive_.guard(), code, true).detach(); });
       line->pack_start(*edit, Gtk::PACK_SHRINK);
     }
     auto* label = editorLabel(text, {"body-medium"});
@@ -200,13 +200,15 @@ void CartPanel::update() {
 }
 
 void CartPanel::editDividedItem(const std::string& code) {
-  editDivided(this, alive_.guard(), code).detach();
+  editGroup(this, alive_.guard(), code, false).detach();
 }
 
-Task<void> CartPanel::editDivided(CartPanel* self, AliveToken::Guard guard, std::string code) {
+Task<void> CartPanel::editGroup(CartPanel* self, AliveToken::Guard guard, std::string code,
+                                bool combo) {
   std::vector<OrderItem> group;
   for (const OrderItem& item : self->container_.read(orderTabProvider(self->tabId_)).items) {
-    if (item.divider && item.divider->code == code) {
+    if (combo ? (item.combo && item.combo->code == code)
+              : (item.divider && item.divider->code == code)) {
       group.push_back(item);
     }
   }
@@ -214,33 +216,18 @@ Task<void> CartPanel::editDivided(CartPanel* self, AliveToken::Guard guard, std:
     co_return;
   }
   Task<std::optional<std::vector<OrderItem>>> editing =
-      DividerScreen::editGroup(*self, self->container_, std::move(group));
+      combo ? ComboScreen::editGroup(*self, self->container_, std::move(group))
+            : DividerScreen::editGroup(*self, self->container_, std::move(group));
   std::optional<std::vector<OrderItem>> lines = co_await editing;
   if (!guard.alive() || !lines || lines->empty()) {
     co_return;
   }
-  self->container_.read(orderTabProvider(self->tabId_).notifier())
-      .replaceDividerGroup(code, std::move(*lines));
-}
-
-Task<void> CartPanel::editCombo(CartPanel* self, AliveToken::Guard guard, std::string code) {
-  std::vector<OrderItem> group;
-  for (const OrderItem& item : self->container_.read(orderTabProvider(self->tabId_)).items) {
-    if (item.combo && item.combo->code == code) {
-      group.push_back(item);
-    }
+  DraftOrderNotifier& draft = self->container_.read(orderTabProvider(self->tabId_).notifier());
+  if (combo) {
+    draft.replaceComboGroup(code, std::move(*lines));
+  } else {
+    draft.replaceDividerGroup(code, std::move(*lines));
   }
-  if (group.empty()) {
-    co_return;
-  }
-  Task<std::optional<std::vector<OrderItem>>> editing =
-      ComboScreen::editGroup(*self, self->container_, std::move(group));
-  std::optional<std::vector<OrderItem>> lines = co_await editing;
-  if (!guard.alive() || !lines || lines->empty()) {
-    co_return;
-  }
-  self->container_.read(orderTabProvider(self->tabId_).notifier())
-      .replaceComboGroup(code, std::move(*lines));
 }
 
 std::vector<std::string> CartPanel::rowTexts() const {

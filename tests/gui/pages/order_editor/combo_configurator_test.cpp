@@ -34,13 +34,8 @@ ComboItemOption comboOptionFor(const std::string& productId, std::int64_t extra 
 ComboItem comboGroup(std::string id, std::string name, std::int64_t min, std::int64_t max,
                      std::vector<ComboItemOption> options,
                      std::optional<std::int64_t> alternative = {}) {
-  ComboItem group;
-  group.id = std::move(id);
+  ComboItem group = test::makeComboGroup(std::move(id), min, max, {}, alternative);
   group.name = std::move(name);
-  group.minValue = min;
-  group.maxValue = max;
-  group.alternativeGroup = alternative;
-  group.isActive = true;
   group.options = std::move(options);
   return group;
 }
@@ -51,17 +46,8 @@ class ComboConfiguratorTest : public test::EditorFixture {
   // Acompanhamento (Batata only), Molhos (six sachets, up to two), and a
   // drink path: Refrigerante or Suco (2,00 more).
   void seedCombo() {
-    CategoryModel lanches;
-    lanches.id = "cat-lanches";
-    lanches.tenantId = test::kTenant;
-    lanches.name = "Lanches";
-    lanches.position = 1;
-    CategoryModel outros = lanches;
-    outros.id = "cat-outros";
-    outros.name = "Outros";
-    outros.position = 2;
-    registry_->categories.upsert(lanches);
-    registry_->categories.upsert(outros);
+    registry_->categories.upsert(test::catalogCategory("cat-lanches", "Lanches", 1));
+    registry_->categories.upsert(test::catalogCategory("cat-outros", "Outros", 2));
     ProductModel burger = test::catalogProduct("burger", "X-Burguer", "cat-lanches", 2490, 1);
     burger.complementEnable = true;
     registry_->products.upsert(burger);
@@ -87,19 +73,8 @@ class ComboConfiguratorTest : public test::EditorFixture {
     extra.categoryIds = {"cat-lanches"};
     registry_->complements.upsert(extra);
 
-    ComboModel combo;
-    combo.id = "combo-1";
-    combo.tenantId = test::kTenant;
-    combo.name = "Combo Lanche";
+    ComboModel combo = test::catalogCombo("combo-1", "Combo Lanche", 3990);
     combo.description = "Lanche, batata e bebida";
-    combo.isActive = true;
-    combo.storeIds = {test::kStore};
-    ComboAvailability row;
-    row.id = "ca-1";
-    row.storeId = test::kStore;
-    row.priceCents = 3990;
-    row.isActive = true;
-    combo.availabilities = {row};
     combo.items = {
         comboGroup("lanche", "Lanche", 1, 1,
                    {comboOptionFor("burger"), comboOptionFor("bacon", 300)}),
