@@ -107,16 +107,7 @@ class ComboConfiguratorTest : public test::EditorFixture {
     }
   }
 
-  ProductDetailBottomBar* bar() {
-    ProductDetailBottomBar* last = nullptr;
-    visit(*host_, [&](Gtk::Widget& widget) {
-      if (auto* candidate = dynamic_cast<ProductDetailBottomBar*>(&widget);
-          candidate && candidate->get_mapped()) {
-        last = candidate;
-      }
-    });
-    return last;
-  }
+  ProductDetailBottomBar* bar() { return findLast<ProductDetailBottomBar>(*host_); }
 
   ComboGroupSection* section(const std::string& groupId) {
     return dynamic_cast<ComboGroupSection*>(findByName(*host_, "combo-section-" + groupId));

@@ -124,16 +124,7 @@ class ConfiguratorsTest : public test::EditorFixture {
     settle();
   }
 
-  ProductDetailBottomBar* bar() {
-    ProductDetailBottomBar* last = nullptr;
-    visit(*host_, [&](Gtk::Widget& widget) {
-      if (auto* candidate = dynamic_cast<ProductDetailBottomBar*>(&widget);
-          candidate && candidate->get_mapped()) {
-        last = candidate;
-      }
-    });
-    return last;
-  }
+  ProductDetailBottomBar* bar() { return findLast<ProductDetailBottomBar>(*host_); }
 
   void typeObservation(const std::string& text) {
     Gtk::TextView* view = nullptr;

@@ -215,6 +215,18 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
     return found;
   }
 
+  // The last mapped widget of type W under `root` (the topmost panel's).
+  template <class W>
+  static W* findLast(Gtk::Widget& root) {
+    W* last = nullptr;
+    visit(root, [&last](Gtk::Widget& widget) {
+      if (auto* candidate = dynamic_cast<W*>(&widget); candidate && widget.get_mapped()) {
+        last = candidate;
+      }
+    });
+    return last;
+  }
+
   static void visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
     fn(root);
     if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
