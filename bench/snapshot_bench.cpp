@@ -1,12 +1,13 @@
 // Snapshot files of a large tenant (20,000 orders, 5,000 products, 10,000
 // customers): the whole save and load through CacheSnapshotService, next to
-// their floors: a bare Boost.JSON parse of the same bytes for a load, and the
-// same bytes written atomically (write, fsync, rename, folder fsync) for a
-// save.
+// their floors: a bare Boost.JSON parse of the same bytes for a load, and a
+// bare serialisation of the same documents written atomically (write, fsync,
+// rename, folder fsync) for a save.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <unistd.h>
 
+#include <array>
 #include <boost/json.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,13 @@ LargeTenant& tenant() {
 void BM_SnapshotSaveAllGroups(benchmark::State& state) {
   auto& t = tenant();
   auto service = t.service(t.registry);
+  // The first save creates the files and grows the heap for the documents;
+  // every save after it replaces files and reuses that memory, which is what
+  // a running terminal does.
+  {
+    auto task = service->flushNow();
+    pdv::bench::runUntilReady(task);
+  }
   for (auto _ : state) {
     auto task = service->flushNow();
     pdv::bench::runUntilReady(task);
@@ -136,18 +144,38 @@ void BM_BareJsonParseOfTheSameFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJsonParseOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of a save: the same bytes written atomically, nothing more.
-void BM_BareAtomicWriteOfTheSameFiles(benchmark::State& state) {
+// The floor of a save: the same documents serialised straight into files
+// written atomically, nothing more.
+void writeDocument(const std::filesystem::path& file, const boost::json::value& document) {
+  pdv::writeFileAtomicallyFrom(file, [&document](const pdv::FileChunkSink& put) {
+    boost::json::serializer encoder;
+    encoder.reset(&document);
+    std::array<char, 64 * 1024> buffer;
+    while (!encoder.done()) {
+      put(encoder.read(buffer.data(), buffer.size()));
+    }
+  });
+}
+
+void BM_BareSerialiseAndAtomicWriteOfTheSameFiles(benchmark::State& state) {
   auto& t = tenant();
-  const std::vector<std::string> texts = savedGroupTexts(t);
+  std::vector<boost::json::value> documents;
+  for (const std::string& text : savedGroupTexts(t)) {
+    documents.push_back(boost::json::parse(text));
+  }
   const auto dir = t.dataDir / "bare";
   std::filesystem::create_directories(dir);
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    writeDocument(dir / (std::to_string(i) + ".json"), documents[i]);
+  }
   for (auto _ : state) {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      pdv::writeFileAtomically(dir / (std::to_string(i) + ".json"), texts[i]);
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      writeDocument(dir / (std::to_string(i) + ".json"), documents[i]);
     }
   }
 }
-BENCHMARK(BM_BareAtomicWriteOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareSerialiseAndAtomicWriteOfTheSameFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

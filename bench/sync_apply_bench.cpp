@@ -47,6 +47,7 @@ const std::vector<std::string>& frames() {
 }
 
 void BM_ParseFramesOnly(benchmark::State& state) {
+  frames();  // built once, outside every timed region
   for (auto _ : state) {
     std::size_t rows = 0;
     for (const std::string& text : frames()) {
@@ -65,6 +66,7 @@ void BM_ApplyFullPull(benchmark::State& state) {
       pdv::SyncConfig{.wsUrl = "ws://127.0.0.1:9/ws", .apiBaseUrl = "", .webPanelUrl = ""}, true,
       pdv::SyncClient::Dependencies{
           .scheduler = scheduler, .clock = clock, .preferences = nullptr, .jitter = nullptr});
+  frames();
   for (auto _ : state) {
     state.PauseTiming();
     pdv::StoreRegistry registry;
@@ -88,9 +90,11 @@ void BM_ApplyFullPull(benchmark::State& state) {
     orchestrator->initialize();
     state.ResumeTiming();
 
-    // Parse as the client does, then hand each frame to the orchestrator.
+    // Parse as the client does (the frame's data moves into the event), then
+    // hand each frame to the orchestrator.
     for (const std::string& text : frames()) {
-      client->syncDataEvents().emit(pdv::SyncEvent::fromJson(boost::json::parse(text).as_object()));
+      boost::json::value frame = boost::json::parse(text);
+      client->syncDataEvents().emit(pdv::SyncEvent::fromJson(std::move(frame.as_object())));
     }
     // Deliveries are posted: let them reach the apply chain, then wait for it.
     while (g_main_context_iteration(nullptr, FALSE)) {

@@ -1,6 +1,8 @@
+#include "base/memory/heap_arenas.h"
 #include "launcher/my_application.h"
 
 int main(int argc, char** argv) {
+  pdv::useOneHeapArena();
   g_autoptr(MyApplication) app = my_application_new();
   return g_application_run(G_APPLICATION(app), argc, argv);
 }

@@ -27,9 +27,15 @@ fs::path selfDir() {
   return fs::canonical("/proc/self/exe").parent_path();
 }
 
+// Each benchmark has its own folder: the first one's clean-up must not take
+// the second one's home away.
 struct TempHome {
-  fs::path dir = fs::temp_directory_path() / ("pdv-startup-bench-" + std::to_string(::getpid()));
-  TempHome() { fs::create_directories(dir); }
+  fs::path dir;
+  explicit TempHome(const std::string& tag)
+      : dir(fs::temp_directory_path() /
+            ("pdv-startup-bench-" + tag + "-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir);
+  }
   ~TempHome() { fs::remove_all(dir); }
 };
 
@@ -93,7 +99,7 @@ void runStartup(benchmark::State& state, const fs::path& program) {
     XCloseDisplay(display);
     return;
   }
-  TempHome home;
+  TempHome home(program.filename().string());
   // One unmeasured start fills the caches and the application's own folders,
   // so every measured start is a warm one.
   timeToFirstMap(display, program, home.dir);

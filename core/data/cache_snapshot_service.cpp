@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
+#include <boost/json/serializer.hpp>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "base/async/background.h"
@@ -30,31 +30,46 @@ std::filesystem::path withSuffix(std::filesystem::path path, std::string_view su
   return path;
 }
 
-// Worker: encodes a group and puts it on disk beside the previous file.
+// Worker: encodes a group straight into its file beside the previous one;
+// the text of a large group is never held whole in memory.
 void encodeAndWrite(const std::filesystem::path& file, const boost::json::object& snapshot,
                     const std::function<void(const std::filesystem::path&)>& beforeRename) {
-  const std::string text = boost::json::serialize(snapshot);
   std::filesystem::create_directories(file.parent_path());
-  writeFileAtomically(file, text, beforeRename);
+  writeFileAtomicallyFrom(
+      file,
+      [&snapshot](const FileChunkSink& put) {
+        boost::json::serializer encoder;
+        encoder.reset(&snapshot);
+        std::array<char, 64 * 1024> buffer;
+        while (!encoder.done()) {
+          put(encoder.read(buffer.data(), buffer.size()));
+        }
+      },
+      AtomicWriteOptions{.beforeRename = beforeRename});
 }
 
 // Worker: reads and decodes one group file; it must hold a JSON object.
 boost::json::object readGroupFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     throw std::runtime_error("cannot open " + file.filename().string());
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
+  const std::streamoff size = in.tellg();
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
     throw std::runtime_error("cannot read " + file.filename().string());
   }
-  boost::json::value value = boost::json::parse(text.str());
+  boost::json::value value = boost::json::parse(text);
   if (!value.is_object()) {
     throw std::runtime_error(file.filename().string() + " does not hold a JSON object");
   }
   return std::move(value.get_object());
 }
+
+// Worker: lets go of decoded group files, which for a large store is a
+// noticeable pause the UI thread need not wait through.
+void releaseGroupFiles(std::vector<boost::json::object> /*files*/) {}
 
 bool hasCurrentSchema(const boost::json::object& file) {
   const auto* version = file.if_contains(kSchemaKey);
@@ -209,8 +224,12 @@ Task<void> CacheSnapshotService::runFlushNow(std::shared_ptr<CacheSnapshotServic
   for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
     snapshots.push_back(self->buildSnapshot(g));
   }
+  // Each group has its own write chain: the groups go to disk side by side.
+  std::vector<Task<void>> writes;
   for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
-    Task<void> write = self->enqueueWrite(g, std::move(snapshots[g]));
+    writes.push_back(self->enqueueWrite(g, std::move(snapshots[g])));
+  }
+  for (Task<void>& write : writes) {
     co_await write;
   }
 }
@@ -274,17 +293,23 @@ Task<void> CacheSnapshotService::runLoad(std::shared_ptr<CacheSnapshotService> s
   // caller treats that as a cold start.
   const std::filesystem::path dir = self->tenantDirectory();
   const auto& groups = snapshotGroups();
-  std::array<std::optional<boost::json::object>, kSnapshotGroupCount> files;
+  // Every group file is read and decoded at once, each on its own worker.
+  std::array<std::optional<Task<boost::json::object>>, kSnapshotGroupCount> reads;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::filesystem::path file = groupFile(dir, groups[g].name);
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (std::filesystem::exists(file, ec)) {
+      reads[g].emplace(runInBackground(&readGroupFile, file));
+    }
+  }
+  std::array<std::optional<boost::json::object>, kSnapshotGroupCount> files;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!reads[g]) {
       continue;
     }
     std::exception_ptr failure;
     try {
-      Task<boost::json::object> job = runInBackground(&readGroupFile, file);
-      files[g] = co_await job;
+      files[g] = co_await *reads[g];
     } catch (...) {
       failure = std::current_exception();
     }
@@ -298,11 +323,14 @@ Task<void> CacheSnapshotService::runLoad(std::shared_ptr<CacheSnapshotService> s
       co_return;
     }
   }
+  std::vector<boost::json::object> hydrated;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (files[g]) {
       self->hydrate(g, *files[g]);
+      hydrated.push_back(std::move(*files[g]));
     }
   }
+  runInBackground(&releaseGroupFiles, std::move(hydrated)).detach();
   if (self->foreignRowsSkipped_ > 0) {
     self->logger_->warn("Cache load skipped {} rows of another tenant", self->foreignRowsSkipped_);
   }
@@ -315,20 +343,34 @@ void CacheSnapshotService::hydrate(std::size_t group, const boost::json::object&
     if (!rows || !rows->is_array()) {
       continue;
     }
+    // Rows of another tenant are rare; only then is a list of the rest made.
+    const boost::json::array& all = rows->get_array();
     boost::json::array own;
-    own.reserve(rows->get_array().size());
-    for (const boost::json::value& row : rows->get_array()) {
-      if (row.is_object()) {
-        const auto* tenant = row.get_object().if_contains("tenant_id");
-        if (tenant && !(tenant->is_string() && tenant->get_string() == tenantId_)) {
-          ++foreignRowsSkipped_;
-          continue;
+    bool foreignSeen = false;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const boost::json::value& row = all[i];
+      const bool foreign = [&] {
+        if (!row.is_object()) {
+          return false;
         }
+        const auto* tenant = row.get_object().if_contains("tenant_id");
+        return tenant && !(tenant->is_string() && tenant->get_string() == tenantId_);
+      }();
+      if (foreign) {
+        if (!foreignSeen) {
+          foreignSeen = true;
+          own.reserve(all.size());
+          for (std::size_t j = 0; j < i; ++j) {
+            own.push_back(all[j]);
+          }
+        }
+        ++foreignRowsSkipped_;
+      } else if (foreignSeen) {
+        own.push_back(row);
       }
-      own.push_back(row);
     }
     try {
-      registry_.find(resource)->loadFromJsonList(own);
+      registry_.find(resource)->loadFromJsonList(foreignSeen ? own : all);
     } catch (const std::exception& e) {
       // The reader's message names the record type and key, never a value.
       logger_->warn("Cache load skipped {}: {}", resource.jsonKey(), e.what());

@@ -34,6 +34,13 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          const AtomicWriteOptions& options) {
+  writeFileAtomicallyFrom(
+      path, [contents](const FileChunkSink& put) { put(contents); }, options);
+}
+
+void writeFileAtomicallyFrom(const std::filesystem::path& path,
+                             const std::function<void(const FileChunkSink&)>& produce,
+                             const AtomicWriteOptions& options) {
   std::filesystem::path tmp = path;
   int opened = -1;
   if (options.uniqueTemporary) {
@@ -58,7 +65,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
     if (::fchmod(fd.get(), 0600) != 0) {
       throwFileError("cannot set file mode", tmp, errno);
     }
-    writeAllToFd(fd.get(), contents.data(), contents.size(), tmp);
+    produce([&fd, &tmp](std::string_view piece) {
+      writeAllToFd(fd.get(), piece.data(), piece.size(), tmp);
+    });
     if (::fsync(fd.get()) != 0) {
       throwFileError("cannot flush file", tmp, errno);
     }

@@ -29,6 +29,14 @@ struct AtomicWriteOptions {
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          const AtomicWriteOptions& options);
 
+// The same, for contents made piece by piece: `produce` hands each piece to
+// the sink it is given, in order (a large document is written as it is
+// encoded instead of being held whole in memory first).
+using FileChunkSink = std::function<void(std::string_view)>;
+void writeFileAtomicallyFrom(const std::filesystem::path& path,
+                             const std::function<void(const FileChunkSink&)>& produce,
+                             const AtomicWriteOptions& options = {});
+
 // Flushes a directory's entries (after a rename or an unlink inside it).
 void syncDirectory(const std::filesystem::path& dir);
 

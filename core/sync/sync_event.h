@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/sync/resource_type.h"
+#include "core/sync/shared_json.h"
 #include "core/utils/utc_time.h"
 
 namespace pdv {
@@ -15,7 +16,7 @@ struct SyncEvent {
   EventType type = EventType::sync;
   std::optional<std::string> action{};
   std::optional<ResourceType> resource{};
-  std::optional<boost::json::value> data{};
+  SharedJson data{};
   std::optional<std::string> cursor{};
   std::optional<std::string> eventId{};
   std::optional<std::string> streamId{};

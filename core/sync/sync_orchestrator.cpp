@@ -41,12 +41,16 @@ std::optional<std::string> idText(const boost::json::object& row) {
   return toJsonText(*id);
 }
 
-// A single value counts as a list of one.
-boost::json::array asList(const boost::json::value& data) {
+// A single value counts as a list of one; a list is walked where it lies.
+template <class Visit>
+void forEachElement(const boost::json::value& data, Visit&& visit) {
   if (data.is_array()) {
-    return data.get_array();
+    for (const boost::json::value& element : data.get_array()) {
+      visit(element);
+    }
+  } else {
+    visit(data);
   }
-  return boost::json::array{data};
 }
 
 bool isCourierPush(ResourceType resource) {
@@ -448,20 +452,32 @@ Task<void> SyncOrchestrator::processResourceData(Self self, SyncEvent event) {
   bool notified = false;
   std::exception_ptr failure;
   try {
-    boost::json::array rows;
+    // The rows are read where the frame holds them; only a frame that
+    // also removes records needs its own list of the rows that stay.
     std::vector<std::string> removedIds;
-    for (const boost::json::value& element : asList(*event.data)) {
+    std::vector<const boost::json::value*> kept;
+    forEachElement(*event.data, [&](const boost::json::value& element) {
       if (element.is_object()) {
         const boost::json::object& row = element.get_object();
         if (isFalse(row, "is_active") || isTrue(row, "_deleted")) {
           if (auto id = idText(row)) {
             removedIds.push_back(std::move(*id));
           }
-          continue;
+          return;
         }
       }
-      rows.push_back(element);
+      kept.push_back(&element);
+    });
+    boost::json::array copied;
+    const bool everyRowKept =
+        event.data->is_array() && kept.size() == event.data->get_array().size();
+    if (!everyRowKept) {
+      copied.reserve(kept.size());
+      for (const boost::json::value* element : kept) {
+        copied.push_back(*element);
+      }
     }
+    const boost::json::array& rows = everyRowKept ? event.data->get_array() : copied;
     const std::any records = handler.parse(rows);
     co_await handler.save(records);
     const std::size_t removedCount = removedIds.size();

@@ -2,6 +2,7 @@
 
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
+#include "pdv/inbox/inbox_alert_wiring.h"
 #include "pdv/sync/auto_accept_bindings.h"
 
 namespace pdv {
@@ -53,6 +54,7 @@ const Provider<std::shared_ptr<InboxAlertService>> inboxAlertServiceProvider{
             }
           },
           true);
+      bindInboxAlertFeed(ref, service);
       ref.onDispose([service] { service->dispose(); });
       return service;
     }};

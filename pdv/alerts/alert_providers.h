@@ -18,8 +18,9 @@ namespace pdv {
 extern const Provider<std::shared_ptr<OrderNotificationService>> orderNotificationServiceProvider;
 
 extern const Provider<std::shared_ptr<InboxAlertPlayer>> inboxAlertPlayerProvider;
-// The store filter follows the active store id; the inbox binds the
-// settings, the seeding and the pushes.
+// The store filter follows the active store id; the switch and the sound
+// follow the inbox settings, the list's loads seed the states and the
+// realtime pushes reach it while the inbox is on (bindInboxAlertFeed).
 extern const Provider<std::shared_ptr<InboxAlertService>> inboxAlertServiceProvider;
 
 // The order workflow's alert seams (the acknowledgement and the status

@@ -4,6 +4,7 @@
 #include "pdv/bindings/workflow_port_bindings.h"
 #include "pdv/cashier/cashier_bindings.h"
 #include "pdv/couriers/courier_board_binding.h"
+#include "pdv/inbox/inbox_controller.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/printing/printing_overrides.h"
 #include "pdv/session/connectivity_monitor.h"
@@ -20,6 +21,7 @@ std::vector<Override> pdvAppOverrides() {
   // which sees the connection state.
   overrides.push_back(pdvSyncConfigOverride());
   overrides.push_back(pdvInboxOptInOverride());
+  overrides.push_back(inboxWaitingCountOverride());
   overrides.push_back(pdvPrintStoreOverride());
   for (Override& data : pdvDataStoreOverrides()) {
     overrides.push_back(std::move(data));

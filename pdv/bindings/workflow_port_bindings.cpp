@@ -6,6 +6,7 @@
 
 #include "core/exceptions/state_error.h"
 #include "core/providers/core_providers.h"
+#include "pdv/inbox/customer_summary_store.h"
 #include "pdv/inbox/inbox_service.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/session/session_providers.h"
@@ -69,9 +70,12 @@ class ServiceInboxPort final : public InboxPort {
         ->linkOrder(std::move(conversationId), std::move(orderId));
   }
 
-  // The terminal keeps no customer summaries yet, so there is nothing stale
-  // to drop.
-  void invalidateCustomerSummary(const std::string&) override {}
+  // A store that was never built holds nothing stale.
+  void invalidateCustomerSummary(const std::string& customerId) override {
+    if (container_.exists(customerSummaryStoreProvider)) {
+      container_.read(customerSummaryStoreProvider.notifier()).invalidate(customerId);
+    }
+  }
 
  private:
   ProviderContainer& container_;

@@ -22,6 +22,7 @@ InboxSettings InboxSettingsNotifier::build(Ref& ref) {
   } catch (const ProviderNotOverriddenError&) {
     // Left null: the load fails and the defaults stay.
   }
+  preferences_ = preferences;
   load(std::move(preferences)).detach();
   return InboxSettings{};
 }
@@ -36,7 +37,7 @@ Task<InboxSettings> InboxSettingsNotifier::readStored(
   stored.enabled = store.get(PreferenceKeys::kInboxEnabled).value_or(true);
   stored.soundOptionId = store.get(PreferenceKeys::kInboxSoundOptionId).value_or("cristal.mp3");
   stored.mediaRetentionDays =
-      store.get(PreferenceKeys::kInboxMediaRetentionDays).value_or(kDefaultMediaRetentionDays);
+      normalizeInboxMediaRetention(store.get(PreferenceKeys::kInboxMediaRetentionDays));
   co_return stored;
 }
 
@@ -54,6 +55,56 @@ Task<void> InboxSettingsNotifier::load(std::shared_ptr<PreferencesService> prefe
                                 error.what());
   }
   loaded_.complete();
+}
+
+std::int64_t normalizeInboxMediaRetention(std::optional<std::int64_t> days) {
+  if (days && (*days == 7 || *days == 15 || *days == 30 || *days == 90)) {
+    return *days;
+  }
+  return kDefaultMediaRetentionDays;
+}
+
+template <class Field, class Write>
+Task<void> InboxSettingsNotifier::change(Field InboxSettings::*field, Field value, Write write) {
+  const Field previous = state().*field;
+  InboxSettings next = state();
+  next.*field = value;
+  setState(std::move(next));
+  try {
+    if (!preferences_) {
+      throw std::runtime_error("no preferences store");
+    }
+    write(preferences_->store());
+  } catch (const std::exception& error) {
+    createLogger("Inbox")->warn("Inbox setting not saved: {}", error.what());
+    if (mounted() && state().*field == value) {
+      InboxSettings restored = state();
+      restored.*field = previous;
+      setState(std::move(restored));
+    }
+    throw;
+  }
+  co_return;
+}
+
+Task<void> InboxSettingsNotifier::setEnabled(bool enabled) {
+  return change(&InboxSettings::enabled, enabled, [enabled](PreferencesStore& store) {
+    store.setBool(PreferenceKeys::kInboxEnabled.name, enabled);
+  });
+}
+
+Task<void> InboxSettingsNotifier::setSoundOptionId(std::string id) {
+  return change(&InboxSettings::soundOptionId, id, [id](PreferencesStore& store) {
+    store.setString(PreferenceKeys::kInboxSoundOptionId.name, id);
+  });
+}
+
+Task<void> InboxSettingsNotifier::setMediaRetentionDays(std::int64_t days) {
+  const std::int64_t normalized = normalizeInboxMediaRetention(days);
+  return change(&InboxSettings::mediaRetentionDays, normalized,
+                [normalized](PreferencesStore& store) {
+                  store.setInt(PreferenceKeys::kInboxMediaRetentionDays.name, normalized);
+                });
 }
 
 const NotifierProvider<InboxSettingsNotifier> inboxSettingsProvider{"inboxSettingsProvider"};

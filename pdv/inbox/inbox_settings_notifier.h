@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/providers/providers.h"
 #include "core/store/preferences_service.h"
@@ -19,6 +22,15 @@ class InboxSettingsNotifier : public Notifier<InboxSettings> {
   Task<void> loaded() { return loaded_.wait(); }
   bool isLoaded() const { return loaded_.isDone(); }
 
+  // Each shows the change at once and then stores it. A write that fails
+  // puts the setting back (unless another change came in meanwhile), logs
+  // it and fails the call, so the screen never keeps a value that was not
+  // saved.
+  Task<void> setEnabled(bool enabled);
+  Task<void> setSoundOptionId(std::string id);
+  // Days outside 7, 15, 30 and 90 become 30.
+  Task<void> setMediaRetentionDays(std::int64_t days);
+
  protected:
   // The stored settings; absent keys give the inbox on, the "cristal.mp3"
   // sound and 30 days of media. Throws when the store cannot be read.
@@ -26,9 +38,16 @@ class InboxSettingsNotifier : public Notifier<InboxSettings> {
 
  private:
   Task<void> load(std::shared_ptr<PreferencesService> preferences);
+  template <class Field, class Write>
+  Task<void> change(Field InboxSettings::*field, Field value, Write write);
 
+  std::shared_ptr<PreferencesService> preferences_;
   LoadCompletion loaded_;
 };
+
+// The stored retention as the janitor uses it: 7, 15, 30 or 90 days; any
+// other value, or none, is 30.
+std::int64_t normalizeInboxMediaRetention(std::optional<std::int64_t> days);
 
 extern const NotifierProvider<InboxSettingsNotifier> inboxSettingsProvider;
 

@@ -3,6 +3,8 @@
 #include "core/logging/logger.h"
 #include "pdv/alerts/order_alert_listener.h"
 #include "pdv/exit/close_app.h"
+#include "pdv/inbox/inbox_alert_wiring.h"
+#include "pdv/inbox/inbox_session.h"
 #include "pdv/printing/print_client_installer.h"
 #include "pdv/printing/remote_print_receiver.h"
 #include "pdv/shell/bin_layout.h"
@@ -34,6 +36,9 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   hooks.sessionServices.emplace_back(&keepOrderAlertListener);
   hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   hooks.sessionServices.emplace_back(&followPrintClientUpdates);
+  hooks.sessionServices.emplace_back(&keepInboxList);
+  hooks.sessionServices.emplace_back(&keepInboxAlerts);
+  hooks.resetTenantExtras = &resetInboxSession;
   hooks.disableCompanionAutoUpdates = &stopPrintClientAutoUpdate;
   session_ = std::make_unique<SessionShell>(container_, std::move(hooks));
   // A close request from the desktop arrives here instead of closing the

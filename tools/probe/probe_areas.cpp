@@ -30,6 +30,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerDialogEntries(registry);
   registerPrintingEntries(registry);
   registerInboxEntries(registry);
+  registerInboxStateEntries(registry);
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);

@@ -82,6 +82,7 @@ int runEscPosVerb(const std::vector<std::string>& args);
 // The WhatsApp inbox: records, call failures and replies, number options,
 // phone display, message formatting, palette and avatar rules.
 void registerInboxEntries(ProbeRegistry& registry);
+void registerInboxStateEntries(ProbeRegistry& registry);
 // Print client jobs: payloads, store header, additions, table bills, cash
 // reports.
 void registerPrintJobEntries(ProbeRegistry& registry);

@@ -17,6 +17,7 @@
 #include "core/models/inbox/inbox_message.h"
 #include "pdv/inbox/inbox_calls.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_inbox_options.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -50,22 +51,6 @@ json::object optionJson(const InboxNumberOption& option) {
                       {"label", option.label},
                       {"phone", option.phone ? json::value(*option.phone) : json::value(nullptr)},
                       {"instances", std::move(instances)}};
-}
-
-InboxNumberOption optionFrom(const json::object& json) {
-  InboxNumberOption option;
-  option.key = inbox_fields::text(json, "key").value_or("");
-  option.label = inbox_fields::text(json, "label").value_or("");
-  option.phone = inbox_fields::text(json, "phone");
-  if (const auto* instances = json.if_contains("instances");
-      instances != nullptr && instances->is_array()) {
-    for (const auto& instance : instances->get_array()) {
-      if (instance.is_string()) {
-        option.instances.insert(std::string(instance.get_string()));
-      }
-    }
-  }
-  return option;
 }
 
 // A style from {"fontWeight", "italic", "decoration": ["underline", …],
@@ -205,6 +190,22 @@ json::value parsedReply(std::string_view operation, const json::object& data) {
 
 }  // namespace
 
+InboxNumberOption probeInboxNumberOption(const json::object& json) {
+  InboxNumberOption option;
+  option.key = inbox_fields::text(json, "key").value_or("");
+  option.label = inbox_fields::text(json, "label").value_or("");
+  option.phone = inbox_fields::text(json, "phone");
+  if (const auto* instances = json.if_contains("instances");
+      instances != nullptr && instances->is_array()) {
+    for (const auto& instance : instances->get_array()) {
+      if (instance.is_string()) {
+        option.instances.insert(std::string(instance.get_string()));
+      }
+    }
+  }
+  return option;
+}
+
 void registerInboxEntries(ProbeRegistry& registry) {
   registry.addRecord<InboxConversation>("InboxConversation");
   registry.addRecord<InboxMessage>("InboxMessage");
@@ -264,7 +265,7 @@ void registerInboxEntries(ProbeRegistry& registry) {
   registry.setRequiredArity("inboxNumberOptions", 1);
   registry.addFunction(
       "InboxNumberOption.matches", [](json::object option, json::object conversation) {
-        return optionFrom(option).matches(InboxConversation::fromJson(conversation));
+        return probeInboxNumberOption(option).matches(InboxConversation::fromJson(conversation));
       });
 
   registry.addFunction("whatsAppSpans", [](std::string text, std::optional<json::object> linkStyle,

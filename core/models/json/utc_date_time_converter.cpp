@@ -269,13 +269,40 @@ std::string UtcDateTimeConverter::toJson(UtcTime value) {
   const Civil civil = civilFromDays(days);
   const auto micros = rest % 1'000'000;
   const auto seconds = rest / 1'000'000;
-  char year[16];
   if (civil.year >= 0 && civil.year <= 9999) {
-    std::snprintf(year, sizeof year, "%04lld", static_cast<long long>(civil.year));
-  } else {
-    std::snprintf(year, sizeof year, "%c%06lld", civil.year < 0 ? '-' : '+',
-                  static_cast<long long>(civil.year < 0 ? -civil.year : civil.year));
+    // The common case, written digit by digit: every record of a snapshot
+    // carries a few of these.
+    char out[28];
+    auto digits = [&out](std::size_t at, std::int64_t value, int width) {
+      for (int i = width - 1; i >= 0; --i) {
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+      }
+    };
+    digits(0, civil.year, 4);
+    out[4] = '-';
+    digits(5, civil.month, 2);
+    out[7] = '-';
+    digits(8, civil.day, 2);
+    out[10] = 'T';
+    digits(11, seconds / 3600, 2);
+    out[13] = ':';
+    digits(14, seconds / 60 % 60, 2);
+    out[16] = ':';
+    digits(17, seconds % 60, 2);
+    out[19] = '.';
+    digits(20, micros / 1000, 3);
+    std::size_t length = 23;
+    if (micros % 1000 != 0) {
+      digits(23, micros % 1000, 3);
+      length = 26;
+    }
+    out[length++] = 'Z';
+    return std::string(out, length);
   }
+  char year[16];
+  std::snprintf(year, sizeof year, "%c%06lld", civil.year < 0 ? '-' : '+',
+                static_cast<long long>(civil.year < 0 ? -civil.year : civil.year));
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%s-%02u-%02uT%02lld:%02lld:%02lld.%03lld", year,
                 civil.month, civil.day, static_cast<long long>(seconds / 3600),
