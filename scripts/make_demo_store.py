@@ -230,7 +230,7 @@ for key, n, name, toppings, (broto, media, grande) in PIZZA_FLAVOURS:
 
 # Porções
 product("batata", 12, "Batata Frita", CAT["porcoes"], 2290, position=1, code="301", image="fries",
-        description="Batata crocante com sal")
+        description="Batata crocante com sal", complement_enable=False)
 product("porcao-calabresa", 13, "Porção de Calabresa", CAT["porcoes"], 3490, position=2,
         code="302", image="fries", description="Calabresa acebolada",
         composition_groups=[group("grp-molhos", "Molhos", 1, 2, True,
@@ -241,7 +241,7 @@ product("frango-passarinho", 14, "Frango à Passarinho", CAT["porcoes"], 3990, p
 
 # Bebidas
 product("refri", 3, "Refrigerante Lata", CAT["bebidas"], 650, position=1, code="401",
-        keep_id=uid("66666666", 3), image="soda", description="350 ml")
+        keep_id=uid("66666666", 3), image="soda", description="350 ml", complement_enable=False)
 product("suco", 4, "Suco de Laranja", CAT["bebidas"], None, position=2, code="402",
         keep_id=uid("66666666", 4), image="juice", description="Natural, feito na hora",
         questions=[{"id": "q-acucar", "name": "Açúcar?", "required": True, "position": 0,

@@ -39,6 +39,14 @@ std::optional<std::vector<OrderComplement>> copiedComplements(const OrderItem& u
 
 }  // namespace
 
+void copyComboUnitChoices(const OrderItem& from, OrderItem& to) {
+  to.enableServiceCharge = from.enableServiceCharge;
+  to.observation = from.observation;
+  to.compositions = from.compositions;
+  to.compositionsGrouped = from.compositionsGrouped;
+  to.questions = from.questions;
+}
+
 std::int64_t comboSlotExtraCents(const ComboItem& slot, const OrderItem& unit,
                                  const std::optional<std::string>& variationId) {
   std::optional<std::string_view> variation;
@@ -80,11 +88,7 @@ std::vector<OrderItem> buildComboOrderItems(const ComboModel& combo, std::int64_
     const std::int64_t total = cents::mul(quantity, value);
 
     OrderItem line(std::string(), unit.product, quantity, total, total, stamp, stamp);
-    line.enableServiceCharge = unit.enableServiceCharge;
-    line.observation = unit.observation;
-    line.compositions = unit.compositions;
-    line.compositionsGrouped = unit.compositionsGrouped;
-    line.questions = unit.questions;
+    copyComboUnitChoices(unit, line);
     line.complements = copiedComplements(unit);
     OrderCombo block;
     block.id = combo.id;

@@ -24,6 +24,10 @@ struct ComboSlotSelection {
 // Extra cents of a unit placed in a slot.
 using ComboSlotExtra = std::function<std::int64_t(const ComboItem& slot, const OrderItem& unit)>;
 
+// Copies what the operator chose for a unit (service-charge flag,
+// observation, compositions, grouped compositions, questions) onto `to`.
+void copyComboUnitChoices(const OrderItem& from, OrderItem& to);
+
 // The surcharge of the slot option naming the unit's variation, product or
 // parent product, in that order; 0 when none does.
 std::int64_t comboSlotExtraCents(const ComboItem& slot, const OrderItem& unit,

@@ -96,6 +96,12 @@ void DraftOrderNotifier::markManualDiscounts() {
     if (!line.campaign || line.divider) {
       continue;
     }
+    if (line.combo) {
+      // The catalog campaign never reaches a combo line: a discount on one
+      // was the operator's.
+      line.isManualDiscount = true;
+      continue;
+    }
     const std::optional<std::int64_t> current =
         list.empty() ? std::nullopt
                      : CampaignUtils::resolveProductDiscountBps(

@@ -1,5 +1,7 @@
 #include "pdv/order/order_price_calculator.h"
 
+#include <algorithm>
+
 #include "core/sync/server_clock.h"
 #include "core/utils/campaign_utils.h"
 #include "core/utils/cents_math.h"
@@ -42,6 +44,13 @@ void OrderPriceCalculator::applyCampaignDiscount(OrderItem& line) const {
     line.campaign.reset();
     return;
   }
+  if (line.combo) {
+    // A combo is charged what its card and configurator showed: its lines
+    // carry shares of the combo price, which a product campaign must not cut.
+    line.campaign.reset();
+    line.totalPriceCents = line.subTotalCents;
+    return;
+  }
   const std::optional<std::int64_t> bps =
       campaigns_.empty()
           ? std::nullopt
@@ -61,7 +70,7 @@ void OrderPriceCalculator::applyCampaignDiscount(OrderItem& line) const {
   const std::int64_t perUnit =
       line.quantity > 0 ? cents::mulDivRound(lineDiscount, unit.factor(), line.quantity) : 0;
   line.campaign = OrderCampaign{*bps, perUnit};
-  line.totalPriceCents = cents::sub(line.subTotalCents, lineDiscount);
+  line.totalPriceCents = std::max<std::int64_t>(0, cents::sub(line.subTotalCents, lineDiscount));
 }
 
 void OrderPriceCalculator::recalculateCampaignDiscounts(OrderModel& order) const {

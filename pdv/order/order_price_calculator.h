@@ -23,7 +23,8 @@ class OrderPriceCalculator {
   void recalculateServiceCharge(OrderModel& order) const;
 
   // The catalog campaign of one line; clears the operator's mark first. An
-  // upsell line gets the upsell pricing instead, a divided line no campaign.
+  // upsell line gets the upsell pricing instead, a divided line no campaign,
+  // a combo line no campaign at its full share. No total goes below zero.
   void applyCampaignDiscount(OrderItem& line) const;
 
   // applyCampaignDiscount on every line without the operator's mark and

@@ -35,21 +35,6 @@ using test::step;
 
 constexpr const char* kEmail = "operador@demo.local";
 
-void signIn(RunningApp& app) {
-  ASSERT_TRUE(app.waitForLocation("/login")) << app.location();
-  LoginScreen* login = test::signInScreen(app);
-  ASSERT_NE(login, nullptr);
-  app.type(login->emailField().entry(), kEmail);
-  app.type(login->passwordField().entry(), test::passwordFromParent());
-  app.pressKey(login->passwordField().entry(), GDK_KEY_Return);
-  ASSERT_TRUE(app.waitForLocation("/workspace-selection", 120s)) << app.location();
-  test::pickStore(app);
-  if (::testing::Test::HasFatalFailure()) {
-    return;
-  }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
-}
-
 // A card of the page, once it has been made.
 ProductCard* cardOf(RunningApp& app, ProductsPage& page, const std::string& productId) {
   ProductCard* card = nullptr;
@@ -76,7 +61,7 @@ const OrderModel& draftOf(RunningApp& app, const std::string& tabId) {
 
 void sellFromTheDemoStore() {
   RunningApp app;
-  signIn(app);
+  test::signInToDashboard(app, kEmail);
   if (::testing::Test::HasFatalFailure()) {
     return;
   }

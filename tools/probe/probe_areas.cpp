@@ -42,6 +42,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerCourierEntries(registry);
   registerConfiguratorEntries(registry);
   registerFiscalEntries(registry);
+  registerComboGroupEntries(registry);
 }
 
 }  // namespace pdv::probe

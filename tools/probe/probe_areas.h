@@ -117,6 +117,8 @@ void registerCourierEntries(ProbeRegistry& registry);
 // The product configurator's sections: slot layout rules, add-on search,
 // composition group cards, complements, flavour chips, header and button.
 void registerConfiguratorEntries(ProbeRegistry& registry);
+// The combo configurator's group rules.
+void registerComboGroupEntries(ProbeRegistry& registry);
 
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);

@@ -25,6 +25,21 @@ LoginScreen* signInScreen(RunningApp& app) {
   return login;
 }
 
+void signInToDashboard(RunningApp& app, const std::string& email) {
+  ASSERT_TRUE(app.waitForLocation("/login")) << app.location();
+  LoginScreen* login = signInScreen(app);
+  ASSERT_NE(login, nullptr);
+  app.type(login->emailField().entry(), email);
+  app.type(login->passwordField().entry(), passwordFromParent());
+  app.pressKey(login->passwordField().entry(), GDK_KEY_Return);
+  ASSERT_TRUE(app.waitForLocation("/workspace-selection", 120s)) << app.location();
+  pickStore(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+}
+
 void pickStore(RunningApp& app, const std::string& screenshotName) {
   WorkspaceSelectionScreen* workspace = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {

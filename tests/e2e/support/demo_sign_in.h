@@ -21,6 +21,10 @@ LoginScreen* signInScreen(RunningApp& app);
 // with a name, a screenshot of the screen first.
 void pickStore(RunningApp& app, const std::string& screenshotName = {});
 
+// Signs in as `email` with the parent's password, picks the demo store and
+// waits for the dashboard (a fatal failure on the way).
+void signInToDashboard(RunningApp& app, const std::string& email);
+
 // The window's close request; the application must end the process.
 void closeAndAwaitExit(RunningApp& app);
 

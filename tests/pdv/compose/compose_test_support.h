@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/catalog/combo_item.h"
 #include "core/models/catalog/complement_model.h"
 #include "core/models/catalog/composition_grouped.h"
 #include "core/models/catalog/product_model.h"
@@ -70,6 +71,28 @@ inline CompositionGrouped makeGroup(std::string id, std::int64_t minValue, std::
   g.maxValue = maxValue;
   g.required = required;
   g.items = std::move(items);
+  return g;
+}
+
+// An active combo group; each option a product id with its surcharge.
+inline ComboItem makeComboGroup(std::string id, std::optional<std::int64_t> minValue,
+                                std::optional<std::int64_t> maxValue,
+                                std::vector<std::pair<std::string, std::int64_t>> options = {},
+                                std::optional<std::int64_t> alternative = {}) {
+  ComboItem g;
+  g.id = id;
+  g.name = "Grupo " + id;
+  g.minValue = minValue;
+  g.maxValue = maxValue;
+  g.alternativeGroup = alternative;
+  g.isActive = true;
+  for (auto& [productId, extra] : options) {
+    ComboItemOption o;
+    o.id = "opt-" + productId;
+    o.productId = productId;
+    o.extraPriceCents = extra;
+    g.options.push_back(std::move(o));
+  }
   return g;
 }
 

@@ -102,6 +102,46 @@ TEST_F(OrderPricing, CampaignDiscountsTheBasePriceOnlyAndNeverADividedLine) {
   EXPECT_FALSE(order.items[1].campaign.has_value());
 }
 
+// A combo line carries a share of the combo price, often below its product's
+// own price: a product campaign on it would charge less than the combo card
+// showed, and below zero once the share is small enough.
+TEST_F(OrderPricing, ProductCampaignsLeaveComboLinesAtTheirShareAndNoTotalGoesBelowZero) {
+  setCampaigns({productCampaign("burger", 1000), productCampaign("refri", 5000)});
+  auto comboLine = [](const std::string& product, std::int64_t price, std::int64_t share) {
+    OrderItem item = line(product, price, 2);
+    item.subTotalCents = item.totalPriceCents = 2 * share;
+    OrderCombo block;
+    block.id = "combo-1";
+    block.code = "code-1";
+    block.name = "Combo Lanche";
+    block.priceCents = 3990;
+    item.combo = block;
+    return item;
+  };
+  draft().replaceComboGroup("code-1",
+                            {comboLine("burger", 2490, 1330), comboLine("batata", 2290, 1330),
+                             comboLine("refri", 650, 1)});
+  for (const OrderItem& item : order().items) {
+    EXPECT_FALSE(item.campaign.has_value()) << item.product.id;
+    EXPECT_EQ(item.totalPriceCents, item.subTotalCents) << item.product.id;
+  }
+  EXPECT_EQ(order().totalPriceCents, 2 * (1330 + 1330 + 1));
+
+  // Repricing after a campaign change leaves them alone too; the operator's
+  // group discount stays.
+  draft().setComboGroupDiscount("code-1", 1000);
+  setCampaigns({productCampaign("burger", 2000)});
+  EXPECT_EQ(order().items[0].campaign->percentBps, 1000);
+  EXPECT_EQ(order().items[0].totalPriceCents, 2 * 1330 - 2 * 133);
+
+  // A line whose sub-total lies below its base price is floored at zero.
+  const OrderPriceCalculator calculator({productCampaign("p", 5000)});
+  OrderItem cheap = line("p", 1000, 1);
+  cheap.subTotalCents = 200;
+  calculator.applyCampaignDiscount(cheap);
+  EXPECT_EQ(cheap.totalPriceCents, 0);
+}
+
 TEST_F(OrderPricing, ASinglePaymentFollowsTheOrderTotal) {
   struct Case {
     const char* name;

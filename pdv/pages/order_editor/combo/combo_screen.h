@@ -1,6 +1,8 @@
 #pragma once
-// The combo configurator in a side panel: one unit per group slot, priced
-// as the combo; gives the combo's lines, or nothing when closed.
+// The combo configurator in a side panel: the units of every group, the path
+// of each set of alternatives, the units configured through the product
+// configurator and the number of combos; gives the combo's lines, or nothing
+// when closed.
 
 #include <gtkmm.h>
 
@@ -16,11 +18,17 @@ namespace pdv {
 
 class ComboScreen {
  public:
-  // `prefilled`: the lines of a combo group of the cart being edited.
-  static Task<std::optional<std::vector<OrderItem>>> show(Gtk::Widget& context,
-                                                          ProviderContainer& container,
-                                                          ComboModel combo,
-                                                          std::vector<OrderItem> prefilled = {});
+  // `prefilled`: the lines of a combo of the cart being changed; given (even
+  // empty) the screen is in edit mode.
+  static Task<std::optional<std::vector<OrderItem>>> show(
+      Gtk::Widget& context, ProviderContainer& container, ComboModel combo,
+      std::optional<std::vector<OrderItem>> prefilled = std::nullopt);
+
+  // The cart's combo group edit: reads the combo of the first line again and
+  // opens it with the group's lines; nothing when the combo is gone.
+  static Task<std::optional<std::vector<OrderItem>>> editGroup(Gtk::Widget& context,
+                                                               ProviderContainer& container,
+                                                               std::vector<OrderItem> lines);
 };
 
 }  // namespace pdv

@@ -133,6 +133,20 @@ std::string editorCss(const ThemeData& t) {
   css << "button.pdv-configurator-main label { color: #FFFFFF; }\n";
   css << "button.pdv-configurator-main:disabled { opacity: 0.45; }\n";
   css << "button.pdv-configurator-main .pdv-button-discount { color: #BBF7D0; }\n";
+  // Combo configurator.
+  css << ".pdv-combo-count { color: " << t.outline << "; font-weight: 700; }\n";
+  css << ".pdv-combo-count.complete { color: " << accent << "; }\n";
+  css << ".pdv-combo-summary { background-color: " << argbToCss(AppPalette::accent, 12)
+      << "; border-radius: 8px; padding: 8px 12px; }\n";
+  css << "button.pdv-path-chip { background-image: none; background-color: " << t.surfaceContainer
+      << "; border: 1px solid " << t.divider << "; border-radius: 8px; padding: 8px 12px; }\n";
+  css << "button.pdv-path-chip.chosen { border: 2px solid " << accent
+      << "; background-color: " << argbToCss(AppPalette::accent, 12) << "; }\n";
+  css << ".pdv-combo-warning, .pdv-combo-warning image { color: " << argbToCss(AppPalette::error)
+      << "; font-weight: 600; }\n";
+  css << ".pdv-combo-thumb { border-radius: 8px; }\n";
+  css << ".pdv-combo-extra { color: " << accent << "; font-size: 12px; font-weight: 600; }\n";
+  css << ".pdv-config-row button:disabled { opacity: 0.35; }\n";
   css << ".pdv-section-title { font-size: 16px; font-weight: 700; color: " << t.onSurface
       << "; }\n";
   css << ".pdv-cart-bar { background-color: " << t.surfaceContainer

@@ -195,30 +195,6 @@ SlotConfigHeader::SlotConfigHeader(const std::string& title, const std::string& 
   pack_end(*close_, Gtk::PACK_SHRINK);
 }
 
-ConfiguratorPanel::ConfiguratorPanel(const std::string& title, const std::string& subtitle,
-                                     const std::string& addName)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  auto* header =
-      Gtk::make_managed<SlotConfigHeader>(title, subtitle, [this] { closeSlotConfigPanel(*this); });
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  body_.set_border_width(16);
-  scroller->add(body_);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-  footer_.set_border_width(16);
-  total_.get_style_context()->add_class("pdv-price");
-  total_.set_xalign(0);
-  footer_.pack_start(total_, Gtk::PACK_EXPAND_WIDGET);
-  add_.set_label("Adicionar");
-  add_.set_name(addName);
-  add_.get_style_context()->add_class("pdv-filled");
-  add_.signal_clicked().connect([this] { submit(); });
-  footer_.pack_end(add_, Gtk::PACK_SHRINK);
-  column->pack_start(footer_, Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<SlotConfigScaffold>(*header, *column), Gtk::PACK_EXPAND_WIDGET);
-}
-
 DividerSlotContent::DividerSlotContent(const OrderItem& item)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
   auto* name = editorLabel(item.product.displayName(), {"title-small", "bold"});

@@ -89,21 +89,6 @@ class SlotConfigHeader : public Gtk::Box {
   Gtk::Button* close_;
 };
 
-// The frame the product and combo configurators share: their header, a
-// scrolling body and a footer with the total and "Adicionar" (its widget
-// name `addName`), which runs submit().
-class ConfiguratorPanel : public Gtk::Box {
- protected:
-  ConfiguratorPanel(const std::string& title, const std::string& subtitle,
-                    const std::string& addName);
-  virtual void submit() = 0;
-
-  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 6};
-  Gtk::Box footer_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Label total_;
-  Gtk::Button add_;
-};
-
 // What a slot holds: the product's name, its variation and its own
 // add-ons, one per line.
 class DividerSlotContent : public Gtk::Box {

@@ -6,6 +6,7 @@
 #include "core/utils/quantity_utils.h"
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"
+#include "pdv/pages/order_editor/combo/combo_screen.h"
 #include "pdv/pages/order_editor/divider/divider_screen.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "ui/widgets/state_panels.h"
@@ -22,6 +23,7 @@ struct CartRow {
   std::int64_t totalCents = 0;
   std::optional<std::size_t> singleIndex;  // a plain line: its index
   std::string dividerCode;                 // a divided item: its group code
+  std::string comboCode;                   // a combo: its group code
 };
 
 // The rows of the list: new lines first, a combo and a divided item once,
@@ -39,6 +41,7 @@ std::vector<CartRow> rowsOf(const std::vector<OrderItem>& items) {
       if (!combos.insert(line.combo->code).second) {
         continue;
       }
+      row.comboCode = line.combo->code;
       for (const OrderItem& member : items) {
         if (member.combo && member.combo->code == line.combo->code) {
           row.totalCents += member.totalPriceCents;
@@ -169,6 +172,14 @@ void CartPanel::update() {
       edit->signal_clicked().connect([this, code] { editDividedItem(code); });
       line->pack_start(*edit, Gtk::PACK_SHRINK);
     }
+    if (!readOnly_ && !row.comboCode.empty()) {
+      auto* edit = editorIconButton("document-edit-symbolic", "Editar", 16);
+      edit->set_name("cart-edit-combo-" + row.comboCode);
+      const std::string code = row.comboCode;
+      edit->signal_clicked().connect(
+          [this, code] { editGroup(this, alive_.guard(), code, true).detach(); });
+      line->pack_start(*edit, Gtk::PACK_SHRINK);
+    }
     auto* label = editorLabel(text, {"body-medium"});
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     label->set_hexpand(true);
@@ -189,13 +200,15 @@ void CartPanel::update() {
 }
 
 void CartPanel::editDividedItem(const std::string& code) {
-  editDivided(this, alive_.guard(), code).detach();
+  editGroup(this, alive_.guard(), code, false).detach();
 }
 
-Task<void> CartPanel::editDivided(CartPanel* self, AliveToken::Guard guard, std::string code) {
+Task<void> CartPanel::editGroup(CartPanel* self, AliveToken::Guard guard, std::string code,
+                                bool combo) {
   std::vector<OrderItem> group;
   for (const OrderItem& item : self->container_.read(orderTabProvider(self->tabId_)).items) {
-    if (item.divider && item.divider->code == code) {
+    if (combo ? (item.combo && item.combo->code == code)
+              : (item.divider && item.divider->code == code)) {
       group.push_back(item);
     }
   }
@@ -203,13 +216,18 @@ Task<void> CartPanel::editDivided(CartPanel* self, AliveToken::Guard guard, std:
     co_return;
   }
   Task<std::optional<std::vector<OrderItem>>> editing =
-      DividerScreen::editGroup(*self, self->container_, std::move(group));
+      combo ? ComboScreen::editGroup(*self, self->container_, std::move(group))
+            : DividerScreen::editGroup(*self, self->container_, std::move(group));
   std::optional<std::vector<OrderItem>> lines = co_await editing;
   if (!guard.alive() || !lines || lines->empty()) {
     co_return;
   }
-  self->container_.read(orderTabProvider(self->tabId_).notifier())
-      .replaceDividerGroup(code, std::move(*lines));
+  DraftOrderNotifier& draft = self->container_.read(orderTabProvider(self->tabId_).notifier());
+  if (combo) {
+    draft.replaceComboGroup(code, std::move(*lines));
+  } else {
+    draft.replaceDividerGroup(code, std::move(*lines));
+  }
 }
 
 std::vector<std::string> CartPanel::rowTexts() const {

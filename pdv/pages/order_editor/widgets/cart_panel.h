@@ -32,7 +32,9 @@ class CartPanel : public Gtk::Box {
 
  private:
   void update();
-  static Task<void> editDivided(CartPanel* self, AliveToken::Guard guard, std::string code);
+  // The divided item (or, with `combo`, the combo) of that group code.
+  static Task<void> editGroup(CartPanel* self, AliveToken::Guard guard, std::string code,
+                              bool combo);
 
   ProviderContainer& container_;
   std::string tabId_;

@@ -26,12 +26,7 @@ class ConfiguratorsTest : public test::EditorFixture {
   // Pizzas in one size that two flavours may share, a border group, two
   // complements of the category and the divider.
   void seedPizzas() {
-    CategoryModel pizzas;
-    pizzas.id = "cat-pizzas";
-    pizzas.tenantId = test::kTenant;
-    pizzas.name = "Pizzas";
-    pizzas.position = 1;
-    registry_->categories.upsert(pizzas);
+    registry_->categories.upsert(test::catalogCategory("cat-pizzas", "Pizzas", 1));
     GridModel sizes;
     sizes.id = "grid-size";
     sizes.tenantId = test::kTenant;
@@ -129,16 +124,7 @@ class ConfiguratorsTest : public test::EditorFixture {
     settle();
   }
 
-  ProductDetailBottomBar* bar() {
-    ProductDetailBottomBar* last = nullptr;
-    visit(*host_, [&](Gtk::Widget& widget) {
-      if (auto* candidate = dynamic_cast<ProductDetailBottomBar*>(&widget);
-          candidate && candidate->get_mapped()) {
-        last = candidate;
-      }
-    });
-    return last;
-  }
+  ProductDetailBottomBar* bar() { return findLast<ProductDetailBottomBar>(*host_); }
 
   void typeObservation(const std::string& text) {
     Gtk::TextView* view = nullptr;

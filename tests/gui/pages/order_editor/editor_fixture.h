@@ -51,6 +51,32 @@ inline ProductModel catalogProduct(std::string id, std::string name, std::string
   return p;
 }
 
+inline CategoryModel catalogCategory(std::string id, std::string name, std::int64_t position) {
+  CategoryModel category;
+  category.id = std::move(id);
+  category.tenantId = kTenant;
+  category.name = std::move(name);
+  category.position = position;
+  return category;
+}
+
+// An active combo sold at the fixture's store for `cents`, without groups.
+inline ComboModel catalogCombo(std::string id, std::string name, std::int64_t cents) {
+  ComboModel combo;
+  combo.id = std::move(id);
+  combo.tenantId = kTenant;
+  combo.name = std::move(name);
+  combo.isActive = true;
+  combo.storeIds = {kStore};
+  ComboAvailability row;
+  row.id = "ca-" + combo.id;
+  row.storeId = kStore;
+  row.priceCents = cents;
+  row.isActive = true;
+  combo.availabilities = {row};
+  return combo;
+}
+
 // Built before the widget fixture, so its container can bind them.
 struct EditorBackend {
   static std::shared_ptr<Router> editorRouter() {
@@ -112,17 +138,8 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
   // The catalog: Lanches (X-Burguer, Pão de Queijo) and Bebidas (Suco de
   // Laranja in two sizes, Refrigerante), and one combo.
   void seedCatalog() {
-    CategoryModel lanches;
-    lanches.id = "cat-lanches";
-    lanches.tenantId = kTenant;
-    lanches.name = "Lanches";
-    lanches.position = 1;
-    CategoryModel bebidas = lanches;
-    bebidas.id = "cat-bebidas";
-    bebidas.name = "Bebidas";
-    bebidas.position = 2;
-    registry_->categories.upsert(lanches);
-    registry_->categories.upsert(bebidas);
+    registry_->categories.upsert(catalogCategory("cat-lanches", "Lanches", 1));
+    registry_->categories.upsert(catalogCategory("cat-bebidas", "Bebidas", 2));
     ProductModel burger = catalogProduct("burger", "X-Burguer", "cat-lanches", 2490, 1);
     burger.code = "101";
     registry_->products.upsert(burger);
@@ -133,18 +150,7 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
                        makeVariation("suco-500", "gv-500", 1390)};
     registry_->products.upsert(suco);
     registry_->products.upsert(catalogProduct("refri", "Refrigerante", "cat-bebidas", 650, 2));
-    ComboModel combo;
-    combo.id = "combo-1";
-    combo.tenantId = kTenant;
-    combo.name = "Combo Lanche";
-    combo.isActive = true;
-    combo.storeIds = {kStore};
-    ComboAvailability row;
-    row.id = "ca-1";
-    row.storeId = kStore;
-    row.priceCents = 3990;
-    row.isActive = true;
-    combo.availabilities = {row};
+    ComboModel combo = catalogCombo("combo-1", "Combo Lanche", 3990);
     ComboItem slot;
     slot.id = "slot-1";
     slot.name = "Lanche";
@@ -212,6 +218,18 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
       }
     });
     return found;
+  }
+
+  // The last mapped widget of type W under `root` (the topmost panel's).
+  template <class W>
+  static W* findLast(Gtk::Widget& root) {
+    W* last = nullptr;
+    visit(root, [&last](Gtk::Widget& widget) {
+      if (auto* candidate = dynamic_cast<W*>(&widget); candidate && widget.get_mapped()) {
+        last = candidate;
+      }
+    });
+    return last;
   }
 
   static void visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
