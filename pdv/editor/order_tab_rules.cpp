@@ -12,7 +12,7 @@ namespace pdv {
 
 namespace {
 
-bool isSpace(char c) {
+bool isTabNameSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
@@ -58,8 +58,8 @@ RouteTabAction reconcileRequestedRoute(const OpenOrdersState& open,
 std::string tabChipName(const OrderModel& order) {
   const std::optional<std::string> name = order.displayCustomerName();
   if (name) {
-    const auto begin = std::find_if_not(name->begin(), name->end(), isSpace);
-    const auto end = std::find_if(begin, name->end(), isSpace);
+    const auto begin = std::find_if_not(name->begin(), name->end(), isTabNameSpace);
+    const auto end = std::find_if(begin, name->end(), isTabNameSpace);
     if (begin != end) {
       return std::string(begin, end);
     }
