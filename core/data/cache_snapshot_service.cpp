@@ -293,23 +293,19 @@ Task<void> CacheSnapshotService::runLoad(std::shared_ptr<CacheSnapshotService> s
   // caller treats that as a cold start.
   const std::filesystem::path dir = self->tenantDirectory();
   const auto& groups = snapshotGroups();
-  // Every group file is read and decoded at once, each on its own worker.
-  std::array<std::optional<Task<boost::json::object>>, kSnapshotGroupCount> reads;
+  // One file at a time: decoding allocates hard, and several decoders side
+  // by side only queue on the process's one heap arena.
+  std::array<std::optional<boost::json::object>, kSnapshotGroupCount> files;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::filesystem::path file = groupFile(dir, groups[g].name);
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-      reads[g].emplace(runInBackground(&readGroupFile, file));
-    }
-  }
-  std::array<std::optional<boost::json::object>, kSnapshotGroupCount> files;
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (!reads[g]) {
+    if (!std::filesystem::exists(file, ec)) {
       continue;
     }
     std::exception_ptr failure;
     try {
-      files[g] = co_await *reads[g];
+      Task<boost::json::object> job = runInBackground(&readGroupFile, file);
+      files[g] = co_await job;
     } catch (...) {
       failure = std::current_exception();
     }
