@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdv/board/order_card_rules.h"
 #include "pdv/board/orders_filters.h"
 
 namespace pdv {
@@ -60,8 +61,7 @@ std::vector<KanbanEntry> kanbanColumnEntries(const KanbanColumn& column, const B
 ClosedOrderCounts closedOrderCounts(const BoardOrders& orders) {
   ClosedOrderCounts counts;
   for (const auto& order : orders) {
-    const std::string status = effectiveOrderStatus(*order);
-    if (status == "canceled" || status == "refused" || status == "refunded") {
+    if (orderStatusIsCancelled(effectiveOrderStatus(*order))) {
       ++counts.cancelled;
     } else {
       ++counts.finished;

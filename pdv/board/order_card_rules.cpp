@@ -146,7 +146,8 @@ std::string orderRowDisplayName(const OrderModel& order) {
 }
 
 std::optional<std::string> orderCourierFailure(const OrderModel& order) {
-  if (order.statusCurrent != "ready" || !order.statusHistory || order.statusHistory->empty()) {
+  if (OrderStatusValue::fromString(order.statusCurrent) != OrderStatusValue::ready ||
+      !order.statusHistory || order.statusHistory->empty()) {
     return std::nullopt;
   }
   const StatusHistory& last = order.statusHistory->back();
@@ -189,11 +190,12 @@ std::string orderNewItemsText(int count) {
 
 OrderCardTime orderCardTime(const OrderModel& order, UtcTime now, const date::time_zone* zone) {
   const OrderCardDelay delay = orderCardDelay(order, now);
-  if (delay.overage && order.statusCurrent == "pending") {
+  if (delay.overage &&
+      OrderStatusValue::fromString(order.statusCurrent) == OrderStatusValue::pending) {
     return {OrderCardTime::Kind::late, "Atrasado (" + orderOverageLabel(*delay.overage) + ")",
             false};
   }
-  if (order.statusCurrent == "ready") {
+  if (OrderStatusValue::fromString(order.statusCurrent) == OrderStatusValue::ready) {
     if (std::optional<microseconds> wait = readyWait(order, now)) {
       const std::int64_t minutes = wholeMinutes(*wait);
       if (minutes < 1) {
@@ -228,9 +230,14 @@ OrderCardPreview orderCardPreview(const OrderModel& order) {
   return preview;
 }
 
+bool orderStatusIsCancelled(std::string_view status) {
+  const OrderStatusValue value = OrderStatusValue::fromString(status);
+  return value == OrderStatusValue::canceled || value == OrderStatusValue::refused ||
+         value == OrderStatusValue::refunded;
+}
+
 bool orderIsCancelled(const OrderModel& order) {
-  const std::string& status = order.statusCurrent;
-  return status == "canceled" || status == "refused" || status == "refunded";
+  return orderStatusIsCancelled(order.statusCurrent);
 }
 
 std::string orderCompletedSubtitle(const OrderModel& order) {

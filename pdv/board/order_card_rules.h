@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/models/order/order_model.h"
@@ -71,6 +72,7 @@ OrderCardPreview orderCardPreview(const OrderModel& order);
 std::string orderCardLineText(const CartLine& line);
 
 // Canceled, refused or refunded.
+bool orderStatusIsCancelled(std::string_view status);
 bool orderIsCancelled(const OrderModel& order);
 // "Balcão", "Mesa 07", "Comanda 12", "Delivery · Ana S.", "Para viagem".
 std::string orderCompletedSubtitle(const OrderModel& order);
