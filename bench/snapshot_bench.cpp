@@ -7,7 +7,6 @@
 #include <glib.h>
 #include <unistd.h>
 
-#include <array>
 #include <boost/json.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -146,31 +145,20 @@ BENCHMARK(BM_BareJsonParseOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRea
 
 // The floor of a save: the same documents serialised straight into files
 // written atomically, nothing more.
-void writeDocument(const std::filesystem::path& file, const boost::json::value& document) {
-  pdv::writeFileAtomicallyFrom(file, [&document](const pdv::FileChunkSink& put) {
-    boost::json::serializer encoder;
-    encoder.reset(&document);
-    std::array<char, 64 * 1024> buffer;
-    while (!encoder.done()) {
-      put(encoder.read(buffer.data(), buffer.size()));
-    }
-  });
-}
-
 void BM_BareSerialiseAndAtomicWriteOfTheSameFiles(benchmark::State& state) {
   auto& t = tenant();
-  std::vector<boost::json::value> documents;
+  std::vector<boost::json::object> documents;
   for (const std::string& text : savedGroupTexts(t)) {
-    documents.push_back(boost::json::parse(text));
+    documents.push_back(std::move(boost::json::parse(text).as_object()));
   }
   const auto dir = t.dataDir / "bare";
   std::filesystem::create_directories(dir);
   for (std::size_t i = 0; i < documents.size(); ++i) {
-    writeDocument(dir / (std::to_string(i) + ".json"), documents[i]);
+    pdv::writeJsonFileAtomically(dir / (std::to_string(i) + ".json"), documents[i]);
   }
   for (auto _ : state) {
     for (std::size_t i = 0; i < documents.size(); ++i) {
-      writeDocument(dir / (std::to_string(i) + ".json"), documents[i]);
+      pdv::writeJsonFileAtomically(dir / (std::to_string(i) + ".json"), documents[i]);
     }
   }
 }

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <boost/json/parse.hpp>
-#include <boost/json/serializer.hpp>
 #include <fstream>
 #include <system_error>
 
@@ -30,22 +29,11 @@ std::filesystem::path withSuffix(std::filesystem::path path, std::string_view su
   return path;
 }
 
-// Worker: encodes a group straight into its file beside the previous one;
-// the text of a large group is never held whole in memory.
+// Worker: encodes a group straight into its file beside the previous one.
 void encodeAndWrite(const std::filesystem::path& file, const boost::json::object& snapshot,
                     const std::function<void(const std::filesystem::path&)>& beforeRename) {
   std::filesystem::create_directories(file.parent_path());
-  writeFileAtomicallyFrom(
-      file,
-      [&snapshot](const FileChunkSink& put) {
-        boost::json::serializer encoder;
-        encoder.reset(&snapshot);
-        std::array<char, 64 * 1024> buffer;
-        while (!encoder.done()) {
-          put(encoder.read(buffer.data(), buffer.size()));
-        }
-      },
-      AtomicWriteOptions{.beforeRename = beforeRename});
+  writeJsonFileAtomically(file, snapshot, AtomicWriteOptions{.beforeRename = beforeRename});
 }
 
 // Worker: reads and decodes one group file; it must hold a JSON object.
@@ -260,14 +248,8 @@ Task<void> CacheSnapshotService::dispose() {
 
 Task<void> CacheSnapshotService::runDispose(std::shared_ptr<CacheSnapshotService> self) {
   self->stopListening();
-  std::vector<boost::json::object> snapshots;
-  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
-    snapshots.push_back(self->buildSnapshot(g));
-  }
-  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
-    Task<void> write = self->enqueueWrite(g, std::move(snapshots[g]));
-    co_await write;
-  }
+  Task<void> written = runFlushNow(self);
+  co_await written;
   self->disposeFinished_ = true;
   for (Completer<void>& waiter : std::exchange(self->disposeWaiters_, {})) {
     waiter.complete();

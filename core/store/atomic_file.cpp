@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <boost/json/serializer.hpp>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,21 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
                          const AtomicWriteOptions& options) {
   writeFileAtomicallyFrom(
       path, [contents](const FileChunkSink& put) { put(contents); }, options);
+}
+
+void writeJsonFileAtomically(const std::filesystem::path& path, const boost::json::object& document,
+                             const AtomicWriteOptions& options) {
+  writeFileAtomicallyFrom(
+      path,
+      [&document](const FileChunkSink& put) {
+        boost::json::serializer encoder;
+        encoder.reset(&document);
+        std::array<char, 64 * 1024> buffer;
+        while (!encoder.done()) {
+          put(encoder.read(buffer.data(), buffer.size()));
+        }
+      },
+      options);
 }
 
 void writeFileAtomicallyFrom(const std::filesystem::path& path,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/json/fwd.hpp>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -35,6 +36,11 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
 using FileChunkSink = std::function<void(std::string_view)>;
 void writeFileAtomicallyFrom(const std::filesystem::path& path,
                              const std::function<void(const FileChunkSink&)>& produce,
+                             const AtomicWriteOptions& options = {});
+
+// The same for a JSON document, encoded straight into the file in pieces: a
+// large document's text is never held whole in memory.
+void writeJsonFileAtomically(const std::filesystem::path& path, const boost::json::object& document,
                              const AtomicWriteOptions& options = {});
 
 // Flushes a directory's entries (after a rename or an unlink inside it).
