@@ -1,6 +1,8 @@
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/async/background.h"
 #include "core/logging/logger.h"
@@ -30,11 +32,20 @@ std::vector<std::uint8_t> blurred(std::vector<std::uint8_t> pixels, int width, i
   return pixels;
 }
 
-void installBackdropBlur(OverlayHost& host, Gtk::Widget& barrier) {
+// What the host shows, taken before the panel's layer is added (drawing
+// the host afterwards would draw a layer that has no allocation yet).
+struct BackdropSnapshot {
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+std::optional<BackdropSnapshot> snapshotHost(OverlayHost& host) {
   const int width = host.get_allocated_width();
   const int height = host.get_allocated_height();
   if (width <= 1 || height <= 1 || !host.get_realized()) {
-    return;
+    return std::nullopt;
   }
   auto snapshot = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
   {
@@ -44,7 +55,16 @@ void installBackdropBlur(OverlayHost& host, Gtk::Widget& barrier) {
   snapshot->flush();
   const int stride = snapshot->get_stride();
   const unsigned char* data = snapshot->get_data();
-  std::vector<std::uint8_t> pixels(data, data + static_cast<std::ptrdiff_t>(stride) * height);
+  return BackdropSnapshot{
+      std::vector<std::uint8_t>(data, data + static_cast<std::ptrdiff_t>(stride) * height), width,
+      height, stride};
+}
+
+void installBackdropBlur(BackdropSnapshot snapshot, Gtk::Widget& barrier) {
+  const int width = snapshot.width;
+  const int height = snapshot.height;
+  const int stride = snapshot.stride;
+  std::vector<std::uint8_t> pixels = std::move(snapshot.pixels);
 
   auto picture = std::make_shared<BackdropPicture>();
   barrier.signal_draw().connect(
@@ -119,9 +139,9 @@ Task<OverlayHost::Result> openSlotConfigPanel(Gtk::Widget& context, ProviderCont
     slide->slideOut(std::move(removed));
   };
   // The snapshot is taken before the panel's layer exists.
-  std::function<void(Gtk::Widget&)> blur;
+  std::optional<BackdropSnapshot> backdrop;
   if (!lowEnd) {
-    blur = [host](Gtk::Widget& barrier) { installBackdropBlur(*host, barrier); };
+    backdrop = snapshotHost(*host);
   }
   Gtk::Widget* barrier = nullptr;
   Task<OverlayHost::Result> result = host->showSidePanel(slide, std::move(options));
@@ -133,8 +153,8 @@ Task<OverlayHost::Result> openSlotConfigPanel(Gtk::Widget& context, ProviderCont
     if (auto accessible = barrier->get_accessible()) {
       accessible->set_name("Fechar");
     }
-    if (blur) {
-      blur(*barrier);
+    if (backdrop) {
+      installBackdropBlur(std::move(*backdrop), *barrier);
     }
   }
   slide->show_all();
