@@ -60,6 +60,9 @@ struct CashierGuiWorld {
         overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)));
     list.push_back(overrideWith(activeStoreIdProvider, [this](Ref&) { return store_; }));
     list.push_back(overrideWith(currentUserProvider, [this](Ref&) { return user_; }));
+    list.push_back(overrideWith(sessionTenantIdProvider, [](Ref&) {
+      return std::optional<std::string>(kCashierGuiTenant);
+    }));
     list.push_back(overrideWith(currentTenantIdProvider, [](Ref&) {
       return std::optional<std::string>(kCashierGuiTenant);
     }));

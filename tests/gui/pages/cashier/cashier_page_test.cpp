@@ -86,8 +86,15 @@ TEST_F(CashierPageTest, ADayOfTheRegisterFromOpeningToThePrintedReport) {
   cash.id = "pm-cash";
   cash.name = "Dinheiro";
   cash.kind = "money";
+  cash.tenantId = test::kCashierGuiTenant;
+  cash.isActive = true;
+  PaymentAvailability here;
+  here.storeId = test::kCashierGuiStore;
+  here.isActive = true;
+  cash.availabilities.push_back(here);
   container_.read(paymentRepositoryProvider)
       ->saveAllFromSyncWithUpsert({std::make_shared<PaymentModel>(cash)});
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::payments);
   page_->run(Action::newCashierMovement);
   settle();
   auto* manual = topDialog<CashierMovementDialog>();
