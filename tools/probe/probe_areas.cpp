@@ -37,6 +37,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerBoardEntries(registry);
   registerBoardCardEntries(registry);
   registerCashierEntries(registry);
+  registerCashierScreenEntries(registry);
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);

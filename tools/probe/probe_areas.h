@@ -105,6 +105,8 @@ void registerBoardEntries(ProbeRegistry& registry);
 void registerBoardCardEntries(ProbeRegistry& registry);
 // The cash register's expected cash and report figures.
 void registerCashierEntries(ProbeRegistry& registry);
+// The cash register screens' texts and the movement filter.
+void registerCashierScreenEntries(ProbeRegistry& registry);
 // The order alerts: the sound an alert plays.
 void registerAlertEntries(ProbeRegistry& registry);
 // The order editor's frame and catalog: routes and tab chips, catalog
