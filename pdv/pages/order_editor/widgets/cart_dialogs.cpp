@@ -155,7 +155,7 @@ void ItemDiscountDialog::onPercentChanged() {
   if (rewritingPercent_) {
     return;
   }
-  state_.editPercent(percent_.get_text());
+  state_.editPercent(percent_.get_text().raw());
   rewritingPercent_ = rewritingValue_ = true;
   percent_.set_text(state_.percentText());
   percent_.set_position(-1);
@@ -168,7 +168,7 @@ void ItemDiscountDialog::onValueChanged() {
   if (rewritingValue_) {
     return;
   }
-  state_.editValue(value_.get_text());
+  state_.editValue(value_.get_text().raw());
   rewritingPercent_ = rewritingValue_ = true;
   value_.set_text(state_.valueText());
   value_.set_position(-1);
@@ -258,7 +258,7 @@ void QuantityEditDialog::onChanged() {
   if (rewriting_) {
     return;
   }
-  state_.edit(entry_.get_text());
+  state_.edit(entry_.get_text().raw());
   if (entry_.get_text() != state_.text()) {
     rewriting_ = true;
     entry_.set_text(state_.text());

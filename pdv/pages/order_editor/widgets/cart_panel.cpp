@@ -7,7 +7,6 @@
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
-#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -84,7 +83,6 @@ void CartPanel::update() {
   }
   total_->value().set_text(CurrencyUtils::format(order.totalPriceCents));
 
-  discardWidget(scroller_.get_child());  // the viewport and the old cards with it
   rowTexts_.clear();
   for (const CartLine& line : cartLines(order.items)) {
     rowTexts_.push_back((line.unit == UnitType::un
@@ -92,24 +90,7 @@ void CartPanel::update() {
                              : QuantityUtils::format(line.quantity, line.unit)) +
                         " " + line.label);
   }
-  rowKeys_.clear();
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  list->set_name("cart-list");
-  for (const CartRowDescriptor& row : cartRowDescriptors(order.items)) {
-    if (Gtk::Widget* card = rows_.build(order, row, !readOnly_)) {
-      rowKeys_.push_back(row.key);
-      list->pack_start(*card, Gtk::PACK_SHRINK);
-    }
-  }
-  scroller_.add(*list);
-  const bool hasLines = !order.items.empty();
-  scroller_.set_visible(hasLines);
-  empty_->set_visible(!hasLines);
-  if (hasLines) {
-    scroller_.show_all();
-  } else {
-    empty_->show_all();
-  }
+  rowKeys_ = rows_.fill(scroller_, *empty_, order, !readOnly_, 0);
 }
 
 }  // namespace pdv

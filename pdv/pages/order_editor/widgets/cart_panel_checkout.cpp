@@ -4,7 +4,6 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "ui/dialog/app_dialog.h"
-#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -142,25 +141,7 @@ void CartPanelCheckout::update() {
   }
   clear_.set_sensitive(!order.items.empty());
 
-  discardWidget(scroller_.get_child());
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  list->set_name("cart-checkout-list");
-  list->set_margin_start(16);
-  list->set_margin_end(16);
-  for (const CartRowDescriptor& row : cartRowDescriptors(order.items)) {
-    if (Gtk::Widget* card = rows_.build(order, row, editable_)) {
-      list->pack_start(*card, Gtk::PACK_SHRINK);
-    }
-  }
-  scroller_.add(*list);
-  const bool hasLines = !order.items.empty();
-  scroller_.set_visible(hasLines);
-  empty_->set_visible(!hasLines);
-  if (hasLines) {
-    scroller_.show_all();
-  } else {
-    empty_->show_all();
-  }
+  rows_.fill(scroller_, *empty_, order, editable_, 16);
   observation_->update(order.observation, editable_);
 }
 

@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/product_detail/product_detail_screen.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -149,6 +150,32 @@ Gtk::Widget* CartRows::build(const OrderModel& order, const CartRowDescriptor& r
     return Gtk::make_managed<ComboCartItemCard>(container_, lines, actions);
   }
   return Gtk::make_managed<DividerCartItemCard>(container_, lines, actions);
+}
+
+std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widget& empty,
+                                        const OrderModel& order, bool editable, int sideMargin) {
+  discardWidget(scroller.get_child());  // the viewport and the old cards with it
+  std::vector<std::string> keys;
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  list->set_name("cart-list");
+  list->set_margin_start(sideMargin);
+  list->set_margin_end(sideMargin);
+  for (const CartRowDescriptor& row : cartRowDescriptors(order.items)) {
+    if (Gtk::Widget* card = build(order, row, editable)) {
+      keys.push_back(row.key);
+      list->pack_start(*card, Gtk::PACK_SHRINK);
+    }
+  }
+  scroller.add(*list);
+  const bool hasLines = !order.items.empty();
+  scroller.set_visible(hasLines);
+  empty.set_visible(!hasLines);
+  if (hasLines) {
+    scroller.show_all();
+  } else {
+    empty.show_all();
+  }
+  return keys;
 }
 
 Task<void> CartRows::discountLine(CartRows* self, AliveToken::Guard guard, std::size_t index,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/async/alive_token.h"
 #include "base/async/task.h"
@@ -34,6 +35,11 @@ class CartRows {
 
   // The card of one row of `order`; without `editable` it offers no action.
   Gtk::Widget* build(const OrderModel& order, const CartRowDescriptor& row, bool editable);
+  // Puts the cards of every row of `order` into `scroller` (replacing what
+  // it held), or shows `empty` instead when the order has no line. Gives the
+  // rows' keys in display order.
+  std::vector<std::string> fill(Gtk::ScrolledWindow& scroller, Gtk::Widget& empty,
+                                const OrderModel& order, bool editable, int sideMargin);
 
  private:
   DraftOrderNotifier& draft();
