@@ -100,6 +100,28 @@ Gtk::Box* cartGroupHeader(const std::string& iconName, const std::string& title,
   return row;
 }
 
+// A slot of a group card, after a dashed rule unless it is the card's first.
+void cartAppendSlot(Gtk::Box& card, bool& first, const OrderItem& line,
+                    const DividerSlotContentOptions& options, int indent) {
+  if (!first) {
+    card.pack_start(*Gtk::make_managed<DashedLine>(), Gtk::PACK_SHRINK);
+  }
+  first = false;
+  auto* slot = Gtk::make_managed<DividerSlotContent>(line, options);
+  slot->set_margin_start(indent);
+  card.pack_start(*slot, Gtk::PACK_SHRINK);
+}
+
+// The quantity, discount, edit and total row that ends a group card.
+void cartAppendGroupControls(Gtk::Box& card, const std::vector<OrderItem>& lines,
+                             const CartGroupActions& actions, const std::string& editName) {
+  auto* controls = Gtk::make_managed<GroupedCartItemControls>(
+      GroupedCartItemControls::figuresOf(lines), actions, editName);
+  controls->set_margin_top(8);
+  card.pack_start(*controls, Gtk::PACK_SHRINK);
+  card.show_all();
+}
+
 }  // namespace
 
 DashedLine::DashedLine() {
@@ -376,32 +398,26 @@ ComboCartItemCard::ComboCartItemCard(ProviderContainer& container,
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
   ensureEditorStyle(container);
   cartCardFrame(*this, "combo-cart-card");
+  if (lines.empty()) {
+    return;  // a group always has a line; nothing to show otherwise
+  }
   pack_start(*cartGroupHeader("emblem-system-symbolic", comboCardName(lines), anyLineNew(lines)),
              Gtk::PACK_SHRINK);
+  DividerSlotContentOptions options;
+  options.container = &container;
+  options.showPicture = true;
   bool first = true;
   for (const ComboSlotGroup& group : comboSlotGroups(lines)) {
     if (group.heading) {
       pack_start(*editorLabel(*group.heading, {"body-small", "semibold"}), Gtk::PACK_SHRINK);
     }
     for (const OrderItem& line : group.lines) {
-      if (!first) {
-        pack_start(*Gtk::make_managed<DashedLine>(), Gtk::PACK_SHRINK);
-      }
-      first = false;
-      DividerSlotContentOptions options;
-      options.container = &container;
-      options.showPicture = true;
-      auto* slot = Gtk::make_managed<DividerSlotContent>(line, options);
-      slot->set_margin_start(4);
-      pack_start(*slot, Gtk::PACK_SHRINK);
+      cartAppendSlot(*this, first, line, options, 4);
     }
   }
-  auto* controls = Gtk::make_managed<GroupedCartItemControls>(
-      GroupedCartItemControls::figuresOf(lines), actions,
+  cartAppendGroupControls(
+      *this, lines, actions,
       "cart-edit-combo-" + (lines.front().combo ? lines.front().combo->code : std::string()));
-  controls->set_margin_top(8);
-  pack_start(*controls, Gtk::PACK_SHRINK);
-  show_all();
 }
 
 DividerCartItemCard::DividerCartItemCard(ProviderContainer& container,
@@ -410,6 +426,9 @@ DividerCartItemCard::DividerCartItemCard(ProviderContainer& container,
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
   ensureEditorStyle(container);
   cartCardFrame(*this, "divider-cart-card");
+  if (lines.empty()) {
+    return;  // a group always has a line; nothing to show otherwise
+  }
   const std::int64_t flavors = dividerFlavorCount(lines);
   pack_start(
       *cartGroupHeader("view-grid-symbolic", "Dividido em " + std::to_string(flavors) + " sabores",
@@ -418,19 +437,14 @@ DividerCartItemCard::DividerCartItemCard(ProviderContainer& container,
   if (std::optional<std::string> each = groupEachLabel(lines)) {
     pack_start(*editorLabel(*each, {"body-small", "bold", "pdv-cart-accent"}), Gtk::PACK_SHRINK);
   }
-  const std::set<std::string> shared = sharedComplementIds(lines);
+  DividerSlotContentOptions options;
+  options.container = &container;
+  options.showPicture = true;
+  options.leadingLabel = "1/" + std::to_string(flavors);
+  options.leftOut = sharedComplementIds(lines);
   bool first = true;
   for (const OrderItem& line : lines) {
-    if (!first) {
-      pack_start(*Gtk::make_managed<DashedLine>(), Gtk::PACK_SHRINK);
-    }
-    first = false;
-    DividerSlotContentOptions options;
-    options.container = &container;
-    options.showPicture = true;
-    options.leadingLabel = "1/" + std::to_string(flavors);
-    options.leftOut = shared;
-    pack_start(*Gtk::make_managed<DividerSlotContent>(line, options), Gtk::PACK_SHRINK);
+    cartAppendSlot(*this, first, line, options, 0);
   }
   const std::vector<OrderComplement> complements = sharedComplements(lines);
   if (!complements.empty()) {
@@ -441,12 +455,9 @@ DividerCartItemCard::DividerCartItemCard(ProviderContainer& container,
       pack_start(*text, Gtk::PACK_SHRINK);
     }
   }
-  auto* controls = Gtk::make_managed<GroupedCartItemControls>(
-      GroupedCartItemControls::figuresOf(lines), actions,
+  cartAppendGroupControls(
+      *this, lines, actions,
       "cart-edit-divider-" + (lines.front().divider ? lines.front().divider->code : std::string()));
-  controls->set_margin_top(8);
-  pack_start(*controls, Gtk::PACK_SHRINK);
-  show_all();
 }
 
 }  // namespace pdv
