@@ -39,7 +39,7 @@ TEST(PdvProbeCart, RowsTextsAndDialogFigures) {
       {{"call", "splitCartLine.notice", cartLineJson("a", 4, 4000)},
        R"("Separando 1 de \"4x X-Burguer\". Ao salvar, a outra linha fica com 3.")"
        "\n"},
-      {{"call", "_DashedLinePainter.dashes", "20"}, "[0E0,8E0,1.6E1]\n"},
+      {{"call", "_DashedLinePainter.dashes", "20"}, "[0.0,8.0,16.0]\n"},
       {{"call", "QuantityEditDialog.read", "\"KG\"", "250", "\"0,7500\""},
        R"({"text":"7,500","quantity":7500,"valid":true,"message":null})"
        "\n"},
