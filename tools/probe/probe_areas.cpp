@@ -44,6 +44,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerConfiguratorEntries(registry);
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);
+  registerCartEntries(registry);
 }
 
 }  // namespace pdv::probe

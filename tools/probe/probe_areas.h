@@ -121,6 +121,8 @@ void registerCourierEntries(ProbeRegistry& registry);
 void registerConfiguratorEntries(ProbeRegistry& registry);
 // The combo configurator's group rules.
 void registerComboGroupEntries(ProbeRegistry& registry);
+// The cart columns' rows and card texts and the line dialogs' figures.
+void registerCartEntries(ProbeRegistry& registry);
 
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);

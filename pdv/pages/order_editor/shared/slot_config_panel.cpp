@@ -7,8 +7,10 @@
 #include "base/async/background.h"
 #include "core/logging/logger.h"
 #include "pdv/editor/backdrop_blur.h"
+#include "pdv/editor/cart_rules.h"
 #include "pdv/editor/catalog_listing.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/shell/drawer_slide.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/status_badge.h"
@@ -215,36 +217,72 @@ SlotConfigHeader::SlotConfigHeader(const std::string& title, const std::string& 
   pack_end(*close_, Gtk::PACK_SHRINK);
 }
 
-DividerSlotContent::DividerSlotContent(const OrderItem& item)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
+Gtk::Label* cartDetailLabel(const CartDetail& detail) {
+  Gtk::Label* label = nullptr;
+  switch (detail.kind) {
+    case CartDetailKind::each:
+      label = editorLabel(detail.text, {"body-small", "bold", "pdv-cart-accent"});
+      break;
+    case CartDetailKind::groupName:
+    case CartDetailKind::heading:
+      label = editorLabel(detail.text, {"body-small", "semibold"});
+      break;
+    case CartDetailKind::groupItem:
+    case CartDetailKind::complement:
+      label = editorLabel(detail.text, {"body-small"});
+      label->set_margin_start(8);
+      break;
+    case CartDetailKind::removed:
+      label = editorLabel(detail.text, {"body-small", "italic", "fg-error"});
+      break;
+    case CartDetailKind::note:
+      label = editorLabel(detail.text, {"body-small", "italic", "pdv-muted"});
+      break;
+    case CartDetailKind::question:
+      label = editorLabel(detail.text, {"body-small"});
+      break;
+  }
+  label->set_line_wrap(true);
+  return label;
+}
+
+DividerSlotContent::DividerSlotContent(const OrderItem& item,
+                                       const DividerSlotContentOptions& options)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
+  if (options.showPicture && options.container != nullptr) {
+    pack_start(*Gtk::make_managed<CartLinePicture>(*options.container, item), Gtk::PACK_SHRINK);
+  }
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (options.leadingLabel) {
+    auto* leading = editorLabel(*options.leadingLabel, {"body-small", "bold", "pdv-cart-accent"});
+    leading->set_valign(Gtk::ALIGN_START);
+    title->pack_start(*leading, Gtk::PACK_SHRINK);
+  }
   auto* name = editorLabel(item.product.displayName(), {"title-small", "bold"});
+  name->set_name("slot-name");
+  name->set_lines(2);
+  name->set_line_wrap(true);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
-  pack_start(*name, Gtk::PACK_SHRINK);
+  title->pack_start(*name, Gtk::PACK_SHRINK);
+  column->pack_start(*title, Gtk::PACK_SHRINK);
+  if (item.product.gridVariationName && !item.product.gridVariationName->empty()) {
+    column->pack_start(
+        *editorLabel(*item.product.gridVariationName, {"body-small", "pdv-cart-accent"}),
+        Gtk::PACK_SHRINK);
+  }
+  // A divided item's own shares are listed once, apart from the slots.
+  std::set<std::string> leftOut = options.leftOut;
   for (const OrderComplement& complement :
        item.complements.value_or(std::vector<OrderComplement>{})) {
     if (complement.isDividerShare) {
-      continue;  // the divided item's own add-ons are shown once, apart
-    }
-    auto* row = editorLabel("+ " + std::to_string(complement.quantity) + "x " + complement.name,
-                            {"body-small"});
-    row->set_ellipsize(Pango::ELLIPSIZE_END);
-    pack_start(*row, Gtk::PACK_SHRINK);
-  }
-  for (const auto& group :
-       item.compositionsGrouped.value_or(std::vector<OrderItemCompositionGrouped>{})) {
-    for (const auto& entry : group.items) {
-      auto* row = editorLabel("+ " + std::to_string(entry.quantity) + "x " + entry.ingredientName,
-                              {"body-small"});
-      row->set_ellipsize(Pango::ELLIPSIZE_END);
-      pack_start(*row, Gtk::PACK_SHRINK);
+      leftOut.insert(complement.id);
     }
   }
-  for (const auto& composition : item.compositions.value_or(std::vector<OrderItemComposition>{})) {
-    if (composition.removed) {
-      auto* row = editorLabel("Sem " + composition.ingredientName, {"body-small", "fg-error"});
-      pack_start(*row, Gtk::PACK_SHRINK);
-    }
+  for (const CartDetail& detail : cartLineDetails(item, true, leftOut)) {
+    column->pack_start(*cartDetailLabel(detail), Gtk::PACK_SHRINK);
   }
+  pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
 }
 
 OrderSlotTile::OrderSlotTile(int index, const std::optional<OrderItem>& item,
