@@ -170,7 +170,8 @@ void QuantityEntryState::edit(std::string_view typed) {
 
 std::optional<std::int64_t> QuantityEntryState::quantity() const {
   const std::optional<std::int64_t> value = DigitAmountText::minorUnits(text_);
-  if (!value || *value > kMaxAmount * unit_.factor()) {
+  // Below the next whole unit: 99.999,999 kg is still taken, 100.000 kg is not.
+  if (!value || *value >= (kMaxAmount + 1) * unit_.factor()) {
     return std::nullopt;
   }
   return value;

@@ -156,6 +156,12 @@ CloseCashierDialog::CloseCashierDialog(ProviderContainer& container, CashierMode
 }
 
 void CloseCashierDialog::refresh() {
+  // Filling the counted amount in while the dialog is still being built
+  // reports a change before the other fields exist; the build ends with a
+  // refresh of its own.
+  if (counted_ == nullptr || withdrawn_ == nullptr) {
+    return;
+  }
   const std::int64_t counted = counted_->cents();
   const std::int64_t withdrawn = withdrawn_->cents();
   differenceBox_.set_visible(!counted_->text().empty());

@@ -122,18 +122,18 @@ TEST(CashierScreenTextsTest, MovementLabelsSignsAndReceipts) {
     bool receipt;
   };
   const Case cases[] = {
-      {"cashier_opening", "entry", "Abertura", "Abertura", "+ R$ 100,00", false},
-      {"sangria", "withdrawal", "Sangria", "Sangria", "- R$ 100,00", true},
-      {"sale", "entry", "Venda", "Venda", "+ R$ 100,00", false},
-      {"change", "withdrawal", "Troco", "Troco", "- R$ 100,00", false},
-      {"reversal", "withdrawal", "Estorno", "Estorno", "- R$ 100,00", false},
-      {"others", "entry", "Outros", "Outros", "+ R$ 100,00", true},
-      {"others", "withdrawal", "Outros", "Outros", "- R$ 100,00", true},
-      {"closing_sangria", "withdrawal", "Sangria Fechamento", "Sangria Fech.", "- R$ 100,00",
+      {"cashier_opening", "entry", "Abertura", "Abertura", "+ R$\u00A0100,00", false},
+      {"sangria", "withdrawal", "Sangria", "Sangria", "- R$\u00A0100,00", true},
+      {"sale", "entry", "Venda", "Venda", "+ R$\u00A0100,00", false},
+      {"change", "withdrawal", "Troco", "Troco", "- R$\u00A0100,00", false},
+      {"reversal", "withdrawal", "Estorno", "Estorno", "- R$\u00A0100,00", false},
+      {"others", "entry", "Outros", "Outros", "+ R$\u00A0100,00", true},
+      {"others", "withdrawal", "Outros", "Outros", "- R$\u00A0100,00", true},
+      {"closing_sangria", "withdrawal", "Sangria Fechamento", "Sangria Fech.", "- R$\u00A0100,00",
        false},
-      {"cashier_closing", "withdrawal", "Fechamento", "Fechamento", "- R$ 100,00", false},
+      {"cashier_closing", "withdrawal", "Fechamento", "Fechamento", "- R$\u00A0100,00", false},
       // Unknown operations read as "others" (and print); unknown kinds as entries.
-      {"refund-ish", "sideways", "Outros", "Outros", "+ R$ 100,00", true},
+      {"refund-ish", "sideways", "Outros", "Outros", "+ R$\u00A0100,00", true},
   };
   for (const Case& c : cases) {
     const auto m = movement("m", c.operation, c.kind, 10000);

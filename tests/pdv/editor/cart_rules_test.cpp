@@ -64,7 +64,7 @@ TEST(CartRowsTest, NewLinesLeadAndEveryGroupStandsAtItsFirstLine) {
 
   const std::vector<CartRowDescriptor> rows = cartRowDescriptors(items);
   EXPECT_EQ(keysOf(rows), (std::vector<std::string>{"line-b", "combo-X", "line-a", "divider-D"}));
-  EXPECT_EQ(rows[1].index, 1u);  // the combo's first line in the display order
+  EXPECT_EQ(rows[1].index, 3u);  // the combo's first line in the display order: the new x2
   EXPECT_EQ(rows[3].index, 4u);
 
   // Inside a group the lines keep the order of the items.

@@ -22,7 +22,8 @@ std::string cartLineJson(const std::string& id, int quantity, int value,
 }
 
 TEST(PdvProbeCart, RowsTextsAndDialogFigures) {
-  const std::string combo = R"("combo":{"combo_id":"c","code":"X","name":"Combo"},)";
+  const std::string combo =
+      R"("combo":{"combo_id":"c","code":"X","name":"Combo","item_id":"s","item_name":"Lanche"},)";
   const std::string newLine = R"("status_current":"new",)";
   struct Case {
     std::vector<std::string> args;

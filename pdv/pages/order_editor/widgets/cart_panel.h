@@ -24,7 +24,7 @@ class CartPanel : public Gtk::Box {
             bool readOnly = false);
 
   // "2x X-Burguer": one text per row, in display order.
-  std::vector<std::string> rowTexts() const;
+  std::vector<std::string> rowTexts() const { return rowTexts_; }
   // The rows' identities, in display order.
   const std::vector<std::string>& rowKeys() const { return rowKeys_; }
   std::string subtitleText() const { return subtitle_.get_visible() ? subtitle_.get_text() : ""; }
