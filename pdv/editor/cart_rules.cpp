@@ -286,8 +286,7 @@ std::string comboCardName(const std::vector<OrderItem>& lines) {
 }
 
 bool anyLineNew(const std::vector<OrderItem>& lines) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [](const OrderItem& line) { return line.statusCurrent == "new"; });
+  return std::any_of(lines.begin(), lines.end(), isNewLine);
 }
 
 std::vector<double> dashStarts(double width) {

@@ -23,6 +23,7 @@
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace board_e2e_test {
@@ -40,27 +41,13 @@ std::string demoOrderId(int control) {
 }
 
 // The real pointer (XTest), one xdotool step at a time.
-void pointer(RunningApp& app, std::vector<std::string> steps) {
-  std::vector<std::string> argv{"xdotool"};
-  argv.insert(argv.end(), steps.begin(), steps.end());
-  int status = -1;
-  Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);
-  EXPECT_EQ(status, 0) << steps.front();
+void pointer(RunningApp& app, const std::vector<std::string>& steps) {
+  test::xdotool(steps);
   app.settle();
 }
 
-std::pair<int, int> screenPoint(Gtk::Widget& widget, int x, int y) {
-  int inTopX = 0;
-  int inTopY = 0;
-  EXPECT_TRUE(widget.translate_coordinates(*widget.get_toplevel(), x, y, inTopX, inTopY));
-  int originX = 0;
-  int originY = 0;
-  widget.get_toplevel()->get_window()->get_origin(originX, originY);
-  return {originX + inTopX, originY + inTopY};
-}
-
 void moveTo(RunningApp& app, std::pair<int, int> point) {
-  pointer(app, {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second)});
+  pointer(app, test::mouseMoveTo(point));
 }
 
 // The whole screen, drag feedback included (it is a window of its own).
@@ -134,7 +121,7 @@ void workTheBoardOfTheDemoDay() {
   // Drag the delivery order in the kitchen onto "Prontos".
   OrderCard* card = kanban->cardFor(cooking);
   ASSERT_NE(card, nullptr);
-  const auto grab = screenPoint(*card, 40, 20);
+  const auto grab = test::screenPointOf(*card, 40, 20);
   moveTo(app, grab);
   pointer(app, {"mousedown", "1"});
   moveTo(app, {grab.first + 12, grab.second + 2});
@@ -142,7 +129,7 @@ void workTheBoardOfTheDemoDay() {
   ASSERT_TRUE(kanban->dragging().has_value()) << "25 px sideways picks the card up";
   Gtk::Widget& ready = *kanban->column(3);
   const auto target =
-      screenPoint(ready, ready.get_allocated_width() / 2, ready.get_allocated_height() / 2);
+      test::screenPointOf(ready, ready.get_allocated_width() / 2, ready.get_allocated_height() / 2);
   moveTo(app, {target.first - 20, target.second});
   moveTo(app, target);
   EXPECT_TRUE(kanban->column(3)->hovering());

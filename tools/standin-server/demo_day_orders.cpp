@@ -7,7 +7,7 @@
 #include <boost/json.hpp>
 #include <charconv>
 #include <fstream>
-#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -25,7 +25,9 @@ namespace {
 // only just begun, so the order of events survives the squeeze.
 constexpr auto kDemoDayMargin = std::chrono::minutes(1);
 
-bool isTimeKey(std::string_view key) { return key.ends_with("_at"); }
+bool isTimeKey(std::string_view key) {
+  return key.ends_with("_at");
+}
 
 // Every "..._at" text under `value`, visited with a setter.
 template <class Fn>
@@ -71,14 +73,13 @@ boost::json::array demoDayOfOrders(const std::filesystem::path& file, UtcTime no
   });
   // The local midnight that opened today's date.
   const auto localNow = zone.to_local(now);
-  const auto midnight =
-      zone.to_sys(date::floor<date::days>(localNow), date::choose::earliest);
-  const auto room = std::chrono::duration_cast<std::chrono::microseconds>(
-      now - midnight - kDemoDayMargin);
+  const auto midnight = zone.to_sys(date::floor<date::days>(localNow), date::choose::earliest);
+  const auto room =
+      std::chrono::duration_cast<std::chrono::microseconds>(now - midnight - kDemoDayMargin);
   const auto span = anchor - earliest;
-  const double squeeze =
-      span.count() > 0 && room < span ? std::max(0.0, double(room.count()) / double(span.count()))
-                                      : 1.0;
+  const double squeeze = span.count() > 0 && room < span
+                             ? std::max(0.0, double(room.count()) / double(span.count()))
+                             : 1.0;
 
   forEachDemoTime(rows, [&](boost::json::value& field) {
     const auto before = anchor - IsoDateTime::parse(field.as_string()).toUtc();
@@ -116,15 +117,14 @@ void installDemoDayOfOrders(StandinServer& server, OrderWorkflowCalls& controls,
                             const std::filesystem::path& folder) {
   boost::json::array orders =
       demoDayOfOrders(folder / "demo-day-orders.json", deviceNowUtc(), localTimeZone());
-  std::map<std::string, std::int64_t> nextByStore;
+  std::set<std::string> stores;
   for (const auto& row : orders) {
     if (const auto* store = row.as_object().if_contains("store_id"); store && store->is_string()) {
-      const std::string id(store->as_string());
-      nextByStore.emplace(id, highestDemoControl(orders, id) + 1);
+      stores.emplace(store->as_string());
     }
   }
-  for (const auto& [store, next] : nextByStore) {
-    controls.setNextControl(store, next);
+  for (const std::string& store : stores) {
+    controls.setNextControl(store, highestDemoControl(orders, store) + 1);
   }
   server.setRows(ResourceType::orders, std::move(orders));
 }

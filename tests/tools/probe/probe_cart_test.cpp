@@ -49,12 +49,7 @@ TEST(PdvProbeCart, RowsTextsAndDialogFigures) {
        R"("message":"A quantidade máxima é 99999 un"})"
        "\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 
   const test::ProbeOutcome preview = runProbeChild(
       {"call", "ItemDiscountDialog.preview", cartLineJson("a", 3, 1000), "null", "\"100\""});

@@ -7,6 +7,7 @@
 #include "core/utils/quantity_utils.h"
 #include "pdv/editor/cart_rules.h"
 #include "pdv/editor/product_card_utils.h"
+#include "pdv/order/cart_line.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
@@ -205,7 +206,7 @@ Gtk::Widget* CartItemCard::header(const OrderItem& line) {
   name->set_line_wrap(true);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   nameRow->pack_start(*name, Gtk::PACK_SHRINK);
-  if (line.statusCurrent == "new") {
+  if (isNewLine(line)) {
     nameRow->pack_start(*Gtk::make_managed<NewItemBadge>(), Gtk::PACK_SHRINK);
   }
   column->pack_start(*nameRow, Gtk::PACK_SHRINK);
