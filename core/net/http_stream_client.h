@@ -24,6 +24,11 @@ class HttpResponseStream {
   virtual std::optional<std::int64_t> contentLength() const = 0;
   // The address the response finally came from (after redirects).
   virtual std::string finalUrl() const = 0;
+  // The value of response header `name` (any case), when it was sent.
+  virtual std::optional<std::string> header(const std::string& name) const {
+    (void)name;
+    return std::nullopt;
+  }
 
   // The next chunk of the body, or nothing at its end. Fails with
   // NetworkException (timeout) when no data arrives within `stallLimit`,

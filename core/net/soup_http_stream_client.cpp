@@ -71,6 +71,15 @@ class SoupResponseStream final : public HttpResponseStream {
     return out;
   }
 
+  std::optional<std::string> header(const std::string& name) const override {
+    const char* value =
+        soup_message_headers_get_one(soup_message_get_response_headers(message_), name.c_str());
+    if (value == nullptr) {
+      return std::nullopt;
+    }
+    return std::string(value);
+  }
+
   Task<std::optional<Bytes>> readChunk(std::chrono::milliseconds stallLimit) override {
     auto* read = new Read();
     read->stream = G_INPUT_STREAM(g_object_ref(body_));

@@ -69,7 +69,7 @@ void writeFileAtomicallyFrom(const std::filesystem::path& path,
     }
     tmp = pattern;
   } else {
-    tmp += ".tmp";
+    tmp += options.temporarySuffix;
     opened = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (opened < 0) {
       throwFileError("cannot create file", tmp, errno);

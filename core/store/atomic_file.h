@@ -3,6 +3,7 @@
 #include <boost/json/fwd.hpp>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace pdv {
@@ -25,6 +26,8 @@ struct AtomicWriteOptions {
   // writes too, whose own "<path>.tmp" must never be truncated or renamed
   // by us.
   bool uniqueTemporary = false;
+  // The temporary file's suffix when it is not unique: "<path><suffix>".
+  std::string temporarySuffix = ".tmp";
   std::function<void(const std::filesystem::path&)> beforeRename;
 };
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,

@@ -16,8 +16,12 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
+#include "pdv/inbox/media_audio.h"
+#include "pdv/inbox/media_download.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
+#include "pdv/widgets/inbox/gst_media_audio_player.h"
+#include "pdv/widgets/inbox/media_images.h"
 #include "ui/app/ui_providers.h"
 #include "ui/assets/asset_directory.h"
 #include "ui/channels/channel_secret_store.h"
@@ -95,6 +99,11 @@ Task<void> runPdvApp(PdvAppHost host) {
       overrideWith(alertAudioPlayerFactoryProvider, [channels = host.channels](Ref& ref) {
         return channelAlertAudioPlayerFactory(channels, ref.watch(assetDirectoryProvider));
       }));
+  // The inbox's voice messages and decoded photos.
+  overrides.push_back(
+      overrideWithValue(mediaAudioPlayerFactoryProvider, gstMediaAudioPlayerFactory()));
+  overrides.push_back(overrideWithValue(inboxMediaImageEvictorProvider,
+                                        MediaImageEvictor(&evictInboxMediaImage)));
   overrides.push_back(overrideWithValue(windowManagerProvider, windowManager));
   overrides.push_back(overrideWithValue(
       appExitHostProvider,

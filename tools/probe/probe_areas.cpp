@@ -31,6 +31,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintingEntries(registry);
   registerInboxEntries(registry);
   registerInboxStateEntries(registry);
+  registerInboxMediaEntries(registry);
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);

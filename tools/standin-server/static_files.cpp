@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace pdv::standin {
@@ -35,6 +36,62 @@ std::optional<std::size_t> rangeStart(const std::string& range) {
 }
 
 }  // namespace
+
+StaticFiles::~StaticFiles() {
+  timers_.clear();
+  for (GIOStream* line : heldLines_) {
+    g_io_stream_close(line, nullptr, nullptr);
+    g_object_unref(line);
+  }
+  for (SoupServerMessage* msg : heldMessages_) {
+    g_object_unref(msg);
+  }
+}
+
+void StaticFiles::setHeader(const std::string& path, std::string name, std::string value) {
+  headers_[path].emplace_back(std::move(name), std::move(value));
+}
+
+void StaticFiles::stallAfter(const std::string& path, std::size_t bytes, int times) {
+  stalls_[path] = Cut{bytes, times};
+}
+
+void StaticFiles::holdHeaders(const std::string& path, int times) {
+  holds_[path] = times;
+}
+
+void StaticFiles::drip(const std::string& path, std::size_t chunkBytes,
+                       std::chrono::milliseconds every, Scheduler& scheduler, int times) {
+  drips_[path] = Drip{std::max<std::size_t>(chunkBytes, 1), every, &scheduler, times};
+}
+
+std::string StaticFiles::rawHead(const File& file,
+                                 const std::vector<std::pair<std::string, std::string>>& headers) {
+  std::string head = "HTTP/1.1 " + std::to_string(file.status) + " " +
+                     soup_status_get_phrase(file.status) + "\r\nContent-Type: " +
+                     file.contentType + "\r\nContent-Length: " + std::to_string(file.body.size()) +
+                     "\r\nConnection: close\r\n";
+  for (const auto& [name, value] : headers) {
+    head += name + ": " + value + "\r\n";
+  }
+  return head + "\r\n";
+}
+
+void StaticFiles::dripNext(GIOStream* line, std::string rest, Drip drip) {
+  timers_.push_back(drip.scheduler->after(drip.every, [this, line, rest = std::move(rest), drip] {
+    GOutputStream* out = g_io_stream_get_output_stream(line);
+    const std::size_t n = std::min(drip.chunkBytes, rest.size());
+    g_output_stream_write_all(out, rest.data(), n, nullptr, nullptr, nullptr);
+    g_output_stream_flush(out, nullptr, nullptr);
+    if (n == rest.size()) {
+      g_io_stream_close(line, nullptr, nullptr);
+      std::erase(heldLines_, line);
+      g_object_unref(line);
+      return;
+    }
+    dripNext(line, rest.substr(n), drip);
+  }));
+}
 
 void StaticFiles::put(const std::string& path, std::string body, std::string contentType,
                       unsigned status) {
@@ -74,6 +131,40 @@ void StaticFiles::handle(SoupServerMessage* msg, const std::string& path) {
     return;
   }
   const File& file = found->second;
+  static const std::vector<std::pair<std::string, std::string>> kNoHeaders;
+  const auto extra = headers_.find(path);
+  const auto& fileHeaders = extra != headers_.end() ? extra->second : kNoHeaders;
+  if (auto hold = holds_.find(path); hold != holds_.end() && hold->second > 0) {
+    --hold->second;
+    soup_server_message_pause(msg);
+    heldMessages_.push_back(SOUP_SERVER_MESSAGE(g_object_ref(msg)));
+    return;
+  }
+  if (auto stall = stalls_.find(path); stall != stalls_.end() && stall->second.times > 0) {
+    --stall->second.times;
+    GIOStream* line = soup_server_message_steal_connection(msg);
+    const std::string bytes = rawHead(file, fileHeaders) +
+                              file.body.substr(0, std::min(stall->second.bytes, file.body.size()));
+    GOutputStream* out = g_io_stream_get_output_stream(line);
+    g_output_stream_write_all(out, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
+    g_output_stream_flush(out, nullptr, nullptr);
+    heldLines_.push_back(line);
+    return;
+  }
+  if (auto drip = drips_.find(path); drip != drips_.end() && drip->second.times > 0) {
+    --drip->second.times;
+    GIOStream* line = soup_server_message_steal_connection(msg);
+    const std::string head = rawHead(file, fileHeaders);
+    GOutputStream* out = g_io_stream_get_output_stream(line);
+    g_output_stream_write_all(out, head.data(), head.size(), nullptr, nullptr, nullptr);
+    g_output_stream_flush(out, nullptr, nullptr);
+    heldLines_.push_back(line);
+    dripNext(line, file.body, drip->second);
+    return;
+  }
+  for (const auto& [name, value] : fileHeaders) {
+    soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  }
   if (auto cut = cuts_.find(path); cut != cuts_.end() && cut->second.times > 0) {
     --cut->second.times;
     auto* answer = new CutAnswer();
