@@ -3,7 +3,6 @@
 // looking items up, and a cleanup pass over the full index; beside them the
 // floor, a bare atomic write of the same index text.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -34,8 +34,8 @@ std::shared_ptr<spdlog::logger> mediaCacheLog() {
 }
 
 constexpr std::array<std::string_view, 31> kAllowedMediaExtensions{
-    "pdf", "doc", "docx", "xls", "xlsx", "ppt",  "pptx", "odt", "ods", "odp", "txt",
-    "csv", "jpg", "jpeg", "png", "gif",  "webp", "heic", "bmp", "ogg", "opus", "mp3",
+    "pdf", "doc", "docx", "xls", "xlsx", "ppt",  "pptx", "odt",  "ods", "odp",  "txt",
+    "csv", "jpg", "jpeg", "png", "gif",  "webp", "heic", "bmp",  "ogg", "opus", "mp3",
     "m4a", "aac", "wav",  "amr", "mp4",  "3gp",  "mov",  "webm", "mkv"};
 
 bool isMediaIdChar(char c) {
@@ -134,8 +134,7 @@ std::optional<MediaCacheEntry> mediaEntryFromJson(const boost::json::value& valu
   if (!isMediaCacheFileName(name)) {
     return std::nullopt;
   }
-  return MediaCacheEntry{name, *size,
-                         UtcTime(std::chrono::milliseconds(*accessed))};
+  return MediaCacheEntry{name, *size, UtcTime(std::chrono::milliseconds(*accessed))};
 }
 
 }  // namespace
@@ -311,8 +310,7 @@ Task<fs::path> MediaCache::put(std::string id, Bytes bytes,
 }
 
 Task<std::int64_t> MediaCache::cleanup(std::set<std::string> onScreenIds,
-                                       std::chrono::microseconds retention,
-                                       std::int64_t maxBytes) {
+                                       std::chrono::microseconds retention, std::int64_t maxBytes) {
   auto self = shared_from_this();
   auto work = [self, ids = std::move(onScreenIds), retention, maxBytes]() mutable {
     return self->cleanupNow(std::move(ids), retention, maxBytes);
@@ -467,17 +465,15 @@ Task<fs::path> MediaCache::putNow(std::string id, Bytes bytes,
                                   std::optional<std::string> filenameHint) {
   MediaCacheIndex* index = co_await this->index();
   const fs::path dir = co_await folder();
-  const std::string name =
-      mediaCacheFileName(id, filenameHint ? std::optional<std::string_view>(*filenameHint)
-                                          : std::nullopt);
+  const std::string name = mediaCacheFileName(
+      id, filenameHint ? std::optional<std::string_view>(*filenameHint) : std::nullopt);
   const fs::path path = dir / name;
   const auto size = static_cast<std::int64_t>(bytes.size());
   auto write = [dir, path, data = std::move(bytes)] {
     fs::create_directories(dir);
-    writeFileAtomically(
-        path,
-        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-        mediaPartWrite());
+    writeFileAtomically(path,
+                        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                        mediaPartWrite());
   };
   co_await runInBackground(std::move(write));
   if (const MediaCacheEntry* previous = index->find(id);
@@ -672,7 +668,9 @@ Task<std::int64_t> MediaCacheJanitor::runOnce() {
     if (disposed_ || !retention) {
       co_return 0;
     }
-    co_return co_await cache_->cleanup(onScreen_->ids(), *retention);
+    std::set<std::string> shown = onScreen_->ids();
+    Task<std::int64_t> pass = cache_->cleanup(std::move(shown), *retention);
+    co_return co_await pass;
   } catch (const std::exception& e) {
     mediaCacheLog()->warn("Inbox media cleanup skipped: {}", e.what());
     co_return 0;
@@ -686,8 +684,7 @@ void MediaCacheJanitor::dispose() {
 
 // ---- Providers ----
 
-const Provider<bool> mediaOnAndroidProvider{"mediaOnAndroidProvider",
-                                            [](Ref&) { return false; }};
+const Provider<bool> mediaOnAndroidProvider{"mediaOnAndroidProvider", [](Ref&) { return false; }};
 
 const Provider<std::shared_ptr<MediaCache>> mediaCacheProvider{
     "mediaCacheProvider", [](Ref& ref) {

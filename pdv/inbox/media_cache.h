@@ -104,8 +104,7 @@ class MediaCache : public std::enable_shared_from_this<MediaCache> {
   // Deletes strays, items unused for longer than `retention` and, oldest
   // first, items over `maxBytes`; never what `onScreenIds` names. Gives the
   // bytes freed; never fails.
-  Task<std::int64_t> cleanup(std::set<std::string> onScreenIds,
-                             std::chrono::microseconds retention,
+  Task<std::int64_t> cleanup(std::set<std::string> onScreenIds, std::chrono::microseconds retention,
                              std::int64_t maxBytes = kDefaultMaxBytes);
 
   ListenerId addRemovalListener(RemovalListener listener);

@@ -57,7 +57,8 @@ std::size_t mediaSkipBlanks(std::string_view text, std::size_t at) {
 }
 
 // filename*\s*=\s*UTF-8''([^;]+), any case: the captured text.
-std::optional<std::string_view> mediaExtendedFilename(std::string_view value, std::string_view lower) {
+std::optional<std::string_view> mediaExtendedFilename(std::string_view value,
+                                                      std::string_view lower) {
   constexpr std::string_view kCharset = "utf-8''";
   for (std::size_t at = lower.find("filename*"); at != std::string_view::npos;
        at = lower.find("filename*", at + 1)) {
@@ -79,7 +80,8 @@ std::optional<std::string_view> mediaExtendedFilename(std::string_view value, st
 }
 
 // filename\s*=\s*"([^"]*)", any case: the captured text.
-std::optional<std::string_view> mediaQuotedFilename(std::string_view value, std::string_view lower) {
+std::optional<std::string_view> mediaQuotedFilename(std::string_view value,
+                                                    std::string_view lower) {
   for (std::size_t at = lower.find("filename"); at != std::string_view::npos;
        at = lower.find("filename", at + 1)) {
     std::size_t p = mediaSkipBlanks(lower, at + 8);
@@ -109,8 +111,8 @@ std::optional<std::string> mediaDispositionName(std::optional<std::string_view> 
     if (char* decoded = g_uri_unescape_string(encoded.c_str(), nullptr)) {
       std::string text(decoded);
       g_free(decoded);
-      if (!text.empty() && g_utf8_validate(text.data(), static_cast<gssize>(text.size()),
-                                           nullptr) &&
+      if (!text.empty() &&
+          g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) &&
           text.find('\0') == std::string::npos) {
         return text;
       }
@@ -126,7 +128,7 @@ std::optional<std::string> mediaDispositionName(std::optional<std::string_view> 
 }
 
 std::optional<std::string_view> mediaHeaderValue(const MediaResponseHeaders& headers,
-                                            std::string_view name) {
+                                                 std::string_view name) {
   for (const auto& [key, value] : headers) {
     if (key == name) {
       return value;
@@ -176,7 +178,7 @@ MediaFailure mediaFailureForNetwork(const std::exception_ptr& error) {
     return failure;
   } catch (const NetworkException& e) {
     return MediaTransientFailure(e.kind() == NetworkException::Kind::timeout ? "timeout"
-                                                                              : "network");
+                                                                             : "network");
   } catch (...) {
     return MediaTransientFailure("network");
   }
@@ -237,7 +239,8 @@ bool mediaFilenameHasExtension(std::string_view name) {
 }
 
 std::optional<std::string> mediaFilenameFrom(const MediaResponseHeaders& headers) {
-  std::optional<std::string> name = mediaDispositionName(mediaHeaderValue(headers, "content-disposition"));
+  std::optional<std::string> name =
+      mediaDispositionName(mediaHeaderValue(headers, "content-disposition"));
   if (name && mediaFilenameHasExtension(*name)) {
     return name;
   }

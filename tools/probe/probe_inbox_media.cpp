@@ -26,10 +26,9 @@ std::optional<std::string_view> probeMediaView(const std::optional<std::string>&
 void registerInboxMediaEntries(ProbeRegistry& registry) {
   registry.addFunction("formatMediaBytes",
                        [](std::int64_t bytes) { return formatMediaBytes(bytes); });
-  registry.addFunction("MediaCache._fileName",
-                       [](std::string id, std::optional<std::string> hint) {
-                         return mediaCacheFileName(id, probeMediaView(hint));
-                       });
+  registry.addFunction("MediaCache._fileName", [](std::string id, std::optional<std::string> hint) {
+    return mediaCacheFileName(id, probeMediaView(hint));
+  });
   registry.setRequiredArity("MediaCache._fileName", 1);
   // Headers as an object of lower-case names.
   registry.addFunction("mediaFilenameFrom", [](json::object headers) {
@@ -55,12 +54,11 @@ void registerInboxMediaEntries(ProbeRegistry& registry) {
   registry.addFunction("MediaBubble._clock",
                        [](double seconds) { return mediaDurationText(seconds); });
   // The decoded bytes as Base64, or null.
-  registry.addFunction("MediaBubble._decodeThumbnail",
-                       [](std::string text) -> std::optional<std::string> {
-                         const auto bytes = decodeMediaThumbnail(text);
-                         return bytes ? std::optional<std::string>(base64Encode(*bytes))
-                                      : std::nullopt;
-                       });
+  registry.addFunction(
+      "MediaBubble._decodeThumbnail", [](std::string text) -> std::optional<std::string> {
+        const auto bytes = decodeMediaThumbnail(text);
+        return bytes ? std::optional<std::string>(base64Encode(*bytes)) : std::nullopt;
+      });
 }
 
 }  // namespace pdv::probe

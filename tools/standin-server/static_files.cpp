@@ -68,8 +68,8 @@ void StaticFiles::drip(const std::string& path, std::size_t chunkBytes,
 std::string StaticFiles::rawHead(const File& file,
                                  const std::vector<std::pair<std::string, std::string>>& headers) {
   std::string head = "HTTP/1.1 " + std::to_string(file.status) + " " +
-                     soup_status_get_phrase(file.status) + "\r\nContent-Type: " +
-                     file.contentType + "\r\nContent-Length: " + std::to_string(file.body.size()) +
+                     soup_status_get_phrase(file.status) + "\r\nContent-Type: " + file.contentType +
+                     "\r\nContent-Length: " + std::to_string(file.body.size()) +
                      "\r\nConnection: close\r\n";
   for (const auto& [name, value] : headers) {
     head += name + ": " + value + "\r\n";

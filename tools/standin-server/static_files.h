@@ -81,7 +81,8 @@ class StaticFiles {
   };
 
   // Writes the head of a whole answer of `file` to a stolen line.
-  static std::string rawHead(const File& file, const std::vector<std::pair<std::string, std::string>>& headers);
+  static std::string rawHead(const File& file,
+                             const std::vector<std::pair<std::string, std::string>>& headers);
   void dripNext(GIOStream* line, std::string rest, Drip drip);
 
   std::map<std::string, File> files_;

@@ -133,8 +133,9 @@ bool MediaBubble::blocked() const {
     return false;
   }
   const auto& media = message_.media;
-  if (media && isBlockedMediaType(media->filename ? std::optional<std::string_view>(*media->filename)
-                                                  : std::nullopt)) {
+  if (media &&
+      isBlockedMediaType(media->filename ? std::optional<std::string_view>(*media->filename)
+                                         : std::nullopt)) {
     return true;
   }
   return file_ && !isOpenableMediaPath(*file_);
@@ -433,9 +434,8 @@ Gtk::Widget* MediaBubble::audioRow() {
     auto* play = Gtk::make_managed<Gtk::Button>();
     play->set_name("inbox-media-play-" + id_);
     play->set_relief(Gtk::RELIEF_NONE);
-    play->add(*mediaIcon(audioPlaying_ ? "media-playback-pause-symbolic"
-                                       : "media-playback-start-symbolic",
-                         24));
+    play->add(*mediaIcon(
+        audioPlaying_ ? "media-playback-pause-symbolic" : "media-playback-start-symbolic", 24));
     play->set_tooltip_text(audioPlaying_ ? "Pausar" : "Ouvir");
     play->set_sensitive(downloadable() && (!failure_ || !failure_->isPermanent()));
     play->signal_clicked().connect([this] { toggleAudio(); });
@@ -456,15 +456,15 @@ Gtk::Widget* MediaBubble::fileBlock() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   if (thumbnail_) {
     if (auto preview = decodeInboxThumbnail(*thumbnail_, kPhotoBox)) {
-      column->pack_start(*Gtk::make_managed<RoundedMediaPicture>(preview, kPhotoBox, kPhotoBox,
-                                                                 video),
-                         Gtk::PACK_SHRINK);
+      column->pack_start(
+          *Gtk::make_managed<RoundedMediaPicture>(preview, kPhotoBox, kPhotoBox, video),
+          Gtk::PACK_SHRINK);
     }
   }
-  column->pack_start(*(video ? mediaLabelRow("camera-video-symbolic", "🎬 Vídeo", palette_.ink)
-                             : mediaLabelRow("x-office-document-symbolic", "📄 Documento",
-                                             palette_.ink)),
-                     Gtk::PACK_SHRINK);
+  column->pack_start(
+      *(video ? mediaLabelRow("camera-video-symbolic", "🎬 Vídeo", palette_.ink)
+              : mediaLabelRow("x-office-document-symbolic", "📄 Documento", palette_.ink)),
+      Gtk::PACK_SHRINK);
   if (!video && message_.media && message_.media->filename && !message_.media->filename->empty()) {
     column->pack_start(*textLine(*message_.media->filename, palette_.ink, false), Gtk::PACK_SHRINK);
   }

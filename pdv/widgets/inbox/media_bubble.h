@@ -63,8 +63,8 @@ class MediaBubble : public Gtk::Box {
                           bool enabled);
   void showPhoto(const std::filesystem::path& file);
 
-  static Task<std::optional<std::filesystem::path>> load(MediaBubble* self,
-                                                         AliveToken::Guard guard, std::string id,
+  static Task<std::optional<std::filesystem::path>> load(MediaBubble* self, AliveToken::Guard guard,
+                                                         std::string id,
                                                          Task<std::filesystem::path> download);
   static Task<void> peek(MediaBubble* self, AliveToken::Guard guard, std::string id);
   static Task<void> openFor(MediaBubble* self, AliveToken::Guard guard, std::string id);

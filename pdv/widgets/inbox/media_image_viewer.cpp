@@ -48,8 +48,8 @@ MediaImageViewer::~MediaImageViewer() {
 
 void MediaImageViewer::open(Gtk::Widget& parent, std::string id, std::filesystem::path file,
                             std::shared_ptr<MediaOnScreen> onScreen) {
-  auto* viewer = Gtk::make_managed<MediaImageViewer>(std::move(id), std::move(file),
-                                                     std::move(onScreen));
+  auto* viewer =
+      Gtk::make_managed<MediaImageViewer>(std::move(id), std::move(file), std::move(onScreen));
   if (OverlayHost* host = OverlayHost::of(parent)) {
     viewer->onClose_ = [host, viewer] { host->close(*viewer); };
     host->showDialog(viewer, DialogOptions{}).detach();

@@ -58,8 +58,8 @@ std::shared_ptr<GdkPixbuf> decodeInboxMediaFile(const fs::path& file, std::optio
     return nullptr;
   }
   // Covering width×1 scales the picture to that width, never above its own.
-  return decodeCoverPicture(bytes, width ? std::optional<PixelSize>(PixelSize{*width, 1})
-                                         : std::nullopt);
+  return decodeCoverPicture(bytes,
+                            width ? std::optional<PixelSize>(PixelSize{*width, 1}) : std::nullopt);
 }
 
 }  // namespace
@@ -93,9 +93,9 @@ std::shared_ptr<GdkPixbuf> decodeInboxThumbnail(const Bytes& bytes, int max) {
   if (scale >= 1.0) {
     return picture;
   }
-  GdkPixbuf* scaled = gdk_pixbuf_scale_simple(picture.get(), std::max(1, static_cast<int>(w * scale)),
-                                              std::max(1, static_cast<int>(h * scale)),
-                                              GDK_INTERP_BILINEAR);
+  GdkPixbuf* scaled =
+      gdk_pixbuf_scale_simple(picture.get(), std::max(1, static_cast<int>(w * scale)),
+                              std::max(1, static_cast<int>(h * scale)), GDK_INTERP_BILINEAR);
   return std::shared_ptr<GdkPixbuf>(scaled, [](GdkPixbuf* p) {
     if (p != nullptr) {
       g_object_unref(p);

@@ -49,8 +49,9 @@ std::set<std::string> namesIn(const fs::path& dir) {
 class MediaCacheTest : public ::testing::Test {
  protected:
   std::shared_ptr<MediaCache> makeCache() {
-    return MediaCache::create([dir = dir_] { return ready(dir); },
-                              [this] { return time_.nowUtc(); });
+    return MediaCache::create(
+        [dir = dir_] { return ready(dir); },
+        [this] { return std::chrono::floor<UtcTime::duration>(time_.nowUtc()); });
   }
 
   template <class T>
@@ -95,10 +96,14 @@ TEST(MediaCacheNames, StemsExtensionsAndSizeTexts) {
     EXPECT_EQ(mediaCacheFileName(c.id, c.hint), c.expected) << c.id << " " << c.hint.value_or("-");
   }
 
-  const std::vector<std::pair<std::int64_t, std::string>> sizes = {
-      {0, "0 KB"},         {1, "1 KB"},          {1025, "2 KB"},
-      {1048575, "1024 KB"}, {1048576, "1,0 MB"}, {1073741824, "1,0 GB"},
-      {1610612736, "1,5 GB"}, {524288000, "500,0 MB"}};
+  const std::vector<std::pair<std::int64_t, std::string>> sizes = {{0, "0 KB"},
+                                                                   {1, "1 KB"},
+                                                                   {1025, "2 KB"},
+                                                                   {1048575, "1024 KB"},
+                                                                   {1048576, "1,0 MB"},
+                                                                   {1073741824, "1,0 GB"},
+                                                                   {1610612736, "1,5 GB"},
+                                                                   {524288000, "500,0 MB"}};
   for (const auto& [bytes, text] : sizes) {
     EXPECT_EQ(formatMediaBytes(bytes), text) << bytes;
   }
@@ -227,11 +232,11 @@ TEST_F(MediaCacheTest, RetentionAndCapSpareWhatIsOnScreen) {
     return "\"" + std::string(id) + R"(":{"file":")" + id + R"(.png","size":)" +
            std::to_string(size) + R"(,"accessed":)" + std::to_string(accessed) + "}";
   };
-  writeText(dir_ / "index.json",
-            R"({"v":1,"entries":{)" + entry("OLD30DAYS1", 1, now - 30 * day - 1000) + "," +
-                entry("ONSCREEN01", 300'000'000, now - 90 * day) + "," +
-                entry("KEEP29DAY1", 224'288'000, now - 29 * day) + "," +
-                entry("NEWEST0001", 1, now) + "}}");
+  writeText(dir_ / "index.json", R"({"v":1,"entries":{)" +
+                                     entry("OLD30DAYS1", 1, now - 30 * day - 1000) + "," +
+                                     entry("ONSCREEN01", 300'000'000, now - 90 * day) + "," +
+                                     entry("KEEP29DAY1", 224'288'000, now - 29 * day) + "," +
+                                     entry("NEWEST0001", 1, now) + "}}");
   auto cache = makeCache();
 
   // 300,000,000 + 224,288,000 + 1 is one byte over the cap: the least

@@ -35,8 +35,9 @@ standin::StandinOptions serverOn(VirtualTime& time) {
 class MediaDownloadTest : public ::testing::Test {
  protected:
   MediaDownloadTest() {
-    cache_ = MediaCache::create([dir = dir_] { return ready(dir); },
-                                [this] { return time_.nowUtc(); });
+    cache_ = MediaCache::create(
+        [dir = dir_] { return ready(dir); },
+        [this] { return std::chrono::floor<UtcTime::duration>(time_.nowUtc()); });
     downloader_ = makeDownloader(server_.baseUrl() + "//");
   }
   ~MediaDownloadTest() override { downloader_->dispose(); }
@@ -65,7 +66,7 @@ class MediaDownloadTest : public ::testing::Test {
     server_.inboxMedia().put("/" + id, std::move(body), std::move(type), status);
   }
 
-  std::size_t requestsOf(const std::string& id) const {
+  std::size_t requestsOf(const std::string& id) {
     std::size_t n = 0;
     for (const auto& request : server_.inboxMedia().requests()) {
       n += request.path == "/" + id ? 1 : 0;
@@ -73,10 +74,13 @@ class MediaDownloadTest : public ::testing::Test {
     return n;
   }
 
-  // The file, or the failure's text.
+  // The file, or the failure's text. Virtual time moves only for the
+  // tests of time limits, so a slow first connection never meets one.
   std::string outcome(Task<fs::path> task) {
     try {
-      return test::runToCompletion(std::move(task), std::chrono::seconds(30), &time_).string();
+      return test::runToCompletion(std::move(task), std::chrono::seconds(30),
+                                   moveTime_ ? &time_ : nullptr)
+          .string();
     } catch (const MediaFailure& failure) {
       return failure.toString();
     }
@@ -90,6 +94,7 @@ class MediaDownloadTest : public ::testing::Test {
   std::shared_ptr<MediaDownloader> downloader_;
   std::deque<std::optional<std::string>> tokens_;
   int tokensAsked_ = 0;
+  bool moveTime_ = false;
   std::vector<fs::path> evicted_;
 };
 
@@ -200,7 +205,8 @@ TEST_F(MediaDownloadTest, TokensAreAskedAgainOnceAfterA401) {
   serve("AUDIO-00002", "ogg", "audio/ogg");
   EXPECT_EQ(outcome(downloader_->fetch("AUDIO-00002")), "MediaTransientFailure(unauthorized)");
   tokens_ = {std::string("expired"), std::nullopt};
-  EXPECT_EQ(outcome(downloader_->fetch("AUDIO-00002", true)), "MediaTransientFailure(unauthorized)");
+  EXPECT_EQ(outcome(downloader_->fetch("AUDIO-00002", true)),
+            "MediaTransientFailure(unauthorized)");
 
   tokens_ = {std::string("")};
   EXPECT_EQ(outcome(downloader_->fetch("AUDIO-00002", true)), "MediaTransientFailure(no_token)");
@@ -217,6 +223,7 @@ TEST_F(MediaDownloadTest, BodiesAreLimitedTo26MiB) {
 }
 
 TEST_F(MediaDownloadTest, ASlowBodyIsWaitedForAndAStalledOneTimesOut) {
+  moveTime_ = true;
   serve("SLOW-000001", std::string(100, 's'), "image/png");
   server_.inboxMedia().drip("/SLOW-000001", 10, std::chrono::seconds(20), server_.scheduler());
   const auto start = time_.nowUtc();
@@ -239,6 +246,7 @@ TEST_F(MediaDownloadTest, ASlowBodyIsWaitedForAndAStalledOneTimesOut) {
 }
 
 TEST_F(MediaDownloadTest, AThirdDownloadWaitsForAFreeSlot) {
+  moveTime_ = true;
   for (const char* id : {"SLOT-000001", "SLOT-000002", "SLOT-000003"}) {
     serve(id, id, "image/png");
   }
@@ -247,8 +255,8 @@ TEST_F(MediaDownloadTest, AThirdDownloadWaitsForAFreeSlot) {
   auto a = downloader_->fetch("SLOT-000001");
   auto b = downloader_->fetch("SLOT-000002");
   auto c = downloader_->fetch("SLOT-000003");
-  ASSERT_TRUE(test::pumpUntil(
-      [&] { return requestsOf("SLOT-000001") + requestsOf("SLOT-000002") == 2; }));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return requestsOf("SLOT-000001") + requestsOf("SLOT-000002") == 2; }));
   test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_EQ(requestsOf("SLOT-000003"), 0u);
   EXPECT_EQ(outcome(std::move(c)), (dir_ / "SLOT-000003.png").string());

@@ -38,7 +38,9 @@ std::string pngText(int width, int height, guint32 rgba) {
 
 class RecordingBubblePlayer : public MediaAudioPlayer {
  public:
-  void open(const std::filesystem::path& path) override { calls.push_back("open " + path.filename().string()); }
+  void open(const std::filesystem::path& path) override {
+    calls.push_back("open " + path.filename().string());
+  }
   void play() override {
     calls.push_back("play");
     if (listener) {
@@ -87,9 +89,8 @@ class MediaBubbleTest : public test::DialogFixture {
       : DialogFixture({
             overrideWith(mediaCacheProvider,
                          [this](Ref&) {
-                           return MediaCache::create(
-                               [dir = dir_] { return ready(dir); },
-                               [] { return deviceNowUtc(); });
+                           return MediaCache::create([dir = dir_] { return ready(dir); },
+                                                     [] { return deviceNowUtc(); });
                          }),
             overrideWith(mediaDownloaderProvider,
                          [this](Ref& ref) {
@@ -141,8 +142,8 @@ class MediaBubbleTest : public test::DialogFixture {
     frame->set_halign(Gtk::ALIGN_START);
     frame->set_size_request(280, -1);
     auto css = Gtk::CssProvider::create();
-    css->load_from_data("* { background-color: " +
-                        argbToCss(InboxPalette::light().incomingBubble) + "; border-radius: 8px; }");
+    css->load_from_data("* { background-color: " + argbToCss(InboxPalette::light().incomingBubble) +
+                        "; border-radius: 8px; }");
     frame->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     thread_.pack_start(*frame, Gtk::PACK_SHRINK);
     frame->show_all();
@@ -175,7 +176,7 @@ class MediaBubbleTest : public test::DialogFixture {
     return found;
   }
 
-  std::size_t requestsOf(const std::string& id) const {
+  std::size_t requestsOf(const std::string& id) {
     std::size_t n = 0;
     for (const auto& request : server_.inboxMedia().requests()) {
       n += request.path == "/" + id ? 1 : 0;
@@ -208,16 +209,18 @@ TEST_F(MediaBubbleTest, AThreadWithAPhotoAnAudioAndFiles) {
                                         std::nullopt, std::nullopt, 7.4));
   MediaBubble& document = add(
       mediaMessage("DOC-0000001", InboxMessageKind::document, "wamid.3", "Cardápio da semana.pdf"));
-  MediaBubble& video = add(mediaMessage("VIDEO-00001", InboxMessageKind::video, "wamid.4",
-                                        "passeio.mp4", thumb));
+  MediaBubble& video =
+      add(mediaMessage("VIDEO-00001", InboxMessageKind::video, "wamid.4", "passeio.mp4", thumb));
   MediaBubble& blockedFile =
       add(mediaMessage("EXE-0000001", InboxMessageKind::document, "wamid.5", "setup.exe"));
-  MediaBubble& noReference = add(mediaMessage("NOREF-00001", InboxMessageKind::image, std::nullopt));
+  MediaBubble& noReference =
+      add(mediaMessage("NOREF-00001", InboxMessageKind::image, std::nullopt));
   MediaBubble& gone = add(mediaMessage("GONE-000001", InboxMessageKind::sticker, "wamid.6"));
   MediaBubble& flaky = add(mediaMessage("FLAKY-00001", InboxMessageKind::image, "wamid.7"));
 
   // Photos download at once; the rest wait for the operator.
-  ASSERT_TRUE(waitFor([&] { return photo.file() && !photo.busy() && !gone.busy() && !flaky.busy(); }));
+  ASSERT_TRUE(
+      waitFor([&] { return photo.file() && !photo.busy() && !gone.busy() && !flaky.busy(); }));
   ASSERT_TRUE(waitFor([&] { return named(photo, "inbox-media-image-PHOTO-00001") != nullptr; }));
   settle();
   EXPECT_EQ(*photo.file(), dir_ / "PHOTO-00001.jpg");
