@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/async/main_context.h"
 #include "core/logging/logger.h"
 
 namespace pdv {
@@ -85,6 +86,15 @@ void MediaAudioController::stopIf(const std::string& id) {
   } catch (const std::exception& e) {
     mediaAudioLog()->warn("Inbox audio stop failed: {}", e.what());
   }
+}
+
+void MediaAudioController::stopWhenGone(const std::string& id, std::function<bool()> stillShown) {
+  AliveToken::Guard alive = aliveGuard();
+  postToMainContext([this, alive, id, stillShown = std::move(stillShown)] {
+    if (alive.alive() && !stillShown()) {
+      stopIf(id);
+    }
+  });
 }
 
 const Provider<MediaAudioPlayerFactory> mediaAudioPlayerFactoryProvider{

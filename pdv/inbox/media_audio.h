@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ class MediaAudioController : public Notifier<MediaAudioState> {
   // Stops and unloads `id` when it is the loaded one.
   void stopIf(const std::string& id);
   bool isCurrent(const std::string& id) const { return state().id == id; }
+  // Right after the current event, stopIf(id) unless `stillShown()` says
+  // another holder keeps it on screen: a bubble rebuilt in the same frame
+  // keeps its voice message playing.
+  void stopWhenGone(const std::string& id, std::function<bool()> stillShown);
 
  private:
   void ensurePlayer();

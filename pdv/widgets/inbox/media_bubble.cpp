@@ -224,14 +224,10 @@ void MediaBubble::detach() {
     audioWatch_.reset();
     // Right after the current event: a bubble rebuilt in the same frame
     // keeps its voice message playing.
-    MediaAudioController& audio = container_.read(mediaAudioProvider.notifier());
-    AliveToken::Guard controllerAlive = audio.aliveGuard();
-    Glib::signal_idle().connect_once(
-        [audio = &audio, controllerAlive, onScreen = onScreen_, id = id_] {
-          if (controllerAlive.alive() && !onScreen->contains(id)) {
-            audio->stopIf(id);
-          }
-        });
+    std::shared_ptr<MediaOnScreen> onScreen = onScreen_;
+    const std::string id = id_;
+    container_.read(mediaAudioProvider.notifier())
+        .stopWhenGone(id, [onScreen, id] { return onScreen->contains(id); });
   }
 }
 
