@@ -11,11 +11,11 @@
 namespace pdv {
 
 struct BluetoothComanda {
-  std::optional<std::string> model;  // a printer model profile id
-  std::optional<boost::json::object> layout;
-  std::optional<std::int64_t> charsPerLine;  // 1 or more
-  std::optional<std::string> charset;        // a code page id
-  std::optional<std::int64_t> leftMargin;    // characters
+  std::optional<std::string> model = std::nullopt;  // a printer model profile id
+  std::optional<boost::json::object> layout = std::nullopt;
+  std::optional<std::int64_t> charsPerLine = std::nullopt;  // 1 or more
+  std::optional<std::string> charset = std::nullopt;        // a code page id
+  std::optional<std::int64_t> leftMargin = std::nullopt;    // characters
 
   static BluetoothComanda fromJson(const boost::json::object& json);
   // Absent fields are left out; the margin is written clamped to 0..4 and

@@ -163,7 +163,7 @@ void registerComandaEntries(ProbeRegistry& registry) {
                                  {"acceptsText", spec.acceptsText},
                                  {"keys", std::move(keys)}});
     }
-    return out;
+    return json::value(std::move(out));
   });
   registry.addFunction("BluetoothComanda.fromJson", [](json::object stored) {
     return bluetoothComandaFieldsJson(BluetoothComanda::fromJson(stored));

@@ -93,8 +93,9 @@ class ComandaEditorTest : public ::testing::Test {
     return parseJsonText(std::string(std::istreambuf_iterator<char>(in), {})).as_object();
   }
   json::object filePrinter(std::string_view id) const {
-    for (const auto& printer : fileJson().at("printers").as_array()) {
-      if (printer.at("id") == id) {
+    const json::object file = fileJson();
+    for (const auto& printer : file.at("printers").as_array()) {
+      if (printer.at("id").as_string() == id) {
         return printer.as_object();
       }
     }
