@@ -438,11 +438,141 @@ customers = [
          phone="11955554444", addresses=[]),
 ]
 
+# ---- A day of orders at Cantina Centro ---------------------------------------------
+# Times are written against DAY_ANCHOR, which stands for the moment the
+# stand-in server starts: it moves every "..._at" time by the same amount
+# (demo_day_orders.h), so the board opens on a day already under way.
+
+from datetime import datetime, timedelta, timezone
+
+DAY_ANCHOR = datetime(2000, 1, 1, 12, 0, 0, tzinfo=timezone.utc)
+OPERATOR = {"user_id": "55555555-5555-4555-8555-555555555501", "user_name": "Operador Demo"}
+MENU = {  # key: (product id, name, price in cents, unit)
+    "x-burguer": (P["x-burguer"], "X-Burguer", 2490, "UN"),
+    "x-bacon": (P["x-bacon"], "X-Bacon", 2890, "UN"),
+    "misto": (P["misto"], "Misto Quente", 1290, "UN"),
+    "batata": (P["batata"], "Batata Frita", 2290, "UN"),
+    "refri": (P["refri"], "Refrigerante Lata", 650, "UN"),
+    "agua": (P["agua"], "Água Mineral", 450, "UN"),
+    "limonada": (P["limonada"], "Limonada Suíça", 1090, "UN"),
+    "pudim": (P["pudim"], "Pudim de Leite", 990, "UN"),
+    "pao-queijo": (P["pao-queijo"], "Pão de Queijo", 890, "UN"),
+    "self-service": (P["self-service"], "Self-service", 6990, "KG"),
+}
+PAY = {kind: (p["id"], p["name"]) for p in payments for kind in [p["kind"]]}
+
+
+def ago(minutes):
+    return (DAY_ANCHOR - timedelta(minutes=minutes)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
+
+
+def day_order(n, control, status, kind, minutes, lines, *, path=None, customer=None,
+              delivery=None, table=None, pay=None, channel="pdv", observation=None):
+    """One order placed `minutes` before the anchor; `path` lists the earlier
+    statuses with how many minutes after placing each was reached."""
+    placed = ago(minutes)
+    items = []
+    for i, (key, quantity) in enumerate(lines, start=1):
+        pid, name, price, un = MENU[key]
+        total = price * quantity // (1000 if un == "KG" else 1)
+        items.append({"id": uid("0d0d0d0d", n * 10 + i),
+                      "product": {"product_id": pid, "name": name, "price_cents": price, "un": un},
+                      "quantity": quantity, "sub_total_cents": total,
+                      "total_price_cents": total, "created_at": placed, "updated_at": placed})
+    subtotal = sum(item["total_price_cents"] for item in items)
+    history = [dict({"status": "open", "created_at": placed}, **OPERATOR)]
+    last = minutes
+    for step, after in (path or []):
+        last = minutes - after
+        history.append(dict({"status": step, "created_at": ago(last)}, **OPERATOR))
+    if history[-1]["status"] != status:
+        last = max(last - 2, 1)
+        history.append(dict({"status": status, "created_at": ago(last)}, **OPERATOR))
+    order = {"id": uid("0e0e0e0e", n), "tenant_id": TENANT, "store_id": CENTRO,
+             "saleschannel": channel, "type": kind, "control": str(control),
+             "status_current": status, "status_history": history, "items": items}
+    total = subtotal
+    if customer:
+        cid, name, phone = customer
+        order["customer"] = {"customer_id": cid, "name": name, "phone": phone}
+    if delivery:
+        address_row, freight_cents, courier = delivery
+        order["shipping_address"] = {k: address_row[k] for k in (
+            "name", "street", "number", "neighborhood", "city", "state", "location")}
+        order["shipping_address"]["customer_address_id"] = address_row["id"]
+        order["freight"] = {"freight_id": freights[0]["id"], "name": freights[0]["name"],
+                            "price_cents": freight_cents, "time_min": 40, "time_max": 60}
+        total += freight_cents
+        if courier:
+            order["courier"] = {"courier_id": courier["id"], "name": courier["name"],
+                                "payout_percent_bps": courier["payout_percent_bps"]}
+    if table:
+        order["table"] = {"store_table_id": tables[table - 1]["id"], "table_number": table}
+    if kind == "balcony":
+        order["balcony"] = {}
+    if observation:
+        order["observation"] = observation
+    if pay:
+        pid, name = PAY[pay]
+        paid = -(-total // 1000) * 1000 if pay == "money" else total
+        order["payments"] = [{"id": uid("0f0f0f0f", n), "payment_id": pid, "type": pay,
+                              "payment_name": name, "amount_request_cents": total,
+                              "amount_paid_cents": paid}]
+    else:
+        order["payments"] = []
+    order["sub_total_cents"] = subtotal
+    order["total_price_cents"] = total
+    order["created_at"] = placed
+    order["updated_at"] = ago(last)
+    return order
+
+
+ANA = (customers[0]["id"], customers[0]["name"], customers[0]["phone"])
+CARLOS = (customers[1]["id"], customers[1]["name"], customers[1]["phone"])
+JOANA = (customers[2]["id"], customers[2]["name"], customers[2]["phone"])
+HOME_ANA = customers[0]["addresses"][0]
+WORK_CARLOS = customers[1]["addresses"][0]
+PAULO, MARINA = couriers[0], couriers[1]
+COOK = [("pending", 1), ("processing", 3)]
+READY = COOK + [("ready", 14)]
+OUT_FOR_DELIVERY = READY + [("delivery", 20)]
+DONE = READY + [("finished", 25)]
+
+day_orders = [
+    day_order(1, 1, "finished", "balcony", 230, [("x-burguer", 1), ("refri", 1)], path=DONE,
+              pay="money"),
+    day_order(2, 2, "finished", "table", 205, [("self-service", 600), ("agua", 1)], path=DONE,
+              table=3, pay="debit_card"),
+    day_order(3, 3, "finished", "delivery", 180, [("x-bacon", 2), ("batata", 1)],
+              path=OUT_FOR_DELIVERY + [("finished", 48)], customer=CARLOS,
+              delivery=(WORK_CARLOS, 900, MARINA), pay="credit_card"),
+    day_order(4, 4, "canceled", "balcony", 150, [("misto", 1)], path=[("pending", 1)],
+              observation="Cliente desistiu"),
+    day_order(5, 5, "finished", "takeout", 120, [("pao-queijo", 2), ("limonada", 1)], path=DONE,
+              customer=JOANA, pay="pix"),
+    day_order(6, 6, "delivery", "delivery", 62, [("x-burguer", 2), ("refri", 2)],
+              path=OUT_FOR_DELIVERY, customer=ANA, delivery=(HOME_ANA, 900, PAULO), pay="money"),
+    day_order(7, 7, "ready", "delivery", 41, [("batata", 1), ("x-bacon", 1)], path=READY,
+              customer=CARLOS, delivery=(WORK_CARLOS, 900, None), pay="pix"),
+    day_order(8, 8, "ready", "takeout", 33, [("misto", 2), ("agua", 2)], path=READY,
+              customer=JOANA, pay="money"),
+    day_order(9, 9, "processing", "delivery", 24, [("x-burguer", 1), ("pudim", 1)], path=COOK,
+              customer=ANA, delivery=(HOME_ANA, 900, None), pay="credit_card",
+              observation="Sem cebola no lanche"),
+    day_order(10, 10, "processing", "table", 18, [("self-service", 500), ("limonada", 1)],
+              path=COOK, table=5),
+    day_order(11, 11, "pending", "balcony", 9, [("x-bacon", 1), ("refri", 1)],
+              path=[("pending", 1)], pay="debit_card"),
+    day_order(12, 12, "open", "balcony", 4, [("pao-queijo", 1), ("agua", 1)]),
+    day_order(13, 13, "open", "table", 2, [("x-burguer", 2), ("batata", 1), ("refri", 2)],
+              table=8),
+]
+
 FILES = {
     "categories": categories, "grids": grids, "ingredients": ingredients,
     "complements": complements, "dividers": dividers, "combos": combos, "products": products,
     "campaigns": campaigns, "freights": freights, "payments": payments, "tables": tables,
-    "couriers": couriers, "customers": customers,
+    "couriers": couriers, "customers": customers, "demo-day-orders": day_orders,
 }
 
 for name, records in FILES.items():

@@ -4,9 +4,10 @@
 
 #include "base/router/location.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
-#include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/auth/forgot_password_screen.h"
 #include "pdv/pages/auth/login_screen.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/cashier/cashier_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
 #include "pdv/pages/workspace/no_stores_screen.h"
@@ -94,7 +95,11 @@ Route shellRoute(ProviderContainer& container) {
   ShellBranch tables;
   tables.routes.push_back(placeholder("/tables", "Mesas"));
   ShellBranch cashier;
-  cashier.routes.push_back(placeholder("/cashier", "Caixa"));
+  Route cashierRoute = placeholder("/cashier", "Caixa");
+  cashierRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new CashierPage(container));
+  });
+  cashier.routes.push_back(cashierRoute);
   ShellBranch customers;
   customers.routes.push_back(placeholder("/customers", "Clientes"));
 

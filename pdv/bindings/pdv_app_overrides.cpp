@@ -4,6 +4,7 @@
 #include "pdv/bindings/workflow_port_bindings.h"
 #include "pdv/cashier/cashier_bindings.h"
 #include "pdv/couriers/courier_board_binding.h"
+#include "pdv/fiscal/fiscal_port_binding.h"
 #include "pdv/inbox/inbox_controller.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/printing/printing_overrides.h"
@@ -32,6 +33,7 @@ std::vector<Override> pdvAppOverrides() {
   overrides.push_back(pdvOperationBusyOverride());
   overrides.push_back(pdvConnectivityWatchOverride());
   overrides.push_back(fiscalTransmissionHealthOverride());
+  overrides.push_back(fiscalPortOverride());
   for (Override& printing : pdvPrintingOverrides()) {
     overrides.push_back(std::move(printing));
   }

@@ -20,9 +20,6 @@ namespace pdv {
 
 namespace {
 
-// RFC 4122 appendix C: the ISO OID name space.
-constexpr UuidBytes kFiscalOidNamespace = {0x6b, 0xa7, 0xb8, 0x12, 0x9d, 0xad, 0x11, 0xd1,
-                                           0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
 constexpr std::uint64_t kCNfRange = 100'000'000;
 
 std::uint32_t secureRandomWord() {
@@ -36,7 +33,7 @@ std::uint32_t secureRandomWord() {
 
 std::string FiscalNumbering::documentIdFor(std::int64_t nNf, std::int64_t serie,
                                            std::string_view storeId) {
-  return uuidV5(kFiscalOidNamespace,
+  return uuidV5(kUuidNamespaceOid,
                 std::string(storeId) + ":" + std::to_string(serie) + ":" + std::to_string(nNf));
 }
 

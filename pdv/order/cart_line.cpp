@@ -7,11 +7,11 @@
 
 namespace pdv {
 
-namespace {
-
 bool isNewLine(const OrderItem& line) {
   return line.statusCurrent == "new";
 }
+
+namespace {
 
 bool isLive(const OrderItem& line) {
   return line.statusCurrent != "canceled";

@@ -22,6 +22,9 @@ struct CartLine {
   friend bool operator==(const CartLine&, const CartLine&) = default;
 };
 
+// A line added since the order was last sent (status "new").
+bool isNewLine(const OrderItem& line);
+
 // Indexes of the "new" lines in ascending order, then all the others.
 std::vector<std::size_t> newFirstIndexes(const std::vector<OrderItem>& lines);
 

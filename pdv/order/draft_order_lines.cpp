@@ -312,4 +312,13 @@ void DraftOrderNotifier::clearOrder() {
   replaceState(createEmptyOrder());
 }
 
+void DraftOrderNotifier::clearCart() {
+  if (state().id.empty()) {
+    clearOrder();
+    return;
+  }
+  draft().items.clear();
+  recalculateTotals();
+}
+
 }  // namespace pdv

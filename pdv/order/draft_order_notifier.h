@@ -63,6 +63,9 @@ class DraftOrderNotifier : public Notifier<OrderModel> {
   void removeDividerGroup(const std::string& code);
   void removeComboGroup(const std::string& code);
   void clearOrder();
+  // The cart's "Limpar": a new order starts over; a saved order loses its
+  // lines only and stays the same order (id, control, status, modality).
+  void clearCart();
 
   // --- Order fields --------------------------------------------------------
   void setOrderType(OrderType type);

@@ -38,8 +38,41 @@ class RepositoryInvoiceDocumentRecords final : public InvoiceDocumentRecords {
 
 }  // namespace
 
-const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider =
-    Provider<std::shared_ptr<FiscalService>>::mustOverride("fiscalServiceProvider");
+std::string_view fiscalEmissionStatusName(FiscalEmissionStatus status) {
+  switch (status) {
+    case FiscalEmissionStatus::authorized:
+      return "authorized";
+    case FiscalEmissionStatus::contingency:
+      return "contingency";
+    case FiscalEmissionStatus::contingencyAmbiguous:
+      return "contingencyAmbiguous";
+    case FiscalEmissionStatus::rejected:
+      return "rejected";
+    case FiscalEmissionStatus::denied:
+      return "denied";
+    case FiscalEmissionStatus::configError:
+      return "configError";
+    case FiscalEmissionStatus::dataError:
+      return "dataError";
+    case FiscalEmissionStatus::timeout:
+      return "timeout";
+    case FiscalEmissionStatus::serviceDown:
+      return "serviceDown";
+  }
+  return "unknown";
+}
+
+Task<FiscalCancellationResult> FiscalService::cancelNfce(OrderModel, std::string) {
+  return ready(FiscalCancellationResult{FiscalCancellationStatus::serviceDown,
+                                        std::string(kFiscalServiceDownText), std::nullopt});
+}
+
+Task<FiscalEmissionResult> DisabledFiscalService::emit(OrderModel) {
+  FiscalEmissionResult result;
+  result.status = FiscalEmissionStatus::serviceDown;
+  result.xMotivo = kFiscalServiceDownText;
+  return ready(std::move(result));
+}
 
 const Provider<std::shared_ptr<InvoiceDocumentRecords>> invoiceDocumentRecordsProvider{
     "invoiceDocumentRecordsProvider", [](Ref& ref) -> std::shared_ptr<InvoiceDocumentRecords> {

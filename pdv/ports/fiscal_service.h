@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/async/task.h"
 #include "base/providers/providers.h"
@@ -14,6 +15,7 @@
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/order/order_model.h"
 #include "pdv/fiscal/fiscal_messages.h"
+#include "pdv/workflow/ports/fiscal_port.h"
 
 namespace pdv {
 
@@ -43,13 +45,29 @@ struct FiscalEmissionResult {
   }
 };
 
+// The status as log lines name it ("contingencyAmbiguous").
+std::string_view fiscalEmissionStatusName(FiscalEmissionStatus status);
+
+inline constexpr const char* kFiscalServiceDownText = "Serviço fiscal indisponível";
+
 class FiscalService {
  public:
   virtual ~FiscalService() = default;
   // One emission per order at a time; every failure is a result status.
   virtual Task<FiscalEmissionResult> emit(OrderModel order) = 0;
+  // Cancels the order's authorised note; every failure is a result status.
+  // Unless a service can, the fiscal service is down.
+  virtual Task<FiscalCancellationResult> cancelNfce(OrderModel order, std::string justification);
 };
 
+// The service of a store that issues no notes.
+class DisabledFiscalService final : public FiscalService {
+ public:
+  Task<FiscalEmissionResult> emit(OrderModel order) override;
+};
+
+// SyncFiscalService while the active store issues notes, otherwise
+// DisabledFiscalService.
 extern const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider;
 
 // The order and customer records the CPF/CNPJ step reads and writes; bound

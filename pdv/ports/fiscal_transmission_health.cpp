@@ -15,6 +15,7 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_queue_service.h"
+#include "pdv/fiscal/fiscal_providers.h"
 
 namespace pdv {
 
@@ -220,8 +221,7 @@ const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
 
 Override fiscalTransmissionHealthOverride() {
   return overrideWith(fiscalTransmissionHealthProvider, [](Ref& ref) {
-    const AsyncValue<std::optional<StoreModel>>& store = ref.watch(activeStoreConfigProvider);
-    if (!store.hasValue() || !store.value() || !store.value()->issuesFiscalNotes()) {
+    if (!ref.watch(fiscalEnabledProvider)) {
       return FiscalTransmissionHealth{};
     }
     const AsyncValue<FiscalTransmissionHealth>& reads = ref.watch(fiscalQueueTransmissionsProvider);

@@ -95,12 +95,13 @@ void onlineSignIn() {
   app.screenshot("e2e_5_home");
   step("home");
 
-  // The demo store hands out control numbers without a test setting it up.
+  // The demo store hands out control numbers without a test setting it up,
+  // after the thirteen orders of its day.
   RemoteCall call = app.container().read(orderRemoteCallProvider);
   RpcResult control =
       test::runToCompletion(call("next-control", boost::json::object{{"storeId", kStore}}, 10s));
   EXPECT_TRUE(control.success) << control.code << " " << control.message;
-  EXPECT_EQ(boost::json::serialize(control.data), R"({"control":"1"})");
+  EXPECT_EQ(boost::json::serialize(control.data), R"({"control":"14"})");
   if (::testing::Test::HasFailure()) {
     return;
   }

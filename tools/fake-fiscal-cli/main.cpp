@@ -27,22 +27,20 @@
 #include <string>
 #include <vector>
 
+#include "tools/fake_program_io.h"
+
 namespace {
 
 namespace json = boost::json;
+using pdv::fake_program::appendLine;
+using pdv::fake_program::behaviourText;
+using pdv::fake_program::ownFolder;
+using pdv::fake_program::readWholeFile;
+using pdv::fake_program::writeAll;
 
 constexpr const char* kSignedReply =
     "{\"outcome\":\"signed\",\"document\":{\"status\":\"100\",\"xml_base64\":"
     "\"PE5GZT48L05GZT4=\"},\"message\":\"Autorizado o uso da NFC-e\"}\n";
-
-std::filesystem::path fakeSignerFolder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-std::string readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 json::object behaviourOf(const std::filesystem::path& folder, const std::string& mode) {
   const std::filesystem::path file = folder / "scenario.json";
@@ -65,25 +63,8 @@ json::object behaviourOf(const std::filesystem::path& folder, const std::string&
   return {{"stderr", "argumentos desconhecidos\n"}, {"exit", 64}};
 }
 
-void writeEverything(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 void appendCall(const std::filesystem::path& folder, const json::object& record) {
-  const int fd =
-      ::open((folder / "calls.jsonl").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;
-  }
-  writeEverything(fd, json::serialize(record) + "\n");
-  ::close(fd);
+  appendLine(folder / "calls.jsonl", json::serialize(record) + "\n");
 }
 
 std::string readStandardInput() {
@@ -98,15 +79,10 @@ std::string readStandardInput() {
   }
 }
 
-std::string textField(const json::object& behaviour, const char* key) {
-  const json::value* value = behaviour.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path folder = fakeSignerFolder();
+  const std::filesystem::path folder = ownFolder();
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   json::object record;
@@ -132,11 +108,11 @@ int main(int argc, char** argv) {
     behaviour = behaviourOf(folder, mode);
   } catch (const std::exception& error) {
     appendCall(folder, record);
-    writeEverything(2, std::string("fake-fiscal-cli: bad scenario: ") + error.what() + "\n");
+    writeAll(2, std::string("fake-fiscal-cli: bad scenario: ") + error.what() + "\n");
     return 70;
   }
   const std::string readInput =
-      mode == "emit" ? textField(behaviour, "readInput") : std::string("never");
+      mode == "emit" ? behaviourText(behaviour, "readInput") : std::string("never");
   const auto takeInput = [&record] {
     const std::string input = readStandardInput();
     record["input"] = input;
@@ -149,15 +125,15 @@ int main(int argc, char** argv) {
     appendCall(folder, record);
   }
 
-  writeEverything(1, textField(behaviour, "stdout"));
-  writeEverything(2, textField(behaviour, "stderr"));
+  writeAll(1, behaviourText(behaviour, "stdout"));
+  writeAll(2, behaviourText(behaviour, "stderr"));
   if (const json::value* bytes = behaviour.if_contains("stderrBytes");
       bytes != nullptr && bytes->is_int64()) {
     const std::string chunk(64 * 1024, 'e');
     for (std::int64_t left = bytes->get_int64(); left > 0;
          left -= static_cast<std::int64_t>(chunk.size())) {
-      writeEverything(2, chunk.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(
-                                             left, static_cast<std::int64_t>(chunk.size())))));
+      writeAll(2, chunk.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(
+                                      left, static_cast<std::int64_t>(chunk.size())))));
     }
   }
   if (readInput == "last") {

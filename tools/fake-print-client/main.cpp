@@ -30,26 +30,23 @@
 #include <vector>
 
 #include "base/encoding/base64.h"
+#include "tools/fake_program_io.h"
 
 namespace {
 
 namespace json = boost::json;
-
-std::filesystem::path ownFolder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using pdv::fake_program::appendLine;
+using pdv::fake_program::behaviourText;
+using pdv::fake_program::ownFolder;
+using pdv::fake_program::readWholeFile;
+using pdv::fake_program::writeAll;
 
 json::object scenario(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "scenario.json";
   if (!std::filesystem::exists(file)) {
     return {};
   }
-  json::value parsed = json::parse(readFile(file));
+  json::value parsed = json::parse(readWholeFile(file));
   return parsed.is_object() ? parsed.get_object() : json::object{};
 }
 
@@ -95,31 +92,6 @@ void decodePayload(const std::string& data, json::object& record) {
   record["payload"] = std::move(payload);
 }
 
-void writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-void append(const std::filesystem::path& file, const std::string& line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;
-  }
-  writeAll(fd, line);
-  ::close(fd);
-}
-
-std::string textOf(const json::object& behaviour, const char* key) {
-  const json::value* value = behaviour.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +127,7 @@ int main(int argc, char** argv) {
         std::snprintf(mode_text, sizeof mode_text, "%o", info.st_mode & 0777);
         record["dataFileMode"] = mode_text;
       }
-      decodePayload(readFile(args[3]), record);
+      decodePayload(readWholeFile(args[3]), record);
     }
   }
   record["mode"] = mode;
@@ -164,7 +136,7 @@ int main(int argc, char** argv) {
   try {
     behaviour = behaviourFor(scenario(folder), mode, type);
   } catch (const std::exception& error) {
-    append(folder / "calls.jsonl", json::serialize(record) + "\n");
+    appendLine(folder / "calls.jsonl", json::serialize(record) + "\n");
     writeAll(2, std::string("fake-print-client: bad scenario: ") + error.what() + "\n");
     return 70;
   }
@@ -177,8 +149,8 @@ int main(int argc, char** argv) {
   if (flag("hang") && flag("ignoreTerm")) {
     std::signal(SIGTERM, SIG_IGN);
   }
-  append(folder / "calls.jsonl", json::serialize(record) + "\n");
-  writeAll(1, textOf(behaviour, "stdout"));
+  appendLine(folder / "calls.jsonl", json::serialize(record) + "\n");
+  writeAll(1, behaviourText(behaviour, "stdout"));
   if (const json::value* bytes = behaviour.if_contains("outputBytes"); bytes && bytes->is_int64()) {
     const std::string chunk(64 * 1024, 'x');
     for (std::int64_t left = bytes->get_int64(); left > 0;
@@ -187,7 +159,7 @@ int main(int argc, char** argv) {
                                       left, static_cast<std::int64_t>(chunk.size())))));
     }
   }
-  writeAll(2, textOf(behaviour, "stderr"));
+  writeAll(2, behaviourText(behaviour, "stderr"));
   if (flag("hang")) {
     for (;;) {
       ::pause();

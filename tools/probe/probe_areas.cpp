@@ -38,12 +38,14 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerBoardEntries(registry);
   registerBoardCardEntries(registry);
   registerCashierEntries(registry);
+  registerCashierScreenEntries(registry);
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);
   registerConfiguratorEntries(registry);
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);
+  registerCartEntries(registry);
 }
 
 }  // namespace pdv::probe

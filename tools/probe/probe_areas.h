@@ -108,6 +108,8 @@ void registerBoardEntries(ProbeRegistry& registry);
 void registerBoardCardEntries(ProbeRegistry& registry);
 // The cash register's expected cash and report figures.
 void registerCashierEntries(ProbeRegistry& registry);
+// The cash register screens' texts and the movement filter.
+void registerCashierScreenEntries(ProbeRegistry& registry);
 // The order alerts: the sound an alert plays.
 void registerAlertEntries(ProbeRegistry& registry);
 // The order editor's frame and catalog: routes and tab chips, catalog
@@ -122,6 +124,8 @@ void registerCourierEntries(ProbeRegistry& registry);
 void registerConfiguratorEntries(ProbeRegistry& registry);
 // The combo configurator's group rules.
 void registerComboGroupEntries(ProbeRegistry& registry);
+// The cart columns' rows and card texts and the line dialogs' figures.
+void registerCartEntries(ProbeRegistry& registry);
 
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);

@@ -3,6 +3,7 @@
 
 #include <boost/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "base/providers/providers.h"
@@ -17,8 +18,10 @@
 #include "pdv/fiscal/fiscal_allocator.h"
 #include "pdv/fiscal/fiscal_cli_installer.h"
 #include "pdv/fiscal/fiscal_cli_service.h"
+#include "pdv/fiscal/fiscal_contingency_signer.h"
 #include "pdv/fiscal/fiscal_messages.h"
 #include "pdv/fiscal/fiscal_taxation_resolver.h"
+#include "pdv/fiscal/sync_fiscal_service.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
@@ -40,9 +43,67 @@ void loadFiscalCatalog(const boost::json::object& catalog, const char* key,
   }
 }
 
+FiscalEmissionStatus probeEmissionStatusNamed(std::string_view name) {
+  for (int value = 0; value <= static_cast<int>(FiscalEmissionStatus::serviceDown); ++value) {
+    const auto status = static_cast<FiscalEmissionStatus>(value);
+    if (fiscalEmissionStatusName(status) == name) {
+      return status;
+    }
+  }
+  throw std::invalid_argument("unknown emission status: " + std::string(name));
+}
+
 }  // namespace
 
+static void registerFiscalEmissionEntries(ProbeRegistry& registry) {
+  registry.addFunction(
+      "SyncFiscalService.statusForOutcome", [](std::optional<std::string> outcome) {
+        return std::string(fiscalEmissionStatusName(SyncFiscalService::statusForOutcome(outcome)));
+      });
+  registry.addFunction("SyncFiscalService.statusForError", [](std::optional<std::string> code) {
+    return std::string(fiscalEmissionStatusName(SyncFiscalService::statusForError(code)));
+  });
+  // {"status": name, "document": fiscal document (stored form) or null}.
+  registry.addFunction("SyncFiscalService.isConclusive", [](boost::json::object result) {
+    FiscalEmissionResult given;
+    given.status = probeEmissionStatusNamed(result.at("status").as_string());
+    if (const boost::json::value* document = result.if_contains("document");
+        document != nullptr && document->is_object()) {
+      given.document = FiscalDocumentModel::fromJson(document->get_object());
+    }
+    return SyncFiscalService::isConclusive(given);
+  });
+  registry.addFunction("SyncFiscalService.cancellationJustification", [](std::string text) {
+    std::optional<std::string> sent = SyncFiscalService::cancellationJustification(text);
+    return sent ? boost::json::value(*sent) : boost::json::value(nullptr);
+  });
+  registry.addFunction(
+      "SyncFiscalService.allocationReport",
+      [](boost::json::object order, boost::json::object document, std::string status) {
+        return SyncFiscalService::allocationReport(OrderModel::fromJson(order),
+                                                   FiscalDocumentModel::fromJson(document), status);
+      });
+  registry.addFunction(
+      "SyncFiscalService.contingencyRecord",
+      [](boost::json::object order, boost::json::object document, std::string reason) {
+        return SyncFiscalService::contingencyRecord(
+            OrderModel::fromJson(order), FiscalDocumentModel::fromJson(document), reason);
+      });
+  // The signer's document, the order and the allocated document (stored
+  // forms), the original key or null, and the ISO instant of "now".
+  registry.addFunction(
+      "FiscalContingencySigner.documentFrom",
+      [](boost::json::object signerDocument, boost::json::object order,
+         std::optional<std::string> originalKey, boost::json::object allocated, std::string now) {
+        return FiscalContingencySigner::documentFrom(
+                   std::move(signerDocument), OrderModel::fromJson(order), originalKey,
+                   FiscalDocumentModel::fromJson(allocated), IsoDateTime::parse(now).toUtc())
+            .toJson();
+      });
+}
+
 void registerFiscalEntries(ProbeRegistry& registry) {
+  registerFiscalEmissionEntries(registry);
   registry.addFunction("FiscalNumbering.documentIdFor",
                        [](std::int64_t nNf, std::int64_t serie, std::string storeId) {
                          return FiscalNumbering::documentIdFor(nNf, serie, storeId);

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "tools/standin-server/demo_catalog.h"
+#include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
   try {
     pdv::standin::StandinServer server(options);
     if (demo) {
-      pdv::standin::installDemoDispatch(server);
+      const pdv::standin::DemoDispatch dispatch = pdv::standin::installDemoDispatch(server);
+      pdv::standin::installDemoDayOfOrders(server, *dispatch.orderWorkflow,
+                                           PDV_STANDIN_DEMO_DIR);
       pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
     }
     std::optional<pdv::standin::StandinAuth> auth;

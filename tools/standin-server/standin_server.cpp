@@ -15,6 +15,7 @@
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
 #include "tools/standin-server/fault_switches.h"
+#include "tools/standin-server/fiscal_calls.h"
 
 namespace pdv::standin {
 
@@ -182,6 +183,7 @@ struct StandinServer::Impl {
   std::list<Timer> timers;
   FaultSwitches faults;
   std::map<std::string, std::unique_ptr<RawRestHandler>> rawHandlers;
+  std::shared_ptr<FiscalCalls> fiscal;
 
   UtcTime now() const { return options.clock ? options.clock() : deviceNowUtc(); }
 
@@ -680,6 +682,7 @@ StandinServer::StandinServer(StandinOptions options) : impl_(std::make_unique<Im
     }
   }
   g_slist_free(listeners);
+  impl_->fiscal = FiscalCalls::install(*this);
 }
 
 StandinServer::~StandinServer() {
@@ -914,6 +917,10 @@ UtcTime StandinServer::now() const {
 
 FaultSwitches& StandinServer::faults() {
   return impl_->faults;
+}
+
+FiscalCalls& StandinServer::fiscal() {
+  return *impl_->fiscal;
 }
 
 }  // namespace pdv::standin

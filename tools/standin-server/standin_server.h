@@ -170,6 +170,7 @@ struct StandinOptions {
 };
 
 class FaultSwitches;
+class FiscalCalls;
 
 class StandinServer {
  public:
@@ -271,6 +272,9 @@ class StandinServer {
 
   // ---- Misbehaviour towards pushes (fault_switches.h) ----
   FaultSwitches& faults();
+
+  // ---- NFC-e calls and the stores' certificates (fiscal_calls.h) ----
+  FiscalCalls& fiscal();
 
  private:
   struct Impl;

@@ -120,7 +120,9 @@ void DialogButtonRow::get_preferred_height_vfunc(int& minimum, int& natural) con
   int naturalWidth = 0;
   get_preferred_width_vfunc(minimumWidth, naturalWidth);
   minimum = heightFor(minimumWidth);
-  natural = heightFor(naturalWidth);
+  // Fewer lines at the natural width make it lower, but GTK wants the
+  // natural height never below the minimum.
+  natural = std::max(minimum, heightFor(naturalWidth));
 }
 
 void DialogButtonRow::get_preferred_width_for_height_vfunc(int /*height*/, int& minimum,

@@ -4,6 +4,17 @@
 
 namespace pdv {
 
+namespace {
+
+void sizeToShownPage(Gtk::Stack& stack) {
+  stack.set_hhomogeneous(false);
+  stack.set_vhomogeneous(false);
+}
+
+}  // namespace
+
+NavigatorStack::NavigatorStack() { sizeToShownPage(*this); }
+
 void NavigatorStack::sync(const std::vector<RouterPage>& pages,
                           const std::function<Gtk::Widget*(const RouterPage&)>& build) {
   for (auto it = pages_.begin(); it != pages_.end();) {
@@ -39,6 +50,7 @@ Gtk::Widget* NavigatorStack::pageFor(const std::string& key) const {
 
 RouterView::RouterView(Router& router) : router_(router) {
   set_name("router-view");
+  sizeToShownPage(*this);
   error_.set_text("Página não encontrada");
   error_.get_style_context()->add_class("title-medium");
   add(root_, "root");
@@ -54,6 +66,7 @@ Gtk::Widget* RouterView::build(const RouterPage& page) {
     branchStacks_.clear();
     auto* branches = Gtk::manage(new Gtk::Stack());
     branches->set_name("shell-branches");
+    sizeToShownPage(*branches);
     for (std::size_t i = 0; i < page.route->branches.size(); ++i) {
       auto* stack = Gtk::manage(new NavigatorStack());
       branches->add(*stack, "branch-" + std::to_string(i));

@@ -23,9 +23,13 @@ class RoutedPage {
   virtual void setRouterState(const RouterState& state) = 0;
 };
 
-// One navigator: a stack of pages by page key, showing the top one.
+// One navigator: a stack of pages by page key, showing the top one. Like
+// every stack of the router it takes the size of the page shown: pages kept
+// underneath (the board under an open order) must not hold the window at
+// their own minimum size.
 class NavigatorStack : public Gtk::Stack {
  public:
+  NavigatorStack();
   void sync(const std::vector<RouterPage>& pages,
             const std::function<Gtk::Widget*(const RouterPage&)>& build);
   Gtk::Widget* pageFor(const std::string& key) const;

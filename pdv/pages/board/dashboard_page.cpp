@@ -8,8 +8,8 @@
 #include "pdv/pages/board/board_style.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
+#include "pdv/pages/cashier/cashier_flows.h"
 #include "pdv/shell/app_top_bar.h"
-#include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "pdv/workflow/ports/navigation_port.h"
 #include "ui/app/ui_providers.h"
@@ -38,19 +38,6 @@ Gtk::Button* toolbarIconButton(const std::string& icon, const std::string& toolt
   button->get_style_context()->add_class("pdv-icon-button");
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
-}
-
-// Opens a cash register from the screen that asked, while it is shown.
-OpenCashier boardOpenCashier(ProviderContainer& container) {
-  ProviderContainer* owner = &container;
-  return [owner](UiContextRef context) -> Task<std::optional<CashierModel>> {
-    const auto* screen = dynamic_cast<const WidgetContext*>(context.get());
-    Gtk::Widget* widget = screen ? screen->widget() : nullptr;
-    if (!widget) {
-      return ready(std::optional<CashierModel>());
-    }
-    return OpenCashierDialog::show(*widget, *owner);
-  };
 }
 
 }  // namespace
@@ -209,12 +196,12 @@ DashboardPage::DashboardPage(ProviderContainer& container)
   };
   callbacks_.onQuickAction = [this](const OrderModel& order, OrderQuickAction action) {
     BoardOrderActions::quickAction(WidgetContext::of(*this), container_, order.copy(), action,
-                                   boardOpenCashier(container_))
+                                   cashierOpenFlow(container_))
         .detach();
   };
   callbacks_.onFinishDelivered = [this](std::vector<OrderModel> orders) {
     BoardOrderActions::finishDelivered(WidgetContext::of(*this), container_, std::move(orders),
-                                       boardOpenCashier(container_))
+                                       cashierOpenFlow(container_))
         .detach();
   };
 

@@ -96,12 +96,11 @@ Gtk::Widget* cardTag(const std::string& icon, const std::string& text, Argb colo
 
 OrderQuickActionsRow::OrderQuickActionsRow(ProviderContainer& container, OrderModel order,
                                            QuickActionCallback onAction)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4),
+    : DialogButtonRow(Gtk::ALIGN_END, 4),
       container_(container),
       order_(std::move(order)),
       onAction_(std::move(onAction)),
       watches_(container, [this] { rebuild(); }) {
-  set_halign(Gtk::ALIGN_END);
   // Shown by rebuild() only when there are buttons.
   set_no_show_all(true);
   rebuild();
@@ -162,7 +161,7 @@ void OrderQuickActionsRow::rebuild() {
         onAction_(order_, action);
       }
     });
-    pack_start(*button, false, false);
+    add(*button);
     button->show_all();
   }
   show();
@@ -535,9 +534,8 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
   column.pack_start(*separator, false, false);
 
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  footer->pack_start(*Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order_.type),
-                                                        orderTypeBadgeLabel(order_)),
-                     false, false);
+  auto* badge = Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order_.type),
+                                                  orderTypeBadgeLabel(order_));
   const OrderCardTime time =
       orderCardTime(order_, container_.read(storeStatusClockProvider).valueIfAny().value_or(now),
                     container_.read(clockProvider)->localZone());
@@ -562,10 +560,15 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
   timeLabel_ = boardLabel(time.text, {"label-small"}, "color: " + colour + ";" + weight);
   timeLabel_->set_ellipsize(Pango::ELLIPSIZE_END);
   timeRow->pack_start(*timeLabel_, true, true);
-  footer->pack_start(*timeRow, true, true);
-  footer->pack_end(
-      *boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"}), false,
-      false);
+  // A narrow card moves the time under the type badge rather than cutting
+  // "esperando há …" short; the total keeps its place at the right.
+  auto* badgeAndTime = Gtk::make_managed<DialogButtonRow>(Gtk::ALIGN_START, 6);
+  badgeAndTime->add(*badge);
+  badgeAndTime->add(*timeRow);
+  footer->pack_start(*badgeAndTime, true, true);
+  auto* total = boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"});
+  total->set_valign(Gtk::ALIGN_START);
+  footer->pack_end(*total, false, false);
   column.pack_start(*footer, false, false);
 }
 

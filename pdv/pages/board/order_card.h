@@ -16,14 +16,16 @@
 #include "core/theme/app_palette.h"
 #include "pdv/board/order_card_rules.h"
 #include "pdv/workflow/order_quick_actions.h"
+#include "ui/dialog/dialog_button_row.h"
 
 namespace pdv {
 
 using QuickActionCallback = std::function<void(const OrderModel&, OrderQuickAction)>;
 
-// The buttons of an order's quick actions, the primary one at the right end.
+// The buttons of an order's quick actions, the primary one at the right end;
+// on a narrow card they wrap onto further lines, each pushed to the right.
 // Empty during route assembly or when the order offers none.
-class OrderQuickActionsRow : public Gtk::Box {
+class OrderQuickActionsRow : public DialogButtonRow {
  public:
   OrderQuickActionsRow(ProviderContainer& container, OrderModel order,
                        QuickActionCallback onAction);

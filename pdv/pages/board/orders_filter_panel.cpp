@@ -5,6 +5,7 @@
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/orders_filters.h"
 #include "pdv/pages/board/board_style.h"
+#include "ui/widgets/widget_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/chip_group.h"
@@ -32,6 +33,10 @@ OrdersFilterPanel::OrdersFilterPanel(ProviderContainer& container, Gtk::Widget& 
       panel_(panel),
       watches_(container, [this] { rebuild(); }) {
   set_name("orders-filter-panel");
+  // The panel lies over the blurred board: without a fill of its own the
+  // board would show through its chips.
+  setWidgetStyle(*this, "#orders-filter-panel { background-color: " +
+                            boardTheme(container).surface + "; }");
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   header->set_border_width(16);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);

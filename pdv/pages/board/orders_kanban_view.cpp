@@ -476,6 +476,16 @@ void OrdersKanbanView::attachDragSource(OrderCard& card) {
         auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, raw->get_allocated_width(),
                                                    raw->get_allocated_height());
         auto cr = Cairo::Context::create(surface);
+        if (!raw->get_screen()->is_composited()) {
+          // Without a compositor the icon window cannot be translucent: what
+          // the card leaves clear (its rounded corners, its faded parts)
+          // would come out black, so it is laid on the page's colour.
+          Gdk::RGBA backdrop;
+          if (backdrop.set(boardTheme(container()).pageBackground)) {
+            Gdk::Cairo::set_source_rgba(cr, backdrop);
+            cr->paint();
+          }
+        }
         gtk_widget_draw(GTK_WIDGET(raw->gobj()), cr->cobj());
         cairo_surface_set_device_offset(surface->cobj(), -press->localX, -press->localY);
         gtk_drag_set_icon_surface(context->gobj(), surface->cobj());

@@ -176,9 +176,9 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     column = attachWeighted(*cells, 6, column, *total);
     // The cell stays when the row has no buttons, so the columns keep their places.
     auto* actionsCell = Gtk::make_managed<Gtk::Box>();
-    actionsCell->pack_end(
-        *Gtk::make_managed<OrderQuickActionsRow>(container, order, shared->onQuickAction), false,
-        false);
+    actionsCell->pack_start(
+        *Gtk::make_managed<OrderQuickActionsRow>(container, order, shared->onQuickAction), true,
+        true);
     attachWeighted(*cells, 7, column, *actionsCell);
     rowBox->add(*cells);
     rowBox->add_events(Gdk::BUTTON_RELEASE_MASK);
@@ -268,6 +268,9 @@ OrdersCardsView::OrdersCardsView(ProviderContainer& container, const GroupedOrde
       card->set_name("order-card-" + order->id);
       cards_[order->id] = card;
       flow->add(*card);
+      // The card widths are computed for the row as it stands; the theme's
+      // padding around each child would push the row past the window.
+      setWidgetStyle(*card->get_parent(), "flowboxchild { padding: 0; }");
     }
     page_.pack_start(*flow, false, false);
   }

@@ -4,9 +4,7 @@
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/catalog_popup.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
-#include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
-#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -18,20 +16,10 @@ CheckoutScreen::CheckoutScreen(ProviderContainer& container, std::string tabId)
   ensureEditorStyle(container);
   set_name("checkout-screen");
   set_border_width(24);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* title = editorLabel("Resumo do pedido", {"title-large", "bold"});
-  title->set_hexpand(true);
-  header->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
-  addItems_.set_label("Adicionar itens");
-  addItems_.get_style_context()->add_class("pdv-outlined");
-  addItems_.signal_clicked().connect([this] { addItems(); });
-  header->pack_end(addItems_, Gtk::PACK_SHRINK);
-  pack_start(*header, Gtk::PACK_SHRINK);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->add(items_);
-  scroller->set_vexpand(true);
-  pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*editorLabel("Resumo do pedido", {"title-large", "bold"}), Gtk::PACK_SHRINK);
+  cart_ = Gtk::make_managed<CartPanelCheckout>(container, tabId_, [this] { addItems(); });
+  cart_->set_vexpand(true);
+  pack_start(*cart_, Gtk::PACK_EXPAND_WIDGET);
   auto* totalRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   totalRow->pack_start(*editorLabel("Total", {"title-medium", "bold"}), Gtk::PACK_EXPAND_WIDGET);
   total_.get_style_context()->add_class("pdv-price");
@@ -43,14 +31,6 @@ CheckoutScreen::CheckoutScreen(ProviderContainer& container, std::string tabId)
 
 void CheckoutScreen::update() {
   const OrderModel& order = watches_.watch(orderTabProvider(tabId_));
-  discardChildren(items_);
-  auto* list = Gtk::make_managed<CurrentOrderItems>(order.items);
-  items_.pack_start(*list, Gtk::PACK_SHRINK);
-  if (order.items.empty()) {
-    items_.pack_start(*editorLabel("Nenhum item no pedido", {"body-medium", "pdv-muted"}),
-                      Gtk::PACK_SHRINK);
-  }
-  items_.show_all();
   total_.set_text(CurrencyUtils::format(order.totalPriceCents));
 }
 

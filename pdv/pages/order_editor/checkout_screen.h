@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/providers/providers.h"
+#include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 
 namespace pdv {
 
@@ -14,7 +15,8 @@ class CheckoutScreen : public Gtk::Box {
  public:
   CheckoutScreen(ProviderContainer& container, std::string tabId);
 
-  Gtk::Button& addItemsButton() { return addItems_; }
+  Gtk::Button& addItemsButton() { return cart_->addButton(); }
+  CartPanelCheckout& cart() { return *cart_; }
   std::string totalText() const { return total_.get_text(); }
   // Back to the tab's catalog step, or the catalog popup outside a tab.
   void addItems();
@@ -25,9 +27,8 @@ class CheckoutScreen : public Gtk::Box {
   ProviderContainer& container_;
   std::string tabId_;
   ProviderSubscriptionSet watches_;
-  Gtk::Box items_{Gtk::ORIENTATION_VERTICAL, 0};
+  CartPanelCheckout* cart_ = nullptr;
   Gtk::Label total_;
-  Gtk::Button addItems_;
 };
 
 }  // namespace pdv

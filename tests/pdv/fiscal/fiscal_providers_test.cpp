@@ -15,6 +15,11 @@
 #include "core/repositories/fiscal_document_repository.h"
 #include "core/store/preferences_service.h"
 #include "core/store/preferences_store.h"
+#include "core/sync/sync_orchestrator_providers.h"
+#include "core/sync/sync_providers.h"
+#include "pdv/fiscal/fiscal_port_binding.h"
+#include "pdv/fiscal/sync_fiscal_service.h"
+#include "tests/core/fake_sync_queue_service.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 
@@ -48,12 +53,18 @@ class FiscalProvidersTest : public ::testing::Test {
   test::TempHome home_;
   std::shared_ptr<PreferencesService> preferences_ = std::make_shared<PreferencesService>(
       PreferencesStore::open(home_.path() / "preferences.json"));
+  std::shared_ptr<test::FakeSyncQueueService> queue_ =
+      std::make_shared<test::FakeSyncQueueService>();
   std::shared_ptr<Value<std::optional<StoreModel>>> store_ =
       std::make_shared<Value<std::optional<StoreModel>>>(storeWith("nfce"));
   ProviderContainer container_{{
       overrideWithValue(preferencesServiceProvider, preferences_),
       overrideWith(activeStoreConfigProvider,
                    [this](Ref&) { return StreamSource<std::optional<StoreModel>>(store_); }),
+      overrideWithValue(syncClientProvider, std::shared_ptr<SyncClient>()),
+      overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(queue_)),
+      overrideWithValue(cacheSnapshotServiceProvider, std::shared_ptr<CacheSnapshotService>()),
+      fiscalPortOverride(),
   }};
 };
 
@@ -71,6 +82,26 @@ TEST_F(FiscalProvidersTest, TheStoreSwitchesTheFiscalFeatures) {
   EXPECT_FALSE(container_.read(fiscalEnabledProvider));
   store_->set(storeWith("nfce"));
   EXPECT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }, 5s));
+}
+
+TEST_F(FiscalProvidersTest, TheServiceFollowsTheStoresSwitch) {
+  const auto isSync = [&] {
+    return std::dynamic_pointer_cast<SyncFiscalService>(container_.read(fiscalServiceProvider)) !=
+           nullptr;
+  };
+  auto service = container_.listen(
+      fiscalServiceProvider, [](const std::shared_ptr<FiscalService>&) {}, true);
+  ASSERT_TRUE(test::pumpUntil(isSync, 5s));
+
+  store_->set(storeWith("none"));
+  ASSERT_TRUE(test::pumpUntil([&] { return !isSync(); }, 5s));
+  std::shared_ptr<FiscalService> disabled = container_.read(fiscalServiceProvider);
+  EXPECT_NE(std::dynamic_pointer_cast<DisabledFiscalService>(disabled), nullptr);
+  EXPECT_EQ(test::runToCompletion(disabled->emit(OrderModel{})).status,
+            FiscalEmissionStatus::serviceDown);
+
+  store_->set(storeWith("nfce"));
+  EXPECT_TRUE(test::pumpUntil(isSync, 5s));
 }
 
 TEST_F(FiscalProvidersTest, TheEmissionModeIsReadByExactName) {
@@ -108,6 +139,27 @@ TEST_F(FiscalProvidersTest, ARefusalIsPendingUntilTheOrderHasANote) {
   ASSERT_TRUE(test::pumpUntil(
       [&] { return !container_.read(orderFiscalPendingRefusalProvider("o-1")).has_value(); }, 5s));
   EXPECT_EQ(container_.read(orderFiscalNoteValueProvider("o-1"))->id, "d-3");
+}
+
+TEST_F(FiscalProvidersTest, TheWorkflowReadsTheFiscalSideThroughItsPort) {
+  std::shared_ptr<FiscalPort> port = container_.read(fiscalPortProvider);
+  auto& documents = *container_.read(fiscalDocumentRepositoryProvider);
+  documents.apply(document("d-1", "rejected", 1));
+  EXPECT_EQ(port->pendingRefusal("o-1")->id, "d-1");
+  EXPECT_FALSE(port->currentNote("o-1"));
+  documents.apply(document("d-2", "issued", 2));
+  EXPECT_EQ(port->currentNote("o-1")->id, "d-2");
+  EXPECT_FALSE(port->pendingRefusal("o-1"));
+
+  preferences_->saveFiscalEmissionModeRaw("automatic");
+  EXPECT_EQ(test::runToCompletion(port->emissionMode()), FiscalEmissionMode::automatic);
+  ASSERT_TRUE(test::pumpUntil([&] { return port->fiscalEnabled(); }, 5s));
+  store_->set(storeWith("none"));
+  ASSERT_TRUE(test::pumpUntil([&] { return !port->fiscalEnabled(); }, 5s));
+  // A store that issues no notes cancels none.
+  const FiscalCancellationResult cancelled =
+      test::runToCompletion(port->cancelNfce(OrderModel{}, "Cliente desistiu da compra"));
+  EXPECT_EQ(cancelled.status, FiscalCancellationStatus::serviceDown);
 }
 
 }  // namespace

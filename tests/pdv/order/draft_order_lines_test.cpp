@@ -245,6 +245,35 @@ TEST_F(DraftOrderLines, GroupOperationsActOnEveryLineOfTheCodeOnly) {
   EXPECT_EQ(order().totalPriceCents, 300 + 5400 + 100);
 }
 
+TEST_F(DraftOrderLines, ClearingTheCartOfASavedOrderKeepsTheOrderAndANewOneStartsOver) {
+  OrderModel stored = DraftOrderNotifier::createEmptyOrder();
+  stored.id = "order-1";
+  stored.control = "12";
+  stored.statusCurrent = "pending";
+  stored.type = "table";
+  stored.observation = "mesa do fundo";
+  stored.items = {line("a", 1000, 2), line("b", 500, 1)};
+  draft().loadOrderForEditing(stored);
+
+  draft().clearCart();
+  EXPECT_TRUE(order().items.empty());
+  EXPECT_EQ(order().totalPriceCents, 0);
+  EXPECT_EQ(order().id, "order-1");
+  EXPECT_EQ(order().control, "12");
+  EXPECT_EQ(order().statusCurrent, "pending");
+  EXPECT_EQ(order().type, "table");
+  // Saving it now removes what was ordered, which the save's PIN gate covers.
+  EXPECT_TRUE(draft().removesLoadedItems());
+
+  draft().clearOrder();
+  draft().addCustomizedItem(line("c", 700, 1));
+  draft().setObservation("sem cebola");
+  draft().clearCart();
+  EXPECT_TRUE(order().items.empty());
+  EXPECT_EQ(order().id, "");
+  EXPECT_FALSE(order().observation && !order().observation->empty());
+}
+
 TEST_F(DraftOrderLines, OperationsPublishTheSameObjectAndIgnoredOnesNothing) {
   draft().addCustomizedItem(line("a", 1000, 1));
   const OrderModel* first = &order();

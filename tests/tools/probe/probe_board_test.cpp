@@ -61,12 +61,7 @@ TEST(PdvProbeBoard, ColumnsGroupingRankingAndSearch) {
        R"({"total":1,"occupied":2,"free":0,"openOrders":2})"
        "\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 }
 
 }  // namespace

@@ -51,4 +51,16 @@ inline ProbeOutcome runProbeChild(const std::vector<std::string>& args,
   return outcome;
 }
 
+// Runs each case's arguments through the probe (the trace names its second
+// argument, the rule) and expects a clean exit printing the case's output.
+template <class Cases>
+void expectProbeCalls(const Cases& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const ProbeOutcome r = runProbeChild(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
 }  // namespace pdv::test

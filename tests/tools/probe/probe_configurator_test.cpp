@@ -63,12 +63,7 @@ TEST(PdvProbeConfigurator, SlotRulesSearchCardsAndDividerPrice) {
         "[]"},
        "0\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 }
 
 }  // namespace

@@ -57,12 +57,7 @@ TEST(PdvProbeCouriers, GroupingStopTextsAndMapLink) {
       {{"call", "courierPositionUri", "-23", "-46.5"},
        "\"https://www.google.com/maps/search/?api=1&query=-23.0,-46.5\"\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
   // A stop without its required fields is bad input.
   EXPECT_EQ(runProbeChild({"call", "_failureText", "{}"}).status, 2);
 }

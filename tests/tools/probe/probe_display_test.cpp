@@ -47,12 +47,7 @@ TEST(PdvProbeDisplay, DatesBadgesTablesAndMoneyField) {
       {{"call", "CurrencyTextField.cents", "\"12.345,67\""}, "1234567\n"},
       {{"call", "AutoAcceptHoldTag.content", tableOrder, "\"2024-03-01T13:00:00Z\""}, "null\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 }
 
 }  // namespace

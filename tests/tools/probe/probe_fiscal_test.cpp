@@ -71,5 +71,53 @@ TEST(ProbeFiscal, CallsTheRules) {
   }
 }
 
+TEST(ProbeFiscal, CallsTheEmissionRules) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::string order =
+      R"({"id":"o1","tenant_id":"t1","store_id":"s1","saleschannel":"pdv","type":"balcony",)"
+      R"("control":null,"sub_total_cents":0,"total_price_cents":0,)"
+      R"("created_at":"2024-03-01T15:00:00Z","updated_at":"2024-03-01T15:00:00Z","items":[]})";
+  const std::string document =
+      R"({"id":"d1","tenant_id":"t1","store_id":"s1","order_id":"o1","n_nf":42,"serie":1,)"
+      R"("key":"K42","c_nf":"12345678","tp_emis":9,"status_current":"contingency",)"
+      R"("created_at":"2024-03-01T15:00:00Z","updated_at":"2024-03-01T15:00:00Z"})";
+  const Case cases[] = {
+      {{"call", "SyncFiscalService.statusForOutcome", R"("contingency_clean")"},
+       "\"contingency\"\n"},
+      {{"call", "SyncFiscalService.statusForOutcome", "null"}, "\"timeout\"\n"},
+      {{"call", "SyncFiscalService.statusForError", R"("fiscal_data_refused")"}, "\"dataError\"\n"},
+      {{"call", "SyncFiscalService.statusForError", R"("series_inactive")"}, "\"configError\"\n"},
+      {{"call", "SyncFiscalService.isConclusive",
+        R"({"status":"contingencyAmbiguous","document":)" + document + "}"},
+       "true\n"},
+      {{"call", "SyncFiscalService.isConclusive", R"({"status":"contingencyAmbiguous"})"},
+       "false\n"},
+      {{"call", "SyncFiscalService.cancellationJustification", R"("  Devolução feit ")"}, "null\n"},
+      {{"call", "SyncFiscalService.allocationReport", order, document, R"("unknown")"},
+       R"({"store_id":"s1","order_id":"o1","serie":1,"n_nf":42,"status":"unknown"})"
+       "\n"},
+      {{"call", "SyncFiscalService.contingencyRecord", order, document, R"("sem conexão")"},
+       R"({"store_id":"s1","order_id":"o1","serie":1,"n_nf":42,"c_nf":"12345678","key":"K42",)"
+       R"("tp_emis":9,"status":"contingency","reason":"sem conexão"})"
+       "\n"},
+      {{"call", "FiscalContingencySigner.documentFrom",
+        R"({"n_nf":42,"serie":1,"key":"K42","original_key":"X"})", order, "null", document,
+        R"("2024-03-01T16:00:00Z")"},
+       R"({"id":"d1","tenant_id":"t1","store_id":"s1","order_id":"o1","key":"K42","n_nf":42,)"
+       R"("serie":1,"status_current":"contingency","created_at":"2024-03-01T15:00:00.000Z",)"
+       R"("updated_at":"2024-03-01T16:00:00.000Z"})"
+       "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const auto result = runProbeChild(c.args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
+}
+
 }  // namespace
 }  // namespace probe_fiscal_test

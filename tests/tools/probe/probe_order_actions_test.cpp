@@ -52,12 +52,7 @@ TEST(PdvProbeOrderActions, QuickActionsCancellationAndFeeRules) {
        "{\"kind\":\"warning\",\"message\":\"1 pedido finalizado · 1 precisa de atenção: "
        "#12 (Pagamento incompleto)\"}\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 
   const test::ProbeOutcome reasons =
       runProbeChild({"call", "CancellationReasonsCatalog.food99", "1"});

@@ -64,12 +64,7 @@ TEST(PdvProbeOrderEditor, RoutesChipsPricesGridAndConversation) {
       {{"call", "orderLocalWhatsAppNumber", order}, "\"5511987654321\"\n"},
       {{"call", "canOpenOrderConversation", "false", order}, "true\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 }
 
 }  // namespace

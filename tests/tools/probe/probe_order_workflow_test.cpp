@@ -49,12 +49,7 @@ TEST(PdvProbeOrderWorkflow, CartAndSchedulingRules) {
        R"("release_at":"2024-03-05T21:20:00.000Z","remaining_items":3})"
        "\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const test::ProbeOutcome r = runProbeChild(c.args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-  }
+  test::expectProbeCalls(cases);
 }
 
 TEST(PdvProbeOrderWorkflow, ServiceChargeOfATableOrder) {

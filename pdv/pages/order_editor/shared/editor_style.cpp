@@ -157,6 +157,52 @@ std::string editorCss(const ThemeData& t) {
   css << ".pdv-cart-bar.empty label, .pdv-cart-bar.empty image { color: " << t.outline << "; }\n";
   css << ".pdv-cart-column { background-color: " << t.surface << "; border-left: 1px solid "
       << t.divider << "; }\n";
+  // Cart cards and the line dialogs.
+  const std::string danger = argbToCss(AppPalette::error);
+  css << ".pdv-cart-card { background-color: " << t.surfaceContainer
+      << "; border-radius: 12px; padding: 8px; }\n";
+  css << ".pdv-cart-accent { color: " << accent << "; }\n";
+  css << ".pdv-cart-success { color: " << success << "; }\n";
+  css << ".pdv-cart-danger, .pdv-cart-danger label, .pdv-cart-danger image { color: " << danger
+      << "; }\n";
+  css << ".pdv-cart-fee { color: " << argbToCss(AppPalette::warning) << "; }\n";
+  css << ".pdv-cart-campaign-chip { color: " << success
+      << "; background-color: " << argbToCss(AppPalette::success, 15)
+      << "; border-radius: 4px; padding: 0 4px; font-size: 11px; font-weight: 700; }\n";
+  css << ".pdv-cart-square { min-width: 32px; min-height: 28px; padding: 0; border-radius: 6px; "
+         "background-color: "
+      << t.surfaceContainerHigh << "; }\n";
+  css << ".pdv-cart-square.discounted { color: " << success
+      << "; background-color: " << argbToCss(AppPalette::success, 15) << "; }\n";
+  css << ".pdv-cart-stepper { border: 1px solid " << t.divider << "; border-radius: 6px; }\n";
+  css << ".pdv-cart-stepper button { min-height: 28px; min-width: 28px; padding: 0; }\n";
+  css << ".pdv-cart-qty { font-weight: 700; }\n";
+  css << ".pdv-cart-split { color: " << accent << "; border: 1px solid " << accent
+      << "; border-radius: 6px; padding: 2px 6px; font-size: 11px; font-weight: 600; "
+         "min-height: 0; }\n";
+  css << ".pdv-cart-placeholder { border-radius: 8px; color: " << t.outline
+      << "; background-image: linear-gradient(135deg, " << t.surfaceContainerHigh << ", "
+      << t.surfaceContainer << "); }\n";
+  css << ".pdv-dashed-line { color: " << t.outline << "; }\n";
+  css << ".pdv-cart-checkout { background-color: " << t.surface << "; border-radius: 16px; }\n";
+  css << ".pdv-observation-embedded textview, .pdv-observation-embedded text { border-radius: 4px; "
+         "}\n";
+  css << ".pdv-observation-embedded, .pdv-observation-standalone { border: 1px solid " << t.divider
+      << "; }\n";
+  css << ".pdv-observation-embedded { border-radius: 4px; }\n";
+  css << ".pdv-observation-standalone { border-radius: 12px; }\n";
+  css << ".pdv-cart-dialog-icon { background-color: " << argbToCss(AppPalette::accent, 15)
+      << "; border-radius: 8px; padding: 8px; }\n";
+  css << ".pdv-cart-line-tile { background-color: " << t.surfaceContainer
+      << "; border-radius: 8px; padding: 8px 16px; }\n";
+  css << ".pdv-cart-field { border: 1px solid " << t.outline
+      << "; border-radius: 8px; padding: 4px 10px; }\n";
+  css << ".pdv-cart-qty-entry { font-size: 28px; font-weight: 700; }\n";
+  css << ".pdv-cart-preview { background-color: " << t.surfaceContainer
+      << "; border-radius: 8px; padding: 16px; border: 1px solid transparent; "
+         "transition: all 150ms ease-out; }\n";
+  css << ".pdv-cart-preview.valid { background-color: " << argbToCss(AppPalette::success, 8)
+      << "; border: 1px solid " << argbToCss(AppPalette::success, 30) << "; }\n";
   css << ".pdv-catalog-popup { background-color: " << t.surface << "; border: 1px solid "
       << t.divider << "; border-radius: 12px; }\n";
   css << ".pdv-sheet { background-color: " << t.surface << "; border-radius: 16px 16px 0 0; }\n";

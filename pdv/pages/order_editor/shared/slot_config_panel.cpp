@@ -1,12 +1,16 @@
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/async/background.h"
 #include "core/logging/logger.h"
 #include "pdv/editor/backdrop_blur.h"
+#include "pdv/editor/cart_rules.h"
 #include "pdv/editor/catalog_listing.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/shell/drawer_slide.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/status_badge.h"
@@ -30,11 +34,20 @@ std::vector<std::uint8_t> blurred(std::vector<std::uint8_t> pixels, int width, i
   return pixels;
 }
 
-void installBackdropBlur(OverlayHost& host, Gtk::Widget& barrier) {
+// What the host shows, taken before the panel's layer is added (drawing
+// the host afterwards would draw a layer that has no allocation yet).
+struct BackdropSnapshot {
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+std::optional<BackdropSnapshot> snapshotHost(OverlayHost& host) {
   const int width = host.get_allocated_width();
   const int height = host.get_allocated_height();
   if (width <= 1 || height <= 1 || !host.get_realized()) {
-    return;
+    return std::nullopt;
   }
   auto snapshot = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
   {
@@ -44,7 +57,16 @@ void installBackdropBlur(OverlayHost& host, Gtk::Widget& barrier) {
   snapshot->flush();
   const int stride = snapshot->get_stride();
   const unsigned char* data = snapshot->get_data();
-  std::vector<std::uint8_t> pixels(data, data + static_cast<std::ptrdiff_t>(stride) * height);
+  return BackdropSnapshot{
+      std::vector<std::uint8_t>(data, data + static_cast<std::ptrdiff_t>(stride) * height), width,
+      height, stride};
+}
+
+void installBackdropBlur(BackdropSnapshot snapshot, Gtk::Widget& barrier) {
+  const int width = snapshot.width;
+  const int height = snapshot.height;
+  const int stride = snapshot.stride;
+  std::vector<std::uint8_t> pixels = std::move(snapshot.pixels);
 
   auto picture = std::make_shared<BackdropPicture>();
   barrier.signal_draw().connect(
@@ -119,9 +141,9 @@ Task<OverlayHost::Result> openSlotConfigPanel(Gtk::Widget& context, ProviderCont
     slide->slideOut(std::move(removed));
   };
   // The snapshot is taken before the panel's layer exists.
-  std::function<void(Gtk::Widget&)> blur;
+  std::optional<BackdropSnapshot> backdrop;
   if (!lowEnd) {
-    blur = [host](Gtk::Widget& barrier) { installBackdropBlur(*host, barrier); };
+    backdrop = snapshotHost(*host);
   }
   Gtk::Widget* barrier = nullptr;
   Task<OverlayHost::Result> result = host->showSidePanel(slide, std::move(options));
@@ -133,8 +155,8 @@ Task<OverlayHost::Result> openSlotConfigPanel(Gtk::Widget& context, ProviderCont
     if (auto accessible = barrier->get_accessible()) {
       accessible->set_name("Fechar");
     }
-    if (blur) {
-      blur(*barrier);
+    if (backdrop) {
+      installBackdropBlur(std::move(*backdrop), *barrier);
     }
   }
   slide->show_all();
@@ -195,36 +217,72 @@ SlotConfigHeader::SlotConfigHeader(const std::string& title, const std::string& 
   pack_end(*close_, Gtk::PACK_SHRINK);
 }
 
-DividerSlotContent::DividerSlotContent(const OrderItem& item)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
+Gtk::Label* cartDetailLabel(const CartDetail& detail) {
+  Gtk::Label* label = nullptr;
+  switch (detail.kind) {
+    case CartDetailKind::each:
+      label = editorLabel(detail.text, {"body-small", "bold", "pdv-cart-accent"});
+      break;
+    case CartDetailKind::groupName:
+    case CartDetailKind::heading:
+      label = editorLabel(detail.text, {"body-small", "semibold"});
+      break;
+    case CartDetailKind::groupItem:
+    case CartDetailKind::complement:
+      label = editorLabel(detail.text, {"body-small"});
+      label->set_margin_start(8);
+      break;
+    case CartDetailKind::removed:
+      label = editorLabel(detail.text, {"body-small", "italic", "fg-error"});
+      break;
+    case CartDetailKind::note:
+      label = editorLabel(detail.text, {"body-small", "italic", "pdv-muted"});
+      break;
+    case CartDetailKind::question:
+      label = editorLabel(detail.text, {"body-small"});
+      break;
+  }
+  label->set_line_wrap(true);
+  return label;
+}
+
+DividerSlotContent::DividerSlotContent(const OrderItem& item,
+                                       const DividerSlotContentOptions& options)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
+  if (options.showPicture && options.container != nullptr) {
+    pack_start(*Gtk::make_managed<CartLinePicture>(*options.container, item), Gtk::PACK_SHRINK);
+  }
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (options.leadingLabel) {
+    auto* leading = editorLabel(*options.leadingLabel, {"body-small", "bold", "pdv-cart-accent"});
+    leading->set_valign(Gtk::ALIGN_START);
+    title->pack_start(*leading, Gtk::PACK_SHRINK);
+  }
   auto* name = editorLabel(item.product.displayName(), {"title-small", "bold"});
+  name->set_name("slot-name");
+  name->set_lines(2);
+  name->set_line_wrap(true);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
-  pack_start(*name, Gtk::PACK_SHRINK);
+  title->pack_start(*name, Gtk::PACK_SHRINK);
+  column->pack_start(*title, Gtk::PACK_SHRINK);
+  if (item.product.gridVariationName && !item.product.gridVariationName->empty()) {
+    column->pack_start(
+        *editorLabel(*item.product.gridVariationName, {"body-small", "pdv-cart-accent"}),
+        Gtk::PACK_SHRINK);
+  }
+  // A divided item's own shares are listed once, apart from the slots.
+  std::set<std::string> leftOut = options.leftOut;
   for (const OrderComplement& complement :
        item.complements.value_or(std::vector<OrderComplement>{})) {
     if (complement.isDividerShare) {
-      continue;  // the divided item's own add-ons are shown once, apart
-    }
-    auto* row = editorLabel("+ " + std::to_string(complement.quantity) + "x " + complement.name,
-                            {"body-small"});
-    row->set_ellipsize(Pango::ELLIPSIZE_END);
-    pack_start(*row, Gtk::PACK_SHRINK);
-  }
-  for (const auto& group :
-       item.compositionsGrouped.value_or(std::vector<OrderItemCompositionGrouped>{})) {
-    for (const auto& entry : group.items) {
-      auto* row = editorLabel("+ " + std::to_string(entry.quantity) + "x " + entry.ingredientName,
-                              {"body-small"});
-      row->set_ellipsize(Pango::ELLIPSIZE_END);
-      pack_start(*row, Gtk::PACK_SHRINK);
+      leftOut.insert(complement.id);
     }
   }
-  for (const auto& composition : item.compositions.value_or(std::vector<OrderItemComposition>{})) {
-    if (composition.removed) {
-      auto* row = editorLabel("Sem " + composition.ingredientName, {"body-small", "fg-error"});
-      pack_start(*row, Gtk::PACK_SHRINK);
-    }
+  for (const CartDetail& detail : cartLineDetails(item, true, leftOut)) {
+    column->pack_start(*cartDetailLabel(detail), Gtk::PACK_SHRINK);
   }
+  pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
 }
 
 OrderSlotTile::OrderSlotTile(int index, const std::optional<OrderItem>& item,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,25 @@ class SlotConfigHeader : public Gtk::Box {
   Gtk::Button* close_;
 };
 
-// What a slot holds: the product's name, its variation and its own
-// add-ons, one per line.
+struct CartDetail;
+// One line of a line card's or slot's details, styled by its kind.
+Gtk::Label* cartDetailLabel(const CartDetail& detail);
+
+struct DividerSlotContentOptions {
+  // Needed for the picture; without it none is shown.
+  ProviderContainer* container = nullptr;
+  // Shown bold before the name ("1/2" in a divided item's card).
+  std::optional<std::string> leadingLabel{};
+  bool showPicture = false;
+  // Complements the group card lists once for all slots.
+  std::set<std::string> leftOut{};
+};
+
+// What a slot holds: the product's name, its variation, questions, group
+// choices, complements, removed ingredients and observation.
 class DividerSlotContent : public Gtk::Box {
  public:
-  explicit DividerSlotContent(const OrderItem& item);
+  explicit DividerSlotContent(const OrderItem& item, const DividerSlotContentOptions& options = {});
 };
 
 struct OrderSlotTileActions {

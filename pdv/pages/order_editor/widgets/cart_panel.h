@@ -1,17 +1,19 @@
 #pragma once
-// The cart column of the catalog step: "Pedido Atual", the order's lines
-// grouped (a combo and a divided item once each), the total and
-// "Continuar". Every change goes to the tab's draft.
+// The cart column of the catalog step: "Pedido Atual" (with the control
+// number and table), the order's lines grouped into cards (a combo and a
+// divided item once each), the total and "Continuar". Every change goes to
+// the tab's draft.
 
 #include <gtkmm.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/async/alive_token.h"
-#include "base/async/task.h"
 #include "base/providers/providers.h"
+#include "pdv/pages/order_editor/widgets/cart_rows.h"
+#include "ui/widgets/summary_row.h"
 
 namespace pdv {
 
@@ -21,33 +23,30 @@ class CartPanel : public Gtk::Box {
             std::function<void()> onContinue = nullptr, bool embedded = false,
             bool readOnly = false);
 
-  // The rows' texts, in display order.
-  std::vector<std::string> rowTexts() const;
-  std::string totalText() const { return total_.get_text(); }
+  // "2x X-Burguer": one text per row, in display order.
+  std::vector<std::string> rowTexts() const { return rowTexts_; }
+  // The rows' identities, in display order.
+  const std::vector<std::string>& rowKeys() const { return rowKeys_; }
+  std::string subtitleText() const { return subtitle_.get_visible() ? subtitle_.get_text() : ""; }
+  std::string totalText() const { return total_->value().get_text(); }
   Gtk::Button* continueButton() { return continue_; }
   bool showsEmpty() const { return empty_ != nullptr && empty_->get_visible(); }
-  // Opens the divider configurator on the divided item with that code; its
-  // lines replace the group.
-  void editDividedItem(const std::string& code);
 
  private:
   void update();
-  // The divided item (or, with `combo`, the combo) of that group code.
-  static Task<void> editGroup(CartPanel* self, AliveToken::Guard guard, std::string code,
-                              bool combo);
 
   ProviderContainer& container_;
   std::string tabId_;
   bool readOnly_;
   ProviderSubscriptionSet watches_;
+  CartRows rows_;
   Gtk::Label subtitle_;
   Gtk::ScrolledWindow scroller_;
-  Gtk::Box* rows_ = nullptr;
   Gtk::Widget* empty_ = nullptr;
-  Gtk::Label total_;
+  SummaryRow* total_ = nullptr;
   Gtk::Button* continue_ = nullptr;
   std::vector<std::string> rowTexts_;
-  AliveToken alive_;
+  std::vector<std::string> rowKeys_;
 };
 
 }  // namespace pdv

@@ -15,6 +15,7 @@
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace dashboard_page_test {
@@ -94,26 +95,14 @@ class DashboardPageTest : protected BoardPorts, public test::EditorFixture {
   }
 
   // The real pointer (XTest): one xdotool step, then the loop runs.
-  void pointer(std::vector<std::string> steps) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), steps.begin(), steps.end());
-    int status = -1;
-    Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);
-    EXPECT_EQ(status, 0) << steps.front();
+  void pointer(const std::vector<std::string>& steps) {
+    test::xdotool(steps);
     settle();
   }
   std::pair<int, int> screenPoint(Gtk::Widget& widget, int x, int y) {
-    int inTopX = 0;
-    int inTopY = 0;
-    EXPECT_TRUE(widget.translate_coordinates(*widget.get_toplevel(), x, y, inTopX, inTopY));
-    int originX = 0;
-    int originY = 0;
-    widget.get_toplevel()->get_window()->get_origin(originX, originY);
-    return {originX + inTopX, originY + inTopY};
+    return test::screenPointOf(widget, x, y);
   }
-  void moveTo(std::pair<int, int> point) {
-    pointer({"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second)});
-  }
+  void moveTo(std::pair<int, int> point) { pointer(test::mouseMoveTo(point)); }
 
   DashboardPage* page_ = nullptr;
 };

@@ -1,0 +1,256 @@
+#include "pdv/pages/order_editor/widgets/cart_rows.h"
+
+#include "core/logging/logger.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "pdv/compose/product_detail_choices.h"
+#include "pdv/order/draft_order_notifier.h"
+#include "pdv/pages/order_editor/combo/combo_screen.h"
+#include "pdv/pages/order_editor/divider/divider_screen.h"
+#include "pdv/pages/order_editor/product_detail/product_detail_screen.h"
+#include "pdv/pages/order_editor/widgets/cart_cards.h"
+#include "pdv/pages/order_editor/widgets/cart_dialogs.h"
+#include "ui/widgets/widget_disposal.h"
+
+namespace pdv {
+
+namespace {
+
+std::shared_ptr<spdlog::logger> cartRowsLog() {
+  static const std::shared_ptr<spdlog::logger> log = createLogger("editor.cart");
+  return log;
+}
+
+// The line's product as the store sells it; nothing when it is gone.
+std::optional<ProductModel> cartLineProduct(ProviderContainer& container, const OrderItem& line) {
+  try {
+    return container.read(productRepositoryProvider)
+        ->getByIdForStore(line.product.id, container.read(authenticatedStoreIdProvider));
+  } catch (const std::exception& e) {
+    cartRowsLog()->warn("Product of a cart line unreadable: {}", e.what());
+    return std::nullopt;
+  }
+}
+
+// Writes the configured lines over the line at `index` (the first one) and
+// after it (the others), while that line is still the one configured.
+void cartWriteConfigured(DraftOrderNotifier& draft, std::size_t index, const std::string& lineId,
+                         std::vector<OrderItem> lines, bool split) {
+  if (lines.empty() || !cartLineStillAt(draft.state().items, index, lineId)) {
+    return;
+  }
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  if (split) {
+    draft.splitItem(at, std::move(lines.front()));
+  } else {
+    draft.replaceItem(at, std::move(lines.front()));
+  }
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    draft.addCustomizedItem(std::move(lines[i]));
+  }
+}
+
+}  // namespace
+
+Task<void> splitCartLine(Gtk::Widget& context, ProviderContainer& container, std::string tabId,
+                         std::size_t index, OrderItem line) {
+  const std::optional<ProductModel> product = cartLineProduct(container, line);
+  if (!product) {
+    co_return;
+  }
+  OrderItem copy = OrderItem::fromJson(line.toJson());
+  copy.quantity = 1;
+  ProductDetailOptions options;
+  options.editingItem = std::move(copy);
+  options.allowedVariationIds = cartLineVariationIds(*product, line);
+  options.notice = splitNotice(line);
+  Task<std::optional<std::vector<OrderItem>>> configuring =
+      ProductDetailScreen::show(context, container, *product, std::move(options));
+  std::optional<std::vector<OrderItem>> lines = co_await std::move(configuring);
+  if (!lines) {
+    co_return;
+  }
+  cartWriteConfigured(container.read(orderTabProvider(tabId).notifier()), index, line.id,
+                      std::move(*lines), true);
+}
+
+CartRows::CartRows(ProviderContainer& container, std::string tabId, Gtk::Widget& context)
+    : container_(container), tabId_(std::move(tabId)), context_(context) {}
+
+DraftOrderNotifier& CartRows::draft() {
+  return container_.read(orderTabProvider(tabId_).notifier());
+}
+
+void CartRows::writeLine(std::size_t index, const std::string& lineId,
+                         const std::function<void(DraftOrderNotifier&)>& write) {
+  DraftOrderNotifier& notifier = draft();
+  if (cartLineStillAt(notifier.state().items, index, lineId)) {
+    write(notifier);
+  } else {
+    cartRowsLog()->info("Cart action dropped: the line it was drawn for moved");
+  }
+}
+
+Gtk::Widget* CartRows::build(const OrderModel& order, const CartRowDescriptor& row, bool editable) {
+  const std::vector<OrderItem> lines = cartRowLines(order.items, row);
+  if (lines.empty()) {
+    return nullptr;
+  }
+  if (!row.code && !row.comboCode) {
+    const OrderItem& line = lines.front();
+    CartLineActions actions;
+    if (editable) {
+      const std::size_t index = row.index;
+      const auto at = static_cast<std::ptrdiff_t>(index);
+      const std::string id = line.id;
+      actions.increment = [this, index, at, id] {
+        writeLine(index, id, [at](DraftOrderNotifier& d) { d.incrementQuantity(at); });
+      };
+      actions.decrement = [this, index, at, id] {
+        writeLine(index, id, [at](DraftOrderNotifier& d) { d.decrementQuantity(at); });
+      };
+      AliveToken::Guard guard = alive_.guard();
+      actions.setQuantity = [this, guard, index, at, id](std::int64_t quantity) {
+        if (guard.alive()) {
+          writeLine(index, id,
+                    [at, quantity](DraftOrderNotifier& d) { d.updateQuantity(at, quantity); });
+        }
+      };
+      actions.discount = [this, index, line] {
+        discountLine(this, alive_.guard(), index, line).detach();
+      };
+      actions.edit = [this, index, line] { editLine(this, alive_.guard(), index, line).detach(); };
+      actions.split = [this, index, line] {
+        splitCartLine(context_, container_, tabId_, index, line).detach();
+      };
+    }
+    return Gtk::make_managed<CartItemCard>(container_, line, std::move(actions));
+  }
+  const bool combo = row.comboCode.has_value();
+  const std::string code = combo ? *row.comboCode : *row.code;
+  CartGroupActions actions;
+  if (editable) {
+    const std::int64_t quantity = lines.front().quantity;
+    auto setQuantity = [this, code, combo](std::int64_t next) {
+      if (combo) {
+        draft().setComboGroupQuantity(code, next);
+      } else {
+        draft().setDividerGroupQuantity(code, next);
+      }
+    };
+    actions.increment = [setQuantity, quantity] { setQuantity(quantity + 1); };
+    actions.decrement = [setQuantity, quantity] { setQuantity(quantity - 1); };
+    OrderItem totals = groupTotalsLine(lines);
+    actions.discount = [this, code, combo, totals] {
+      discountGroup(this, alive_.guard(), code, combo, totals).detach();
+    };
+    actions.edit = [this, code, combo] { editGroup(this, alive_.guard(), code, combo).detach(); };
+  }
+  if (combo) {
+    return Gtk::make_managed<ComboCartItemCard>(container_, lines, actions);
+  }
+  return Gtk::make_managed<DividerCartItemCard>(container_, lines, actions);
+}
+
+std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widget& empty,
+                                        const OrderModel& order, bool editable, int sideMargin) {
+  discardWidget(scroller.get_child());  // the viewport and the old cards with it
+  std::vector<std::string> keys;
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  list->set_name("cart-list");
+  list->set_margin_start(sideMargin);
+  list->set_margin_end(sideMargin);
+  for (const CartRowDescriptor& row : cartRowDescriptors(order.items)) {
+    if (Gtk::Widget* card = build(order, row, editable)) {
+      keys.push_back(row.key);
+      list->pack_start(*card, Gtk::PACK_SHRINK);
+    }
+  }
+  scroller.add(*list);
+  const bool hasLines = !order.items.empty();
+  scroller.set_visible(hasLines);
+  empty.set_visible(!hasLines);
+  if (hasLines) {
+    scroller.show_all();
+  } else {
+    empty.show_all();
+  }
+  return keys;
+}
+
+Task<void> CartRows::discountLine(CartRows* self, AliveToken::Guard guard, std::size_t index,
+                                  OrderItem line) {
+  Task<std::optional<ItemDiscountResult>> asking =
+      ItemDiscountDialog::show(self->context_, self->container_, line);
+  const std::optional<ItemDiscountResult> result = co_await std::move(asking);
+  if (!guard.alive() || !result) {
+    co_return;
+  }
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  const ItemDiscountResult chosen = *result;
+  self->writeLine(index, line.id, [at, chosen](DraftOrderNotifier& d) {
+    d.setItemDiscount(at, chosen.discountCents, chosen.percentBps);
+  });
+}
+
+Task<void> CartRows::editLine(CartRows* self, AliveToken::Guard guard, std::size_t index,
+                              OrderItem line) {
+  const std::optional<ProductModel> product = cartLineProduct(self->container_, line);
+  if (!product || !guard.alive()) {
+    co_return;
+  }
+  ProductDetailOptions options;
+  options.editingItem = line;
+  options.allowedVariationIds = cartLineVariationIds(*product, line);
+  Task<std::optional<std::vector<OrderItem>>> configuring =
+      ProductDetailScreen::show(self->context_, self->container_, *product, std::move(options));
+  std::optional<std::vector<OrderItem>> lines = co_await std::move(configuring);
+  if (!guard.alive() || !lines) {
+    co_return;
+  }
+  cartWriteConfigured(self->draft(), index, line.id, std::move(*lines), false);
+}
+
+Task<void> CartRows::discountGroup(CartRows* self, AliveToken::Guard guard, std::string code,
+                                   bool combo, OrderItem totals) {
+  Task<std::optional<ItemDiscountResult>> asking =
+      ItemDiscountDialog::show(self->context_, self->container_, totals);
+  const std::optional<ItemDiscountResult> result = co_await std::move(asking);
+  if (!guard.alive() || !result) {
+    co_return;
+  }
+  // A group takes the rate only: each line's value follows from its own base.
+  if (combo) {
+    self->draft().setComboGroupDiscount(code, result->percentBps);
+  } else {
+    self->draft().setDividerGroupDiscount(code, result->percentBps);
+  }
+}
+
+Task<void> CartRows::editGroup(CartRows* self, AliveToken::Guard guard, std::string code,
+                               bool combo) {
+  std::vector<OrderItem> group;
+  for (const OrderItem& item : self->draft().state().items) {
+    if (combo ? (item.combo && item.combo->code == code)
+              : (item.divider && item.divider->code == code)) {
+      group.push_back(item);
+    }
+  }
+  if (group.empty()) {
+    co_return;
+  }
+  Task<std::optional<std::vector<OrderItem>>> editing =
+      combo ? ComboScreen::editGroup(self->context_, self->container_, std::move(group))
+            : DividerScreen::editGroup(self->context_, self->container_, std::move(group));
+  std::optional<std::vector<OrderItem>> lines = co_await std::move(editing);
+  if (!guard.alive() || !lines || lines->empty()) {
+    co_return;
+  }
+  if (combo) {
+    self->draft().replaceComboGroup(code, std::move(*lines));
+  } else {
+    self->draft().replaceDividerGroup(code, std::move(*lines));
+  }
+}
+
+}  // namespace pdv

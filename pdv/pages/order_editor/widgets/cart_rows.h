@@ -1,0 +1,65 @@
+#pragma once
+// The rows both cart columns draw, with their actions wired to the tab's
+// draft order: quantity, typed quantity, discount, edit and split of a
+// line; quantity, discount and edit of a combo or divided item.
+
+#include <gtkmm.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/async/alive_token.h"
+#include "base/async/task.h"
+#include "base/providers/providers.h"
+#include "core/models/order/order_model.h"
+#include "pdv/editor/cart_rules.h"
+
+namespace pdv {
+
+class DraftOrderNotifier;
+
+// Takes one unit off the line at `index` through the product configurator
+// (the other line keeps the rest). Nothing happens when the product is gone,
+// the configurator closes without lines, or the line at `index` is no longer
+// the one given.
+Task<void> splitCartLine(Gtk::Widget& context, ProviderContainer& container, std::string tabId,
+                         std::size_t index, OrderItem line);
+
+class CartRows {
+ public:
+  // `context` is the cart the rows stand in: dialogs and panels open over
+  // its window, and nothing is written once it is gone.
+  CartRows(ProviderContainer& container, std::string tabId, Gtk::Widget& context);
+
+  // The card of one row of `order`; without `editable` it offers no action.
+  Gtk::Widget* build(const OrderModel& order, const CartRowDescriptor& row, bool editable);
+  // Puts the cards of every row of `order` into `scroller` (replacing what
+  // it held), or shows `empty` instead when the order has no line. Gives the
+  // rows' keys in display order.
+  std::vector<std::string> fill(Gtk::ScrolledWindow& scroller, Gtk::Widget& empty,
+                                const OrderModel& order, bool editable, int sideMargin);
+
+ private:
+  DraftOrderNotifier& draft();
+  // Runs `write` on the draft while the line at `index` still has `lineId`.
+  void writeLine(std::size_t index, const std::string& lineId,
+                 const std::function<void(DraftOrderNotifier&)>& write);
+
+  static Task<void> discountLine(CartRows* self, AliveToken::Guard guard, std::size_t index,
+                                 OrderItem line);
+  static Task<void> editLine(CartRows* self, AliveToken::Guard guard, std::size_t index,
+                             OrderItem line);
+  static Task<void> discountGroup(CartRows* self, AliveToken::Guard guard, std::string code,
+                                  bool combo, OrderItem totals);
+  static Task<void> editGroup(CartRows* self, AliveToken::Guard guard, std::string code,
+                              bool combo);
+
+  ProviderContainer& container_;
+  std::string tabId_;
+  Gtk::Widget& context_;
+  AliveToken alive_;
+};
+
+}  // namespace pdv

@@ -1,0 +1,209 @@
+// The orders board on a day of the demo store, end to end: the real program
+// signs in against the stand-in server (its own process, serving the day's
+// orders), the kanban shows the day in its columns, a card dragged with the
+// real pointer from "Em preparo" onto "Prontos" moves the order and its
+// change reaches the server through the queue; the list and cards views and
+// the filter panel show the same day. Screenshots of each view.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <string>
+
+#include "core/providers/repository_providers.h"
+#include "core/sync/sync_queue_service.h"
+#include "pdv/board/orders_filters.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/board/order_card.h"
+#include "pdv/pages/board/orders_filter_panel.h"
+#include "pdv/pages/board/orders_kanban_view.h"
+#include "pdv/pages/board/orders_list_views.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/xtest_pointer.h"
+
+namespace pdv {
+namespace board_e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningApp;
+using test::step;
+
+// Orders of the demo day (demo-day-orders.json) by their control number.
+std::string demoOrderId(int control) {
+  char id[40];
+  std::snprintf(id, sizeof id, "0e0e0e0e-0000-4000-8000-%012d", control);
+  return id;
+}
+
+// The real pointer (XTest), one xdotool step at a time.
+void pointer(RunningApp& app, const std::vector<std::string>& steps) {
+  test::xdotool(steps);
+  app.settle();
+}
+
+void moveTo(RunningApp& app, std::pair<int, int> point) {
+  pointer(app, test::mouseMoveTo(point));
+}
+
+// The whole screen, drag feedback included (it is a window of its own).
+void screenGrab(RunningApp& app, const std::string& name) {
+  const auto out = std::filesystem::path(PDV_BINARY_DIR) / "artifacts" / (name + ".png");
+  int status = -1;
+  const std::vector<std::string> argv{"import", "-window", "root", out.string()};
+  Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 0) << "import";
+  app.settle();
+}
+
+// The status the server last confirmed for an order, as the queue's synced
+// items tell it (empty while none).
+std::string syncedStatus(RunningApp& app, const std::string& orderId) {
+  Task<std::vector<SyncQueueItem>> synced =
+      app.container().read(syncQueueServiceProvider)->getSyncedItems();
+  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+    return {};
+  }
+  // Latest synced first.
+  for (const SyncQueueItem& item : synced.get()) {
+    if (item.resource != "orders") {
+      continue;
+    }
+    const boost::json::object record = boost::json::parse(item.data).as_object();
+    if (record.contains("id") && record.at("id") == orderId.c_str()) {
+      return std::string(record.at("status_current").as_string());
+    }
+  }
+  return {};
+}
+
+bool showsText(RunningApp& app, const std::string& text) {
+  for (const std::string& shown : app.shownTexts()) {
+    if (shown == text) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void workTheBoardOfTheDemoDay() {
+  RunningApp app;
+  test::signInToDashboard(app, "operador@demo.local");
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  DashboardPage* page = nullptr;
+  const std::string cooking = demoOrderId(9);
+  ASSERT_TRUE(app.waitUntil([&] {
+    page = app.shown<DashboardPage>();
+    return page != nullptr && page->kanban() != nullptr &&
+           page->kanban()->cardFor(demoOrderId(13)) != nullptr &&
+           page->kanban()->cardFor(cooking) != nullptr;
+  })) << "the day's orders reach the board";
+  OrdersKanbanView* kanban = page->kanban();
+  EXPECT_EQ(kanban->shownColumns(), (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(kanban->column(0)->countLabel().get_text(), "2");
+  EXPECT_EQ(kanban->column(2)->countLabel().get_text(), "3");
+  EXPECT_EQ(kanban->closedBar().finishedChip().get_text(), "4 finalizados");
+  EXPECT_EQ(kanban->closedBar().cancelledChip().get_text(), "1 cancelado");
+  for (const char* text : {"Novos", "Em preparo", "Prontos", "Em entrega", "Ana Beatriz Souza",
+                           "#9", "Para retirar · 1"}) {
+    EXPECT_TRUE(showsText(app, text)) << text;
+  }
+  app.settleFor(500ms);
+  app.screenshot("e2e_board_1_kanban");
+  step("kanban");
+
+  // Drag the delivery order in the kitchen onto "Prontos".
+  OrderCard* card = kanban->cardFor(cooking);
+  ASSERT_NE(card, nullptr);
+  const auto grab = test::screenPointOf(*card, 40, 20);
+  moveTo(app, grab);
+  pointer(app, {"mousedown", "1"});
+  moveTo(app, {grab.first + 12, grab.second + 2});
+  moveTo(app, {grab.first + 25, grab.second + 4});
+  ASSERT_TRUE(kanban->dragging().has_value()) << "25 px sideways picks the card up";
+  Gtk::Widget& ready = *kanban->column(3);
+  const auto target =
+      test::screenPointOf(ready, ready.get_allocated_width() / 2, ready.get_allocated_height() / 2);
+  moveTo(app, {target.first - 20, target.second});
+  moveTo(app, target);
+  EXPECT_TRUE(kanban->column(3)->hovering());
+  app.screenshot("e2e_board_2_dragging");
+  screenGrab(app, "e2e_board_2_dragging_screen");
+  pointer(app, {"mouseup", "1"});
+  ASSERT_TRUE(app.waitUntil([&] {
+    const auto stored = app.container().read(orderRepositoryProvider)->getById(cooking);
+    return stored && stored->statusCurrent == "ready";
+  })) << "the drop moves the order";
+  ASSERT_TRUE(app.waitUntil([&] { return syncedStatus(app, cooking) == "ready"; }))
+      << "the change reaches the server";
+  app.settleFor(400ms);
+  ASSERT_NE(page->kanban(), nullptr);
+  EXPECT_EQ(page->kanban()->column(2)->countLabel().get_text(), "2");
+  EXPECT_EQ(page->kanban()->column(3)->countLabel().get_text(), "3");
+  app.screenshot("e2e_board_3_dropped");
+  step("dragged");
+
+  page->toolbar().viewModes().button(OrdersViewMode::list).clicked();
+  app.settleFor(400ms);
+  auto* table = dynamic_cast<OrdersTableView*>(page->currentView());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows().size(), 13U) << "the whole day, closed orders too";
+  app.screenshot("e2e_board_4_list");
+
+  page->toolbar().viewModes().button(OrdersViewMode::cards).clicked();
+  app.settleFor(400ms);
+  auto* cards = dynamic_cast<OrdersCardsView*>(page->currentView());
+  ASSERT_NE(cards, nullptr);
+  EXPECT_NE(cards->cardFor(demoOrderId(6)), nullptr);
+  app.screenshot("e2e_board_5_cards");
+
+  page->toolbar().filterButton().clicked();
+  OrdersFilterPanel* panel = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    panel = app.shown<OrdersFilterPanel>();
+    return panel != nullptr && panel->chip("Entrega") != nullptr;
+  }));
+  panel->chip("Entrega")->clicked();
+  app.settleFor(600ms);
+  EXPECT_EQ(page->toolbar().filterBadge(), "1");
+  app.screenshot("e2e_board_6_filter");
+  panel->clearButton().clicked();
+  app.settle();
+  EXPECT_FALSE(page->toolbar().filterBadge().has_value());
+  step("views");
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kBoardScenarios = [] {
+  test::registerScenario("WorkTheBoardOfTheDemoDay", workTheBoardOfTheDemoDay);
+  return true;
+}();
+
+TEST(BoardEndToEnd, TheDemoDayOnTheBoardDragAViewAndFilter) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const std::string password = "demo-board-senha";
+  test::StandinProcess server("board-token", password);
+  const test::ChildRun run =
+      test::runScenario("WorkTheBoardOfTheDemoDay",
+                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+  EXPECT_TRUE(run.reached("kanban")) << run.output;
+  EXPECT_TRUE(run.reached("dragged")) << run.output;
+  EXPECT_TRUE(run.reached("views")) << run.output;
+  EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+}
+
+}  // namespace
+}  // namespace board_e2e_test
+}  // namespace pdv

@@ -1,0 +1,305 @@
+// The cart columns on a real window: the line, weighed, divided and combo
+// cards, the discount and quantity dialogs changing the totals, the split of
+// a line, and "Limpar" on a saved order.
+#include <gtest/gtest.h>
+
+#include "core/utils/currency_utils.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/order_catalog_view.h"
+#include "pdv/pages/order_editor/order_tab_editor.h"
+#include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
+#include "pdv/pages/order_editor/widgets/cart_cards.h"
+#include "pdv/pages/order_editor/widgets/cart_dialogs.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
+#include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
+#include "tests/gui/pages/order_editor/editor_fixture.h"
+
+namespace pdv {
+namespace cart_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+OrderItem cartTestLine(const std::string& product, const std::string& name, std::int64_t price,
+                       std::int64_t quantity, const std::string& un = "UN") {
+  const UnitType unit = UnitType::fromCode(un);
+  OrderItem line =
+      test::unitLine(product, price, quantity, unit.lineTotalCents(price, quantity), un);
+  line.product.name = name;
+  return line;
+}
+
+OrderComplement cartTestComplement(const std::string& id, const std::string& name,
+                                   std::int64_t price) {
+  OrderComplement complement;
+  complement.id = id;
+  complement.name = name;
+  complement.priceCents = price;
+  complement.quantity = 1;
+  return complement;
+}
+
+class CartTest : public test::EditorFixture {
+ protected:
+  void settleWork() {
+    for (int i = 0; i < 5; ++i) {
+      advance(20ms);
+    }
+  }
+
+  // A plain line of two, a weighed line, a pizza in two flavours sharing
+  // its crust, and a combo of two slots.
+  void fillCart(const std::string& tab) {
+    DraftOrderNotifier& d = draft(tab);
+    d.addCustomizedItem(cartTestLine("burger", "X-Burguer", 2490, 2));
+    d.addCustomizedItem(cartTestLine("queijo", "Queijo Minas", 4000, 500, "KG"));
+    for (const char* flavour : {"Calabresa", "Margherita"}) {
+      OrderItem half = cartTestLine(std::string("pizza-") + flavour, flavour, 2500, 1);
+      half.subTotalCents = half.totalPriceCents = 2750;
+      OrderDivider divider;
+      divider.id = "div-1";
+      divider.code = "D1";
+      divider.quantity = 2;
+      half.divider = divider;
+      half.complements = std::vector<OrderComplement>{cartTestComplement("borda", "Borda", 250)};
+      d.addCustomizedItem(half);
+    }
+    for (const auto& [product, slot] : std::vector<std::pair<std::string, std::string>>{
+             {"burger", "Lanche"}, {"refri", "Bebida"}}) {
+      OrderItem unit = cartTestLine(product, product == "burger" ? "X-Burguer" : "Refrigerante",
+                                    product == "burger" ? 2990 : 1000, 1);
+      OrderCombo combo;
+      combo.id = "combo-1";
+      combo.code = "C1";
+      combo.name = "Combo Lanche";
+      combo.itemId = "slot-" + slot;
+      combo.itemName = slot;
+      unit.combo = combo;
+      d.addCustomizedItem(unit);
+    }
+    settle();
+  }
+
+  CartPanel& catalogCart() { return *editor_->activeEditor()->catalogView()->cartPanel(); }
+
+  template <class W>
+  std::vector<W*> all(Gtk::Widget& root) {
+    std::vector<W*> found;
+    visit(root, [&found](Gtk::Widget& widget) {
+      if (auto* typed = dynamic_cast<W*>(&widget); typed && widget.get_mapped()) {
+        found.push_back(typed);
+      }
+    });
+    return found;
+  }
+
+  Gtk::Button* buttonIn(Gtk::Widget& root, const std::string& name) {
+    return dynamic_cast<Gtk::Button*>(findByName(root, name));
+  }
+
+  const OrderItem* lineOf(const std::string& tab, const std::string& product) {
+    for (const OrderItem& line : draft(tab).state().items) {
+      if (line.product.id == product && !line.combo) {
+        return &line;
+      }
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
+  seedCatalog();
+  open("/orders/new/tab-a", {}, 1280, 800);
+  fillCart("tab-a");
+  CartPanel& cart = catalogCart();
+  EXPECT_EQ(cart.rowKeys().size(), 4u);
+  EXPECT_EQ(cart.rowKeys()[2], "divider-D1");
+  EXPECT_EQ(cart.rowKeys()[3], "combo-C1");
+  const std::vector<CartItemCard*> lines = all<CartItemCard>(cart);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(all<DividerCartItemCard>(cart).size(), 1u);
+  ASSERT_EQ(all<ComboCartItemCard>(cart).size(), 1u);
+  const std::vector<std::string> shown = texts(cart);
+  for (const char* text :
+       {"Dividido em 2 sabores", "1/2", "Compartilhados", "1 - Borda  +R$\u00A05,00",
+        "Combo Lanche", "Lanche", "Bebida", "2 un x R$\u00A024,90", "0,5 kg x R$\u00A040,00"}) {
+    EXPECT_TRUE(contains(shown, text)) << text;
+  }
+  // Units step with - and +; a weighed line shows its quantity alone.
+  EXPECT_NE(buttonIn(*lines[0], "cart-plus"), nullptr);
+  EXPECT_NE(buttonIn(*lines[0], "cart-split"), nullptr) << "2 units can give one away";
+  EXPECT_EQ(buttonIn(*lines[1], "cart-plus"), nullptr);
+  EXPECT_EQ(buttonIn(*lines[1], "cart-split"), nullptr);
+  screenshot("cart_catalog_cards");
+
+  // 10 % off the burger line.
+  const std::int64_t before = draft("tab-a").state().totalPriceCents;
+  buttonIn(*lines[0], "cart-discount")->clicked();
+  settleWork();
+  ItemDiscountDialog* discount = findLast<ItemDiscountDialog>(*host_);
+  ASSERT_NE(discount, nullptr);
+  EXPECT_EQ(discount->removeButton(), nullptr) << "no campaign yet";
+  EXPECT_FALSE(discount->applyButton().get_sensitive());
+  discount->percentEntry().set_text("1000");
+  settle();
+  EXPECT_EQ(discount->percentEntry().get_text(), "10,00");
+  EXPECT_EQ(discount->valueEntry().get_text(), "4,98");
+  EXPECT_EQ(discount->finalPriceText(), "R$\u00A044,82");
+  EXPECT_TRUE(discount->applyButton().get_sensitive());
+  screenshot("cart_item_discount_dialog");
+  discount->applyButton().clicked();
+  settleWork();
+  ASSERT_NE(lineOf("tab-a", "burger"), nullptr);
+  EXPECT_EQ(lineOf("tab-a", "burger")->campaign->percentBps, 1000);
+  EXPECT_EQ(lineOf("tab-a", "burger")->totalPriceCents, 4482);
+  EXPECT_EQ(draft("tab-a").state().totalPriceCents, before - 498);
+
+  // 0,500 kg typed up to 0,750 kg.
+  CartItemCard* weighed = all<CartItemCard>(catalogCart())[1];
+  buttonIn(*weighed, "cart-qty")->clicked();
+  settleWork();
+  QuantityEditDialog* quantity = findLast<QuantityEditDialog>(*host_);
+  ASSERT_NE(quantity, nullptr);
+  EXPECT_EQ(quantity->entry().get_text(), "0,500");
+  quantity->entry().set_text("");
+  settle();
+  EXPECT_FALSE(quantity->confirmButton().get_sensitive());
+  quantity->entry().set_text("750");
+  settle();
+  EXPECT_EQ(quantity->entry().get_text(), "0,750");
+  screenshot("cart_quantity_dialog");
+  quantity->confirm();
+  settleWork();
+  EXPECT_EQ(lineOf("tab-a", "queijo")->quantity, 750);
+  EXPECT_EQ(lineOf("tab-a", "queijo")->totalPriceCents, 3000);
+
+  // Group quantity: the combo goes to two, every line with it.
+  ComboCartItemCard* combo = all<ComboCartItemCard>(catalogCart())[0];
+  buttonIn(*combo, "cart-group-plus")->clicked();
+  settle();
+  for (const OrderItem& line : draft("tab-a").state().items) {
+    if (line.combo) {
+      EXPECT_EQ(line.quantity, 2);
+    }
+  }
+}
+
+TEST_F(CartTest, SplittingALineLeavesTheRestAndInsertsTheConfiguredUnit) {
+  seedCatalog();
+  open("/orders/new/tab-a", {}, 1280, 800);
+  draft("tab-a").addCustomizedItem(cartTestLine("burger", "X-Burguer", 2490, 4));
+  draft("tab-a").addCustomizedItem(cartTestLine("refri", "Refrigerante", 650, 1));
+  settle();
+  CartItemCard* burger = all<CartItemCard>(catalogCart())[0];
+  buttonIn(*burger, "cart-split")->clicked();
+  settleWork();
+  EXPECT_TRUE(contains(texts(*host_),
+                       "Separando 1 de \"4x X-Burguer\". Ao salvar, a outra linha fica com 3."));
+  ProductDetailBottomBar* bar = findLast<ProductDetailBottomBar>(*host_);
+  ASSERT_NE(bar, nullptr);
+  bar->mainButton().clicked();
+  settleWork();
+  const std::vector<OrderItem>& items = draft("tab-a").state().items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].quantity, 3);
+  EXPECT_EQ(items[1].product.id, "burger");
+  EXPECT_EQ(items[1].quantity, 1);
+  EXPECT_NE(items[1].id, items[0].id);
+  EXPECT_EQ(items[2].product.id, "refri");
+}
+
+TEST_F(CartTest, ClearingASavedOrdersCartKeepsItTheSameOrder) {
+  seedCatalog();
+  OrderModel stored;
+  stored.id = "ord-1";
+  stored.tenantId = test::kTenant;
+  stored.storeId = test::kStore;
+  stored.control = "12";
+  stored.type = "table";
+  stored.saleschannel = "pdv";
+  stored.statusCurrent = "ready";
+  stored.observation = "Mesa perto da janela";
+  stored.items = {cartTestLine("burger", "X-Burguer", 2490, 2),
+                  cartTestLine("pao", "P\u00E3o de Queijo", 890, 3)};
+  stored.items[0].id = "line-1";
+  stored.items[1].id = "line-2";
+  stored.totalPriceCents = 4980 + 2670;
+  stored.createdAt = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+  stored.updatedAt = stored.createdAt;
+  registry_->orders.upsert(stored);
+  open("/orders/ord-1", {}, 1280, 800);
+  CheckoutScreen* checkout = editor_->activeEditor()->checkoutScreen();
+  ASSERT_NE(checkout, nullptr);
+  CartPanelCheckout& cart = checkout->cart();
+  EXPECT_TRUE(cart.editable()) << "a ready order may change";
+  EXPECT_EQ(cart.observationField().text(), "Mesa perto da janela");
+  EXPECT_EQ(all<CartItemCard>(cart).size(), 2u);
+  screenshot("cart_checkout_saved_order");
+
+  cart.clearButton().clicked();
+  settleWork();
+  auto* cancel = dynamic_cast<Gtk::Button*>(findByName(*host_, "confirm-cancel"));
+  ASSERT_NE(cancel, nullptr);
+  cancel->clicked();
+  settleWork();
+  EXPECT_EQ(draft("ord-1").state().items.size(), 2u) << "cancel changes nothing";
+
+  cart.clearButton().clicked();
+  settleWork();
+  auto* confirm = dynamic_cast<Gtk::Button*>(findByName(*host_, "confirm-ok"));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->get_label(), "Limpar");
+  confirm->clicked();
+  settleWork();
+  const OrderModel& order = draft("ord-1").state();
+  EXPECT_TRUE(order.items.empty());
+  EXPECT_EQ(order.id, "ord-1");
+  EXPECT_EQ(order.control, "12");
+  EXPECT_EQ(order.statusCurrent, "ready");
+  EXPECT_EQ(order.type, "table");
+  EXPECT_TRUE(cart.showsEmpty());
+  EXPECT_FALSE(cart.clearButton().get_sensitive());
+  EXPECT_TRUE(contains(texts(cart), "Carrinho vazio"));
+  screenshot("cart_checkout_cleared");
+}
+
+TEST_F(CartTest, ClosedAndMarketplaceOrdersShowTheirLinesReadOnly) {
+  seedCatalog();
+  for (const auto& [id, status, channel] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"ord-f", "finished", "pdv"}, {"ord-i", "pending", "ifood"}}) {
+    SCOPED_TRACE(id);
+    OrderModel stored;
+    stored.id = id;
+    stored.tenantId = test::kTenant;
+    stored.storeId = test::kStore;
+    stored.control = "7";
+    stored.type = "balcony";
+    stored.saleschannel = channel;
+    stored.statusCurrent = status;
+    stored.items = {cartTestLine("burger", "X-Burguer", 2490, 2)};
+    stored.items[0].id = "line-" + id;
+    stored.totalPriceCents = 4980;
+    stored.createdAt = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+    stored.updatedAt = stored.createdAt;
+    registry_->orders.upsert(stored);
+    if (editor_ == nullptr) {
+      open("/orders/" + id, {}, 1280, 800);
+    } else {
+      go("/orders/" + id);
+    }
+    CheckoutScreen* checkout = editor_->activeEditor()->checkoutScreen();
+    ASSERT_NE(checkout, nullptr);
+    CartPanelCheckout& cart = checkout->cart();
+    EXPECT_FALSE(cart.editable());
+    EXPECT_FALSE(cart.clearButton().get_mapped()) << "no Adicionar/Limpar row";
+    EXPECT_FALSE(cart.observationField().is_sensitive());
+    EXPECT_EQ(findByName(cart, "cart-plus"), nullptr);
+    EXPECT_EQ(findByName(cart, "cart-discount"), nullptr);
+    EXPECT_TRUE(contains(texts(cart), "Qtd: 2 un"));
+  }
+}
+
+}  // namespace
+}  // namespace cart_test
+}  // namespace pdv
