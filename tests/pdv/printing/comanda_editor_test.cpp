@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 // stored values, a layout with keys the editor would not write, a printer
 // without style or model.
 constexpr const char* kComandaPrinters = R"({
+  "lastModified": "2026-03-01T10:00:00.000Z",
+  "settings": {},
   "printers": [
     {"id": "p1", "branch": "s-1", "name": "Cozinha", "model": "generic-58", "charset": "cp860",
      "paperSize": {"width": 58, "charsPerLine": 0, "leftMargin": 7},
