@@ -35,6 +35,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);
+  registerComandaEntries(registry);
   registerBoardEntries(registry);
   registerBoardCardEntries(registry);
   registerCashierEntries(registry);

@@ -491,6 +491,8 @@ void CashierPage::applyLayout() {
 }
 
 void CashierPage::rebuildBody() {
+  // Rebuilding follows every resize: the tab the operator chose stays chosen.
+  const Glib::ustring chosenTab = tabs_.get_visible_child_name();
   for (Gtk::Widget* widget :
        std::initializer_list<Gtk::Widget*>{&display_, &summary_, &filterRow_, &paymentFilter_,
                                            &kindFilter_, &tabs_, &tabSwitcher_}) {
@@ -522,7 +524,7 @@ void CashierPage::rebuildBody() {
   } else {
     summary_.set_size_request(-1, -1);
     movementsTab_.pack_start(filterRow_, false, false);
-    movementsTab_.reorder_child(filterRow_, 0);
+    movementsTab_.pack_start(display_, true, true);
     tabs_.add(summary_, "summary", "Resumo");
     body_.pack_start(tabSwitcher_, false, false);
     body_.pack_start(tabs_, true, true);
@@ -530,6 +532,9 @@ void CashierPage::rebuildBody() {
   refreshDisplay();
   body_.show_all();
   toolbar_.show_all();
+  if (!wide_ && shown()) {
+    tabs_.set_visible_child(chosenTab == "summary" ? "summary" : "movements");
+  }
 }
 
 void CashierPage::refreshToolbar() {
