@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/providers/providers.h"
 

@@ -226,8 +226,9 @@ void MediaBubble::detach() {
     // keeps its voice message playing.
     std::shared_ptr<MediaOnScreen> onScreen = onScreen_;
     const std::string id = id_;
-    container_.read(mediaAudioProvider.notifier())
-        .stopWhenGone(id, [onScreen, id] { return onScreen->contains(id); });
+    container_.read(mediaAudioProvider.notifier()).stopWhenGone(id, [onScreen, id] {
+      return onScreen->contains(id);
+    });
   }
 }
 

@@ -53,6 +53,13 @@ void MediaImageViewer::open(Gtk::Widget& parent, std::string id, std::filesystem
   if (OverlayHost* host = OverlayHost::of(parent)) {
     viewer->onClose_ = [host, viewer] { host->close(*viewer); };
     host->showDialog(viewer, DialogOptions{}).detach();
+    // Over the whole window: no margin around it.
+    viewer->set_halign(Gtk::ALIGN_FILL);
+    viewer->set_valign(Gtk::ALIGN_FILL);
+    viewer->set_margin_start(0);
+    viewer->set_margin_end(0);
+    viewer->set_margin_top(0);
+    viewer->set_margin_bottom(0);
     return;
   }
   // No host (a bare widget): a borderless window over the parent's.
