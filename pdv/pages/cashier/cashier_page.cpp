@@ -15,6 +15,7 @@
 #include "pdv/pages/cashier/cashier_widgets.h"
 #include "pdv/pages/cashier/resume_panel.h"
 #include "pdv/session/session_providers.h"
+#include "pdv/shell/app_sidebar.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
@@ -477,6 +478,7 @@ void CashierPage::applyLayout() {
     menuButton_->set_image(*makeIcon("view-more-symbolic", 20));
     menuButton_->set_popup(menu_);
     bar.actions.push_back(menuButton_);
+    bar.openDrawer = [this] { showSidebarDrawer(*this, container_).detach(); };
   } else {
     menuButton_ = nullptr;
   }

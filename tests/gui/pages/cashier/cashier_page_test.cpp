@@ -8,6 +8,8 @@
 #include "pdv/pages/cashier/cashier_movements_view.h"
 #include "pdv/pages/cashier/close_cashier_dialog.h"
 #include "pdv/pages/cashier/resume_panel.h"
+#include "pdv/shell/app_sidebar.h"
+#include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/pages/cashier/cashier_gui_fixture.h"
@@ -241,6 +243,19 @@ TEST_F(CashierPageTest, NarrowLayoutHasTheMenuAndTabs) {
   EXPECT_TRUE(shows(*page_, "Sangria"));
   EXPECT_TRUE(shows(*page_, "- R$\u00A010,00"));
   screenshot("cashier_page_narrow");
+
+  // The top bar's leading button brings the sections in a drawer.
+  Gtk::Button* drawerButton = nullptr;
+  visit(*page_, [&](Gtk::Widget& widget) {
+    if (auto* bar = dynamic_cast<AppTopBar*>(&widget); bar != nullptr && drawerButton == nullptr) {
+      drawerButton = dynamic_cast<Gtk::Button*>(bar->leadingControl());
+    }
+  });
+  ASSERT_NE(drawerButton, nullptr);
+  drawerButton->clicked();
+  settle();
+  EXPECT_NE(named<AppSidebar>("app-sidebar-drawer"), nullptr);
+  screenshot("cashier_page_narrow_drawer");
 }
 
 // --- closing dialog ---------------------------------------------------------------
