@@ -47,6 +47,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);
   registerCartEntries(registry);
+  registerPaperEntries(registry);
 }
 
 }  // namespace pdv::probe

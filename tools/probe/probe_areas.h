@@ -132,4 +132,8 @@ void registerCartEntries(ProbeRegistry& registry);
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);
 
+// The ticket preview's paper layout and block frames, and the message
+// field's printable input filter.
+void registerPaperEntries(ProbeRegistry& registry);
+
 }  // namespace pdv::probe
