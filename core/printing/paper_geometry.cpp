@@ -38,7 +38,7 @@ double PaperGeometry::paperWidth(double available, int cols) {
 
 PaperGeometry PaperGeometry::layout(std::span<const ProjectedLine> lines, int cols, double width) {
   const double cell = width / std::max(cols, 1);
-  PaperGeometry paper{.width = width};
+  PaperGeometry paper{.width = width, .height = 0, .rows = {}};
   double y = 0;
   for (const ProjectedLine& line : lines) {
     if (const auto* gap = std::get_if<ProjectedGap>(&line)) {
@@ -62,7 +62,7 @@ PaperGeometry PaperGeometry::layout(std::span<const ProjectedLine> lines, int co
       double x = paperHasFlag(text->flags, 'C')   ? free / 2
                  : paperHasFlag(text->flags, 'D') ? free
                                                   : 0;
-      PaperRow row{.top = y, .height = h, .offset = text->offset};
+      PaperRow row{.top = y, .height = h, .offset = text->offset, .runs = {}};
       for (const ProjectedRun& run : text->runs) {
         const double cw = charWidth(run);
         const double w = static_cast<double>(paperUtf16Length(run.text)) * cw;

@@ -22,6 +22,11 @@ std::string bannerMegabytes(std::int64_t bytes) {
   return out;
 }
 
+PrintClientBannerStrip bannerStripWithoutAction(PrintClientBannerKind kind, std::string title,
+                                                std::string text) {
+  return {kind, std::move(title), std::move(text), PrintClientBannerAction::none, ""};
+}
+
 }  // namespace
 
 PrintClientBannerStrip installProgressStrip(const InstallProgress& progress) {
@@ -31,15 +36,15 @@ PrintClientBannerStrip installProgressStrip(const InstallProgress& progress) {
     if (downloading->total && *downloading->total > 0) {
       text += " de " + bannerMegabytes(*downloading->total);
     }
-    return {Kind::progress, "Baixando...", text};
+    return bannerStripWithoutAction(Kind::progress, "Baixando...", text);
   }
   if (std::holds_alternative<InstallExtracting>(progress)) {
-    return {Kind::progress, "Extraindo...", ""};
+    return bannerStripWithoutAction(Kind::progress, "Extraindo...", "");
   }
   if (const auto* error = std::get_if<InstallError>(&progress)) {
-    return {Kind::progress, "Falha na instalação", error->message};
+    return bannerStripWithoutAction(Kind::progress, "Falha na instalação", error->message);
   }
-  return {Kind::progress, "Concluído", ""};
+  return bannerStripWithoutAction(Kind::progress, "Concluído", "");
 }
 
 PrintClientBannerStrip printClientBannerStrip(const PrintClientBannerInputs& inputs) {
@@ -53,8 +58,8 @@ PrintClientBannerStrip printClientBannerStrip(const PrintClientBannerInputs& inp
             failed->message, PrintClientBannerAction::retry, "Tentar novamente"};
   }
   if (!inputs.installed) {
-    return {Kind::idle, "Plugin de impressão não instalado",
-            "A impressão local precisa do plugin para funcionar."};
+    return bannerStripWithoutAction(Kind::idle, "Plugin de impressão não instalado",
+                                    "A impressão local precisa do plugin para funcionar.");
   }
   const bool updateAvailable = inputs.update && inputs.update->updateAvailable;
   const std::optional<std::string> current = inputs.update && !inputs.update->current.empty()
@@ -69,7 +74,8 @@ PrintClientBannerStrip printClientBannerStrip(const PrintClientBannerInputs& inp
                                                          *latest + " em segundo plano."
                        : latestKnown ? "Atualizando para " + *latest + " em segundo plano."
                                      : "Atualização do plugin em andamento em segundo plano.";
-    return {Kind::updating, "Atualizando plugin de impressão", std::move(text)};
+    return bannerStripWithoutAction(Kind::updating, "Atualizando plugin de impressão",
+                                    std::move(text));
   }
   if (updateAvailable) {
     std::string text = currentKnown && latestKnown
@@ -80,9 +86,10 @@ PrintClientBannerStrip printClientBannerStrip(const PrintClientBannerInputs& inp
     return {Kind::update, "Atualização do plugin disponível", std::move(text),
             PrintClientBannerAction::updateNow, "Atualizar agora"};
   }
-  return {Kind::installed, "Plugin de impressão instalado",
-          currentKnown ? "Versão " + *current + " instalada."
-                       : "Baixe a versão mais recente para aplicar correções."};
+  return bannerStripWithoutAction(Kind::installed, "Plugin de impressão instalado",
+                                  currentKnown
+                                      ? "Versão " + *current + " instalada."
+                                      : "Baixe a versão mais recente para aplicar correções.");
 }
 
 }  // namespace pdv

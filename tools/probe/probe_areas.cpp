@@ -48,6 +48,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerComboGroupEntries(registry);
   registerCartEntries(registry);
   registerPaperEntries(registry);
+  registerPrintBannerEntries(registry);
 }
 
 }  // namespace pdv::probe

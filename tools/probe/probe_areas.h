@@ -135,5 +135,7 @@ void registerFiscalEntries(ProbeRegistry& registry);
 // The ticket preview's paper layout and block frames, and the message
 // field's printable input filter.
 void registerPaperEntries(ProbeRegistry& registry);
+// The print client status banner's choice of strip.
+void registerPrintBannerEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

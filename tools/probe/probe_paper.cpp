@@ -106,13 +106,15 @@ json::object paperGeometryJson(const PaperGeometry& paper) {
 // to frame rows).
 PaperGeometry paperGeometryArgument(const json::object& o) {
   PaperGeometry paper{.width = paperField<double>(o, "width", 0),
-                      .height = paperField<double>(o, "height", 0)};
+                      .height = paperField<double>(o, "height", 0),
+                      .rows = {}};
   if (const json::value* rows = o.if_contains("rows"); rows != nullptr && rows->is_array()) {
     for (const json::value& r : rows->get_array()) {
       const json::object& row = paperObjectArgument(r, "row");
       paper.rows.push_back(PaperRow{.top = paperField<double>(row, "top", 0),
                                     .height = paperField<double>(row, "height", 0),
-                                    .offset = paperOffsetField(row, "offset", 0)});
+                                    .offset = paperOffsetField(row, "offset", 0),
+                                    .runs = {}});
     }
   }
   return paper;

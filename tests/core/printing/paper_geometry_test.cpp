@@ -35,7 +35,8 @@ TEST(PaperGeometry, RowsFeedsAndGapsAdvanceByCells) {
       ProjectedGap{15, 16},       line(16, "", {}),    line(17, "H", {})};
   const PaperGeometry paper = PaperGeometry::layout(lines, 48, 384);
   ASSERT_EQ(paper.rows.size(), 4u);
-  EXPECT_EQ(paper.rows[0], (PaperRow{0, 20, 5, {PaperRun{{0, 0, 24, 20}, "abc", 8}}}));
+  EXPECT_EQ(paper.rows[0],
+            (PaperRow{0, 20, 5, {PaperRun{{0, 0, 24, 20}, "abc", 8, false, false, false, false}}}));
   // The feed of 3 lines adds 60; a tall run makes the whole row tall.
   const PaperRow& mixed = paper.rows[1];
   EXPECT_DOUBLE_EQ(mixed.top, 80);
