@@ -89,7 +89,8 @@ OrderPayment appendedPaymentFor(DraftOrderNotifier& draft, const OrderModel& ord
                                 const std::optional<std::string>& storeId) {
   const auto fee = PaymentUtils::getPdvFee(method);
   const bool cash = method.paymentType() == PaymentType::money;
-  const auto discount = PaymentUtils::getDiscountFor(method, order.saleschannel, storeView(storeId));
+  const auto discount =
+      PaymentUtils::getDiscountFor(method, order.saleschannel, storeView(storeId));
   const std::vector<OrderPayment> present = order.payments.value_or(std::vector<OrderPayment>{});
   const std::int64_t requested = sumRequestedCents(present);
   std::vector<OrderPayment> probe = present;

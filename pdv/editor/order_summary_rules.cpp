@@ -71,7 +71,8 @@ std::vector<OrderSummaryRow> discountRows(const OrderModel& order) {
   if (auto rows = sponsorshipRows(order); !rows.empty()) {
     return rows;
   }
-  const std::int64_t plain = order.discountCents.value_or(0) - order.paymentDiscountCents.value_or(0);
+  const std::int64_t plain =
+      order.discountCents.value_or(0) - order.paymentDiscountCents.value_or(0);
   if (plain >= 1) {
     return {summaryDiscountRow("discount", "Desconto", plain)};
   }
@@ -145,8 +146,7 @@ std::string summaryCouponLabel(const OrderQueranaFoodCoupon& coupon) {
 
 OrderSummary orderSummary(const OrderModel& order, bool excess) {
   OrderSummary summary;
-  summary.charges.push_back(
-      feeRow("subtotal", "Subtotal", order.subTotalCents, std::nullopt));
+  summary.charges.push_back(feeRow("subtotal", "Subtotal", order.subTotalCents, std::nullopt));
   for (OrderSummaryRow& row : discountRows(order)) {
     summary.charges.push_back(std::move(row));
   }
@@ -187,8 +187,8 @@ OrderSummary orderSummary(const OrderModel& order, bool excess) {
   }
   if (order.payments && !order.payments->empty()) {
     const std::int64_t paid = order.totalPaidCents();
-    summary.payments.push_back(
-        {"paid", "Pago", CurrencyUtils::format(paid), SummaryRowStyle::small, PaymentTone::success});
+    summary.payments.push_back({"paid", "Pago", CurrencyUtils::format(paid), SummaryRowStyle::small,
+                                PaymentTone::success});
     if (const std::int64_t change = order.totalChangeCents(); change > 0) {
       summary.payments.push_back({"change", "Troco", CurrencyUtils::format(change),
                                   SummaryRowStyle::small, PaymentTone::info});

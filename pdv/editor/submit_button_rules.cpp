@@ -146,8 +146,9 @@ SubmitControl submitControlFor(const OrderModel& order, const SubmitInputs& inpu
                      {{"Criar e finalizar", kIconCheck, SubmitAction::finish}});
 }
 
-bool shouldPromptForCourier(const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
-                            const OrderModel& order) {
+bool shouldPromptForCourier(
+    const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
+    const OrderModel& order) {
   if (order.courier) {
     return false;
   }
@@ -162,9 +163,8 @@ bool tracksOnlinePayment(const OrderModel& order) {
   if (order.id.empty() || !order.payments) {
     return false;
   }
-  return std::any_of(order.payments->begin(), order.payments->end(), [](const OrderPayment& p) {
-    return p.online && p.transaction && p.status;
-  });
+  return std::any_of(order.payments->begin(), order.payments->end(),
+                     [](const OrderPayment& p) { return p.online && p.transaction && p.status; });
 }
 
 std::string movedOrderMessage(const std::string& control, bool toReady) {

@@ -62,8 +62,9 @@ SubmitControl submitControlFor(const OrderModel& order, const SubmitInputs& inpu
 
 // The order has no courier and either the list is unknown (still loading)
 // or some courier of it is active.
-bool shouldPromptForCourier(const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
-                            const OrderModel& order);
+bool shouldPromptForCourier(
+    const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
+    const OrderModel& order);
 
 // The payment confirmed elsewhere that the button follows: a saved order
 // with an online payment carrying a transaction and a status.

@@ -45,6 +45,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);
   registerCartEntries(registry);
+  registerCheckoutEntries(registry);
 }
 
 }  // namespace pdv::probe

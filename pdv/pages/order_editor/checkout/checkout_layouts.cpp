@@ -35,9 +35,9 @@ std::function<void()> toggleServiceChargeOf(ProviderContainer& container, std::s
 Gtk::Label* infoPill(Gtk::Label& label, const std::string& text, Argb color) {
   label.set_text(text);
   label.get_style_context()->add_class("pdv-info-pill");
-  setWidgetStyle(label, "label { color: " + argbToCss(color) + "; background-color: " +
-                            argbToCss(color, 15) + "; border: 1px solid " + argbToCss(color, 30) +
-                            "; }");
+  setWidgetStyle(label, "label { color: " + argbToCss(color) +
+                            "; background-color: " + argbToCss(color, 15) + "; border: 1px solid " +
+                            argbToCss(color, 30) + "; }");
   return &label;
 }
 
@@ -107,10 +107,10 @@ OrderInfoBar::OrderInfoBar(const OrderModel& order) : createdAt_(order.createdAt
   pills->pack_start(
       *infoPill(status_, std::string(status.stageLabel()), DomainColors::getStatusColor(status)),
       Gtk::PACK_SHRINK);
-  pills->pack_start(*infoPill(channel_,
-                              std::string(SalesChannel::fromString(order.saleschannel).label()),
-                              AppPalette::accent),
-                    Gtk::PACK_SHRINK);
+  pills->pack_start(
+      *infoPill(channel_, std::string(SalesChannel::fromString(order.saleschannel).label()),
+                AppPalette::accent),
+      Gtk::PACK_SHRINK);
   add(*pills);
   auto* times = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   const date::time_zone* zone = &localTimeZone();
@@ -179,7 +179,8 @@ void CartSummaryCard::update(std::int64_t lines, std::function<void()> onTap) {
   }
 }
 
-void showReadOnlyCart(Gtk::Widget& context, ProviderContainer& container, const std::string& tabId) {
+void showReadOnlyCart(Gtk::Widget& context, ProviderContainer& container,
+                      const std::string& tabId) {
   auto* scope = Gtk::make_managed<OrderTabScope>(tabId);
   scope->set_name("readonly-cart-sheet");
   auto* cart = Gtk::make_managed<CartPanel>(container, tabId, nullptr, true, true);

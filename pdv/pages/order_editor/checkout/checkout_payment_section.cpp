@@ -56,6 +56,16 @@ Task<void> chooseOtherPayment(CheckoutPaymentSection* section, AliveToken::Guard
   section->appendMethod(*chosen);
 }
 
+// The amount field of a payment card: right-aligned, dense, 130 wide.
+CurrencyTextFieldOptions inlineAmountOptions(std::function<void(const std::string&)> onChanged) {
+  CurrencyTextFieldOptions options;
+  options.onChanged = std::move(onChanged);
+  options.textAlign = 1.0F;
+  options.style = "body-large";
+  options.dense = true;
+  return options;
+}
+
 }  // namespace
 
 // --- Inline payment card -----------------------------------------------------
@@ -70,10 +80,7 @@ InlinePaymentCard::InlinePaymentCard(const OrderPayment& payment,
       limit_(limitCents),
       onChange_(std::move(onChange)),
       onRemove_(std::move(onRemove)),
-      field_(CurrencyTextFieldOptions{.onChanged = [this](const std::string& text) { onTyped(text); },
-                                      .textAlign = 1.0F,
-                                      .style = std::string("body-large"),
-                                      .dense = true}) {
+      field_(inlineAmountOptions([this](const std::string& text) { onTyped(text); })) {
   get_style_context()->add_class("pdv-pay-inline");
   icon_ = paymentKindIcon(payment.paymentKind, 22);
   row_.pack_start(*icon_, Gtk::PACK_SHRINK);
@@ -155,8 +162,7 @@ void InlinePaymentCard::onTyped(const std::string& text) {
   if (replacing_) {
     return;
   }
-  PaymentAmountEdit edit =
-      paymentAmountEdit(text, method_ ? &*method_ : nullptr, payment_, limit_);
+  PaymentAmountEdit edit = paymentAmountEdit(text, method_ ? &*method_ : nullptr, payment_, limit_);
   if (edit.replacedText) {
     replacing_ = true;
     field_.setText(*edit.replacedText);
@@ -276,8 +282,8 @@ void PaymentCard::refresh() {
     Row& row = rows_[i];
     if (readOnly) {
       const std::string label = readOnlyPaymentLabel(payment, allMethods);
-      std::string key = boost::json::serialize(payment.toJson()) + "\n" + label + "\n" +
-                        inputs_.salesChannel;
+      std::string key =
+          boost::json::serialize(payment.toJson()) + "\n" + label + "\n" + inputs_.salesChannel;
       if (row.readOnly != nullptr && row.readOnlyKey == key) {
         continue;
       }

@@ -67,8 +67,8 @@ struct PaymentCardInputs {
   std::string salesChannel;
   std::optional<std::string> storeId;
   std::int64_t baseAmountCents = 0;
-  std::function<void(const PaymentModel&)> select;          // none: chips disabled
-  std::function<void(std::vector<PaymentModel>)> others;    // none: "Outros" disabled
+  std::function<void(const PaymentModel&)> select;        // none: chips disabled
+  std::function<void(std::vector<PaymentModel>)> others;  // none: "Outros" disabled
   std::function<void(std::size_t, OrderPayment)> change;
   std::function<void(std::size_t)> remove;
   bool readOnly = false;

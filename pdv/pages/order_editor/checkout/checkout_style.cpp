@@ -30,8 +30,7 @@ std::string checkoutCss(const ThemeData& t) {
   css << ".pdv-tone-danger { color: " << danger << "; }\n";
   css << ".pdv-tone-primary { color: " << primary << "; }\n";
   css << ".pdv-pay-badge { border-radius: 4px; padding: 2px 8px; }\n";
-  css << ".pdv-pay-badge.pdv-tone-outline { background-color: alpha(" << t.outline
-      << ", 0.1); }\n";
+  css << ".pdv-pay-badge.pdv-tone-outline { background-color: alpha(" << t.outline << ", 0.1); }\n";
   css << ".pdv-pay-badge.pdv-tone-success { background-color: "
       << argbToCss(AppPalette::success, 10) << "; }\n";
   css << ".pdv-pay-badge.pdv-tone-warning { background-color: "
@@ -83,8 +82,8 @@ std::string checkoutCss(const ThemeData& t) {
   css << ".pdv-info-bar { padding: 8px 12px; }\n";
   css << ".pdv-tabular { font-feature-settings: \"tnum\"; }\n";
   css << "button.pdv-submit-outline { border-radius: 12px; min-height: 48px; }\n";
-  css << "button.pdv-submit-filled { border-radius: 12px; min-height: 48px; background: "
-      << primary << "; color: #ffffff; border: none; }\n";
+  css << "button.pdv-submit-filled { border-radius: 12px; min-height: 48px; background: " << primary
+      << "; color: #ffffff; border: none; }\n";
   css << "button.pdv-submit-filled label, button.pdv-submit-filled image { color: #ffffff; }\n";
   css << "button.pdv-submit-filled:disabled { opacity: 0.6; }\n";
   return css.str();

@@ -32,8 +32,9 @@ Gtk::Widget* courierPromptContent(Gtk::Widget& panel, ProviderContainer& contain
   auto add = [body](const std::string& label, CourierChoice choice) {
     auto* button = Gtk::make_managed<Gtk::Button>(label);
     button->get_style_context()->add_class("pdv-pay-tile");
-    button->signal_clicked().connect(
-        [button, choice] { closeSlotConfigPanel(*button, std::make_optional<CourierChoice>(choice)); });
+    button->signal_clicked().connect([button, choice] {
+      closeSlotConfigPanel(*button, std::make_optional<CourierChoice>(choice));
+    });
     body->pack_start(*button, Gtk::PACK_SHRINK);
   };
   add("Nenhum", std::nullopt);
@@ -64,14 +65,26 @@ Gtk::Widget* submitButtonContent(const SubmitPart& part, bool busy) {
   return row;
 }
 
+// A status change followed by the print prompt.
+TransitionOptions printingTransition(std::optional<std::string> errorMessage = std::nullopt,
+                                     std::set<std::string> newItemIds = {}) {
+  TransitionOptions options;
+  if (errorMessage) {
+    options.errorMessage = std::move(*errorMessage);
+  }
+  options.newItemIds = std::move(newItemIds);
+  options.promptToPrint = true;
+  return options;
+}
+
 }  // namespace
 
 Task<std::optional<CourierChoice>> promptCourierForDispatch(Gtk::Widget& context,
                                                             ProviderContainer& container) {
   ProviderContainer* owner = &container;
-  return showSlotConfigPanel<CourierChoice>(
-      context, container,
-      [owner](Gtk::Widget& panel) { return courierPromptContent(panel, *owner); });
+  return showSlotConfigPanel<CourierChoice>(context, container, [owner](Gtk::Widget& panel) {
+    return courierPromptContent(panel, *owner);
+  });
 }
 
 MobileSubmitButton::MobileSubmitButton(ProviderContainer& container, std::string tabId)
@@ -103,9 +116,9 @@ void MobileSubmitButton::update() {
   }
   const std::optional<StoreModel> noStore;
   SubmitControl next = submitControlFor(
-      order, {.tracker = orderTrackerEnabled(
-                  order, store.valueIfAny() ? *store.valueIfAny() : noStore),
-              .finishNow = finishNow});
+      order,
+      {.tracker = orderTrackerEnabled(order, store.valueIfAny() ? *store.valueIfAny() : noStore),
+       .finishNow = finishNow});
   if (built_ && next == control_ && busy == busy_) {
     return;
   }
@@ -210,18 +223,16 @@ void MobileSubmitButton::run(SubmitAction action) {
       return;
     case SubmitAction::accept:
       transition(&DraftOrderNotifier::prepareForAccept, "Pedido #" + order.control + " aceito!",
-                 TransitionOptions{.promptToPrint = true});
+                 printingTransition());
       return;
     case SubmitAction::acceptItems:
       transition(&DraftOrderNotifier::prepareForAcceptItems, "Novos itens aceitos!",
-                 TransitionOptions{.errorMessage = "Erro ao aceitar itens",
-                                   .newItemIds = newItemIds(order),
-                                   .promptToPrint = true});
+                 printingTransition("Erro ao aceitar itens", newItemIds(order)));
       return;
     case SubmitAction::releaseSchedule:
       transition(&DraftOrderNotifier::prepareForScheduleRelease,
                  "Pedido #" + order.control + " liberado para preparo!",
-                 TransitionOptions{.errorMessage = "Erro ao liberar o pedido", .promptToPrint = true});
+                 printingTransition("Erro ao liberar o pedido"));
       return;
     case SubmitAction::startPreparation:
       startPreparation(this, alive_.guard(), order).detach();

@@ -146,7 +146,8 @@ void OrderSummarySection::update(const OrderModel& order, bool excess) {
     if (service_ == nullptr) {
       service_ = Gtk::make_managed<ServiceChargeRow>(*next.serviceChargeSwitch, onToggleService_);
       charges_.pack_end(*service_, Gtk::PACK_SHRINK);
-    } else if (!shown_.serviceChargeSwitch || *shown_.serviceChargeSwitch != *next.serviceChargeSwitch) {
+    } else if (!shown_.serviceChargeSwitch ||
+               *shown_.serviceChargeSwitch != *next.serviceChargeSwitch) {
       ++redraws_;
       service_->update(*next.serviceChargeSwitch);
     }

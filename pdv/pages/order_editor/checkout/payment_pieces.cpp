@@ -128,7 +128,8 @@ ReadOnlyPaymentItem::ReadOnlyPaymentItem(const OrderPayment& payment, const std:
 PaymentMethodChips::PaymentMethodChips(ProviderContainer& container,
                                        std::vector<PaymentModel> methods, std::string salesChannel,
                                        std::optional<std::string> storeId,
-                                       PaymentChipsActions actions, std::set<std::string> selectedIds)
+                                       PaymentChipsActions actions,
+                                       std::set<std::string> selectedIds)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
       container_(container),
       methods_(std::move(methods)),
@@ -154,10 +155,9 @@ void PaymentMethodChips::update(std::vector<PaymentModel> methods, std::string s
                                 std::set<std::string> selectedIds) {
   const bool same =
       methods.size() == methods_.size() &&
-      std::equal(methods.begin(), methods.end(), methods_.begin(),
-                 [](const PaymentModel& a, const PaymentModel& b) {
-                   return a.toJson() == b.toJson();
-                 }) &&
+      std::equal(
+          methods.begin(), methods.end(), methods_.begin(),
+          [](const PaymentModel& a, const PaymentModel& b) { return a.toJson() == b.toJson(); }) &&
       salesChannel == salesChannel_ && storeId == storeId_ && selectedIds == selectedIds_ &&
       static_cast<bool>(actions.select) == static_cast<bool>(actions_.select) &&
       static_cast<bool>(actions.others) == static_cast<bool>(actions_.others);
@@ -269,7 +269,8 @@ Gtk::Widget* PaymentMethodChips::methodChip(const PaymentModel& method, std::siz
 Gtk::Widget* PaymentMethodChips::othersChip() {
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->set_margin_top(6);
-  auto* border = Gtk::make_managed<DashedRoundedBorder>(0x80000000U | (AppPalette::mutedText & 0x00FFFFFFU), 12);
+  auto* border = Gtk::make_managed<DashedRoundedBorder>(
+      0x80000000U | (AppPalette::mutedText & 0x00FFFFFFU), 12);
   auto* chip = Gtk::make_managed<Gtk::Button>();
   chip->set_name("payment-chip-outros");
   chip->get_style_context()->add_class("pdv-pay-outros");
@@ -288,8 +289,8 @@ Gtk::Widget* PaymentMethodChips::othersChip() {
         return;
       }
       std::vector<PaymentModel> hidden(
-          methods_.begin() + static_cast<std::ptrdiff_t>(std::min(layout_.shownMethods,
-                                                                  methods_.size())),
+          methods_.begin() +
+              static_cast<std::ptrdiff_t>(std::min(layout_.shownMethods, methods_.size())),
           methods_.end());
       actions_.others(std::move(hidden));
     });
@@ -348,7 +349,8 @@ Task<std::optional<PaymentModel>> PaymentSelectionPanel::show(Gtk::Widget& conte
       [owner, filter = std::move(filter), salesChannel = std::move(salesChannel),
        storeId = std::move(storeId)](Gtk::Widget&) -> Gtk::Widget* {
         auto* header = Gtk::make_managed<SelectionPanelHeader>("Pagamentos");
-        auto* body = Gtk::make_managed<PaymentSelectionPanel>(*owner, filter, salesChannel, storeId);
+        auto* body =
+            Gtk::make_managed<PaymentSelectionPanel>(*owner, filter, salesChannel, storeId);
         return Gtk::make_managed<SlotConfigScaffold>(*header, *body);
       });
 }
@@ -435,10 +437,8 @@ void PaymentSelectionPanel::refresh() {
     emptyState("Nenhuma forma de pagamento", "Configure no painel administrativo");
   } else {
     for (const PaymentModel& method : listed) {
-      auto* tile = Gtk::make_managed<PaymentTile>(method, salesChannel_, storeId_,
-                                                  [this, method] {
-                                                    closeSlotConfigPanel(*this, method);
-                                                  });
+      auto* tile = Gtk::make_managed<PaymentTile>(
+          method, salesChannel_, storeId_, [this, method] { closeSlotConfigPanel(*this, method); });
       tiles_.push_back(tile);
       body_.pack_start(*tile, Gtk::PACK_SHRINK);
     }

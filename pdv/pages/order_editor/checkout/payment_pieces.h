@@ -57,8 +57,8 @@ class ReadOnlyPaymentItem : public Gtk::Box {
 };
 
 struct PaymentChipsActions {
-  std::function<void(const PaymentModel&)> select;            // none: chips disabled
-  std::function<void(std::vector<PaymentModel>)> others;      // none: "Outros" disabled
+  std::function<void(const PaymentModel&)> select;        // none: chips disabled
+  std::function<void(std::vector<PaymentModel>)> others;  // none: "Outros" disabled
 };
 
 // One row of chips, as many as the width holds; when they do not all fit
