@@ -16,6 +16,15 @@ CheckoutScreen::CheckoutScreen(ProviderContainer& container, std::string tabId)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), tabId_(std::move(tabId)) {
   ensureEditorStyle(container);
   set_name("checkout-screen");
+  frame_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  frame_.set_shadow_type(Gtk::SHADOW_NONE);
+  frame_.set_vexpand(true);
+  viewport_ = Gtk::make_managed<Gtk::Viewport>(frame_.get_hadjustment(), frame_.get_vadjustment());
+  viewport_->set_shadow_type(Gtk::SHADOW_NONE);
+  frame_.add(*viewport_);
+  pack_start(frame_, Gtk::PACK_EXPAND_WIDGET);
+  frame_.show();
+  viewport_->show();
   // Wide until the window says otherwise: most terminals are.
   layoutFor(kCheckoutWideMinWidth);
 }
@@ -54,9 +63,10 @@ void CheckoutScreen::layoutFor(int windowWidth) {
     return;
   }
   haveLayout_ = true;
-  for (Gtk::Widget* child : get_children()) {
-    remove(*child);
-    delete child;
+  if (layout_ != nullptr) {
+    viewport_->remove();
+    delete layout_;
+    layout_ = nullptr;
   }
   desktop_ = nullptr;
   mobile_ = nullptr;
@@ -70,8 +80,9 @@ void CheckoutScreen::layoutFor(int windowWidth) {
     layout = mobile_;
   }
   layout->set_vexpand(true);
-  pack_start(*layout, Gtk::PACK_EXPAND_WIDGET);
+  viewport_->add(*layout);
   layout->show();
+  layout_ = layout;
 }
 
 void CheckoutScreen::on_size_allocate(Gtk::Allocation& allocation) {

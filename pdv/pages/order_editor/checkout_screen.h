@@ -43,6 +43,11 @@ class CheckoutScreen : public Gtk::Box {
   std::string tabId_;
   DesktopCheckout* desktop_ = nullptr;
   MobileCheckout* mobile_ = nullptr;
+  // The layout's own minimum width never holds the window wide: below
+  // 900 px the narrow layout takes over anyway.
+  Gtk::ScrolledWindow frame_;
+  Gtk::Viewport* viewport_ = nullptr;
+  Gtk::Widget* layout_ = nullptr;
   bool haveLayout_ = false;
   sigc::connection swap_;
   AliveToken alive_;

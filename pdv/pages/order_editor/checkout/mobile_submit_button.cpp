@@ -95,6 +95,8 @@ MobileSubmitButton::MobileSubmitButton(ProviderContainer& container, std::string
   ensureEditorStyle(container);
   set_name("mobile-submit-button");
   set_homogeneous(true);
+  // Shown or hidden by the control alone, whatever the layout shows.
+  set_no_show_all(true);
   update();
 }
 
@@ -183,8 +185,10 @@ void MobileSubmitButton::rebuild() {
       }
       break;
   }
+  for (Gtk::Widget* child : get_children()) {
+    child->show_all();
+  }
   set_visible(control_.layout != SubmitLayout::nothing);
-  show_all();
 }
 
 void MobileSubmitButton::run(SubmitAction action) {

@@ -73,6 +73,18 @@ class CheckoutTest : public test::EditorFixture {
     return *checkout;
   }
 
+  static Gtk::Button* chipNamed(CheckoutPaymentSection& section, const std::string& name) {
+    PaymentMethodChips* chips = section.card().chips();
+    const std::vector<std::string> labels = chips->chipLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i] == name) {
+        return chips->chipButtons().at(i);
+      }
+    }
+    ADD_FAILURE() << "no chip " << name;
+    return chips->othersButton();
+  }
+
   void typeAmount(InlinePaymentCard& card, const std::string& digits) {
     test::giveKeyboardFocus(*window_);
     card.amountField().entry().grab_focus();
@@ -90,25 +102,24 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
   EXPECT_EQ(section.badge().text(), "Sem pagamento");
   PaymentMethodChips* chips = section.card().chips();
   ASSERT_NE(chips, nullptr);
-  EXPECT_EQ(chips->chipLabels(), (std::vector<std::string>{"Dinheiro", "Crédito", "Pix"}));
-  EXPECT_EQ(chips->chipBadges(1).first, "+2,5%");
+  EXPECT_EQ(chips->chipLabels(), (std::vector<std::string>{"Crédito", "Dinheiro", "Pix"}));
+  EXPECT_EQ(chips->chipBadges(0).first, "+2,5%");
   EXPECT_EQ(panel.submit().control().main.label, "Criar");
 
   // Cash takes everything; the operator keeps half and is handed 70,00.
-  chips->chipButtons().at(0)->clicked();
+  chipNamed(section, "Dinheiro")->clicked();
   settle();
   InlinePaymentCard* cash = section.card().inlineCard(0);
   ASSERT_NE(cash, nullptr);
   EXPECT_EQ(cash->amountField().text(), "100,00");
   EXPECT_TRUE(cash->amountField().entry().has_focus()) << "a new payment takes the focus";
   EXPECT_EQ(section.badge().text(), "Pagamento completo");
-  EXPECT_FALSE(chips->chipButtons().at(0)->get_sensitive()) << "paid: nothing more to add";
+  EXPECT_FALSE(chipNamed(section, "Pix")->get_sensitive()) << "paid: nothing more to add";
 
   section.card().inlineCard(0)->removeButton().clicked();
   settle();
   EXPECT_EQ(section.card().rowCount(), 0u);
-  chips = section.card().chips();
-  chips->chipButtons().at(0)->clicked();
+  chipNamed(section, "Dinheiro")->clicked();
   settle();
   cash = section.card().inlineCard(0);
   ASSERT_NE(cash, nullptr);
@@ -116,8 +127,7 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
   EXPECT_EQ(draft("tab-c").state().payments->at(0).amountRequestCents, 5000);
   EXPECT_EQ(section.badge().text(), "Restante: R$\u00A050,00");
 
-  chips = section.card().chips();
-  chips->chipButtons().at(1)->clicked();
+  chipNamed(section, "Crédito")->clicked();
   settle();
   InlinePaymentCard* card = section.card().inlineCard(1);
   ASSERT_NE(card, nullptr);
@@ -152,7 +162,7 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
 TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {
   CheckoutScreen& checkout = newOrderAtCheckout(10000);
   PaymentPanel& panel = checkout.desktop()->paymentPanel();
-  panel.payments().card().chips()->chipButtons().at(2)->clicked();
+  chipNamed(panel.payments(), "Pix")->clicked();
   settle();
   InlinePaymentCard* pix = panel.payments().card().inlineCard(0);
   ASSERT_NE(pix, nullptr);
@@ -165,12 +175,13 @@ TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {
 
 TEST_F(CheckoutTest, TheNarrowLayoutScrollsOneColumnAndSwapsAtNineHundred) {
   CheckoutScreen& checkout = newOrderAtCheckout(4590, 860);
+  test::pumpUntil([&] { return checkout.mobile() != nullptr; }, std::chrono::seconds(5));
   ASSERT_TRUE(checkout.mobile() != nullptr) << "an 860 px window is narrow";
   MobileCheckout& mobile = *checkout.mobile();
   EXPECT_EQ(mobile.cartCard().countText(), "1 item");
   ASSERT_NE(mobile.addItemsButton(), nullptr);
   EXPECT_EQ(mobile.infoBar(), nullptr) << "a new draft has no info bar";
-  mobile.payments().card().chips()->chipButtons().at(0)->clicked();
+  chipNamed(mobile.payments(), "Dinheiro")->clicked();
   settle();
   EXPECT_EQ(mobile.payments().badge().text(), "Pagamento completo");
   EXPECT_EQ(mobile.submit().control().main.label, "Criar");
