@@ -92,6 +92,9 @@ InlinePaymentCard::InlinePaymentCard(const OrderPayment& payment,
   name_.get_style_context()->add_class("pdv-semibold");
   row_.pack_start(name_, Gtk::PACK_EXPAND_WIDGET);
   field_.set_size_request(130, -1);
+  // The name takes what is left; the amount keeps its 130 px.
+  field_.set_hexpand(false);
+  field_.entry().set_width_chars(6);
   field_.set_valign(Gtk::ALIGN_CENTER);
   row_.pack_start(field_, Gtk::PACK_SHRINK);
   remove_.set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
