@@ -47,6 +47,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);
   registerCartEntries(registry);
+  registerCheckoutEntries(registry);
 }
 
 }  // namespace pdv::probe

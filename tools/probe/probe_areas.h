@@ -128,6 +128,8 @@ void registerConfiguratorEntries(ProbeRegistry& registry);
 void registerComboGroupEntries(ProbeRegistry& registry);
 // The cart columns' rows and card texts and the line dialogs' figures.
 void registerCartEntries(ProbeRegistry& registry);
+// The checkout's payments, summary rows and main button.
+void registerCheckoutEntries(ProbeRegistry& registry);
 
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);
