@@ -5,6 +5,7 @@
 #include "pdv/board/board_orders.h"
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/route_selection.h"
+#include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/board_style.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
@@ -260,6 +261,8 @@ void DashboardPage::refreshBody() {
   const AsyncValue<std::vector<std::shared_ptr<OrderModel>>>& stream =
       watches_.watch(ordersStreamProvider);
   watches_.watch(routeSelectionProvider);
+  // Route cards follow the courier pushes even when no order changed.
+  watches_.watch(courierRoutesOnBoardProvider);
   if (stream.hasError() && !stream.hasValue()) {
     show(Gtk::make_managed<EmptyState>("dialog-error-symbolic", "Erro ao carregar pedidos",
                                        stream.errorMessage(), 48),

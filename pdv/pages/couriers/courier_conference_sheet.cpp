@@ -130,7 +130,7 @@ void CourierConferenceSheet::addLine(Gtk::Box& list, const std::string& label,
 
 void CourierConferenceSheet::rebuild() {
   for (Gtk::Widget* child : body_.get_children()) {
-    discardWidget(child);
+    discardWidgetLater(child);
   }
   const date::time_zone* zone = courierZone(container_);
   subtitle_.set_visible(summary_.has_value());

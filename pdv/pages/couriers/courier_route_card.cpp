@@ -97,7 +97,7 @@ void CourierRouteCard::followClock(bool follow) {
 
 void CourierRouteCard::rebuild() {
   for (Gtk::Widget* child : content_.get_children()) {
-    discardWidget(child);
+    discardWidgetLater(child);
   }
   stopLabels_.clear();
   positionLabel_ = nullptr;
@@ -245,11 +245,27 @@ std::optional<std::string> CourierRouteCard::positionText() const {
 }
 
 Gtk::Button* CourierRouteCard::button(const std::string& label) {
+  // Buttons carry their text in a label of their own, or as a tooltip.
+  std::function<bool(Gtk::Widget&)> says = [&](Gtk::Widget& widget) {
+    if (auto* text = dynamic_cast<Gtk::Label*>(&widget)) {
+      return text->get_text() == label;
+    }
+    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : box->get_children()) {
+        if (says(*child)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
   Gtk::Button* found = nullptr;
   std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (auto* button = dynamic_cast<Gtk::Button*>(&widget);
-        button && (button->get_label() == label || button->get_tooltip_text() == label)) {
-      found = button;
+    if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) {
+      if (button->get_tooltip_text() == label || says(*button)) {
+        found = button;
+      }
+      return;
     }
     if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
       for (Gtk::Widget* child : box->get_children()) {

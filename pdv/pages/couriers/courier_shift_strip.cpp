@@ -210,7 +210,7 @@ Gtk::Button* CourierShiftStrip::allCouriersChip(const std::string& label, const 
 
 void CourierShiftStrip::fillLine(int width) {
   for (Gtk::Widget* child : line_.get_children()) {
-    discardWidget(child);
+    discardWidgetLater(child);
   }
   const CourierBoardState& board = container_.read(courierBoardProvider);
   const std::vector<CourierShiftView> open = sortCourierShifts(board.shifts);

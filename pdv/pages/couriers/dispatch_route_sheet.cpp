@@ -255,7 +255,7 @@ Gtk::Widget* DispatchRouteSheet::stopRow(std::size_t index) {
 
 void DispatchRouteSheet::rebuild() {
   for (Gtk::Widget* child : body_.get_children()) {
-    discardWidget(child);
+    discardWidgetLater(child);
   }
   distance_ = nullptr;
   dispatchButton_ = nullptr;

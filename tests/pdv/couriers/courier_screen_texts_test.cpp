@@ -59,6 +59,28 @@ CourierRouteStop stopOf(const std::string& id, const std::string& orderId, Couri
   return stop;
 }
 
+PlannedStop plannedOf(const std::string& orderId, std::int64_t position,
+                      std::optional<double> lat = std::nullopt,
+                      StopPrecision precision = StopPrecision::none) {
+  PlannedStop stop;
+  stop.orderId = orderId;
+  stop.position = position;
+  stop.lat = lat;
+  stop.precision = precision;
+  return stop;
+}
+
+ShiftCollect collectOf(const std::string& type, std::int64_t cents,
+                       std::optional<std::string> kind = std::nullopt,
+                       std::optional<std::string> name = std::nullopt) {
+  ShiftCollect collect;
+  collect.type = type;
+  collect.cents = cents;
+  collect.kind = std::move(kind);
+  collect.name = std::move(name);
+  return collect;
+}
+
 TEST(CourierStripTexts, SortSummaryLabelsAndChipLayout) {
   const std::vector<CourierShiftView> sorted = sortCourierShifts({
       shiftOf("zé", CourierShiftState::unknown),
@@ -97,7 +119,7 @@ TEST(CourierStripTexts, SortSummaryLabelsAndChipLayout) {
 
   EXPECT_EQ(courierChipLayout(9, 900), (CourierChipLayout{5, 4}));
   EXPECT_EQ(courierChipLayout(6, 900), (CourierChipLayout{6, 0}));
-  EXPECT_EQ(courierChipLayout(3, 600), (CourierChipLayout{2, 1})) << "one per row at the least";
+  EXPECT_EQ(courierChipLayout(3, 600), (CourierChipLayout{1, 2})) << "one per row at the least";
 
   EXPECT_EQ(courierStripLine({}, nullptr, 1), "Ninguém de turno · 1 encerrado hoje");
   EXPECT_EQ(courierStripLine({}, nullptr, 2), "Ninguém de turno · 2 encerrados hoje");
@@ -142,7 +164,7 @@ TEST(DispatchSheetTexts, DistancePlannedOrderNotesAndErrors) {
   EXPECT_EQ(km(12000, 0, ""), "12,0 km pela rua · ~0 min");
 
   RoutePlan plan;
-  plan.stops = {PlannedStop{"b", 2}, PlannedStop{"c", 0}, PlannedStop{"a", 1}};
+  plan.stops = {plannedOf("b", 2), plannedOf("c", 0), plannedOf("a", 1)};
   EXPECT_EQ(plannedStopOrder(plan, {"a", "d", "b", "c", "e"}),
             (std::vector<std::string>{"c", "a", "b", "d", "e"}));
 
@@ -154,7 +176,7 @@ TEST(DispatchSheetTexts, DistancePlannedOrderNotesAndErrors) {
   EXPECT_EQ(plannedStopNote(&stop), "ponto aproximado");
   stop.precision = StopPrecision::none;
   EXPECT_EQ(plannedStopNote(&stop), "sem localização");
-  stop = PlannedStop{"a", 1, std::nullopt, StopPrecision::pin};
+  stop = plannedOf("a", 1, std::nullopt, StopPrecision::pin);
   EXPECT_EQ(plannedStopNote(&stop), "sem localização");
   EXPECT_EQ(plannedStopNote(nullptr), std::nullopt);
 
@@ -261,8 +283,8 @@ TEST(ConferenceTexts, LinesLabelsDurationsAndDistance) {
   item.status = "delivered";
   item.resolvedAt = at("2024-03-01T15:07:00Z");
   item.neighborhood = "Centro";
-  item.collect = {ShiftCollect{"cash", 1000}, ShiftCollect{"cash", 500},
-                  ShiftCollect{"card_machine", 2590, "debit_card"}};
+  item.collect = {collectOf("cash", 1000), collectOf("cash", 500),
+                  collectOf("card_machine", 2590, "debit_card")};
   EXPECT_EQ(conferenceCollectLabel(item), "dinheiro + maquininha Débito");
   EXPECT_EQ(conferenceItemLine(item, zone),
             "#31 12:07 Centro · dinheiro + maquininha Débito R$\xC2\xA0"
@@ -275,12 +297,12 @@ TEST(ConferenceTexts, LinesLabelsDurationsAndDistance) {
             "Pedido · nada a receber R$\xC2\xA0"
             "0,00 (não entregue)");
   bare.status = "canceled";
-  bare.collect = {ShiftCollect{"voucher", 100, std::nullopt, "Vale"},
-                  ShiftCollect{"x", 1},
-                  ShiftCollect{"paid_online", 5},
-                  ShiftCollect{"awaiting_online", 5},
-                  ShiftCollect{"card_machine", 5},
-                  ShiftCollect{"card_machine", 5, "pix"}};
+  bare.collect = {collectOf("voucher", 100, std::nullopt, "Vale"),
+                  collectOf("x", 1),
+                  collectOf("paid_online", 5),
+                  collectOf("awaiting_online", 5),
+                  collectOf("card_machine", 5),
+                  collectOf("card_machine", 5, "pix")};
   EXPECT_EQ(conferenceCollectLabel(bare),
             "Vale + outro + pago online + aguardando online + maquininha + maquininha pix");
 

@@ -94,7 +94,7 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
   CourierScreensTest() : EditorFixture(courierOverrides()) {
     time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
     time_.setNowUtc(test::kWorkflowNow);
-    now_ = [this] { return time_.nowUtc(); };
+    now_ = [this] { return virtualNow(); };
     const std::string baseUrl = server_->baseUrl();
     service_ = std::make_shared<HttpCourierAppService>(
         baseUrl, [] { return ready(std::optional<std::string>("standin-token")); },
@@ -104,6 +104,10 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
   }
 
   ~CourierScreensTest() override { boardWatch_.reset(); }
+
+  UtcTime virtualNow() const {
+    return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
+  }
 
   static OrderModel deliveryOrder(const std::string& id, const std::string& control,
                                   const std::string& customer, const std::string& status,
@@ -140,7 +144,7 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
   void setStatus(const std::string& id, const std::string& status) {
     OrderModel order = *registry_->orders.getById(id);
     order.statusCurrent = status;
-    order.updatedAt = time_.nowUtc();
+    order.updatedAt = virtualNow();
     registry_->orders.upsert(order);
     container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
   }
@@ -150,7 +154,7 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return couriers_->startShift(standin::CourierShiftStart{.storeId = test::kStore,
                                                             .courierId = courierId,
                                                             .courierName = name,
-                                                            .startedAt = time_.nowUtc() - ago});
+                                                            .startedAt = virtualNow() - ago});
   }
 
   DashboardPage& openBoard(int width = 1280, int height = 800) {
@@ -271,7 +275,7 @@ TEST_F(CourierScreensTest, SuggestReorderDispatchFollowFinishAndConfer) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
   EXPECT_EQ(sheet->distanceText(), "4,5 km em linha reta · ~15 min");
-  EXPECT_EQ(sheet->dispatchButton()->get_label(), "Despachar com Paulo Souza");
+  EXPECT_TRUE(contains(texts(*sheet->dispatchButton()), "Despachar com Paulo Souza"));
   EXPECT_TRUE(sheet->dispatchButton()->get_sensitive());
   const std::vector<std::string> shown = texts(*sheet);
   for (const char* text : {"Montar rota", "#201 · Ana Souza", "sem localização", "Ana Lima"}) {
@@ -333,15 +337,16 @@ TEST_F(CourierScreensTest, SuggestReorderDispatchFollowFinishAndConfer) {
       boost::json::object{{"at", "2024-03-05T18:33:10Z"}, {"lat", -23.56}, {"lng", -46.64}});
   time_.advance(CourierRouteCard::kPositionPoll);
   ASSERT_TRUE(waitFor([&] { return card->positionText() == "Posição às 15:33"; }));
+  ASSERT_NE(card->button("Ver no mapa"), nullptr);
   card->button("Ver no mapa")->clicked();
   settle();
   EXPECT_EQ(openedLinks_.size(), 1u);
 
   // Every stop delivered, one of them 31 minutes ago: the route is done and
   // the orders wait to be finished, one of them late.
-  couriers_->resolveStop(routeId, "o-b", "delivered", time_.nowUtc() - 31min);
-  couriers_->resolveStop(routeId, "o-c", "delivered", time_.nowUtc() - 5min);
-  couriers_->resolveStop(routeId, "o-a", "delivered", time_.nowUtc());
+  couriers_->resolveStop(routeId, "o-b", "delivered", virtualNow() - 31min);
+  couriers_->resolveStop(routeId, "o-c", "delivered", virtualNow() - 5min);
+  couriers_->resolveStop(routeId, "o-a", "delivered", virtualNow());
   reloadBoard();
   card = page.kanban()->routeCardFor(routeId);
   ASSERT_NE(card, nullptr);
@@ -395,9 +400,10 @@ TEST_F(CourierScreensTest, TheStripFollowsTheBoardAndTheWidth) {
   const std::string shift = startShift("c-1", "Paulo Souza", 60min);
   reloadBoard();
   ASSERT_TRUE(page.courierStrip().get_visible());
-  EXPECT_TRUE(contains(page.courierStrip().lineTexts(), "🛵 Paulo Souza (na loja)"));
+  EXPECT_TRUE(contains(page.courierStrip().lineTexts(), "🛵 Paulo Souza (na loja)"))
+      << ::testing::PrintToString(page.courierStrip().lineTexts());
 
-  couriers_->endShift(shift, time_.nowUtc() - 5min);
+  couriers_->endShift(shift, virtualNow() - 5min);
   reloadBoard();
   ASSERT_TRUE(page.courierStrip().get_visible());
   EXPECT_TRUE(
@@ -435,6 +441,7 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
     card = page.kanban()->routeCardFor(route.id);
     return card != nullptr && card->button("Remover da rota") != nullptr;
   }));
+  ASSERT_NE(card->button("Remover da rota"), nullptr);
   card->button("Remover da rota")->clicked();
   settle();
   ASSERT_EQ(host_->openCount(), 1u);
@@ -451,6 +458,7 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   couriers_->script("POST", "/courier-routes/" + route.id + "/stops",
                     standin::CourierScript::json(
                         409, boost::json::object{{"code", "too_many_stops"}, {"message", ""}}));
+  ASSERT_NE(card->button("Adicionar pedido"), nullptr);
   card->button("Adicionar pedido")->clicked();
   settle();
   auto* dialog = topmostAs<AddRouteOrdersDialog>();
