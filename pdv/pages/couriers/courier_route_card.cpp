@@ -262,7 +262,7 @@ Gtk::Button* CourierRouteCard::button(const std::string& label) {
   Gtk::Button* found = nullptr;
   std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
     if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) {
-      if (button->get_tooltip_text() == label || says(*button)) {
+      if (found == nullptr && (button->get_tooltip_text() == label || says(*button))) {
         found = button;
       }
       return;

@@ -42,7 +42,7 @@ class CourierRouteCard : public Gtk::Box {
   std::vector<std::string> stopTexts() const;
   std::optional<std::string> positionText() const;
   bool overdueBorder() const { return overdue_; }
-  // The button with this label, or null when it is not shown.
+  // The first button with this label or tooltip, or null when none is shown.
   Gtk::Button* button(const std::string& label);
 
  private:

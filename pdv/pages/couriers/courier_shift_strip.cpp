@@ -255,7 +255,11 @@ void CourierShiftStrip::fillLine(int width) {
     flow->add(*allCouriersChip("Encerrados hoje (" + std::to_string(recent) + ")",
                                "courier-chip-recent"));
   }
-  for (Gtk::Widget* child : flow->get_children()) {
+  // Everything on one line while a row holds it; the group wraps after.
+  const std::vector<Gtk::Widget*> items = flow->get_children();
+  flow->set_min_children_per_line(static_cast<guint>(
+      std::min<std::size_t>(items.size(), courierChipLayout(1000, width).chips / 2 + 2)));
+  for (Gtk::Widget* child : items) {
     setWidgetStyle(*child, "flowboxchild { padding: 0; }");
   }
   line_.pack_start(*flow, true, true);
@@ -300,7 +304,8 @@ void CourierShiftStrip::showAllCouriers(Gtk::Widget& context, ProviderContainer&
   const std::vector<CourierShiftView> open = sortCourierShifts(board.shifts);
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   sheet->set_name("all-couriers-sheet");
-  sheet->set_border_width(16);
+  setWidgetStyle(*sheet, "box { background-color: " + boardTheme(container).dialog +
+                             "; padding: 16px; border-radius: 16px 16px 0 0; }");
   sheet->pack_start(
       *boardLabel(open.empty() ? std::string("Ninguém de turno") : courierShiftSummary(open),
                   {"title-medium", "bold"}),

@@ -44,7 +44,8 @@ DispatchRouteSheet::DispatchRouteSheet(ProviderContainer& container,
       given_(std::move(orderIds)),
       order_(given_) {
   set_name("dispatch-route-sheet");
-  set_border_width(20);
+  setWidgetStyle(*this, "box { background-color: " + boardTheme(container).dialog +
+                            "; padding: 20px; border-radius: 16px 16px 0 0; }");
   const RouteSelectionState& selection = container.read(routeSelectionProvider);
   courierId_ = selection.suggestedCourierId;
   keepOrder_ = selection.suggestedCourierId.has_value();

@@ -392,30 +392,36 @@ TEST_F(CourierScreensTest, SuggestReorderDispatchFollowFinishAndConfer) {
   screenshot("courier_conference");
 }
 
-TEST_F(CourierScreensTest, TheStripFollowsTheBoardAndTheWidth) {
+TEST_F(CourierScreensTest, TheNarrowStripFollowsTheBoard) {
   seedOrders();
-  DashboardPage& page = openBoard(560, 700);
-  EXPECT_FALSE(page.courierStrip().get_visible()) << "nobody on shift";
+  boardWatch_.emplace(container_.listen(courierBoardProvider, [](const CourierBoardState&) {}));
+  auto* strip = Gtk::manage(new CourierShiftStrip(container_));
+  strip->set_valign(Gtk::ALIGN_START);
+  host_->setPages(*strip);
+  showInWindow(*host_, 500, 300);
+  reloadBoard();
+  EXPECT_FALSE(strip->get_visible()) << "nobody on shift";
 
   const std::string shift = startShift("c-1", "Paulo Souza", 60min);
   reloadBoard();
-  ASSERT_TRUE(page.courierStrip().get_visible());
-  EXPECT_TRUE(contains(page.courierStrip().lineTexts(), "🛵 Paulo Souza (na loja)"))
-      << ::testing::PrintToString(page.courierStrip().lineTexts());
+  ASSERT_TRUE(strip->get_visible());
+  EXPECT_TRUE(contains(strip->lineTexts(), "🛵 Paulo Souza (na loja)"))
+      << ::testing::PrintToString(strip->lineTexts());
+  EXPECT_TRUE(strip->routeButton().get_visible());
 
   couriers_->endShift(shift, virtualNow() - 5min);
   reloadBoard();
-  ASSERT_TRUE(page.courierStrip().get_visible());
-  EXPECT_TRUE(
-      contains(page.courierStrip().lineTexts(), "🛵 Ninguém de turno · 1 encerrado hoje"));
-  EXPECT_FALSE(page.courierStrip().routeButton().get_visible());
+  ASSERT_TRUE(strip->get_visible());
+  EXPECT_TRUE(contains(strip->lineTexts(), "🛵 Ninguém de turno · 1 encerrado hoje"))
+      << ::testing::PrintToString(strip->lineTexts());
+  EXPECT_FALSE(strip->routeButton().get_visible());
   screenshot("courier_strip_narrow");
 
   // Not realtime: the strip takes no space.
   connection_.set(ConnectionStatus{
       .state = SyncConnectionState::connecting, .error = std::nullopt, .attempt = 1});
   settle();
-  EXPECT_FALSE(page.courierStrip().get_visible());
+  EXPECT_FALSE(strip->get_visible());
 }
 
 TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
