@@ -50,12 +50,14 @@ class BluetoothPrinterService {
   // Forgets the saved printer (there is no connection to drop here).
   void removePairedDevice();
   void dispose() {}
+  // Bytes rendered elsewhere (the layout editor's test prints), written
+  // after the writes handed in before them.
+  Task<BluetoothPrintResult> write(Bytes bytes);
 
  private:
   // The copies' bytes written out; `error` when rendering failed.
   Task<BluetoothPrintResult> printCopies(const char* failure, const std::function<Bytes()>& copy,
                                          int copies);
-  Task<BluetoothPrintResult> write(Bytes bytes);
 
   std::shared_ptr<BluetoothPrinterRepository> repository_;
   BluetoothTicketRenderer renderer_;

@@ -102,6 +102,11 @@ OrderModel withPlaceName(const OrderModel& order, const FreightPlaceName& placeN
 }
 
 bool supportsTableBill(const std::optional<std::string>& version) {
+  return printClientVersionAtLeast(version, "1.9.0");
+}
+
+bool printClientVersionAtLeast(const std::optional<std::string>& version,
+                               std::string_view minimum) {
   if (!version) {
     return false;
   }
@@ -110,7 +115,7 @@ bool supportsTableBill(const std::optional<std::string>& version) {
   if (!bare.empty() && bare.front() == 'v') {
     bare.remove_prefix(1);
   }
-  return bare == "1.9.0" || isNewerVersion(trimmed, "1.9.0");
+  return bare == minimum || isNewerVersion(trimmed, minimum);
 }
 
 }  // namespace pdv

@@ -62,5 +62,8 @@ OrderModel withPlaceName(const OrderModel& order, const FreightPlaceName& placeN
 // Print clients from 1.9.0 on print table bills ("v1.9.0" too); an
 // unreadable or missing version cannot.
 bool supportsTableBill(const std::optional<std::string>& version);
+// The version (trimmed, one leading "v" ignored) is `minimum` or newer.
+bool printClientVersionAtLeast(const std::optional<std::string>& version,
+                               std::string_view minimum);
 
 }  // namespace pdv

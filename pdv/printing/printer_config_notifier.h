@@ -21,7 +21,7 @@ namespace pdv {
 // A printer's ticket settings as the layout editor saves them.
 struct ComandaSave {
   boost::json::object layout;
-  std::string model;
+  std::optional<std::string> model;  // none: the printer is left without a model
   std::int64_t width = 80;
   std::int64_t cols = 48;
   std::int64_t leftMargin = 0;

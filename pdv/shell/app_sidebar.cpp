@@ -12,6 +12,7 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/shell/chrome_style.h"
 #include "pdv/shell/chrome_watch.h"
+#include "pdv/shell/platform_drawer.h"
 #include "pdv/shell/status_dot.h"
 #include "pdv/shell/store_status_dialog.h"
 #include "pdv/store_status/store_status_view.h"
@@ -502,6 +503,23 @@ void AppSidebar::openMenu() {
   if (onMenu) {
     onMenu();
   }
+}
+
+Task<void> showSidebarDrawer(Gtk::Widget& context, ProviderContainer& container) {
+  ProviderContainer* owner = &container;
+  Task<OverlayHost::Result> closing =
+      showPlatformDrawer(context, [owner](Gtk::Widget&) -> Gtk::Widget* {
+        AppSidebarOptions options;
+        options.asDrawer = true;
+        options.withNavigationShell = true;
+        options.onMenu = [owner] {
+          if (std::shared_ptr<Router> router = owner->read(appRouterProvider)) {
+            router->go("/profile").detach();
+          }
+        };
+        return Gtk::make_managed<AppSidebar>(*owner, std::move(options));
+      });
+  co_await std::move(closing);
 }
 
 }  // namespace pdv

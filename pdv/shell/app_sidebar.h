@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/async/subscription.h"
+#include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "base/router/router.h"
 #include "pdv/chrome/sidebar_destination.h"
@@ -90,5 +91,9 @@ class AppSidebar : public Gtk::Box {
   Subscription routerChanges_;
   ProviderSubscriptionSet watches_;
 };
+
+// The sidebar in its drawer form over `context`, for narrow pages that have
+// no rail beside them; the avatar entry leads to the profile.
+Task<void> showSidebarDrawer(Gtk::Widget& context, ProviderContainer& container);
 
 }  // namespace pdv

@@ -34,6 +34,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);
+  registerComandaEntries(registry);
   registerBoardEntries(registry);
   registerBoardCardEntries(registry);
   registerCashierEntries(registry);

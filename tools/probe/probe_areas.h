@@ -95,6 +95,9 @@ int runPrintVerb(const std::vector<std::string>& args);
 // Ticket layouts: the layout document's blocks, the shared sections' rules,
 // the customer copy's value rows and the table bill's names.
 void registerTicketLayoutEntries(ProbeRegistry& registry);
+// The ticket layout document's editing rules, the Bluetooth printer's
+// ticket settings, the layout-test payloads and the samples.
+void registerComandaEntries(ProbeRegistry& registry);
 // `pdv-probe print render order|production|table ...`: a stored order (a
 // table bill map for "table") on stdin, the ticket's bytes on stdout.
 int runPrintRenderVerb(const std::vector<std::string>& args);

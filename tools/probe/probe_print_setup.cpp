@@ -40,7 +40,7 @@ ComandaSave comandaSaveFromJson(const Obj& json) {
   const auto* layout = json.if_contains("layout");
   return ComandaSave{
       .layout = layout != nullptr && layout->is_object() ? layout->get_object() : Obj{},
-      .model = text("model").value_or(""),
+      .model = text("model"),
       .width = integer("width", 80),
       .cols = integer("cols", 48),
       .leftMargin = integer("leftMargin", 0),

@@ -35,6 +35,7 @@
 #include "core/utils/local_time_zone.h"
 #include "core/utils/text_utils.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_block_settings.h"
 #include "tools/probe/probe_record_args.h"
 #include "tools/probe/probe_registry.h"
 
@@ -43,16 +44,6 @@ namespace pdv::probe {
 namespace {
 
 namespace json = boost::json;
-
-json::object blockSettingsJson(const BlockSettings& s) {
-  json::object out{
-      {"show", s.show},           {"size", s.size.name()},      {"highlight", s.highlight.name()},
-      {"bold", s.bold},           {"showUser", s.showUser},     {"showCnpj", s.showCnpj},
-      {"showPhone", s.showPhone}, {"showThanks", s.showThanks}, {"showLabel", s.showLabel},
-      {"showPlace", s.showPlace}};
-  out["text"] = s.text ? json::value(*s.text) : json::value(nullptr);
-  return out;
-}
 
 json::object orderBlocksJson(const OrderBlocks& b) {
   return {{"storeHeader", blockSettingsJson(b.storeHeader)},

@@ -15,6 +15,7 @@
 #include "pdv/pages/cashier/cashier_widgets.h"
 #include "pdv/pages/cashier/resume_panel.h"
 #include "pdv/session/session_providers.h"
+#include "pdv/shell/app_sidebar.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
@@ -477,6 +478,7 @@ void CashierPage::applyLayout() {
     menuButton_->set_image(*makeIcon("view-more-symbolic", 20));
     menuButton_->set_popup(menu_);
     bar.actions.push_back(menuButton_);
+    bar.openDrawer = [this] { showSidebarDrawer(*this, container_).detach(); };
   } else {
     menuButton_ = nullptr;
   }
@@ -491,6 +493,8 @@ void CashierPage::applyLayout() {
 }
 
 void CashierPage::rebuildBody() {
+  // Rebuilding follows every resize: the tab the operator chose stays chosen.
+  const Glib::ustring chosenTab = tabs_.get_visible_child_name();
   for (Gtk::Widget* widget :
        std::initializer_list<Gtk::Widget*>{&display_, &summary_, &filterRow_, &paymentFilter_,
                                            &kindFilter_, &tabs_, &tabSwitcher_}) {
@@ -522,7 +526,7 @@ void CashierPage::rebuildBody() {
   } else {
     summary_.set_size_request(-1, -1);
     movementsTab_.pack_start(filterRow_, false, false);
-    movementsTab_.reorder_child(filterRow_, 0);
+    movementsTab_.pack_start(display_, true, true);
     tabs_.add(summary_, "summary", "Resumo");
     body_.pack_start(tabSwitcher_, false, false);
     body_.pack_start(tabs_, true, true);
@@ -530,6 +534,9 @@ void CashierPage::rebuildBody() {
   refreshDisplay();
   body_.show_all();
   toolbar_.show_all();
+  if (!wide_ && shown()) {
+    tabs_.set_visible_child(chosenTab == "summary" ? "summary" : "movements");
+  }
 }
 
 void CashierPage::refreshToolbar() {

@@ -123,6 +123,7 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
   OrderModel sell(const std::optional<std::string>& cashierId, const std::string& id,
                   std::int64_t total, std::int64_t paid, const char* kind,
                   const char* status = "finished") {
+    clock_->setNowUtc(clock_->nowUtc() + std::chrono::milliseconds(1));
     OrderModel order =
         OrderModel::fromJson(parseJson(readFixture("order/model/minimal.json")).as_object());
     order.id = id;
@@ -131,6 +132,7 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
     order.statusCurrent = status;
     order.totalPriceCents = total;
     OrderPayment payment;
+    payment.paymentId = std::string("pm-") + kind;
     payment.paymentKind = kind;
     payment.amountRequestCents = paid;
     payment.amountPaidCents = paid;
@@ -142,6 +144,9 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
   // A cash movement of `register_`, written through the repository.
   void book(const CashierModel& register_, const char* operation, const char* kind,
             std::int64_t cents) {
+    // Each movement a millisecond after the last, as real bookings are, so
+    // "newest first" has one answer.
+    clock_->setNowUtc(clock_->nowUtc() + std::chrono::milliseconds(1));
     CashierMovementModel movement = cashMovementOf(register_, CashierMovementType::fromString(kind),
                                                    CashierMovementOperation::fromString(operation),
                                                    "", cents, "u1", "Ana Souza", now());
