@@ -34,6 +34,17 @@ std::vector<CourierShiftView> couriersAtStoreOf(const CourierBoardState& board) 
   return atStore;
 }
 
+// The operator's text for the failure being handled.
+std::string dispatchFailureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const CourierAppException& e) {
+    return dispatchErrorText(&e);
+  } catch (...) {
+    return dispatchErrorText(nullptr);
+  }
+}
+
 }  // namespace
 
 DispatchRouteSheet::DispatchRouteSheet(ProviderContainer& container,
@@ -93,10 +104,8 @@ Task<void> DispatchRouteSheet::runPlan(DispatchRouteSheet* self, AliveToken::Gua
   std::optional<std::string> error;
   try {
     plan = co_await service->plan(storeId, ids);
-  } catch (const CourierAppException& e) {
-    error = dispatchErrorText(&e);
-  } catch (const std::exception&) {
-    error = dispatchErrorText(nullptr);
+  } catch (...) {
+    error = dispatchFailureText(std::current_exception());
   }
   if (!self->stillShown(guard)) {
     co_return;
@@ -173,10 +182,8 @@ Task<void> DispatchRouteSheet::runDispatch(DispatchRouteSheet* self, AliveToken:
     // The new route reaches the board through the courier route pushes.
     CourierRoute route = co_await service->dispatch(storeId, courierId, stops);
     (void)route;
-  } catch (const CourierAppException& e) {
-    error = dispatchErrorText(&e);
-  } catch (const std::exception&) {
-    error = dispatchErrorText(nullptr);
+  } catch (...) {
+    error = dispatchFailureText(std::current_exception());
   }
   if (!self->stillShown(guard)) {
     co_return;
