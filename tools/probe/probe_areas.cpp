@@ -43,6 +43,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);
+  registerCourierScreenEntries(registry);
   registerConfiguratorEntries(registry);
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);

@@ -120,6 +120,9 @@ void registerOrderEditorEntries(ProbeRegistry& registry);
 // Route cards: grouping orders by courier route, stop and collect texts,
 // the map link of a coordinate.
 void registerCourierEntries(ProbeRegistry& registry);
+// The courier screens of the orders board: strip, assembly, dispatch sheet,
+// route card and shift conference texts.
+void registerCourierScreenEntries(ProbeRegistry& registry);
 
 // The product configurator's sections: slot layout rules, add-on search,
 // composition group cards, complements, flavour chips, header and button.
