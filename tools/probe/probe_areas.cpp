@@ -43,12 +43,14 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerAlertEntries(registry);
   registerOrderEditorEntries(registry);
   registerCourierEntries(registry);
+  registerCourierScreenEntries(registry);
   registerConfiguratorEntries(registry);
   registerFiscalEntries(registry);
   registerComboGroupEntries(registry);
   registerCartEntries(registry);
   registerPaperEntries(registry);
   registerPrintBannerEntries(registry);
+  registerCheckoutEntries(registry);
 }
 
 }  // namespace pdv::probe

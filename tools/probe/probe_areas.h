@@ -120,6 +120,9 @@ void registerOrderEditorEntries(ProbeRegistry& registry);
 // Route cards: grouping orders by courier route, stop and collect texts,
 // the map link of a coordinate.
 void registerCourierEntries(ProbeRegistry& registry);
+// The courier screens of the orders board: strip, assembly, dispatch sheet,
+// route card and shift conference texts.
+void registerCourierScreenEntries(ProbeRegistry& registry);
 
 // The product configurator's sections: slot layout rules, add-on search,
 // composition group cards, complements, flavour chips, header and button.
@@ -128,6 +131,8 @@ void registerConfiguratorEntries(ProbeRegistry& registry);
 void registerComboGroupEntries(ProbeRegistry& registry);
 // The cart columns' rows and card texts and the line dialogs' figures.
 void registerCartEntries(ProbeRegistry& registry);
+// The checkout's payments, summary rows and main button.
+void registerCheckoutEntries(ProbeRegistry& registry);
 
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);

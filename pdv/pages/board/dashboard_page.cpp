@@ -5,10 +5,13 @@
 #include "pdv/board/board_orders.h"
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/route_selection.h"
+#include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/board_style.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "pdv/pages/cashier/cashier_flows.h"
+#include "pdv/pages/couriers/courier_shift_strip.h"
+#include "pdv/pages/couriers/route_assembly_bar.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "pdv/workflow/ports/navigation_port.h"
@@ -200,9 +203,8 @@ DashboardPage::DashboardPage(ProviderContainer& container)
         .detach();
   };
   callbacks_.onFinishDelivered = [this](std::vector<OrderModel> orders) {
-    BoardOrderActions::finishDelivered(WidgetContext::of(*this), container_, std::move(orders),
-                                       cashierOpenFlow(container_))
-        .detach();
+    return BoardOrderActions::finishDelivered(WidgetContext::of(*this), container_,
+                                              std::move(orders), cashierOpenFlow(container_));
   };
 
   newOrder_ = Gtk::make_managed<Gtk::Button>();
@@ -220,9 +222,13 @@ DashboardPage::DashboardPage(ProviderContainer& container)
              false, false);
   toolbar_ = Gtk::make_managed<OrdersToolbar>(container);
   pack_start(*toolbar_, false, false);
+  courierStrip_ = Gtk::make_managed<CourierShiftStrip>(container);
+  pack_start(*courierStrip_, false, false);
   body_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   body_.set_transition_duration(250);
   pack_start(body_, true, true);
+  routeBar_ = Gtk::make_managed<RouteSelectionBar>(container);
+  pack_start(*routeBar_, false, false);
   refreshBody();
   show_all();
 }
@@ -255,6 +261,8 @@ void DashboardPage::refreshBody() {
   const AsyncValue<std::vector<std::shared_ptr<OrderModel>>>& stream =
       watches_.watch(ordersStreamProvider);
   watches_.watch(routeSelectionProvider);
+  // Route cards follow the courier pushes even when no order changed.
+  watches_.watch(courierRoutesOnBoardProvider);
   if (stream.hasError() && !stream.hasValue()) {
     show(Gtk::make_managed<EmptyState>("dialog-error-symbolic", "Erro ao carregar pedidos",
                                        stream.errorMessage(), 48),

@@ -16,6 +16,9 @@
 
 namespace pdv {
 
+class CourierShiftStrip;
+class RouteSelectionBar;
+
 class ViewModeSelector : public Gtk::Box {
  public:
   explicit ViewModeSelector(ProviderContainer& container);
@@ -81,6 +84,8 @@ class DashboardPage : public Gtk::Box {
   OrdersKanbanView* kanban() { return dynamic_cast<OrdersKanbanView*>(currentView_); }
   Gtk::Widget* currentView() { return currentView_; }
   const BoardCallbacks& callbacks() const { return callbacks_; }
+  CourierShiftStrip& courierStrip() { return *courierStrip_; }
+  RouteSelectionBar& routeBar() { return *routeBar_; }
 
  private:
   void refreshBody();
@@ -91,6 +96,8 @@ class DashboardPage : public Gtk::Box {
   BoardCallbacks callbacks_;
   Gtk::Button* newOrder_ = nullptr;
   OrdersToolbar* toolbar_ = nullptr;
+  CourierShiftStrip* courierStrip_ = nullptr;
+  RouteSelectionBar* routeBar_ = nullptr;
   Gtk::Stack body_;
   Gtk::Widget* current_ = nullptr;
   Gtk::Widget* currentView_ = nullptr;

@@ -8,6 +8,8 @@
 #include "pdv/board/route_selection.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/board_style.h"
+#include "pdv/pages/couriers/courier_route_card.h"
+#include "pdv/pages/couriers/courier_view_parts.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/widget_disposal.h"
@@ -304,6 +306,9 @@ void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
         if (auto* card = dynamic_cast<OrderCard*>(child);
             card && cards_.contains(card->order().id)) {
           detachKanbanCard(*card);
+        } else if (auto* routeCard = dynamic_cast<CourierRouteCard*>(child);
+                   routeCard && routeCardFor(routeCard->route().id) == routeCard) {
+          detachKanbanCard(*routeCard);
         }
       }
       discardWidget(it->second);
@@ -328,6 +333,15 @@ void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
   }
   auto closed = grouped.find(closedBar_->columnIndex());
   closedBar_->setOrders(closed == grouped.end() ? BoardOrders{} : closed->second);
+  // Routes no column placed have left the board.
+  for (auto it = routeCards_.begin(); it != routeCards_.end();) {
+    if (it->second->get_parent() == nullptr) {
+      discardWidget(it->second);
+      it = routeCards_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   columns_.show_all();
 }
 
@@ -358,8 +372,10 @@ void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOr
   // Take the kept cards out without deleting them; the rest is rebuilt.
   for (Gtk::Widget* child : list.get_children()) {
     auto* card = dynamic_cast<OrderCard*>(child);
-    if (card && cards_.contains(card->order().id) && cards_[card->order().id] == card) {
-      detachKanbanCard(*card);
+    auto* routeCard = dynamic_cast<CourierRouteCard*>(child);
+    if ((card && cards_.contains(card->order().id) && cards_[card->order().id] == card) ||
+        (routeCard && routeCardFor(routeCard->route().id) == routeCard)) {
+      detachKanbanCard(*child);
     } else {
       discardWidget(child);
     }
@@ -372,18 +388,18 @@ void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOr
         list.pack_start(*kanbanHeading(entry.heading), false, false);
         break;
       case KanbanEntry::Kind::route: {
-        // The route's stops under a heading with the courier's name.
-        const std::string name = entry.route->route.courierName.empty()
-                                     ? std::string("Rota")
-                                     : "Rota · " + entry.route->route.courierName;
-        Gtk::Widget* heading = kanbanHeading(name);
-        heading->set_name("route-" + entry.route->route.id);
-        list.pack_start(*heading, false, false);
-        for (const auto& order : entry.route->orders) {
-          OrderCard* card = cardOf(order);
-          detachKanbanCard(*card);
-          list.pack_start(*card, false, false);
+        const std::string& routeId = entry.route->route.id;
+        CourierRouteCard* card = routeCardFor(routeId);
+        if (card == nullptr) {
+          card = Gtk::make_managed<CourierRouteCard>(container_, entry.route->route,
+                                                     entry.route->orders,
+                                                     courierOrdersById(container_), callbacks_);
+          routeCards_[routeId] = card;
+        } else {
+          card->setRoute(entry.route->route, entry.route->orders, courierOrdersById(container_));
         }
+        detachKanbanCard(*card);
+        list.pack_start(*card, false, false);
         break;
       }
       case KanbanEntry::Kind::order: {
@@ -394,6 +410,11 @@ void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOr
       }
     }
   }
+}
+
+CourierRouteCard* OrdersKanbanView::routeCardFor(const std::string& routeId) {
+  const auto found = routeCards_.find(routeId);
+  return found == routeCards_.end() ? nullptr : found->second;
 }
 
 bool OrdersKanbanView::canDrag(const OrderModel& order) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/status_columns.h"
@@ -24,10 +25,12 @@ namespace pdv {
 struct BoardCallbacks {
   std::function<void(const OrderModel&)> onOrderTap;
   QuickActionCallback onQuickAction;
-  std::function<void(std::vector<OrderModel>)> onFinishDelivered;
+  // Done when the orders are finished (or the finishing gave up).
+  std::function<Task<void>(std::vector<OrderModel>)> onFinishDelivered;
 };
 
 class OrdersKanbanView;
+class CourierRouteCard;
 
 // A place a card can be dropped on: a column or the closed bar.
 class KanbanDropTarget : public Gtk::EventBox {
@@ -110,6 +113,8 @@ class OrdersKanbanView : public Gtk::Box {
   void drop(int columnIndex);
 
   OrderCard* cardFor(const std::string& orderId);
+  // The card of a courier route shown now, or null.
+  CourierRouteCard* routeCardFor(const std::string& routeId);
   KanbanColumnWidget* column(int index);
   std::vector<int> shownColumns() const;
   ClosedOrdersBar& closedBar() { return *closedBar_; }
@@ -129,6 +134,8 @@ class OrdersKanbanView : public Gtk::Box {
   std::map<int, KanbanColumnWidget*> columnWidgets_;
   ClosedOrdersBar* closedBar_ = nullptr;
   std::map<std::string, OrderCard*> cards_;
+  // Kept by route id across refills, with their opened state and position.
+  std::map<std::string, CourierRouteCard*> routeCards_;
   std::vector<Glib::RefPtr<Gtk::TargetList>> targets_;
 };
 

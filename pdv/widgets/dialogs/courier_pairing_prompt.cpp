@@ -1,47 +1,14 @@
 #include "pdv/widgets/dialogs/courier_pairing_prompt.h"
 
-#include <cmath>
-
 #include "core/utils/text_utils.h"
-#include "pdv/input/input_masks.h"
 #include "pdv/couriers/courier_app_service.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/couriers/courier_pairing_board.h"
+#include "pdv/input/input_masks.h"
+#include "pdv/widgets/kit/two_wheeler_icon.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
-
-namespace {
-
-constexpr Argb kViolet = 0xFF8B5CF6;
-
-// A scooter: two wheels, the deck between them and the steering column.
-class TwoWheelerIcon : public Gtk::DrawingArea {
- public:
-  TwoWheelerIcon() { set_size_request(24, 24); }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    cr->set_source_rgb(((kViolet >> 16) & 0xFF) / 255.0, ((kViolet >> 8) & 0xFF) / 255.0,
-                       (kViolet & 0xFF) / 255.0);
-    cr->set_line_width(2);
-    cr->arc(6, 17, 3.5, 0, 2 * M_PI);
-    cr->stroke();
-    cr->arc(18, 17, 3.5, 0, 2 * M_PI);
-    cr->stroke();
-    cr->move_to(6, 17);
-    cr->line_to(15, 17);
-    cr->line_to(17, 6);
-    cr->line_to(20, 6);
-    cr->stroke();
-    cr->move_to(3, 12);
-    cr->line_to(10, 12);
-    cr->stroke();
-    return true;
-  }
-};
-
-}  // namespace
 
 const Provider<PairingIdSet> courierShownPairingsProvider{
     "courierShownPairingsProvider", [](Ref&) { return std::make_shared<std::set<std::string>>(); }};

@@ -2,8 +2,8 @@
 
 namespace pdv {
 
-WidgetContext::WidgetContext(Gtk::Widget& widget)
-    : pointer_(std::make_unique<GtkWidget*>(widget.gobj())) {
+WidgetContext::WidgetContext(Gtk::Widget& widget, std::optional<std::string> tabId)
+    : pointer_(std::make_unique<GtkWidget*>(widget.gobj())), tabId_(std::move(tabId)) {
   g_object_add_weak_pointer(G_OBJECT(*pointer_), reinterpret_cast<gpointer*>(pointer_.get()));
 }
 

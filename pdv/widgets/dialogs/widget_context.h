@@ -6,6 +6,8 @@
 #include <gtkmm.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "pdv/workflow/ports/ui_context.h"
 
@@ -13,7 +15,9 @@ namespace pdv {
 
 class WidgetContext final : public UiContext {
  public:
-  explicit WidgetContext(Gtk::Widget& widget);
+  // `tabId`: the order tab the screen stands in, for the flows that work on
+  // that tab's draft.
+  explicit WidgetContext(Gtk::Widget& widget, std::optional<std::string> tabId = std::nullopt);
   ~WidgetContext() override;
   WidgetContext(const WidgetContext&) = delete;
   WidgetContext& operator=(const WidgetContext&) = delete;
@@ -21,16 +25,20 @@ class WidgetContext final : public UiContext {
   static std::shared_ptr<WidgetContext> of(Gtk::Widget& widget) {
     return std::make_shared<WidgetContext>(widget);
   }
+  static std::shared_ptr<WidgetContext> ofTab(Gtk::Widget& widget, std::string tabId) {
+    return std::make_shared<WidgetContext>(widget, std::move(tabId));
+  }
 
   // Alive and inside a window.
   bool mounted() const override;
-  std::optional<std::string> orderTabId() const override { return std::nullopt; }
+  std::optional<std::string> orderTabId() const override { return tabId_; }
   // Null once destroyed.
   Gtk::Widget* widget() const;
 
  private:
   // Cleared by GObject when the widget is finalized.
   std::unique_ptr<GtkWidget*> pointer_;
+  std::optional<std::string> tabId_;
 };
 
 }  // namespace pdv

@@ -49,6 +49,17 @@ CurrencyTextField::CurrencyTextField(CurrencyTextFieldOptions options)
   pack_start(error_, false, false);
 
   entry_.signal_changed().connect([this] { onEdited(); });
+  // GTK moves the caret to where the typed text went in once the insertion
+  // returns, before any idle runs; keys that arrive together (fast typing,
+  // a paste of several events) would otherwise land in the middle of the
+  // reformatted amount. Digits always join at the right.
+  entry_.signal_insert_text().connect(
+      [this](const Glib::ustring&, int* position) {
+        if (position != nullptr) {
+          *position = entry_.get_text_length();
+        }
+      },
+      true);
   if (options_.autofocus) {
     entry_.signal_map().connect([this] { entry_.grab_focus_without_selecting(); });
   }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/theme/app_palette.h"
+#include "pdv/pages/order_editor/checkout/checkout_style.h"
 #include "pdv/shell/chrome_style.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
@@ -208,6 +209,7 @@ std::string editorCss(const ThemeData& t) {
   css << ".pdv-sheet { background-color: " << t.surface << "; border-radius: 16px 16px 0 0; }\n";
   css << ".pdv-sheet-handle { background-color: " << t.outline
       << "; border-radius: 2px; min-width: 40px; min-height: 4px; }\n";
+  css << checkoutCss(t);
   return css.str();
 }
 

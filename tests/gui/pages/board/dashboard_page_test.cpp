@@ -10,6 +10,7 @@
 #include "core/models/order/status_history_factory.h"
 #include "pdv/board/orders_filters.h"
 #include "pdv/couriers/courier_board.h"
+#include "pdv/couriers/courier_events.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
@@ -23,6 +24,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+template <class T>
+CourierEventFeed<T> noCourierEvents() {
+  return [](std::function<void(const T&)>) { return Subscription(); };
+}
+
 // The ports the board's actions report through, built before the fixture.
 struct BoardPorts {
   pdv::testing::RecordingPorts ports_;
@@ -32,8 +38,17 @@ struct BoardPorts {
     list.push_back(
         overrideWithValue(preferencesServiceProvider,
                           std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
-    // No courier service here: no routes on the board.
+    // No courier service here: no routes on the board, no courier pushes
+    // and no connection.
     list.push_back(overrideWithValue(courierRoutesOnBoardProvider, CourierRoutesById{}));
+    list.push_back(
+        overrideWithValue(courierShiftEventsProvider, noCourierEvents<CourierShiftView>()));
+    list.push_back(overrideWithValue(courierRouteEventsProvider, noCourierEvents<CourierRoute>()));
+    list.push_back(
+        overrideWithValue(courierPairingEventsProvider, noCourierEvents<CourierPairing>()));
+    list.push_back(overrideWith(connectionStateStreamProvider, [](Ref&) {
+      return StreamSource<ConnectionStatus>(std::make_shared<Signal<ConnectionStatus>>());
+    }));
     return list;
   }
 };

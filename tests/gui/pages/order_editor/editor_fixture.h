@@ -16,6 +16,7 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/store/preferences_service.h"
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
@@ -129,6 +130,10 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
         overrideWith(inboxSettingsProvider, [] { return std::make_shared<FakeInboxSettings>(); }));
     std::shared_ptr<Router> router = router_;
     list.push_back(overrideWithValue(appRouterProvider, router));
+    // The checkout reads the terminal's preferences (chip size, finish now).
+    list.push_back(overrideWith(preferencesServiceProvider, [this](Ref&) {
+      return std::make_shared<PreferencesService>(preferences_);
+    }));
     for (Override& entry : extra) {
       list.push_back(std::move(entry));
     }

@@ -1,0 +1,269 @@
+// A counter sale from the demo store, end to end: the real program signs in
+// against the stand-in server (its own process), puts a product in a new
+// order, pays half in cash (handing change) and half by credit card (with
+// the card's fee) at the checkout, creates the order, which prints its
+// copies through the fake print client, then opens it again and finishes
+// it, opening the cash register on the way. The finished order is in the
+// local store and its change reaches the server. The wide and the narrow
+// checkout are kept as screenshots.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
+#include "core/sync/sync_queue_service.h"
+#include "pdv/chrome/sidebar_destination.h"
+#include "pdv/order/open_orders_notifier.h"
+#include "pdv/pages/order_editor/checkout/checkout_layouts.h"
+#include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
+#include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
+#include "pdv/pages/order_editor/checkout/order_summary_section.h"
+#include "pdv/pages/order_editor/checkout/payment_pieces.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/shared/editor_navigation.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
+#include "pdv/shell/app_sidebar.h"
+#include "pdv/widgets/dialogs/open_cashier_dialog.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/support/temp_home.h"
+#include "ui/widgets/split_action_button.h"
+
+namespace pdv {
+namespace checkout_e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningApp;
+using test::step;
+
+constexpr const char* kEmail = "operador@demo.local";
+constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
+
+std::filesystem::path printClientFolder(const std::filesystem::path& home) {
+  return home / ".local" / "share" / "Corvel" / "PrintClientConsole";
+}
+
+// The status the server last confirmed for an order (empty while none).
+std::string serverStatusOf(RunningApp& app, const std::string& orderId) {
+  Task<std::vector<SyncQueueItem>> synced =
+      app.container().read(syncQueueServiceProvider)->getSyncedItems();
+  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+    return {};
+  }
+  for (const SyncQueueItem& item : synced.get()) {
+    if (item.resource != "orders") {
+      continue;
+    }
+    const boost::json::object record = boost::json::parse(item.data).as_object();
+    if (record.contains("id") && record.at("id") == orderId.c_str()) {
+      return std::string(record.at("status_current").as_string());
+    }
+  }
+  return {};
+}
+
+void typeInto(RunningApp& app, InlinePaymentCard& card, const std::string& digits) {
+  Gtk::Entry& entry = card.amountField().entry();
+  entry.grab_focus();
+  entry.select_region(0, -1);
+  app.type(digits);
+  app.settleFor(200ms);
+}
+
+PaymentPanel* checkoutPanel(RunningApp& app) {
+  PaymentPanel* panel = nullptr;
+  app.waitUntil([&] {
+    auto* checkout = app.shown<CheckoutScreen>();
+    panel = checkout != nullptr && checkout->desktop() != nullptr
+                ? &checkout->desktop()->paymentPanel()
+                : nullptr;
+    return panel != nullptr && panel->payments().card().chips() != nullptr &&
+           !panel->payments().card().chips()->chipLabels().empty();
+  });
+  return panel;
+}
+
+void sellAtTheCheckout() {
+  RunningApp app;
+  test::signInToDashboard(app, kEmail);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  step("signed in");
+
+  AppSidebar* sidebar = app.shown<AppSidebar>();
+  ASSERT_NE(sidebar, nullptr);
+  sidebar->tileFor(SidebarDestination::cardapio)->clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/orders/new/"); }));
+  const std::string tab = app.location().substr(std::string("/orders/new/").size());
+  ProductCard* misto = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* page = app.shown<ProductsPage>();
+    misto = page != nullptr ? page->productCard(kMistoQuente) : nullptr;
+    return misto != nullptr;
+  }));
+  misto->tap();
+  CartPanel* cart = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    cart = app.shown<CartPanel>();
+    return cart != nullptr && cart->continueButton() != nullptr &&
+           cart->continueButton()->get_sensitive();
+  }));
+  cart->continueButton()->clicked();
+  PaymentPanel* panel = checkoutPanel(app);
+  ASSERT_NE(panel, nullptr);
+  CheckoutPaymentSection& payments = panel->payments();
+  const std::int64_t total = app.container().read(orderTabProvider(tab)).totalPriceCents;
+  ASSERT_EQ(total, 1290);
+  step("checkout");
+
+  // Half in cash, half by credit card with its 2,99 % fee.
+  const std::vector<std::string> chips = payments.card().chips()->chipLabels();
+  const auto chipOf = [&](const std::string& name) -> Gtk::Button* {
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+      if (chips[i] == name) {
+        return payments.card().chips()->chipButtons().at(i);
+      }
+    }
+    return nullptr;
+  };
+  ASSERT_NE(chipOf("Dinheiro"), nullptr) << ::testing::PrintToString(chips);
+  chipOf("Dinheiro")->clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return payments.card().inlineCard(0) != nullptr; }));
+  typeInto(app, *payments.card().inlineCard(0), "645");
+  ASSERT_NE(chipOf("Cartão de Crédito"), nullptr);
+  chipOf("Cartão de Crédito")->clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return payments.card().inlineCard(1) != nullptr; }));
+  EXPECT_EQ(payments.card().inlineCard(1)->amountField().text(), "6,45");
+  // The customer hands 10,00 for the cash half.
+  typeInto(app, *payments.card().inlineCard(0), "1000");
+  ASSERT_TRUE(app.waitUntil([&] { return payments.badge().text() == "Pago com troco"; }))
+      << payments.badge().text();
+  const OrderModel paid = app.container().read(orderTabProvider(tab)).copy();
+  ASSERT_EQ(paid.payments->size(), 2u);
+  EXPECT_EQ(paid.payments->at(0).amountRequestCents, 645);
+  EXPECT_EQ(paid.payments->at(0).changeCents(), 355);
+  EXPECT_EQ(paid.payments->at(1).amountRequestCents, 645);
+  EXPECT_EQ(paid.payments->at(1).fee->totalCents, 19);
+  EXPECT_EQ(paid.totalPriceCents, 1309);
+  app.settleFor(600ms);
+  app.screenshot("e2e_checkout_1_wide");
+
+  app.window().resize(860, 760);
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* checkout = app.shown<CheckoutScreen>();
+    return checkout != nullptr && checkout->mobile() != nullptr;
+  }));
+  app.settleFor(600ms);
+  app.screenshot("e2e_checkout_2_narrow");
+  app.window().resize(1280, 800);
+  panel = checkoutPanel(app);
+  ASSERT_NE(panel, nullptr);
+  step("paid");
+
+  // "Criar" saves the order, prints its copies and closes the tab.
+  ASSERT_EQ(panel->submit().control().main.label, "Criar");
+  panel->submit().mainButton()->clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.location().starts_with("/orders/"); }))
+      << app.location();
+  std::shared_ptr<OrderModel> created;
+  ASSERT_TRUE(app.waitUntil([&] {
+    const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
+    for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
+      if (order->payments && order->payments->size() == 2 && order->totalPriceCents == 1309) {
+        created = order;
+        return true;
+      }
+    }
+    return false;
+  }));
+  const std::string orderId = created->id;
+  EXPECT_EQ(created->statusCurrent, "pending");
+  step("created " + orderId);
+
+  // Opened again, the pending counter order finishes from the menu.
+  goToLocation(app.container(), "/orders/" + orderId);
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* checkout = app.shown<CheckoutScreen>();
+    return checkout != nullptr && checkout->desktop() != nullptr &&
+           checkout->desktop()->paymentPanel().submit().splitButton() != nullptr;
+  }));
+  MobileSubmitButton& submit = app.shown<CheckoutScreen>()->desktop()->paymentPanel().submit();
+  EXPECT_EQ(submit.control().main.label, "Pronto");
+  ASSERT_TRUE(submit.splitButton()->openMenu());
+  app.settle();
+  std::vector<Gtk::Widget*> entries = submit.splitButton()->menu()->get_children();
+  ASSERT_EQ(entries.size(), 1u);
+  dynamic_cast<Gtk::MenuItem*>(entries.front())->activate();
+
+  // The store keeps a cash register: the operator opens it with 100,00.
+  OpenCashierDialog* opening = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    opening = app.shown<OpenCashierDialog>();
+    return opening != nullptr;
+  }));
+  app.type(opening->amountField(), "10000");
+  opening->actions().confirmButton().clicked();
+  ASSERT_TRUE(app.waitUntil([&] {
+    const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
+    return order && order->statusCurrent == "finished";
+  })) << "the order is finished in the local store";
+  ASSERT_TRUE(app.waitUntil([&] { return serverStatusOf(app, orderId) == "finished"; }))
+      << "the change reaches the server";
+  app.settleFor(500ms);
+  app.screenshot("e2e_checkout_3_finished");
+  step("finished");
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kScenarios = [] {
+  test::registerScenario("SellAtTheCheckout", sellAtTheCheckout);
+  return true;
+}();
+
+TEST(CheckoutEndToEnd, CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFinished) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const std::filesystem::path printer = printClientFolder(home.path());
+  std::filesystem::create_directories(printer);
+  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  const std::string password = "demo-checkout-senha";
+  test::StandinProcess server("checkout-token", password);
+  const test::ChildRun run =
+      test::runScenario("SellAtTheCheckout",
+                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+  EXPECT_TRUE(run.reached("checkout")) << run.output;
+  EXPECT_TRUE(run.reached("paid")) << run.output;
+  EXPECT_TRUE(run.reached("finished")) << run.output;
+  EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+
+  std::vector<std::string> printed;
+  std::ifstream calls(printer / "calls.jsonl");
+  for (std::string line; std::getline(calls, line);) {
+    const boost::json::object call = boost::json::parse(line).as_object();
+    if (call.at("mode") == "job") {
+      printed.emplace_back(call.at("type").as_string());
+    }
+  }
+  EXPECT_EQ(printed, (std::vector<std::string>{"order", "production"}))
+      << "the created order's copies";
+}
+
+}  // namespace
+}  // namespace checkout_e2e_test
+}  // namespace pdv

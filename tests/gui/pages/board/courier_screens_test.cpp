@@ -1,0 +1,493 @@
+// The courier screens on the orders board, on a real window against the
+// stand-in server's courier service: the shift strip, route assembly with
+// the service's suggestion, the dispatch sheet, the route card with the
+// courier's position and its changes, and the shift conference. The
+// courier pushes of the sync connection are stood in for by reloading the
+// board from the service after each change made there.
+
+#include <gtest/gtest.h>
+
+#include "core/net/soup_http_stream_client.h"
+#include "pdv/board/route_selection.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/couriers/courier_board_binding.h"
+#include "pdv/couriers/courier_events.h"
+#include "pdv/couriers/courier_map_link.h"
+#include "pdv/couriers/http_courier_app_service.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/couriers/add_route_orders_dialog.h"
+#include "pdv/pages/couriers/courier_conference_sheet.h"
+#include "pdv/pages/couriers/courier_route_card.h"
+#include "pdv/pages/couriers/courier_shift_strip.h"
+#include "pdv/pages/couriers/dispatch_route_sheet.h"
+#include "pdv/pages/couriers/route_assembly_bar.h"
+#include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/pdv/workflow/support/order_store_fixture.h"
+#include "tests/pdv/workflow/support/recording_ports.h"
+#include "tools/standin-server/courier_service.h"
+
+namespace pdv {
+namespace courier_screens_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+template <class T>
+CourierEventFeed<T> courierTestFeed(Signal<T>& signal) {
+  return [&signal](std::function<void(const T&)> listener) {
+    return signal.listen(std::move(listener));
+  };
+}
+
+// The stand-in server with its courier service, and the ports and pushes
+// the board reads, built before the fixture's container.
+struct CourierBackend {
+  CourierBackend()
+      : server_(std::make_unique<standin::StandinServer>(standin::StandinOptions{
+            .clock = [this] { return now_ ? now_() : test::kWorkflowNow; }})),
+        couriers_(standin::CourierService::install(*server_)) {
+    couriers_->enableStore(test::kStore);
+  }
+
+  std::vector<Override> courierOverrides() {
+    std::vector<Override> list = ports_.overrides();
+    list.push_back(
+        overrideWithValue(preferencesServiceProvider,
+                          std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
+    list.push_back(overrideWithValue(courierShiftEventsProvider, courierTestFeed(shiftEvents_)));
+    list.push_back(overrideWithValue(courierRouteEventsProvider, courierTestFeed(routeEvents_)));
+    list.push_back(
+        overrideWithValue(courierPairingEventsProvider, courierTestFeed(pairingEvents_)));
+    list.push_back(overrideWith(connectionStateStreamProvider, [this](Ref&) {
+      return StreamSource<ConnectionStatus>(connection_);
+    }));
+    list.push_back(
+        overrideWithValue(courierMapLinkProvider, CourierMapLink([this](std::string link) {
+                            openedLinks_.push_back(std::move(link));
+                            return ready(true);
+                          })));
+    list.push_back(
+        overrideWith(courierAppServiceProvider,
+                     [this](Ref&) -> std::shared_ptr<CourierAppService> { return service_; }));
+    for (Override& port : courierRoutePortOverrides()) {
+      list.push_back(std::move(port));
+    }
+    return list;
+  }
+
+  pdv::testing::RecordingPorts ports_;
+  std::function<UtcTime()> now_;
+  std::unique_ptr<standin::StandinServer> server_;
+  std::shared_ptr<standin::CourierService> couriers_;
+  Signal<CourierShiftView> shiftEvents_;
+  Signal<CourierRoute> routeEvents_;
+  Signal<CourierPairing> pairingEvents_;
+  Value<ConnectionStatus> connection_{ConnectionStatus{
+      .state = SyncConnectionState::realtime, .error = std::nullopt, .attempt = 0}};
+  std::vector<std::string> openedLinks_;
+  // The real client over the stand-in, made once virtual time exists.
+  std::shared_ptr<CourierAppService> service_;
+};
+
+class CourierScreensTest : protected CourierBackend, public test::EditorFixture {
+ protected:
+  CourierScreensTest() : EditorFixture(courierOverrides()) {
+    time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
+    time_.setNowUtc(test::kWorkflowNow);
+    now_ = [this] { return virtualNow(); };
+    const std::string baseUrl = server_->baseUrl();
+    service_ = std::make_shared<HttpCourierAppService>(
+        baseUrl, [] { return ready(std::optional<std::string>("standin-token")); },
+        std::make_shared<SoupHttpStreamClient>(
+            std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_)),
+        std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_));
+  }
+
+  ~CourierScreensTest() override { boardWatch_.reset(); }
+
+  UtcTime virtualNow() const {
+    return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
+  }
+
+  static OrderModel deliveryOrder(const std::string& id, const std::string& control,
+                                  const std::string& customer, const std::string& status,
+                                  std::chrono::minutes age) {
+    OrderModel order = test::deliveredOrder(id, control, 4590);
+    order.statusCurrent = status;
+    order.type = "delivery";
+    order.statusHistory =
+        std::vector<StatusHistory>{StatusHistoryFactory::create(status, test::kWorkflowNow - age)};
+    order.customer->name = customer;
+    order.createdAt = test::kWorkflowNow - age;
+    order.updatedAt = order.createdAt;
+    return order;
+  }
+
+  // Three delivery orders ready to go, here and on the server.
+  void seedOrders() {
+    orders_ = {deliveryOrder("o-a", "201", "Ana Souza", "ready", 40min),
+               deliveryOrder("o-b", "202", "Bruno Lima", "ready", 35min),
+               deliveryOrder("o-c", "203", "Carla Dias", "processing", 30min),
+               deliveryOrder("o-d", "204", "Diego Reis", "ready", 20min)};
+    boost::json::array rows;
+    for (std::size_t i = 0; i < 3; ++i) {
+      rows.push_back(orders_[i].toJson());
+    }
+    server_->setRows(ResourceType::orders, std::move(rows));
+    for (const OrderModel& order : orders_) {
+      registry_->orders.upsert(order);
+    }
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+    settle();
+  }
+
+  void setStatus(const std::string& id, const std::string& status) {
+    OrderModel order = *registry_->orders.getById(id);
+    order.statusCurrent = status;
+    order.updatedAt = virtualNow();
+    registry_->orders.upsert(order);
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+  }
+
+  std::string startShift(const std::string& courierId, const std::string& name,
+                         std::chrono::minutes ago) {
+    return couriers_->startShift(standin::CourierShiftStart{.storeId = test::kStore,
+                                                            .courierId = courierId,
+                                                            .courierName = name,
+                                                            .startedAt = virtualNow() - ago});
+  }
+
+  DashboardPage& openBoard(int width = 1280, int height = 800) {
+    boardWatch_.emplace(container_.listen(courierBoardProvider, [](const CourierBoardState&) {}));
+    page_ = Gtk::manage(new DashboardPage(container_));
+    host_->setPages(*page_);
+    showInWindow(*host_, width, height);
+    reloadBoard();
+    return *page_;
+  }
+
+  // What the service's pushes would bring: the board as the service has it.
+  void reloadBoard() {
+    const std::size_t before = boardRequests();
+    container_.read(courierBoardProvider.notifier()).scheduleLoad();
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+          return boardRequests() > before &&
+                 !container_.read(courierBoardProvider.notifier()).isLoading();
+        },
+        10s));
+    settle();
+  }
+
+  std::size_t boardRequests() const {
+    std::size_t count = 0;
+    for (const auto& request : couriers_->requests()) {
+      count += request.path == "/courier-board" ? 1 : 0;
+    }
+    return count;
+  }
+
+  const CourierBoardState& board() { return container_.read(courierBoardProvider); }
+
+  template <class W>
+  W* topmostAs() {
+    for (Gtk::Widget* w = host_->topmost(); w != nullptr;) {
+      if (auto* found = dynamic_cast<W*>(w)) {
+        return found;
+      }
+      auto* container = dynamic_cast<Gtk::Container*>(w);
+      const auto children = container ? container->get_children() : std::vector<Gtk::Widget*>{};
+      w = children.empty() ? nullptr : children.front();
+    }
+    return nullptr;
+  }
+
+  static Gtk::Button* buttonLabelled(Gtk::Widget& root, const std::string& label) {
+    Gtk::Button* found = nullptr;
+    visit(root, [&](Gtk::Widget& widget) {
+      auto* button = dynamic_cast<Gtk::Button*>(&widget);
+      if (found == nullptr && button != nullptr && button->get_mapped()) {
+        for (const std::string& text : texts(*button)) {
+          found = text == label ? button : found;
+        }
+      }
+    });
+    return found;
+  }
+
+  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const bool ok = test::pumpUntil(done, limit);
+    settle();
+    return ok;
+  }
+
+  std::vector<OrderModel> orders_;
+  std::optional<ProviderSubscription> boardWatch_;
+  DashboardPage* page_ = nullptr;
+};
+
+TEST_F(CourierScreensTest, SuggestReorderDispatchFollowFinishAndConfer) {
+  seedOrders();
+  const std::string pauloShift = startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  ASSERT_TRUE(board().enabled);
+
+  // The strip: both couriers at the store, and the route button.
+  CourierShiftStrip& strip = page.courierStrip();
+  ASSERT_TRUE(strip.get_visible());
+  const std::vector<std::string> line = strip.lineTexts();
+  for (const char* text : {"🛵 De turno", "Ana Lima", "Paulo Souza"}) {
+    EXPECT_TRUE(contains(line, text)) << text;
+  }
+  ASSERT_TRUE(strip.routeButton().get_visible());
+  EXPECT_TRUE(unresolvedIcons(page).empty());
+  screenshot("courier_strip");
+
+  // "Montar rota", one order picked on the board by hand.
+  strip.routeButton().button().clicked();
+  settle();
+  RouteSelectionBar& bar = page.routeBar();
+  ASSERT_TRUE(bar.get_visible());
+  EXPECT_FALSE(strip.routeButton().get_visible());
+  EXPECT_EQ(bar.count().get_text(), "0 pedidos");
+  EXPECT_FALSE(bar.dispatchButton().get_sensitive());
+  ASSERT_NE(page.kanban(), nullptr);
+  OrderCard* picked = page.kanban()->cardFor("o-d");
+  ASSERT_NE(picked, nullptr);
+  pointAt(*picked, 40, 20, true);
+  EXPECT_EQ(bar.count().get_text(), "1 pedido");
+  EXPECT_TRUE(bar.dispatchButton().get_sensitive());
+
+  // "Sugerir" replaces the pick with the service's first route.
+  bar.suggestButton().clicked();
+  ASSERT_TRUE(waitFor([&] { return bar.count().get_text() == "3 pedidos"; }));
+  const RouteSelectionState selection = container_.read(routeSelectionProvider);
+  EXPECT_EQ(selection.orderIds, (std::vector<std::string>{"o-a", "o-b", "o-c"}));
+  EXPECT_EQ(selection.suggestedCourierId, "c-1");
+  screenshot("courier_route_assembly");
+
+  // The dispatch sheet keeps the suggested order with its distance and the
+  // suggested courier; dragging a stop says the distance comes later.
+  bar.dispatchButton().clicked();
+  settle();
+  DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
+  EXPECT_EQ(sheet->distanceText(), "4,5 km em linha reta · ~15 min");
+  EXPECT_TRUE(contains(texts(*sheet->dispatchButton()), "Despachar com Paulo Souza"));
+  EXPECT_TRUE(sheet->dispatchButton()->get_sensitive());
+  const std::vector<std::string> shown = texts(*sheet);
+  for (const char* text : {"Montar rota", "#201 · Ana Souza", "sem localização", "Ana Lima"}) {
+    EXPECT_TRUE(contains(shown, text)) << text;
+  }
+  screenshot("courier_dispatch_sheet");
+  sheet->reorder(0, 2);
+  settle();
+  EXPECT_EQ(sheet->stopOrder(), (std::vector<std::string>{"o-b", "o-c", "o-a"}));
+  EXPECT_EQ(sheet->distanceText(), "Ordem alterada: km será calculado no despacho");
+  screenshot("courier_dispatch_sheet_reordered");
+  sheet->reorder(2, 0);
+  settle();
+  EXPECT_EQ(sheet->distanceText(), "4,5 km em linha reta · ~15 min");
+  sheet->reorder(0, 2);
+  settle();
+
+  sheet->dispatchButton()->clicked();
+  sheet->dispatchButton()->clicked();  // a second tap while it runs sends nothing
+  ASSERT_TRUE(waitFor([&] { return host_->openCount() == 0; }));
+  EXPECT_FALSE(container_.read(routeSelectionProvider).active);
+  std::size_t dispatches = 0;
+  for (const auto& request : couriers_->requests()) {
+    if (request.method == "POST" && request.path == "/courier-routes") {
+      ++dispatches;
+      EXPECT_EQ(boost::json::serialize(request.json->at("order_ids")), R"(["o-b","o-c","o-a"])");
+      EXPECT_EQ(request.json->at("courier_id"), "c-1");
+    }
+  }
+  EXPECT_EQ(dispatches, 1u);
+  ASSERT_EQ(couriers_->routeIds().size(), 1u);
+  const std::string routeId = couriers_->routeIds().front();
+
+  // The route comes back through the board; the orders are out for delivery.
+  for (const char* id : {"o-a", "o-b", "o-c"}) {
+    setStatus(id, "delivery");
+  }
+  couriers_->setPosition(
+      routeId,
+      boost::json::object{{"at", "2024-03-05T18:32:00Z"}, {"lat", -23.55}, {"lng", -46.63}});
+  reloadBoard();
+  ASSERT_NE(page.kanban(), nullptr);
+  CourierRouteCard* card = page.kanban()->routeCardFor(routeId);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->stopTexts(),
+            (std::vector<std::string>{"#202 a caminho", "#203 a caminho", "#201 a caminho"}));
+  EXPECT_TRUE(contains(texts(*card), "Rota · Paulo Souza · 0 de 3 entregues"));
+  card->toggle();
+  EXPECT_EQ(card->positionText(), "Buscando posição…");
+  ASSERT_TRUE(waitFor([&] { return card->positionText() == "Posição às 15:32"; }));
+  EXPECT_NE(card->button("Ver no mapa"), nullptr);
+  EXPECT_NE(card->button("Cancelar rota"), nullptr);
+  EXPECT_EQ(card->button("Adicionar pedido"), nullptr) << "the courier has left";
+  screenshot("courier_route_card");
+
+  // The position is asked again every minute while the card is open.
+  couriers_->setPosition(
+      routeId,
+      boost::json::object{{"at", "2024-03-05T18:33:10Z"}, {"lat", -23.56}, {"lng", -46.64}});
+  time_.advance(CourierRouteCard::kPositionPoll);
+  ASSERT_TRUE(waitFor([&] { return card->positionText() == "Posição às 15:33"; }));
+  ASSERT_NE(card->button("Ver no mapa"), nullptr);
+  card->button("Ver no mapa")->clicked();
+  settle();
+  EXPECT_EQ(openedLinks_.size(), 1u);
+
+  // Every stop delivered, one of them 31 minutes ago: the route is done and
+  // the orders wait to be finished, one of them late.
+  couriers_->resolveStop(routeId, "o-b", "delivered", virtualNow() - 31min);
+  couriers_->resolveStop(routeId, "o-c", "delivered", virtualNow() - 5min);
+  couriers_->resolveStop(routeId, "o-a", "delivered", virtualNow());
+  reloadBoard();
+  card = page.kanban()->routeCardFor(routeId);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(contains(texts(*card), "Rota · Paulo Souza · 3 de 3 entregues"));
+  EXPECT_TRUE(card->overdueBorder());
+  EXPECT_EQ(card->stopTexts().front().find("#202 Entregue"), 0u);
+  EXPECT_NE(card->stopTexts().front().find(" · falta finalizar"), std::string::npos);
+  EXPECT_EQ(card->stopTexts().at(1).find(" · falta finalizar"), std::string::npos);
+  ASSERT_NE(card->button("Finalizar entregues"), nullptr);
+  EXPECT_EQ(card->button("Cancelar rota"), nullptr) << "the route has ended";
+  screenshot("courier_route_card_delivered");
+
+  card->button("Finalizar entregues")->clicked();
+  ASSERT_TRUE(waitFor([&] {
+    for (const char* id : {"o-a", "o-b", "o-c"}) {
+      if (registry_->orders.getById(id)->statusCurrent != "finished") {
+        return false;
+      }
+    }
+    return true;
+  }));
+  EXPECT_EQ(page.kanban()->routeCardFor(routeId), nullptr) << "finished orders leave the route";
+
+  // The conference of Paulo's shift, from his chip.
+  Gtk::Button* chip = nullptr;
+  for (Gtk::Button* button : strip.lineButtons()) {
+    if (button->get_name() == "courier-chip-" + pauloShift) {
+      chip = button;
+    }
+  }
+  ASSERT_NE(chip, nullptr);
+  chip->clicked();
+  settle();
+  CourierConferenceSheet* conference = topmostAs<CourierConferenceSheet>();
+  ASSERT_NE(conference, nullptr);
+  ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
+  const std::vector<std::string> figures = texts(*conference);
+  for (const char* text :
+       {"Conferência do motoboy", "Paulo Souza · de turno desde 14:00", "Dinheiro a receber",
+        "Maquininha a conferir", "Tempo em rota", "Entregas: 3"}) {
+    EXPECT_TRUE(contains(figures, text)) << text;
+  }
+  screenshot("courier_conference");
+}
+
+TEST_F(CourierScreensTest, TheNarrowStripFollowsTheBoard) {
+  seedOrders();
+  boardWatch_.emplace(container_.listen(courierBoardProvider, [](const CourierBoardState&) {}));
+  auto* strip = Gtk::manage(new CourierShiftStrip(container_));
+  strip->set_valign(Gtk::ALIGN_START);
+  host_->setPages(*strip);
+  showInWindow(*host_, 500, 300);
+  reloadBoard();
+  EXPECT_FALSE(strip->get_visible()) << "nobody on shift";
+
+  const std::string shift = startShift("c-1", "Paulo Souza", 60min);
+  reloadBoard();
+  ASSERT_TRUE(strip->get_visible());
+  EXPECT_TRUE(contains(strip->lineTexts(), "🛵 Paulo Souza (na loja)"))
+      << ::testing::PrintToString(strip->lineTexts());
+  EXPECT_TRUE(strip->routeButton().get_visible());
+
+  couriers_->endShift(shift, virtualNow() - 5min);
+  reloadBoard();
+  ASSERT_TRUE(strip->get_visible());
+  EXPECT_TRUE(contains(strip->lineTexts(), "🛵 Ninguém de turno · 1 encerrado hoje"))
+      << ::testing::PrintToString(strip->lineTexts());
+  EXPECT_FALSE(strip->routeButton().get_visible());
+  screenshot("courier_strip_narrow");
+
+  // Not realtime: the strip takes no space.
+  connection_.set(ConnectionStatus{
+      .state = SyncConnectionState::connecting, .error = std::nullopt, .attempt = 1});
+  settle();
+  EXPECT_FALSE(strip->get_visible());
+}
+
+TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 60min);
+  DashboardPage& page = openBoard();
+  // A route the courier has not left with yet.
+  const CourierRoute route =
+      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), 10s, &time_);
+  ASSERT_TRUE(route.departedAt.has_value());
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  reloadBoard();
+  CourierRouteCard* card = page.kanban()->routeCardFor(route.id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->button("Remover da rota"), nullptr) << "departed: no removal";
+
+  // Removing a stop asks first; "Voltar" changes nothing.
+  CourierRoute waiting = route;
+  waiting.departedAt.reset();
+  routeEvents_.emit(waiting);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->button("Remover da rota") != nullptr;
+  }));
+  ASSERT_NE(card->button("Remover da rota"), nullptr);
+  card->button("Remover da rota")->clicked();
+  settle();
+  ASSERT_EQ(host_->openCount(), 1u);
+  EXPECT_TRUE(
+      contains(texts(*host_->topmost()), "Remover o #201 da rota? Ele volta para Prontos."));
+  screenshot("courier_route_remove_question");
+  Gtk::Button* back = buttonLabelled(*host_->topmost(), "Voltar");
+  ASSERT_NE(back, nullptr);
+  back->clicked();
+  ASSERT_TRUE(waitFor([&] { return host_->openCount() == 0; }));
+
+  // Adding orders: the candidates are the other delivery orders, oldest
+  // first; the service refuses with too many stops.
+  couriers_->script("POST", "/courier-routes/" + route.id + "/stops",
+                    standin::CourierScript::json(
+                        409, boost::json::object{{"code", "too_many_stops"}, {"message", ""}}));
+  ASSERT_NE(card->button("Adicionar pedido"), nullptr);
+  card->button("Adicionar pedido")->clicked();
+  settle();
+  auto* dialog = topmostAs<AddRouteOrdersDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->addButton().get_sensitive());
+  const std::vector<std::string> candidates = texts(*dialog);
+  EXPECT_TRUE(contains(candidates, "#203 · Carla Dias"));
+  EXPECT_TRUE(contains(candidates, "#204 · Diego Reis"));
+  screenshot("courier_add_route_orders");
+  for (const char* id : {"add-route-order-o-d", "add-route-order-o-c"}) {
+    auto* check = dynamic_cast<Gtk::CheckButton*>(findByName(*dialog, id));
+    ASSERT_NE(check, nullptr) << id;
+    check->set_active(true);
+  }
+  EXPECT_EQ(dialog->selected(), (std::vector<std::string>{"o-d", "o-c"}));
+  dialog->addButton().clicked();
+  ASSERT_TRUE(
+      waitFor([&] { return contains(toastTexts(), "A rota já tem o máximo de paradas."); }));
+  EXPECT_EQ(boost::json::serialize(couriers_->requests().back().json->at("order_ids")),
+            R"(["o-d","o-c"])");
+  EXPECT_FALSE(card->busy());
+}
+
+}  // namespace
+}  // namespace courier_screens_test
+}  // namespace pdv

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "pdv/editor/order_tab_step.h"
+#include "pdv/pages/order_editor/checkout/checkout_layouts.h"
+#include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
+#include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
+#include "pdv/pages/order_editor/checkout/order_summary_section.h"
+#include "pdv/pages/order_editor/checkout/payment_pieces.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/order_tab_editor.h"
+#include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/keyboard.h"
+#include "ui/widgets/split_action_button.h"
+
+namespace pdv {
+namespace checkout_test {
+namespace {
+
+PaymentModel storeMethod(const std::string& id, const std::string& name, const std::string& kind,
+                         std::optional<PaymentFee> fee = std::nullopt) {
+  PaymentModel m;
+  m.id = id;
+  m.tenantId = test::kTenant;
+  m.name = name;
+  m.kind = kind;
+  m.isActive = true;
+  m.storeIds = {test::kStore};
+  PaymentAvailability a;
+  a.id = "av-" + id;
+  a.storeId = test::kStore;
+  a.isActive = true;
+  a.salesChannels = {"pdv"};
+  a.fee = fee;
+  m.availabilities = {a};
+  return m;
+}
+
+OrderItem checkoutLine(const std::string& id, std::int64_t cents, std::int64_t quantity) {
+  OrderItem line;
+  line.id = "line-" + id;
+  line.product.id = id;
+  line.product.name = "Produto " + id;
+  line.product.categoryId = "cat-lanches";
+  line.product.priceCents = cents;
+  line.product.un = "UN";
+  line.quantity = quantity;
+  line.subTotalCents = cents * quantity;
+  line.totalPriceCents = line.subTotalCents;
+  return line;
+}
+
+class CheckoutTest : public test::EditorFixture {
+ protected:
+  void seedMethods() {
+    registry_->payments.upsert(storeMethod("cash", "Dinheiro", "money"));
+    registry_->payments.upsert(
+        storeMethod("credit", "Crédito", "credit_card", PaymentFee{std::nullopt, 250}));
+    registry_->payments.upsert(storeMethod("pix", "Pix", "pix"));
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::payments);
+    settle();
+  }
+
+  // A new counter order of `cents` at the checkout step.
+  CheckoutScreen& newOrderAtCheckout(std::int64_t cents, int width = 1280) {
+    seedCatalog();
+    seedMethods();
+    open("/orders/new/tab-c", {}, width, 800);
+    draft("tab-c").addCustomizedItem(checkoutLine("burger", cents, 1));
+    container_.read(orderTabStepProvider("tab-c").notifier()).set(OrderTabStep::checkout);
+    settle();
+    CheckoutScreen* checkout = editor_->activeEditor()->checkoutScreen();
+    EXPECT_NE(checkout, nullptr);
+    return *checkout;
+  }
+
+  static Gtk::Button* chipNamed(CheckoutPaymentSection& section, const std::string& name) {
+    PaymentMethodChips* chips = section.card().chips();
+    const std::vector<std::string> labels = chips->chipLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i] == name) {
+        return chips->chipButtons().at(i);
+      }
+    }
+    ADD_FAILURE() << "no chip " << name;
+    return chips->othersButton();
+  }
+
+  void typeAmount(InlinePaymentCard& card, const std::string& digits) {
+    test::giveKeyboardFocus(*window_);
+    card.amountField().entry().grab_focus();
+    card.amountField().entry().select_region(0, -1);
+    test::typeText(*window_, digits);
+    settle();
+  }
+};
+
+TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
+  CheckoutScreen& checkout = newOrderAtCheckout(10000);
+  ASSERT_TRUE(checkout.wide());
+  PaymentPanel& panel = checkout.desktop()->paymentPanel();
+  CheckoutPaymentSection& section = panel.payments();
+  EXPECT_EQ(section.badge().text(), "Sem pagamento");
+  PaymentMethodChips* chips = section.card().chips();
+  ASSERT_NE(chips, nullptr);
+  EXPECT_EQ(chips->chipLabels(), (std::vector<std::string>{"Crédito", "Dinheiro", "Pix"}));
+  EXPECT_EQ(chips->chipBadges(0).first, "+2,5%");
+  EXPECT_EQ(panel.submit().control().main.label, "Criar");
+
+  // Cash takes everything; the operator keeps half and is handed 70,00.
+  chipNamed(section, "Dinheiro")->clicked();
+  settle();
+  InlinePaymentCard* cash = section.card().inlineCard(0);
+  ASSERT_NE(cash, nullptr);
+  EXPECT_EQ(cash->amountField().text(), "100,00");
+  EXPECT_TRUE(cash->amountField().entry().has_focus()) << "a new payment takes the focus";
+  EXPECT_EQ(section.badge().text(), "Pagamento completo");
+  EXPECT_FALSE(chipNamed(section, "Pix")->get_sensitive()) << "paid: nothing more to add";
+
+  section.card().inlineCard(0)->removeButton().clicked();
+  settle();
+  EXPECT_EQ(section.card().rowCount(), 0u);
+  chipNamed(section, "Dinheiro")->clicked();
+  settle();
+  cash = section.card().inlineCard(0);
+  ASSERT_NE(cash, nullptr);
+  typeAmount(*cash, "5000");
+  EXPECT_EQ(draft("tab-c").state().payments->at(0).amountRequestCents, 5000);
+  EXPECT_EQ(section.badge().text(), "Restante: R$\u00A050,00");
+
+  chipNamed(section, "Crédito")->clicked();
+  settle();
+  InlinePaymentCard* card = section.card().inlineCard(1);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->amountField().text(), "50,00");
+  EXPECT_EQ(card->footer().side, "Taxa: +R$\u00A01,25");
+  EXPECT_EQ(card->limitCents(), 5000);
+
+  // Typing more cash than it applies gives change; the card stays at 50,00.
+  cash = section.card().inlineCard(0);
+  typeAmount(*cash, "12000");
+  const std::vector<OrderPayment>& payments = *draft("tab-c").state().payments;
+  EXPECT_EQ(payments.at(0).amountRequestCents, 5000);
+  EXPECT_EQ(payments.at(0).amountPaidCents, 12000);
+  EXPECT_EQ(cash->footer().side, "Troco: R$\u00A070,00");
+  EXPECT_EQ(section.badge().text(), "Pago com troco");
+
+  // A card can never pass what is open.
+  typeAmount(*section.card().inlineCard(1), "9000");
+  EXPECT_EQ(section.card().inlineCard(1)->amountField().text(), "50,00");
+
+  const auto rows = panel.summary().rowTexts();
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"Subtotal", "R$\u00A0100,00"},
+      {"Taxa de pagamento", "R$\u00A01,25"},
+      {"Total", "R$\u00A0101,25"},
+      {"Pago", "R$\u00A0101,25"},
+      {"Troco", "R$\u00A070,00"}};
+  EXPECT_EQ(rows, expected);
+  screenshot("checkout_wide_paid");
+}
+
+TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {
+  CheckoutScreen& checkout = newOrderAtCheckout(10000);
+  PaymentPanel& panel = checkout.desktop()->paymentPanel();
+  chipNamed(panel.payments(), "Pix")->clicked();
+  settle();
+  InlinePaymentCard* pix = panel.payments().card().inlineCard(0);
+  ASSERT_NE(pix, nullptr);
+  typeAmount(*pix, "30");
+  const std::size_t before = panel.summary().rowRedraws();
+  typeAmount(*pix, "40");
+  // "Pago" and "Restante" change; subtotal and total do not.
+  EXPECT_EQ(panel.summary().rowRedraws() - before, 2u);
+}
+
+TEST_F(CheckoutTest, TheNarrowLayoutScrollsOneColumnAndSwapsAtNineHundred) {
+  CheckoutScreen& checkout = newOrderAtCheckout(4590, 860);
+  test::pumpUntil([&] { return checkout.mobile() != nullptr; }, std::chrono::seconds(5));
+  ASSERT_TRUE(checkout.mobile() != nullptr) << "an 860 px window is narrow";
+  MobileCheckout& mobile = *checkout.mobile();
+  EXPECT_EQ(mobile.cartCard().countText(), "1 item");
+  ASSERT_NE(mobile.addItemsButton(), nullptr);
+  EXPECT_EQ(mobile.infoBar(), nullptr) << "a new draft has no info bar";
+  chipNamed(mobile.payments(), "Dinheiro")->clicked();
+  settle();
+  EXPECT_EQ(mobile.payments().badge().text(), "Pagamento completo");
+  EXPECT_EQ(mobile.submit().control().main.label, "Criar");
+  screenshot("checkout_narrow");
+
+  window_->resize(1280, 800);
+  test::pumpUntil([&] { return checkout.wide(); }, std::chrono::seconds(5));
+  EXPECT_TRUE(checkout.wide());
+}
+
+TEST_F(CheckoutTest, AFinishedOrderShowsItsPaymentsReadOnlyWithoutChipsOrButton) {
+  seedCatalog();
+  seedMethods();
+  OrderModel stored;
+  stored.id = "ord-9";
+  stored.tenantId = test::kTenant;
+  stored.storeId = test::kStore;
+  stored.control = "9";
+  stored.type = "balcony";
+  stored.saleschannel = "pdv";
+  stored.statusCurrent = "finished";
+  stored.items = {checkoutLine("burger", 4250, 1)};
+  stored.subTotalCents = 4250;
+  stored.totalPriceCents = 4250;
+  OrderPayment cash;
+  cash.paymentId = "cash";
+  cash.paymentKind = "money";
+  cash.amountRequestCents = 4250;
+  cash.amountPaidCents = 5000;
+  stored.payments = std::vector<OrderPayment>{cash};
+  stored.createdAt = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+  stored.updatedAt = stored.createdAt;
+  registry_->orders.upsert(stored);
+  open("/orders/ord-9", {}, 1280, 800);
+  CheckoutScreen* checkout = editor_->activeEditor()->checkoutScreen();
+  ASSERT_NE(checkout, nullptr);
+  PaymentPanel& panel = checkout->desktop()->paymentPanel();
+  EXPECT_EQ(panel.payments().card().chips(), nullptr);
+  const auto items = panel.payments().card().readOnlyItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->labelText(), "Dinheiro");
+  EXPECT_TRUE(contains(texts(*items[0]), "Recebido: R$\u00A050,00 \u00B7 Troco: R$\u00A07,50"));
+  EXPECT_EQ(panel.submit().control().layout, SubmitLayout::nothing);
+  EXPECT_FALSE(panel.submit().get_visible());
+}
+
+}  // namespace
+}  // namespace checkout_test
+}  // namespace pdv
