@@ -117,7 +117,8 @@ TEST_F(PrintClientStatusBannerTest, EveryVisitChecksAgain) {
   const int before = checks();
   // Something else keeps the update check alive, so only the new visit
   // asks again.
-  auto keep = container_.listen(printClientUpdateProvider, [](const auto&) {});
+  auto keep = container_.listen(printClientUpdateProvider,
+                                [](const AsyncValue<std::optional<CheckUpdateResult>>&) {});
   banner_.reset();
   client_.scenario({});
   show();
