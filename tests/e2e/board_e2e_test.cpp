@@ -60,27 +60,6 @@ void screenGrab(RunningApp& app, const std::string& name) {
   app.settle();
 }
 
-// The status the server last confirmed for an order, as the queue's synced
-// items tell it (empty while none).
-std::string syncedStatus(RunningApp& app, const std::string& orderId) {
-  Task<std::vector<SyncQueueItem>> synced =
-      app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
-    return {};
-  }
-  // Latest synced first.
-  for (const SyncQueueItem& item : synced.get()) {
-    if (item.resource != "orders") {
-      continue;
-    }
-    const boost::json::object record = boost::json::parse(item.data).as_object();
-    if (record.contains("id") && record.at("id") == orderId.c_str()) {
-      return std::string(record.at("status_current").as_string());
-    }
-  }
-  return {};
-}
-
 bool showsText(RunningApp& app, const std::string& text) {
   for (const std::string& shown : app.shownTexts()) {
     if (shown == text) {
@@ -140,7 +119,7 @@ void workTheBoardOfTheDemoDay() {
     const auto stored = app.container().read(orderRepositoryProvider)->getById(cooking);
     return stored && stored->statusCurrent == "ready";
   })) << "the drop moves the order";
-  ASSERT_TRUE(app.waitUntil([&] { return syncedStatus(app, cooking) == "ready"; }))
+  ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, cooking) == "ready"; }))
       << "the change reaches the server";
   app.settleFor(400ms);
   ASSERT_NE(page->kanban(), nullptr);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/providers/repository_providers.h"
+#include "core/sync/sync_queue_service.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
 #include "pdv/app/run_pdv_app.h"
@@ -271,6 +273,25 @@ std::filesystem::path RunningApp::screenshot(const std::string& name) {
 
 void RunningApp::requestClose() {
   channels_->emit("window_manager", "close");
+}
+
+std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
+  Task<std::vector<SyncQueueItem>> synced =
+      app.container().read(syncQueueServiceProvider)->getSyncedItems();
+  if (!app.waitUntil([&] { return synced.isReady(); }, std::chrono::seconds(10))) {
+    return {};
+  }
+  // Latest synced first.
+  for (const SyncQueueItem& item : synced.get()) {
+    if (item.resource != "orders") {
+      continue;
+    }
+    const boost::json::object record = boost::json::parse(item.data).as_object();
+    if (record.contains("id") && record.at("id") == orderId.c_str()) {
+      return std::string(record.at("status_current").as_string());
+    }
+  }
+  return {};
 }
 
 }  // namespace pdv::test

@@ -102,4 +102,8 @@ class RunningApp {
 // parent test sees how far a child got even when it ends abruptly.
 void step(const std::string& text);
 
+// The status the server last confirmed for an order, as the queue's synced
+// items tell it (empty while none).
+std::string syncedOrderStatus(RunningApp& app, const std::string& orderId);
+
 }  // namespace pdv::test

@@ -14,12 +14,12 @@ TEST(PdvProbeCheckout, PaymentsSummaryAndButton) {
   const std::string cash =
       R"({"payment_id":"cash","type":"money","amount_request_cents":4250,"amount_paid_cents":5000})";
   const std::string cardMethod =
-      R"({"id":"credit","tenant_id":"t","name":"Crédito","type":"credit_card","is_active":true,)"
+      R"({"id":"credit","tenant_id":"t","name":"Crédito","kind":"credit_card","is_active":true,)"
       R"("availabilities":[{"id":"a","store_id":"s1","sales_channels":["pdv"],"is_active":true,)"
       R"("online":false,"fee":{"amount_cents":150,"percent_bps":250}}],)"
       R"("created_at":"2024-01-01T00:00:00Z","updated_at":"2024-01-01T00:00:00Z"})";
   const std::string newCounter =
-      R"({"id":"","type":"balcony","saleschannel":"pdv","status_current":"draft","items":[],)"
+      R"({"id":"","tenant_id":"t","store_id":"s1","type":"balcony","saleschannel":"pdv","status_current":"draft","items":[],)"
       R"("sub_total_cents":0,"total_price_cents":0,)"
       R"("created_at":"2024-01-01T00:00:00Z","updated_at":"2024-01-01T00:00:00Z"})";
   struct Case {

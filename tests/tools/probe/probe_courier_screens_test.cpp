@@ -43,7 +43,7 @@ TEST(PdvProbeCourierScreens, StripAssemblyDispatchCardAndConferenceTexts) {
        "\"3 de turno · 1 na loja · 1 em rota · 1 ocupado\"\n"},
       {{"call", "courierShiftLabel", shift("Ana", "on_route"), route},
        "\"Ana (em rota, 2 de 2 entregues)\"\n"},
-      {{"call", "routeHintText", "Ana Maria", R"(["12","13"])", "90"},
+      {{"call", "routeHintText", R"("Ana Maria")", R"(["12","13"])", "90"},
        "\"Sugestão: Ana leva #12, #13 (sai em ~2 min)\"\n"},
       {{"call", "skippedText",
         R"([{"order_id":"o-1","reason":"no_location"},{"order_id":"o-9","reason":"stale"}])",
