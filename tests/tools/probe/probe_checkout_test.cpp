@@ -15,7 +15,9 @@ TEST(PdvProbeCheckout, PaymentsSummaryAndButton) {
       R"({"payment_id":"cash","type":"money","amount_request_cents":4250,"amount_paid_cents":5000})";
   const std::string cardMethod =
       R"({"id":"credit","tenant_id":"t","name":"Crédito","kind":"credit_card","is_active":true,)"
-      R"("availabilities":[{"id":"a","store_id":"s1","sales_channels":["pdv"],"is_active":true,)"
+      R"("store_ids":["s1"],"availability_ids":["a"],)"
+      R"("availabilities":[{"id":"a","store_id":"s1","sales_channels":["pdv"],"methods":[],)"
+      R"("is_active":true,)"
       R"("online":false,"fee":{"amount_cents":150,"percent_bps":250}}],)"
       R"("created_at":"2024-01-01T00:00:00Z","updated_at":"2024-01-01T00:00:00Z"})";
   const std::string newCounter =
