@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "core/constants/enums.h"
 #include "core/models/catalog/payment_model.h"
 #include "core/utils/order_totals.h"
 #include "pdv/editor/checkout_payment_rules.h"
@@ -43,7 +44,7 @@ pdv::PaymentModel creditMethod() {
   pdv::PaymentModel m;
   m.id = "credit";
   m.name = "Crédito";
-  m.kind = "credit_card";
+  m.kind = std::string(pdv::PaymentType(pdv::PaymentType::creditCard).wire());
   m.isActive = true;
   pdv::PaymentAvailability a;
   a.id = "av-credit";
@@ -55,10 +56,10 @@ pdv::PaymentModel creditMethod() {
   return m;
 }
 
-pdv::OrderPayment benchPayment(const std::string& kind, std::int64_t cents) {
+pdv::OrderPayment benchPayment(pdv::PaymentType type, std::int64_t cents) {
   pdv::OrderPayment p;
-  p.paymentId = kind;
-  p.paymentKind = kind;
+  p.paymentId = std::string(type.wire());
+  p.paymentKind = std::string(type.wire());
   p.amountRequestCents = cents;
   p.amountPaidCents = cents;
   return p;
@@ -78,8 +79,9 @@ struct CheckoutBenchDraft {
       draft.addCustomizedItem(checkoutBenchLine(i));
     }
     const std::int64_t total = draft.state().totalPriceCents;
-    draft.setPayments({benchPayment("money", total / 3), benchPayment("credit_card", total / 3),
-                       benchPayment("pix", total - 2 * (total / 3))});
+    draft.setPayments({benchPayment(pdv::PaymentType::money, total / 3),
+                       benchPayment(pdv::PaymentType::creditCard, total / 3),
+                       benchPayment(pdv::PaymentType::pix, total - 2 * (total / 3))});
   }
 };
 

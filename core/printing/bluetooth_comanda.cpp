@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/models/json/json_integer.h"
 #include "core/printing/printer_model_profile.h"
 
 namespace pdv {
@@ -18,16 +19,7 @@ BluetoothComanda BluetoothComanda::fromJson(const boost::json::object& json) {
   };
   const auto integer = [&json](const char* key) -> std::optional<std::int64_t> {
     const boost::json::value* value = json.if_contains(key);
-    if (value == nullptr) {
-      return std::nullopt;
-    }
-    if (value->is_int64()) {
-      return value->get_int64();
-    }
-    if (value->is_uint64() && value->get_uint64() <= INT64_MAX) {
-      return static_cast<std::int64_t>(value->get_uint64());
-    }
-    return std::nullopt;
+    return value != nullptr ? jsonInt64(*value) : std::nullopt;
   };
   out.model = text("model");
   out.charset = text("charset");

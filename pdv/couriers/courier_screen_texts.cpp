@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/constants/enums.h"
 #include "core/utils/currency_utils.h"
 #include "pdv/couriers/courier_app_exception.h"
 #include "pdv/display/date_time_display.h"
@@ -387,19 +388,18 @@ std::string addRouteOrderLabel(const OrderModel& order) {
 // ---- Shift conference ----
 
 std::string conferenceCardLabel(const std::string& kind) {
-  if (kind == "credit_card") {
-    return "Crédito";
+  switch (PaymentType::fromString(kind)) {
+    case PaymentType::creditCard:
+      return "Crédito";
+    case PaymentType::debitCard:
+      return "Débito";
+    case PaymentType::mealVoucher:
+      return "Vale-refeição";
+    case PaymentType::foodVoucher:
+      return "Vale-alimentação";
+    default:
+      return kind;
   }
-  if (kind == "debit_card") {
-    return "Débito";
-  }
-  if (kind == "meal_voucher") {
-    return "Vale-refeição";
-  }
-  if (kind == "food_voucher") {
-    return "Vale-alimentação";
-  }
-  return kind;
 }
 
 std::string conferenceCollectLabel(const ShiftSummaryItem& item) {

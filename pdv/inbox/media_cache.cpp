@@ -14,6 +14,7 @@
 #include "base/crypto/digest.h"
 #include "base/error_text.h"
 #include "core/logging/logger.h"
+#include "core/models/json/json_integer.h"
 #include "core/providers/time_providers.h"
 #include "core/store/atomic_file.h"
 #include "pdv/inbox/inbox_clock.h"
@@ -105,16 +106,7 @@ std::int64_t mediaEpochMillis(UtcTime time) {
 }
 
 std::optional<std::int64_t> mediaJsonInteger(const boost::json::value* value) {
-  if (value == nullptr) {
-    return std::nullopt;
-  }
-  if (value->is_int64()) {
-    return value->get_int64();
-  }
-  if (value->is_uint64() && value->get_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
-    return static_cast<std::int64_t>(value->get_uint64());
-  }
-  return std::nullopt;
+  return value != nullptr ? jsonInt64(*value) : std::nullopt;
 }
 
 std::optional<MediaCacheEntry> mediaEntryFromJson(const boost::json::value& value) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/providers/repository_providers.h"
+#include "core/sync/resource_type.h"
 #include "core/sync/sync_queue_service.h"
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
@@ -283,7 +284,7 @@ std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
   }
   // Latest synced first.
   for (const SyncQueueItem& item : synced.get()) {
-    if (item.resource != "orders") {
+    if (ResourceType::fromJsonKey(item.resource) != ResourceType::orders) {
       continue;
     }
     const boost::json::object record = boost::json::parse(item.data).as_object();

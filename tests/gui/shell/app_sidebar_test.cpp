@@ -8,8 +8,8 @@
 #include "pdv/shell/home_shell.h"
 #include "pdv/shell/status_dot.h"
 #include "tests/gui/shell/chrome_fixture.h"
-#include "pdv/couriers/courier_events.h"
 #include "tests/gui/shell/chrome_samples.h"
+#include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
@@ -123,22 +123,13 @@ GateState openGate() {
   return open;
 }
 
-template <class T>
-CourierEventFeed<T> noHomeCourierEvents() {
-  return [](std::function<void(const T&)>) { return Subscription(); };
-}
-
 class HomeChromeTest : public test::ChromeFixture {
  protected:
   // The board shows the courier strip: no courier service pushes here.
   HomeChromeTest()
-      : ChromeFixture(
-            {overrideWithValue(gateStateProvider, openGate()),
-             overrideWithValue(syncCelebrationFinishedProvider, true),
-             overrideWithValue(courierShiftEventsProvider, noHomeCourierEvents<CourierShiftView>()),
-             overrideWithValue(courierRouteEventsProvider, noHomeCourierEvents<CourierRoute>()),
-             overrideWithValue(courierPairingEventsProvider,
-                               noHomeCourierEvents<CourierPairing>())}) {}
+      : ChromeFixture(appended({overrideWithValue(gateStateProvider, openGate()),
+                                overrideWithValue(syncCelebrationFinishedProvider, true)},
+                               test::silentCourierFeedOverrides())) {}
 
   // Shows `app` at `location`; its rail, or none without the signed-in frame.
   AppSidebar* openAt(PdvApp& app, const std::string& location) {

@@ -10,10 +10,10 @@
 #include "core/models/order/status_history_factory.h"
 #include "pdv/board/orders_filters.h"
 #include "pdv/couriers/courier_board.h"
-#include "pdv/couriers/courier_events.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tests/support/xtest_pointer.h"
@@ -23,11 +23,6 @@ namespace dashboard_page_test {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class T>
-CourierEventFeed<T> noCourierEvents() {
-  return [](std::function<void(const T&)>) { return Subscription(); };
-}
 
 // The ports the board's actions report through, built before the fixture.
 struct BoardPorts {
@@ -41,11 +36,9 @@ struct BoardPorts {
     // No courier service here: no routes on the board, no courier pushes
     // and no connection.
     list.push_back(overrideWithValue(courierRoutesOnBoardProvider, CourierRoutesById{}));
-    list.push_back(
-        overrideWithValue(courierShiftEventsProvider, noCourierEvents<CourierShiftView>()));
-    list.push_back(overrideWithValue(courierRouteEventsProvider, noCourierEvents<CourierRoute>()));
-    list.push_back(
-        overrideWithValue(courierPairingEventsProvider, noCourierEvents<CourierPairing>()));
+    for (Override& silent : test::silentCourierFeedOverrides()) {
+      list.push_back(std::move(silent));
+    }
     list.push_back(overrideWith(connectionStateStreamProvider, [](Ref&) {
       return StreamSource<ConnectionStatus>(std::make_shared<Signal<ConnectionStatus>>());
     }));

@@ -118,12 +118,16 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
     return model;
   }
 
+  // Each booking a millisecond after the last, as real bookings are, so
+  // "newest first" has one answer.
+  void nextBooking() { clock_->setNowUtc(clock_->nowUtc() + std::chrono::milliseconds(1)); }
+
   // A finished order paid with `kind`, booked into `cashierId` as the order
   // workflow books it.
   OrderModel sell(const std::optional<std::string>& cashierId, const std::string& id,
                   std::int64_t total, std::int64_t paid, const char* kind,
                   const char* status = "finished") {
-    clock_->setNowUtc(clock_->nowUtc() + std::chrono::milliseconds(1));
+    nextBooking();
     OrderModel order =
         OrderModel::fromJson(parseJson(readFixture("order/model/minimal.json")).as_object());
     order.id = id;
@@ -144,9 +148,7 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
   // A cash movement of `register_`, written through the repository.
   void book(const CashierModel& register_, const char* operation, const char* kind,
             std::int64_t cents) {
-    // Each movement a millisecond after the last, as real bookings are, so
-    // "newest first" has one answer.
-    clock_->setNowUtc(clock_->nowUtc() + std::chrono::milliseconds(1));
+    nextBooking();
     CashierMovementModel movement = cashMovementOf(register_, CashierMovementType::fromString(kind),
                                                    CashierMovementOperation::fromString(operation),
                                                    "", cents, "u1", "Ana Souza", now());
