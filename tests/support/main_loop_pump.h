@@ -24,6 +24,15 @@ bool pumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(30),
                VirtualTime* virtualTime = nullptr);
 
+// Like pumpUntil with virtual time, but virtual time moves only after the
+// loop stayed quiet for `quiet`: for tests whose answers come over a real
+// socket, where a loopback round trip on a loaded, sanitized machine can take
+// longer than pumpUntil's 2 ms and a time limit must never pass while an
+// answer is merely on its way.
+bool pumpUntilQuiet(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                    VirtualTime& virtualTime,
+                    std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
+
 class TaskTimeout : public std::runtime_error {
  public:
   TaskTimeout() : std::runtime_error("task did not finish in time") {}

@@ -83,47 +83,9 @@ class SyncHarness : public ::testing::Test {
     return std::move(task).get();
   }
 
-  // Like pumpUntil with virtual time, but virtual time moves only after the
-  // loop stayed quiet for a while: a loopback round trip on a loaded,
-  // sanitized machine can take longer than pumpUntil's 2 ms, and a time
-  // limit must never pass while an answer is merely on its way.
+  // Virtual time moves only once the loop stayed quiet (see pumpUntilQuiet).
   bool pumpFor(const std::function<bool()>& done) {
-    using Steady = std::chrono::steady_clock;
-    const auto deadline = Steady::now() + std::chrono::seconds(20);
-    GMainContext* ctx = g_main_context_default();
-    auto quietSince = Steady::now();
-    while (!done()) {
-      if (Steady::now() >= deadline) {
-        return false;
-      }
-      if (g_main_context_iteration(ctx, FALSE)) {
-        quietSince = Steady::now();
-        continue;
-      }
-      if (time_.timeUntilNextTimer() && Steady::now() - quietSince >= kQuietBeforeVirtualStep) {
-        time_.advanceToNextTimer();
-        quietSince = Steady::now();
-        continue;
-      }
-      // Block for work, at most 2 ms; real work counts as activity.
-      bool wokenByTimeout = false;
-      GSource* timeout = g_timeout_source_new(2);
-      g_source_set_callback(
-          timeout,
-          [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-          },
-          &wokenByTimeout, nullptr);
-      g_source_attach(timeout, ctx);
-      const bool dispatched = g_main_context_iteration(ctx, TRUE);
-      g_source_destroy(timeout);
-      g_source_unref(timeout);
-      if (dispatched && !wokenByTimeout) {
-        quietSince = Steady::now();
-      }
-    }
-    return true;
+    return pumpUntilQuiet(done, std::chrono::seconds(20), time_, kQuietBeforeVirtualStep);
   }
 
   static constexpr auto kQuietBeforeVirtualStep = std::chrono::milliseconds(100);

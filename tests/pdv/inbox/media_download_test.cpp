@@ -78,9 +78,16 @@ class MediaDownloadTest : public ::testing::Test {
   // tests of time limits, so a slow first connection never meets one.
   std::string outcome(Task<fs::path> task) {
     try {
-      return test::runToCompletion(std::move(task), std::chrono::seconds(30),
-                                   moveTime_ ? &time_ : nullptr)
-          .string();
+      // Virtual time moves only while the loopback socket is quiet, so a
+      // time limit never passes while an answer is on its way.
+      const bool finished =
+          moveTime_ ? test::pumpUntilQuiet([&] { return task.isReady(); }, std::chrono::seconds(30),
+                                           time_)
+                    : test::pumpUntil([&] { return task.isReady(); }, std::chrono::seconds(30));
+      if (!finished) {
+        throw test::TaskTimeout();
+      }
+      return std::move(task).get().string();
     } catch (const MediaFailure& failure) {
       return failure.toString();
     }
