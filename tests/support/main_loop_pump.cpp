@@ -2,14 +2,7 @@
 
 #include <glib.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "base/async/main_context.h"
 
@@ -39,61 +32,6 @@ bool waitForWork(std::chrono::milliseconds wait) {
   return dispatched && !wokenByTimeout;
 }
 
-// The scheduling state of a thread or process ('R' running or waiting for a
-// processor, 'D' waiting for the disk, 'S' asleep, ...); '?' when it is gone.
-char schedulingState(const std::filesystem::path& statFile) {
-  std::ifstream in(statFile);
-  std::string stat;
-  std::getline(in, stat);
-  // The name in parentheses may hold anything, the state follows the last ')'.
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
-}
-
-bool busy(char state) {
-  return state == 'R' || state == 'D';
-}
-
-// Whether a process this one started (or one of theirs) is at work.
-bool descendantsBusy(const std::filesystem::path& taskFolder, int depth) {
-  if (depth > 4) {
-    return false;
-  }
-  std::ifstream children(taskFolder / "children");
-  for (std::string pid; children >> pid;) {
-    const std::filesystem::path process = std::filesystem::path("/proc") / pid;
-    if (busy(schedulingState(process / "stat"))) {
-      return true;
-    }
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(process / "task", error)) {
-      if (descendantsBusy(task.path(), depth + 1)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// True while another thread of the test (a resolver or worker pool thread, a
-// background job) or a child program is running or waiting for a processor:
-// on a loaded machine such work can take far longer than any quiet window,
-// and its result reaches the main loop only when it is done, so a time limit
-// on virtual time must not pass meanwhile.
-bool workUnderWayOutsideTheLoop() {
-  const std::string self = std::to_string(static_cast<long>(::syscall(SYS_gettid)));
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    if (task.path().filename() != self && busy(schedulingState(task.path() / "stat"))) {
-      return true;
-    }
-    if (descendantsBusy(task.path(), 0)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void pumpPending() {
@@ -116,7 +54,7 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     if (virtualTime && virtualTime->timeUntilNextTimer()) {
       if (!waitForWork(std::min(remaining, kQuietBeforeVirtualStep)) &&
-          !g_main_context_pending(ctx) && !workUnderWayOutsideTheLoop()) {
+          !g_main_context_pending(ctx)) {
         virtualTime->advanceToNextTimer();
       }
       continue;
@@ -140,8 +78,7 @@ bool pumpUntilQuiet(const std::function<bool()>& done, std::chrono::milliseconds
       quietSince = Steady::now();
       continue;
     }
-    if (virtualTime.timeUntilNextTimer() && Steady::now() - quietSince >= quiet &&
-        !workUnderWayOutsideTheLoop()) {
+    if (virtualTime.timeUntilNextTimer() && Steady::now() - quietSince >= quiet) {
       virtualTime.advanceToNextTimer();
       quietSince = Steady::now();
       continue;

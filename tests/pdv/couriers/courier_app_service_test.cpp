@@ -128,7 +128,7 @@ TEST_F(CourierAppServiceTest, EachOperationSendsItsMethodPathQueryAndBody) {
   for (const auto& c : cases) {
     couriers_->script("", "", CourierScript::reply(200, itemsText(c.record)));
     const std::size_t before = couriers_->requests().size();
-    EXPECT_NO_THROW(await(c.call(*service))) << c.name;
+    EXPECT_NO_THROW(awaitRealOnly(c.call(*service))) << c.name;
     ASSERT_EQ(couriers_->requests().size(), before + 1) << c.name;
     const standin::CourierRequest& sent = lastRequest();
     EXPECT_EQ(sent.method, c.method) << c.name;
@@ -181,13 +181,13 @@ TEST_F(CourierAppServiceTest, RefusalsAndUnusableAnswersBecomeOneError) {
 
   // Only the board takes a 404 as an answer: nothing, the store has no
   // courier service.
-  EXPECT_EQ(await(service->board("store-without-couriers")), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(service->board("store-without-couriers")), std::nullopt);
   expectCourierFailure(courierCallDone(service->pairing("unknown")),
                        CourierAppException(404, "not_found", "Não encontrado"), "pairing 404");
 
   // A record whose reader fails reaches the caller as the reader's error.
   couriers_->script("", "", CourierScript::reply(200, R"({"items":[{"id":"r-1"}]})"));
-  EXPECT_THROW(await(service->cancel("r-1")), CourierFormatError);
+  EXPECT_THROW(awaitRealOnly(service->cancel("r-1")), CourierFormatError);
 }
 
 TEST_F(CourierAppServiceTest, TheTokenIsAskedForEveryCallAndNeverLeavesForAnotherAddress) {
@@ -201,7 +201,7 @@ TEST_F(CourierAppServiceTest, TheTokenIsAskedForEveryCallAndNeverLeavesForAnothe
   EXPECT_EQ(lastRequest().authorization, "Bearer");
 
   token_ = "standin-token";
-  EXPECT_TRUE(await(service->board(kStore)).has_value());
+  EXPECT_TRUE(awaitRealOnly(service->board(kStore)).has_value());
   EXPECT_EQ(lastRequest().authorization, "Bearer standin-token");
 
   // An address that is neither https nor this computer gets nothing: not
@@ -257,7 +257,7 @@ TEST_F(CourierAppServiceTest, ADispatchWhoseAnswerIsLostStillLeavesItsRoute) {
   // The route exists and is on the board: the terminal learns of it from
   // the push or the next board load, never from the lost answer.
   ASSERT_EQ(couriers_->routeIds().size(), 1u);
-  const std::optional<CourierBoard> board = await(client()->board(kStore));
+  const std::optional<CourierBoard> board = awaitRealOnly(client()->board(kStore));
   ASSERT_TRUE(board);
   ASSERT_EQ(board->routes.size(), 1u);
   EXPECT_EQ(board->routes[0].stops.at(0).orderId, "o-1");
@@ -283,14 +283,14 @@ TEST_F(CourierAppServiceTest, FifteenSecondsForTheAnswerToStartAndFifteenMoreToR
   couriers_->script("", "", CourierScript{}.after(20s));
   EXPECT_EQ(elapsedBy([&] {
               expectCourierFailure(courierCallDone(service->board(kStore)),
-                                   CourierAppException::timedOut(), "late answer");
+                                   CourierAppException::timedOut(), "late answer", true);
             }),
             15000ms);
   // Headers at once, a body that never comes: 15 s.
   couriers_->script("", "", CourierScript::stalledBody());
   EXPECT_EQ(elapsedBy([&] {
               expectCourierFailure(courierCallDone(service->board(kStore)),
-                                   CourierAppException::timedOut(), "stalled body");
+                                   CourierAppException::timedOut(), "stalled body", true);
             }),
             15000ms);
   // Headers after 10 s and the body 16 s later: the second limit counts
@@ -298,7 +298,7 @@ TEST_F(CourierAppServiceTest, FifteenSecondsForTheAnswerToStartAndFifteenMoreToR
   couriers_->script("", "", CourierScript::stalledBody(16s).after(10s));
   EXPECT_EQ(elapsedBy([&] {
               expectCourierFailure(courierCallDone(service->board(kStore)),
-                                   CourierAppException::timedOut(), "slow body");
+                                   CourierAppException::timedOut(), "slow body", true);
             }),
             25000ms);
 }
@@ -316,18 +316,18 @@ TEST_F(CourierAppServiceTest, DisposeEndsTheCallsInFlight) {
 TEST_F(CourierAppServiceTest, PositionTrackAndShapeKeepOnlyUsablePoints) {
   auto service = client();
   startShift("c-1", 10min);
-  const CourierRoute route = await(service->dispatch(kStore, "c-1", {"o-1"}));
+  const CourierRoute route = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-1"}));
 
   // Nothing yet: 204 for all three.
-  EXPECT_EQ(await(service->position(route.id)), std::nullopt);
-  EXPECT_TRUE(await(service->routeTrack(route.id)).empty());
-  EXPECT_EQ(await(service->routeShape(route.id)), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(service->position(route.id)), std::nullopt);
+  EXPECT_TRUE(awaitRealOnly(service->routeTrack(route.id)).empty());
+  EXPECT_EQ(awaitRealOnly(service->routeShape(route.id)), std::nullopt);
 
   couriers_->setPosition(
       route.id, boost::json::parse(
                     R"({"at":"2024-05-01T12:00:00.000Z","lat":-23.5,"lng":-46.625,"accuracy_m":8})")
                     .as_object());
-  const std::optional<CourierPositionFix> fix = await(service->position(route.id));
+  const std::optional<CourierPositionFix> fix = awaitRealOnly(service->position(route.id));
   ASSERT_TRUE(fix);
   EXPECT_EQ(*fix, (CourierPositionFix{UtcDateTimeConverter::fromJson("2024-05-01T12:00:00Z"), -23.5,
                                       -46.625}));
@@ -340,7 +340,7 @@ TEST_F(CourierAppServiceTest, PositionTrackAndShapeKeepOnlyUsablePoints) {
       {"lat":7.5,"lng":8,"at":"2024-05-01T12:02:00Z","accuracy_m":12.5},
       [9,10]])")
                                     .as_array());
-  EXPECT_EQ(await(service->routeTrack(route.id)), (std::vector<TrackPointView>{{1, 2}, {7.5, 8}}));
+  EXPECT_EQ(awaitRealOnly(service->routeTrack(route.id)), (std::vector<TrackPointView>{{1, 2}, {7.5, 8}}));
 
   const struct {
     const char* points;
@@ -352,13 +352,13 @@ TEST_F(CourierAppServiceTest, PositionTrackAndShapeKeepOnlyUsablePoints) {
   };
   for (const auto& shape : shapes) {
     couriers_->setShape(route.id, boost::json::parse(shape.points).as_array());
-    EXPECT_EQ(await(service->routeShape(route.id)), shape.expected) << shape.points;
+    EXPECT_EQ(awaitRealOnly(service->routeShape(route.id)), shape.expected) << shape.points;
   }
   // An unavailable planner is no shape; any other refusal is an error.
   couriers_->script("GET", "", CourierScript::reply(503, "{}"));
-  EXPECT_EQ(await(service->routeShape(route.id)), std::nullopt);
+  EXPECT_EQ(awaitRealOnly(service->routeShape(route.id)), std::nullopt);
   couriers_->script("GET", "", CourierScript::reply(500, "{}"));
-  EXPECT_THROW(await(service->routeShape(route.id)), CourierAppException);
+  EXPECT_THROW(awaitRealOnly(service->routeShape(route.id)), CourierAppException);
 }
 
 }  // namespace

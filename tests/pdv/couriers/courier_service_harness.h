@@ -71,11 +71,17 @@ class CourierServiceHarness : public SyncHarness {
 
   const standin::CourierRequest& lastRequest() const { return couriers_->requests().back(); }
 
-  // Expects `call` to fail with exactly this error.
+  // Expects `call` to fail with exactly this error. Virtual time moves only
+  // when `timePasses` (the tests of time limits): otherwise a loaded machine
+  // could let a limit pass while the answer is still on its way.
   void expectCourierFailure(Task<void> call, const CourierAppException& expected,
-                            const std::string& label) {
+                            const std::string& label, bool timePasses = false) {
     try {
-      await(std::move(call));
+      if (timePasses) {
+        await(std::move(call));
+      } else {
+        awaitRealOnly(std::move(call));
+      }
       ADD_FAILURE() << label << ": no failure";
     } catch (const CourierAppException& e) {
       EXPECT_EQ(e, expected) << label << ": " << e.what();

@@ -77,7 +77,12 @@ class CupsPrintersListTest : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
-  Names list() { return test::runToCompletion(printers_.list(), 30s, time_.get()); }
+  // Virtual time moves only for the test of the time limit: lpstat is a
+  // real program, and on a loaded machine it may well take longer to answer
+  // than the loop stays quiet.
+  Names list(bool timePasses = false) {
+    return test::runToCompletion(printers_.list(), 30s, timePasses ? time_.get() : nullptr);
+  }
 };
 
 TEST_F(CupsPrintersListTest, AsksLpstatUntranslated) {
@@ -104,7 +109,7 @@ TEST_F(CupsPrintersListTest, FailuresGiveAnEmptyList) {
 
 TEST_F(CupsPrintersListTest, AHungLpstatIsKilledAtTheLimit) {
   installLpstat("echo 'Cozinha accepting'\nexec sleep 600\n");
-  EXPECT_EQ(list(), Names{});
+  EXPECT_EQ(list(true), Names{});
   EXPECT_GE(time_->elapsed(), CupsPrinters::kListLimit);
   EXPECT_TRUE(logs_.contains(spdlog::level::warn, "lpstat did not answer"));
 }

@@ -149,8 +149,12 @@ TEST_F(PrintDispatcherTest, HungCopyDoesNotBlockTheNextOne) {
       dispatcher_.printOrder(order, {PrintType::order, PrintType::production});
   ASSERT_TRUE(test::pumpUntil([&] { return !fake_.calls().empty(); }, std::chrono::seconds(60)));
   const object hung = fake_.calls().front();
-  ASSERT_TRUE(test::pumpUntil([&] { return FakePrintClient::gone(hung); }, std::chrono::seconds(60),
-                              time_.get()));
+  // Only its limit passes: letting virtual time run freely until it is gone
+  // could also pass the next copy's limit before that copy got to print.
+  ASSERT_TRUE(time_->timeUntilNextTimer());
+  time_->advanceToNextTimer();
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return FakePrintClient::gone(hung); }, std::chrono::seconds(60)));
   EXPECT_EQ(run(std::move(printing)), PrintDispatchResult::sent);
   ASSERT_EQ(fake_.jobCalls().size(), 2u);
   EXPECT_EQ(fake_.jobCalls()[1].at("type"), "production");

@@ -171,8 +171,11 @@ TEST(RemotePrintReceiverProviderTest, HungPhoneJobIsKilledAndTheNextOnePrints) {
   jobs.emit(job("production", "store-a", {{"ticket", 2}}));
   ASSERT_TRUE(test::pumpUntil([&] { return !fake.calls().empty(); }, std::chrono::seconds(60)));
   const object hung = fake.calls().front();
+  // Only the hung job's limit passes, never the next job's as well.
+  ASSERT_TRUE(time->timeUntilNextTimer());
+  time->advanceToNextTimer();
   ASSERT_TRUE(test::pumpUntil([&] { return test::FakePrintClient::gone(hung); },
-                              std::chrono::seconds(60), time.get()));
+                              std::chrono::seconds(60)));
   ASSERT_TRUE(test::pumpUntil([&] { return fake.calls().size() == 2 && !receiver->draining(); },
                               std::chrono::seconds(60)));
   EXPECT_EQ(fake.calls()[1].at("payload"), (object{{"ticket", 2}}));
