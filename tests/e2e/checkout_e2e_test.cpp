@@ -63,7 +63,7 @@ void typeInto(RunningApp& app, InlinePaymentCard& card, const std::string& digit
 
 PaymentPanel* checkoutPanel(RunningApp& app) {
   PaymentPanel* panel = nullptr;
-  app.waitUntil([&] {
+  const bool found = app.waitUntil([&] {
     auto* checkout = app.shown<CheckoutScreen>();
     panel = checkout != nullptr && checkout->desktop() != nullptr
                 ? &checkout->desktop()->paymentPanel()
@@ -71,6 +71,15 @@ PaymentPanel* checkoutPanel(RunningApp& app) {
     return panel != nullptr && panel->payments().card().chips() != nullptr &&
            !panel->payments().card().chips()->chipLabels().empty();
   });
+  if (!found) {
+    auto* checkout = app.shown<CheckoutScreen>();
+    ADD_FAILURE() << "no payment chips at " << app.location() << ": checkout "
+                  << (checkout != nullptr) << ", wide layout "
+                  << (checkout != nullptr && checkout->desktop() != nullptr) << ", chips "
+                  << (panel != nullptr && panel->payments().card().chips() != nullptr);
+    app.screenshot("e2e_checkout_0_no_payments");
+    return nullptr;
+  }
   return panel;
 }
 
@@ -215,8 +224,9 @@ void sellAtTheCheckout() {
   return true;
 }();
 
-// Disabled until the scenario finds the payment panel of the running
-// application's checkout (its first run on main found none).
+// Disabled until mended: in the running application "Continuar" leaves the
+// tab at the catalog (the tab's step stays at the catalog after the click),
+// so the scenario never reaches the payment panel.
 TEST(CheckoutEndToEnd, DISABLED_CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFinished) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
