@@ -446,7 +446,12 @@ TEST_F(CourierSettlementTest, ALostAnswerIsRecoveredAndPaidOnce) {
       << "the settlement this user confirmed counts as the answer";
   EXPECT_EQ(drawerPayments(register_).size(), 1u);
   EXPECT_TRUE(toasts().empty()) << ::testing::PrintToString(toasts());
-
+  // The confirmation went out once; the settlement was read back instead.
+  std::size_t confirmations = 0;
+  for (const standin::CourierRequest& request : couriers_->requests()) {
+    confirmations += request.method == "PUT" ? 1 : 0;
+  }
+  EXPECT_EQ(confirmations, 1u) << "a lost answer is never sent again by the HTTP layer";
 }
 
 TEST_F(CourierSettlementTest, TwoAnswersForOneDecisionBookTheDrawerOnce) {
