@@ -212,15 +212,19 @@ Task<void> CourierRouteMap::show(Gtk::Widget& context, ProviderContainer& contai
     map->set_size_request(w, h);
     map->set_halign(Gtk::ALIGN_CENTER);
     map->set_valign(Gtk::ALIGN_CENTER);
-  } else {
-    map->set_halign(Gtk::ALIGN_FILL);
-    map->set_valign(Gtk::ALIGN_FILL);
-    map->set_hexpand(true);
-    map->set_vexpand(true);
   }
   DialogOptions options;
   options.barrierDismissible = wide;
   Task<OverlayHost::Result> shown = host->showDialog(map, options);
+  if (!wide) {
+    // The whole window: the host centres dialogs within margins.
+    map->set_halign(Gtk::ALIGN_FILL);
+    map->set_valign(Gtk::ALIGN_FILL);
+    map->set_margin_start(0);
+    map->set_margin_end(0);
+    map->set_margin_top(0);
+    map->set_margin_bottom(0);
+  }
   map->show_all();
   co_await std::move(shown);
 }
@@ -332,7 +336,7 @@ void CourierRouteMap::rebuild() {
     area_.pack_start(*spinner, true, true);
   } else if (showsNoLocation()) {
     Gtk::Label* none = boardLabel("Sem localização para mostrar no mapa", {"body-large"},
-                                  "label { color: " + boardTheme(container_).outline + "; }");
+                                  "color: " + boardTheme(container_).outline + ";");
     none->set_name("route-map-no-location");
     none->set_halign(Gtk::ALIGN_CENTER);
     none->set_valign(Gtk::ALIGN_CENTER);

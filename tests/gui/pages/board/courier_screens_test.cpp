@@ -459,10 +459,10 @@ TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier
                                          boost::json::array{-23.5650, -46.6520},
                                          boost::json::array{-23.5700, -46.6420}});
   couriers_->setTrack("route-map-1",
-                      boost::json::array{boost::json::object{{"lat", -23.5530}, {"lng", -46.6660}},
-                                         boost::json::object{{"lat", -23.5560}, {"lng", -46.6620}},
-                                         boost::json::object{{"lat", -23.5600}, {"lng", -46.6590}},
-                                         boost::json::object{{"lat", -23.5640}, {"lng", -46.6540}}});
+                      boost::json::array{boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5530}, {"lng", -46.6660}},
+                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5560}, {"lng", -46.6620}},
+                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5600}, {"lng", -46.6590}},
+                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5640}, {"lng", -46.6540}}});
   const CourierRoute route = CourierRoute::fromJson(mapRouteJson("route-map-1"));
   auto* page = Gtk::manage(new Gtk::Box());
   host_->setPages(*page);
@@ -596,7 +596,7 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
   couriers_->endShift(shift, virtualNow() - 5min);
   auto* page = Gtk::manage(new Gtk::Box());
   host_->setPages(*page);
-  showInWindow(*host_, 1280, 900);
+  showInWindow(*host_, 1280, 800);
   settle();
   Task<void> shown = CourierConferenceSheet::show(*page, container_, "Paulo Souza", shift);
   settle();
@@ -628,7 +628,19 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
   }
   ASSERT_NE(block->confirmButton(), nullptr);
   EXPECT_FALSE(block->confirmButton()->get_sensitive());
+  const auto scrollToEnd = [&] {
+    for (Gtk::Widget* w = block->get_parent(); w != nullptr; w = w->get_parent()) {
+      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+        Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
+        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        break;
+      }
+    }
+    settle();
+  };
   screenshot("courier_settlement_edit");
+  scrollToEnd();
+  screenshot("courier_settlement_edit_end");
 
   model.setCommentText("Faltou troco da última entrega");
   model.setRowNote(1, "Lanche");
@@ -642,6 +654,7 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
   const std::vector<std::string> confirmed = texts(*block);
   EXPECT_TRUE(contains(confirmed, "Reabrir"));
   EXPECT_TRUE(contains(confirmed, "Viagem extra"));
+  scrollToEnd();
   screenshot("courier_settlement_confirmed");
 }
 
