@@ -80,6 +80,9 @@ void paintStorefront(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double 
 
 void paintDisc(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double diameter,
                Argb fill) {
+  // A fresh path: the text drawn before leaves a current point the circle
+  // would otherwise be joined to.
+  cr->begin_new_path();
   cr->arc(x, y, diameter / 2, 0, 2 * M_PI);
   courierMapSource(cr, fill);
   cr->fill_preserve();
@@ -480,6 +483,7 @@ bool CourierMapCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->move_to(marker.x - extents.width / 2 - extents.x_bearing,
                   marker.y - extents.height / 2 - extents.y_bearing);
       cr->show_text(marker.label);
+      cr->begin_new_path();
     }
   }
   drawAttribution(cr, w, h);
