@@ -21,12 +21,18 @@ struct AppConfig {
   // The public web map whose "/maps/search/" page shows a place or a
   // coordinate; the same for every server.
   std::string mapSearchUrl;
+  // The raster XYZ tile server under the courier route map (tiles at
+  // "<mapTileUrl>/{z}/{x}/{y}.png") and the notice its map data must be
+  // shown with.
+  std::string mapTileUrl;
+  std::string mapTileAttribution;
 
   static const AppConfig& instance();
 
   // The same shape pointed at other servers: `apiBaseUrl` ("http://127.0.0.1:8080")
   // gives the REST base, the WebSocket address (ws/wss + "/ws") and the
-  // release feeds under "<apiBaseUrl>/static"; the web panel is `webPanelUrl`.
+  // release feeds under "<apiBaseUrl>/static" and the map tiles under
+  // "<apiBaseUrl>/tiles"; the web panel is `webPanelUrl`.
   static AppConfig withServer(const std::string& apiBaseUrl, const std::string& webPanelUrl);
 };
 

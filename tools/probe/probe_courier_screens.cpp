@@ -1,8 +1,9 @@
 // pdv-probe entries of the courier screens on the orders board: the shift
 // strip's texts and order, route assembly's skipped-order lines and the
 // suggestion hint, the dispatch sheet's distance line, stop notes and error
-// texts, the add-orders dialog's labels, the route card's overdue orders and
-// the shift conference's texts. Records as the courier service sends them,
+// texts, the add-orders dialog's labels, the route card's overdue orders,
+// the shift conference's texts, the settlement's texts and field readers and
+// the route map's camera. Records as the courier service sends them,
 // orders in their stored form; times are shown in the zone TZ names.
 #include <boost/json.hpp>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "core/models/order/order_model.h"
 #include "core/utils/local_time_zone.h"
 #include "pdv/couriers/courier_app_exception.h"
+#include "pdv/couriers/courier_map_camera.h"
+#include "pdv/couriers/courier_settlement.h"
 #include "pdv/couriers/courier_screen_texts.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
@@ -119,6 +122,64 @@ void registerCourierScreenEntries(ProbeRegistry& registry) {
   registry.addFunction("conferenceKm", [](std::int64_t metres) { return conferenceKm(metres); });
   registry.addFunction("conferenceTime",
                        [](UtcTime time) { return conferenceTime(time, &localTimeZone()); });
+  // The settlement of a shift.
+  registry.addFunction("settlementSigned",
+                       [](std::int64_t cents) { return settlementSigned(cents); });
+  registry.addFunction("settlementTime",
+                       [](UtcTime time) { return settlementTime(time, &localTimeZone()); });
+  registry.addFunction("settlementDrawerKey", [](boost::json::object settlement) {
+    return settlementDrawerKey(CourierSettlement::fromJson(settlement));
+  });
+  registry.addFunction(
+      "settlementBreakdownLine",
+      [](std::int64_t adjustments, std::int64_t daily, std::int64_t deliveries,
+         boost::json::value perDelivery, std::int64_t rain, std::optional<boost::json::object> rule) {
+        std::optional<SettlementPayRule> read;
+        if (rule) {
+          read = SettlementPayRule::fromJson(*rule);
+        }
+        return settlementBreakdownLine(adjustments, daily, deliveries,
+                                       readRecordList<DeliveryPay>(perDelivery, "deliveries"), rain,
+                                       read);
+      });
+  registry.addFunction("_confirmError", [](std::int64_t status, std::optional<std::string> code,
+                                           std::string message) {
+    return settlementConfirmError(
+        CourierAppException(static_cast<int>(status), std::move(code), std::move(message)));
+  });
+  registry.addFunction("_digitsCents",
+                       [](std::string text) { return settlementDigitsCents(text); });
+  registry.addFunction("_kmToMeters", [](std::string text) { return settlementKmToMeters(text); });
+  registry.addFunction("_metersToKm",
+                       [](std::int64_t meters) { return settlementMetersToKm(meters); });
+  // The route map's camera for points ([lat, lng] pairs or {"lat", "lng"})
+  // in a view of width x height: {"lat", "lng", "zoom"}, or null.
+  registry.addFunction("courierMapCamera", [](boost::json::value points, double width,
+                                              double height) {
+    if (!points.is_array()) {
+      throw UsageError("argument 1: expected a list of points");
+    }
+    std::vector<MapPoint> read;
+    for (const boost::json::value& point : points.get_array()) {
+      if (point.is_array() && point.get_array().size() == 2 && point.get_array()[0].is_number() &&
+          point.get_array()[1].is_number()) {
+        read.push_back({point.get_array()[0].to_number<double>(),
+                        point.get_array()[1].to_number<double>()});
+      } else if (point.is_object() && point.get_object().contains("lat") &&
+                 point.get_object().contains("lng") && point.at("lat").is_number() &&
+                 point.at("lng").is_number()) {
+        read.push_back({point.at("lat").to_number<double>(), point.at("lng").to_number<double>()});
+      } else {
+        throw UsageError("argument 1: every point is [lat, lng] or {\"lat\", \"lng\"}");
+      }
+    }
+    const std::optional<MapCamera> camera = courierMapCamera(read, width, height);
+    if (!camera) {
+      return boost::json::value(nullptr);
+    }
+    return boost::json::value(boost::json::object{
+        {"lat", camera->center.lat}, {"lng", camera->center.lng}, {"zoom", camera->zoom}});
+  });
 }
 
 }  // namespace pdv::probe

@@ -816,8 +816,10 @@ CourierService::Answer CourierService::confirmSettlement(const std::string& shif
       {"total_pay_cents", deliveries + kDailyPayCents + rain + adjustments},
       {"paid_from_drawer", isTrue(input, "paid_from_drawer")},
       {"comment", input.contains("comment") ? input.at("comment") : nullptr},
-      {"decided_by_user_id", nullptr},
-      {"decided_by_name", nullptr},
+      {"decided_by_user_id",
+       decider_ ? boost::json::value(decider_->first) : boost::json::value(nullptr)},
+      {"decided_by_name",
+       decider_ ? boost::json::value(decider_->second) : boost::json::value(nullptr)},
       {"decided_at", courierTime(server_.now())},
       {"adjustments", input.contains("adjustments") ? input.at("adjustments") : Array{}}};
   settlements_[shiftId] = settlement;
@@ -838,6 +840,10 @@ CourierService::Answer CourierService::reopenSettlement(const std::string& shift
 }
 
 // ---- The model ----
+
+void CourierService::setSettlementDecider(std::string userId, std::string name) {
+  decider_ = std::make_pair(std::move(userId), std::move(name));
+}
 
 void CourierService::enableStore(const std::string& storeId) {
   if (std::find(stores_.begin(), stores_.end(), storeId) == stores_.end()) {
@@ -922,6 +928,16 @@ void CourierService::resolveStop(const std::string& routeId, const std::string& 
     }
     pushShift(*shift);
   }
+}
+
+void CourierService::putRoute(boost::json::object route) {
+  if (Object* known = findRoute(jsonText(route, "id"))) {
+    *known = std::move(route);
+    pushRoute(*known);
+    return;
+  }
+  routes_.push_back(std::move(route));
+  pushRoute(routes_.back());
 }
 
 void CourierService::setPosition(const std::string& routeId, boost::json::object position) {

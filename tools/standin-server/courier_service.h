@@ -106,11 +106,17 @@ class CourierService {
   // the route finishes when no stop is pending any more.
   void resolveStop(const std::string& routeId, const std::string& orderId,
                    const std::string& status, UtcTime at);
+  // A route row as the service sends it (the map's demo routes, whose stops
+  // carry coordinates), added or replacing the route with its id.
+  void putRoute(boost::json::object route);
   void setPosition(const std::string& routeId, boost::json::object position);
   void setTrack(const std::string& routeId, boost::json::array points);
   void setShape(const std::string& routeId, boost::json::array points);
   // Couriers whose phone account is linked (unlinking others answers 404).
   void linkCourier(const std::string& courierId);
+  // The user the server's token belongs to, written into the settlements it
+  // confirms as the one who decided them (null until set).
+  void setSettlementDecider(std::string userId, std::string name);
 
   // Rows as the service sends them.
   const boost::json::object* shift(const std::string& shiftId) const;
@@ -184,6 +190,7 @@ class CourierService {
   std::map<std::string, boost::json::array> tracks_;
   std::map<std::string, boost::json::array> shapes_;
   std::map<std::string, int> counters_;
+  std::optional<std::pair<std::string, std::string>> decider_;
   std::deque<std::pair<std::pair<std::string, std::string>, CourierScript>> scripts_;
   std::vector<CourierRequest> requests_;
   std::vector<GIOStream*> heldLines_;

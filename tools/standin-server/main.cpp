@@ -27,6 +27,7 @@
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
+#include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
       pdv::standin::installDemoDayOfOrders(server, *dispatch.orderWorkflow,
                                            PDV_STANDIN_DEMO_DIR);
       pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
+      pdv::standin::MapTiles::install(server);
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

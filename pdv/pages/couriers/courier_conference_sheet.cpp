@@ -5,6 +5,7 @@
 #include "pdv/couriers/courier_board.h"
 #include "pdv/couriers/courier_screen_texts.h"
 #include "pdv/pages/board/board_style.h"
+#include "pdv/pages/couriers/courier_settlement_block.h"
 #include "pdv/pages/couriers/courier_view_parts.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
@@ -184,8 +185,8 @@ void CourierConferenceSheet::rebuild() {
                      false, 2);
   }
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 6);
-  // The shift's settlement is settled elsewhere; the slot keeps its place.
-  auto* settlement = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* settlement =
+      Gtk::make_managed<CourierSettlementBlock>(container_, shiftId_, courierName_, ended);
   settlement->set_name(ended ? "conference-settlement-ended" : "conference-settlement-open");
   list->pack_start(*settlement, false, false);
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 6);

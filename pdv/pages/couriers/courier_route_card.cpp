@@ -5,7 +5,9 @@
 #include "core/logging/logger.h"
 #include "pdv/board/route_selection.h"
 #include "pdv/couriers/courier_board.h"
+#include "core/providers/repository_providers.h"
 #include "pdv/couriers/courier_map_link.h"
+#include "pdv/pages/couriers/courier_route_map.h"
 #include "pdv/couriers/courier_stop_texts.h"
 #include "pdv/display/date_time_display.h"
 #include "pdv/pages/board/board_style.h"
@@ -311,14 +313,16 @@ Task<void> CourierRouteCard::runPosition(CourierRouteCard* self, AliveToken::Gua
 }
 
 Task<void> CourierRouteCard::openMap() {
-  // The courier's last position in the web map, the way a location message
-  // opens it.
-  if (!position_) {
-    toastsOf(container_).show("Sem posição recente");
-    co_return;
+  // The store point: the active store's address location, when known.
+  std::optional<MapPoint> store;
+  const AsyncValue<std::optional<StoreModel>> config = container_.read(activeStoreConfigProvider);
+  if (const std::optional<std::optional<StoreModel>>& loaded = config.valueIfAny();
+      loaded && *loaded) {
+    if (const std::optional<GeoPoint> point = (*loaded)->point()) {
+      store = MapPoint{point->lat, point->lng};
+    }
   }
-  CourierMapLink open = container_.read(courierMapLinkProvider);
-  co_await open(courierPositionUri(position_->lat, position_->lng));
+  co_await CourierRouteMap::show(*this, container_, route_, store);
 }
 
 Task<void> CourierRouteCard::runCancel(CourierRouteCard* self, AliveToken::Guard guard) {

@@ -9,8 +9,13 @@ TwoWheelerIcon::TwoWheelerIcon(Argb colour) : colour_(colour) {
 }
 
 bool TwoWheelerIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  cr->set_source_rgb(((colour_ >> 16) & 0xFF) / 255.0, ((colour_ >> 8) & 0xFF) / 255.0,
-                     (colour_ & 0xFF) / 255.0);
+  paint(cr, colour_);
+  return true;
+}
+
+void TwoWheelerIcon::paint(const Cairo::RefPtr<Cairo::Context>& cr, Argb colour) {
+  cr->set_source_rgb(((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                     (colour & 0xFF) / 255.0);
   cr->set_line_width(2);
   cr->arc(6, 17, 3.5, 0, 2 * M_PI);
   cr->stroke();
@@ -24,7 +29,6 @@ bool TwoWheelerIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->move_to(3, 12);
   cr->line_to(10, 12);
   cr->stroke();
-  return true;
 }
 
 }  // namespace pdv

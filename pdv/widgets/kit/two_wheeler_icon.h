@@ -12,6 +12,9 @@ class TwoWheelerIcon : public Gtk::DrawingArea {
  public:
   explicit TwoWheelerIcon(Argb colour = 0xFF8B5CF6);
 
+  // The scooter in a box of 24 at the origin (the map scales it).
+  static void paint(const Cairo::RefPtr<Cairo::Context>& cr, Argb colour);
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 

@@ -18,13 +18,19 @@
 #include "pdv/pages/couriers/add_route_orders_dialog.h"
 #include "pdv/pages/couriers/courier_conference_sheet.h"
 #include "pdv/pages/couriers/courier_route_card.h"
+#include "pdv/pages/couriers/courier_route_map.h"
+#include "pdv/pages/couriers/courier_settlement_block.h"
 #include "pdv/pages/couriers/courier_shift_strip.h"
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
 #include "pdv/pages/couriers/route_assembly_bar.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
+#include "core/net/soup_http_client.h"
+#include "pdv/cashier/cashier_bindings.h"
+#include "pdv/session/session_providers.h"
 #include "tools/standin-server/courier_service.h"
+#include "tools/standin-server/map_tiles.h"
 
 namespace pdv {
 namespace courier_screens_test {
@@ -45,8 +51,10 @@ struct CourierBackend {
   CourierBackend()
       : server_(std::make_unique<standin::StandinServer>(standin::StandinOptions{
             .clock = [this] { return now_ ? now_() : test::kWorkflowNow; }})),
-        couriers_(standin::CourierService::install(*server_)) {
+        couriers_(standin::CourierService::install(*server_)),
+        tiles_(standin::MapTiles::install(*server_)) {
     couriers_->enableStore(test::kStore);
+    couriers_->setSettlementDecider("u-ana", "Ana");
   }
 
   std::vector<Override> courierOverrides() {
@@ -72,6 +80,17 @@ struct CourierBackend {
     for (Override& port : courierRoutePortOverrides()) {
       list.push_back(std::move(port));
     }
+    list.push_back(overrideWithValue(courierSettlementEventsProvider,
+                                     courierTestFeed(settlementEvents_)));
+    list.push_back(overrideWithValue(authenticatedUserIdProvider, std::string("u-ana")));
+    list.push_back(overrideWithValue(authenticatedUserNameProvider, std::string("Ana")));
+    // The map's tiles come from the stand-in server, never the public one.
+    list.push_back(overrideWith(courierTileProviderProvider,
+                                [this](Ref& ref) -> std::shared_ptr<CourierTileSource> {
+                                  return std::make_shared<NetworkTileSource>(
+                                      std::make_shared<SoupHttpClient>(ref.watch(schedulerProvider)),
+                                      server_->baseUrl() + "/tiles", "Mapa de demonstração");
+                                }));
     return list;
   }
 
@@ -82,6 +101,8 @@ struct CourierBackend {
   Signal<CourierShiftView> shiftEvents_;
   Signal<CourierRoute> routeEvents_;
   Signal<CourierPairing> pairingEvents_;
+  Signal<CourierSettlement> settlementEvents_;
+  std::shared_ptr<standin::MapTiles> tiles_;
   Value<ConnectionStatus> connection_{ConnectionStatus{
       .state = SyncConnectionState::realtime, .error = std::nullopt, .attempt = 0}};
   std::vector<std::string> openedLinks_;
@@ -340,7 +361,16 @@ TEST_F(CourierScreensTest, SuggestReorderDispatchFollowFinishAndConfer) {
   ASSERT_NE(card->button("Ver no mapa"), nullptr);
   card->button("Ver no mapa")->clicked();
   settle();
+  CourierRouteMap* map = topmostAs<CourierRouteMap>();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(waitFor([&] { return map->loaded(); }));
+  EXPECT_EQ(map->positionText(), "Posição às 15:33");
+  map->openButton().clicked();
+  settle();
   EXPECT_EQ(openedLinks_.size(), 1u);
+  map->closeButton().clicked();
+  settle();
+  EXPECT_EQ(topmostAs<CourierRouteMap>(), nullptr);
 
   // Every stop delivered, one of them 31 minutes ago: the route is done and
   // the orders wait to be finished, one of them late.
@@ -390,6 +420,242 @@ TEST_F(CourierScreensTest, SuggestReorderDispatchFollowFinishAndConfer) {
     EXPECT_TRUE(contains(figures, text)) << text;
   }
   screenshot("courier_conference");
+}
+
+// A route whose stops carry coordinates, as the map reads it.
+boost::json::object mapRouteJson(const std::string& id) {
+  const auto stop = [](int position, const char* status, std::optional<double> lat,
+                       std::optional<double> lng) {
+    return boost::json::object{
+        {"id", "stop-" + std::to_string(position)},
+        {"order_id", "o-" + std::to_string(position)},
+        {"position", position},
+        {"status", status},
+        {"lat", lat ? boost::json::value(*lat) : boost::json::value(nullptr)},
+        {"lng", lng ? boost::json::value(*lng) : boost::json::value(nullptr)},
+        {"resolved_at", nullptr},
+        {"far_from_address", false}};
+  };
+  return boost::json::object{
+      {"id", id},
+      {"store_id", test::kStore},
+      {"courier_id", "c-1"},
+      {"courier_name", "  Paulo Souza "},
+      {"status", "active"},
+      {"departed_at", "2024-03-05T18:00:00Z"},
+      {"created_at", "2024-03-05T18:00:00Z"},
+      {"stops", boost::json::array{stop(1, "delivered", -23.5580, -46.6600),
+                                   stop(2, "failed", -23.5650, -46.6520),
+                                   stop(3, "pending", -23.5700, -46.6420),
+                                   stop(4, "pending", -23.5750, std::nullopt)}}};
+}
+
+TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier) {
+  startShift("c-1", "Paulo Souza", 60min);
+  couriers_->putRoute(mapRouteJson("route-map-1"));
+  couriers_->setShape("route-map-1",
+                      boost::json::array{boost::json::array{-23.5530, -46.6660},
+                                         boost::json::array{-23.5580, -46.6600},
+                                         boost::json::array{-23.5650, -46.6520},
+                                         boost::json::array{-23.5700, -46.6420}});
+  couriers_->setTrack("route-map-1",
+                      boost::json::array{boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5530}, {"lng", -46.6660}},
+                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5560}, {"lng", -46.6620}},
+                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5600}, {"lng", -46.6590}},
+                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5640}, {"lng", -46.6540}}});
+  const CourierRoute route = CourierRoute::fromJson(mapRouteJson("route-map-1"));
+  auto* page = Gtk::manage(new Gtk::Box());
+  host_->setPages(*page);
+  showInWindow(*host_, 1280, 800);
+  settle();
+
+  const MapPoint store{-23.5530, -46.6660};
+  Task<void> shown = CourierRouteMap::show(*page, container_, route, store);
+  settle();
+  CourierRouteMap* map = topmostAs<CourierRouteMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->fullScreen());
+  EXPECT_EQ(map->titleText(), "Rota · Paulo Souza");
+  ASSERT_TRUE(waitFor([&] { return map->loaded(); }));
+  EXPECT_LE(map->get_allocated_width(), CourierRouteMap::kDialogMaxWidth);
+  EXPECT_LE(map->get_allocated_height(), CourierRouteMap::kDialogMaxHeight);
+  EXPECT_EQ(map->positionText(), std::nullopt) << "the courier has not been seen (204)";
+  EXPECT_FALSE(map->openButton().get_sensitive());
+  EXPECT_EQ(map->shape()->size(), 4u);
+  EXPECT_EQ(map->track().size(), 4u);
+
+  // Every tile in view comes from the stand-in server.
+  ASSERT_TRUE(waitFor([&] { return tiles_->requested().size() >= 6; }));
+  test::pumpUntil([] { return false; }, 300ms);
+  settle();
+  const std::vector<CourierMapMarker> before = map->markers();
+  std::vector<std::string> keys;
+  for (const CourierMapMarker& marker : before) {
+    keys.push_back(marker.key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"store-marker", "stop-marker-1", "stop-marker-2",
+                                            "stop-marker-3"}))
+      << "a stop without a longitude is left out";
+  EXPECT_EQ(before[1].colour, kMapDeliveredGreen);
+  EXPECT_EQ(before[2].colour, kMapFailedRed);
+  EXPECT_NE(before[3].colour, kMapDeliveredGreen);
+  const std::optional<MapCamera> camera = map->camera();
+  ASSERT_TRUE(camera);
+  EXPECT_LE(camera->zoom, 17.0);
+  for (const CourierMapMarker& marker : before) {
+    EXPECT_GE(marker.x, 47.9) << marker.key;
+    EXPECT_GE(marker.y, 47.9) << marker.key;
+  }
+  screenshot("courier_route_map");
+
+  // The courier is seen: the next refresh brings the marker and the text.
+  couriers_->setPosition(
+      "route-map-1",
+      boost::json::object{{"at", "2024-03-05T18:41:00Z"}, {"lat", -23.5640}, {"lng", -46.6540}});
+  time_.advance(CourierRouteMap::kRefresh);
+  ASSERT_TRUE(waitFor([&] { return map->position().has_value(); }));
+  EXPECT_EQ(map->positionText(), "Posição às 15:41");
+  EXPECT_TRUE(map->openButton().get_sensitive());
+  EXPECT_EQ(map->markers().back().key, "courier-marker") << "drawn last, on top";
+  test::pumpUntil([] { return false; }, 300ms);
+  settle();
+  screenshot("courier_route_map_courier");
+
+  // A refresh that fails keeps the last position.
+  const std::string positionPath = "/courier-routes/route-map-1/position";
+  couriers_->script("GET", positionPath, standin::CourierScript::reply(500, "{}"));
+  const auto positionRequests = [&] {
+    std::size_t count = 0;
+    for (const auto& request : couriers_->requests()) {
+      count += request.path == positionPath ? 1 : 0;
+    }
+    return count;
+  };
+  const std::size_t asked = positionRequests();
+  time_.advance(CourierRouteMap::kRefresh);
+  ASSERT_TRUE(waitFor([&] { return positionRequests() > asked; }));
+  settle();
+  EXPECT_EQ(map->positionText(), "Posição às 15:41");
+  EXPECT_TRUE(map->openButton().get_sensitive());
+
+  map->closeButton().clicked();
+  settle();
+  EXPECT_TRUE(shown.isReady());
+  const std::size_t afterClose = positionRequests();
+  time_.advance(CourierRouteMap::kRefresh * 2);
+  settle();
+  EXPECT_EQ(positionRequests(), afterClose) << "closing the map stops the refresh";
+}
+
+TEST_F(CourierScreensTest, TheRouteMapOnANarrowScreenAndWithoutLocations) {
+  couriers_->putRoute(mapRouteJson("route-map-2"));
+  auto* page = Gtk::manage(new Gtk::Box());
+  host_->setPages(*page);
+  showInWindow(*host_, 600, 800);
+  settle();
+  Task<void> shown = CourierRouteMap::show(*page, container_,
+                                           CourierRoute::fromJson(mapRouteJson("route-map-2")),
+                                           std::nullopt);
+  settle();
+  CourierRouteMap* map = topmostAs<CourierRouteMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->fullScreen());
+  ASSERT_TRUE(waitFor([&] { return map->loaded(); }));
+  ASSERT_TRUE(waitFor([&] { return !tiles_->requested().empty(); }));
+  test::pumpUntil([] { return false; }, 300ms);
+  settle();
+  EXPECT_GE(map->get_allocated_width(), 590);
+  screenshot("courier_route_map_narrow");
+  map->closeButton().clicked();
+  settle();
+
+  // No coordinates anywhere, no store, no courier: nothing to show.
+  boost::json::object bare = mapRouteJson("route-map-3");
+  bare["courier_name"] = "   ";
+  for (boost::json::value& stop : bare["stops"].as_array()) {
+    stop.as_object()["lat"] = nullptr;
+  }
+  couriers_->putRoute(bare);
+  Task<void> again =
+      CourierRouteMap::show(*page, container_, CourierRoute::fromJson(bare), std::nullopt);
+  settle();
+  map = topmostAs<CourierRouteMap>();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(waitFor([&] { return map->loaded(); }));
+  EXPECT_EQ(map->titleText(), "Rota");
+  EXPECT_TRUE(map->showsNoLocation());
+  EXPECT_TRUE(contains(texts(*map), "Sem localização para mostrar no mapa"));
+  EXPECT_EQ(map->camera(), std::nullopt);
+  screenshot("courier_route_map_no_location");
+  map->closeButton().clicked();
+  settle();
+}
+
+TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
+  const std::string shift = startShift("c-1", "Paulo Souza", 8h);
+  couriers_->endShift(shift, virtualNow() - 5min);
+  auto* page = Gtk::manage(new Gtk::Box());
+  host_->setPages(*page);
+  showInWindow(*host_, 1280, 800);
+  settle();
+  Task<void> shown = CourierConferenceSheet::show(*page, container_, "Paulo Souza", shift);
+  settle();
+  CourierConferenceSheet* conference = topmostAs<CourierConferenceSheet>();
+  ASSERT_NE(conference, nullptr);
+  ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
+  CourierSettlementBlock* block = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    visit(*conference, [&](Gtk::Widget& widget) {
+      block = block != nullptr ? block : dynamic_cast<CourierSettlementBlock*>(&widget);
+    });
+    return block != nullptr &&
+           block->model().view() == CourierSettlementModel::View::edit;
+  }));
+  CourierSettlementModel& model = block->model();
+  model.setCashText("5,00");
+  model.setCommentText("Faltou");
+  model.addRow(SettlementAdjustmentKind::extraTrip);
+  model.setRowValue(0, "8,00");
+  model.setRowKm(0, "2,5");
+  model.addRow(SettlementAdjustmentKind::other);
+  model.setRowValue(1, "3,00");
+  model.toggleBreakdown();
+  settle();
+  const std::vector<std::string> shownTexts = texts(*block);
+  for (const char* text : {"Acerto", "Dinheiro entregue", "Comentário", "Escreva pelo menos 10 letras",
+                           "Informe o motivo", "A pagar ao motoboy", "Confirmar acerto"}) {
+    EXPECT_TRUE(contains(shownTexts, text)) << text;
+  }
+  ASSERT_NE(block->confirmButton(), nullptr);
+  EXPECT_FALSE(block->confirmButton()->get_sensitive());
+  const auto scrollToEnd = [&] {
+    for (Gtk::Widget* w = block->get_parent(); w != nullptr; w = w->get_parent()) {
+      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+        Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
+        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        break;
+      }
+    }
+    settle();
+  };
+  screenshot("courier_settlement_edit");
+  scrollToEnd();
+  screenshot("courier_settlement_edit_end");
+
+  model.setCommentText("Faltou troco da última entrega");
+  model.setRowNote(1, "Lanche");
+  settle();
+  ASSERT_TRUE(block->confirmButton()->get_sensitive());
+  block->confirmButton()->clicked();
+  ASSERT_TRUE(waitFor([&] {
+    return model.view() == CourierSettlementModel::View::confirmed && !model.busy();
+  }));
+  settle();
+  const std::vector<std::string> confirmed = texts(*block);
+  EXPECT_TRUE(contains(confirmed, "Reabrir"));
+  EXPECT_TRUE(contains(confirmed, "Viagem extra"));
+  scrollToEnd();
+  screenshot("courier_settlement_confirmed");
 }
 
 TEST_F(CourierScreensTest, TheNarrowStripFollowsTheBoard) {

@@ -9,6 +9,7 @@
 #include "pdv/pages/order_editor/product_detail/product_detail_screen.h"
 #include "pdv/pages/order_editor/product_detail/slots/slot_group_selector.h"
 #include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
+#include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/products_page.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
