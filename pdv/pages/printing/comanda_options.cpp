@@ -70,8 +70,12 @@ Gtk::FlowBox* comandaChipFlow(bool wide) {
   flow->set_column_spacing(6);
   flow->set_row_spacing(6);
   flow->set_homogeneous(false);
-  flow->set_max_children_per_line(6);
-  flow->set_halign(wide ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  flow->set_min_children_per_line(1);
+  flow->set_max_children_per_line(wide ? 3 : 6);
+  // Filling its column: a flow box aligned to one side asks only for its
+  // narrowest width and puts one chip on each line.
+  flow->set_hexpand(true);
+  flow->set_valign(Gtk::ALIGN_START);
   return flow;
 }
 

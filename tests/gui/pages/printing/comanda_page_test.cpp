@@ -56,7 +56,8 @@ struct ComandaWorld {
     std::ifstream in(client_.home().path() / ".config" / "Corvel" / "print-config.json");
     std::ostringstream text;
     text << in.rdbuf();
-    for (const json::value& p : parseJsonText(text.str()).as_object().at("printers").as_array()) {
+    const json::value file = parseJsonText(text.str());
+    for (const json::value& p : file.at("printers").as_array()) {
       if (p.at("id") == id.c_str()) {
         return p.as_object();
       }
@@ -157,7 +158,7 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   screenshot("comanda_editor_wide");
 
   // A taller title: the preview renders anew and frames the block.
-  const std::string before = paperText();
+  const double heightBefore = e.preview()->geometry().height;
   const int generation = e.preview()->generation();
   ComandaChoiceChip* size = e.options()->chip("title.size");
   ASSERT_NE(size, nullptr);
@@ -165,7 +166,7 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   size->pick("Alta");
   ASSERT_TRUE(previewShown());
   EXPECT_GT(e.preview()->generation(), generation);
-  EXPECT_NE(paperText(), before);
+  EXPECT_GT(e.preview()->geometry().height, heightBefore) << paperText();
   EXPECT_FALSE(e.preview()->outlines().empty());
   EXPECT_TRUE(e.dirtyLabel().get_visible());
   EXPECT_TRUE(e.action("Salvar")->get_sensitive());

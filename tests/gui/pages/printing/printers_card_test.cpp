@@ -245,7 +245,11 @@ TEST_F(PrintersCardTest, AddsEditsAndDeletesAPrinter) {
 }
 
 TEST_F(PrintersCardTest, AFailedWriteKeepsTheListAndSaysSo) {
-  writeConfig({boost::json::object{{"id", "p1"}, {"branch", "store-a"}, {"name", "Bar"}}});
+  writeConfig({boost::json::object{{"id", "p1"},
+                                   {"branch", "store-a"},
+                                   {"name", "Bar"},
+                                   {"prints", boost::json::array{boost::json::object{{"type", "order"}}}},
+                                   {"orderTypes", boost::json::array{"table"}}}});
   show();
   ASSERT_TRUE(cardReady());
   ASSERT_TRUE(waitFor([&] { return row(0) != nullptr; }));
