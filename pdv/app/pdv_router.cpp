@@ -9,6 +9,7 @@
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/cashier/cashier_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
+#include "pdv/pages/printing/comanda_page.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
 #include "pdv/pages/workspace/no_stores_screen.h"
 #include "pdv/pages/workspace/workspace_selection_screen.h"
@@ -109,7 +110,16 @@ Route shellRoute(ProviderContainer& container) {
   bluetooth.redirect = [](const RouterState&) { return std::optional<std::string>("/settings"); };
   bluetooth.routes = {placeholder("spooler", ""), placeholder("layout", "")};
   settingsRoute.routes.push_back(bluetooth);
-  settingsRoute.routes.push_back(placeholder("printers/:printerId/layout", "Layout da comanda"));
+  Route comanda;
+  comanda.path = "printers/:printerId/layout";
+  comanda.page = PageBuilder([&container](const RouterState& state) -> Gtk::Widget* {
+    return Gtk::manage(new ComandaPage(container, state.pathParameter("printerId").value_or("")));
+  });
+  // Unsaved edits are discarded only when the operator says so.
+  comanda.onExit = [&container](const RouterState& state) -> Task<bool> {
+    return leaveComandaPage(container, state.pathParameter("printerId").value_or(""));
+  };
+  settingsRoute.routes.push_back(comanda);
   settingsRoute.routes.push_back(placeholder("courier-app", "App do entregador"));
   settingsRoute.routes.push_back(placeholder("developer/database", "Banco de dados"));
   settingsRoute.routes.push_back(placeholder("developer/logs", "Logs"));

@@ -50,6 +50,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerCartEntries(registry);
   registerPaperEntries(registry);
   registerPrintBannerEntries(registry);
+  registerPrinterSettingsEntries(registry);
   registerCheckoutEntries(registry);
 }
 

@@ -142,5 +142,8 @@ void registerFiscalEntries(ProbeRegistry& registry);
 void registerPaperEntries(ProbeRegistry& registry);
 // The print client status banner's choice of strip.
 void registerPrintBannerEntries(ProbeRegistry& registry);
+// The printers card's texts, the printer edit dialog's form rules and the
+// print queue page's cards.
+void registerPrinterSettingsEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

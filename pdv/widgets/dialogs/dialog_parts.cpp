@@ -27,7 +27,11 @@ Gtk::Image* makeIcon(const std::string& iconName, int pixels, std::optional<Argb
 
 Gtk::Button* makeButton(const std::string& label, const std::string& style,
                         const std::string& iconName) {
-  auto* button = Gtk::manage(new Gtk::Button());
+  // The text is also the button's own label, which is what get_label(),
+  // accessibility and lookups by label read; GTK's plain label child gives
+  // way to the content below.
+  auto* button = Gtk::manage(new Gtk::Button(label));
+  button->remove();
   button->get_style_context()->add_class(style);
   auto* content = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
   if (!iconName.empty()) {

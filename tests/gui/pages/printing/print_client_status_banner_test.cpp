@@ -72,9 +72,7 @@ class PrintClientStatusBannerTest : public BannerWorld, public test::WidgetFixtu
   std::unique_ptr<PrintClientStatusBanner> banner_;
 };
 
-// Disabled until the update strip's action button carries "Atualizar agora"
-// (on main its label comes out empty).
-TEST_F(PrintClientStatusBannerTest, DISABLED_OffersTheUpdateAndRetriesAFailedOne) {
+TEST_F(PrintClientStatusBannerTest, OffersTheUpdateAndRetriesAFailedOne) {
   offerUpdate();
   show();
   ASSERT_TRUE(showsWithin(PrintClientBannerKind::update));
