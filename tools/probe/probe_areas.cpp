@@ -51,6 +51,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPaperEntries(registry);
   registerPrintBannerEntries(registry);
   registerCheckoutEntries(registry);
+  registerFreightSelectionEntries(registry);
 }
 
 }  // namespace pdv::probe
