@@ -26,7 +26,8 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
   dispatch.forms->setGeocodeHit(kDemoGeocodedStreet, "São Paulo",
                                 boost::json::object{{"lat", kDemoGeocodedLat},
                                                     {"lng", kDemoGeocodedLng},
-                                                    {"precision", "rooftop"}});
+                                                    {"precision", "rooftop"},
+                                                    {"pinnable", true}});
   dispatch.freightQuotes = FreightQuoteCalls::install(server);
   return dispatch;
 }
