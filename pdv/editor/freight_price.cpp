@@ -17,16 +17,16 @@ namespace pdv {
 
 namespace {
 
-constexpr const char* kNeedsAddressMessage = "Selecione o endereço primeiro";
-constexpr const char* kNoPlaceMatchMessage = "Atualize o bairro do endereco do cliente";
-constexpr const char* kPlaceFallbackMessage = "Bairro fora da área coberta, usando taxa padrão";
-constexpr const char* kOutsideMessage = "Fora da área de entrega";
-constexpr const char* kOutsideFallbackMessage = "Fora da área de entrega, usando taxa padrão";
-constexpr const char* kNoPinFallbackMessage = "Endereço sem localização, usando taxa padrão";
-constexpr const char* kUnavailableMessage = "Frete indisponivel";
-constexpr const char* kOrderValueMessage = "Valor do pedido";
+constexpr const char* kFreightNeedsAddressMessage = "Selecione o endereço primeiro";
+constexpr const char* kFreightNoPlaceMatchMessage = "Atualize o bairro do endereco do cliente";
+constexpr const char* kFreightPlaceFallbackMessage = "Bairro fora da área coberta, usando taxa padrão";
+constexpr const char* kFreightOutsideMessage = "Fora da área de entrega";
+constexpr const char* kFreightOutsideFallbackMessage = "Fora da área de entrega, usando taxa padrão";
+constexpr const char* kFreightNoPinFallbackMessage = "Endereço sem localização, usando taxa padrão";
+constexpr const char* kFreightUnavailableMessage = "Frete indisponivel";
+constexpr const char* kFreightOrderValueMessage = "Valor do pedido";
 
-FreightPriceCalculation placeCalculation(const FreightPlace& place) {
+FreightPriceCalculation fpPlaceCalculation(const FreightPlace& place) {
   FreightPriceCalculation out;
   out.status = FreightPriceStatus::available;
   out.priceCents = place.priceCents;
@@ -35,25 +35,25 @@ FreightPriceCalculation placeCalculation(const FreightPlace& place) {
   return out;
 }
 
-std::optional<GeoPoint> addressPoint(const std::optional<CustomerAddress>& address) {
+std::optional<GeoPoint> fpAddressPoint(const std::optional<CustomerAddress>& address) {
   if (!address || !address->latitude || !address->longitude) {
     return std::nullopt;
   }
   return GeoPoint{*address->latitude, *address->longitude};
 }
 
-FreightPriceCalculation placePrice(const FreightModel& freight,
+FreightPriceCalculation fpPlacePrice(const FreightModel& freight,
                                    const std::optional<CustomerAddress>& address) {
   FreightPriceCalculation out;
   if (!address) {
     out.status = FreightPriceStatus::needsAddress;
-    out.message = kNeedsAddressMessage;
+    out.message = kFreightNeedsAddressMessage;
     return out;
   }
   if (address->placeId && !address->placeId->empty()) {
     for (const FreightPlace& place : freight.places) {
       if (place.id == *address->placeId) {
-        return placeCalculation(place);
+        return fpPlaceCalculation(place);
       }
     }
   }
@@ -67,27 +67,27 @@ FreightPriceCalculation placePrice(const FreightModel& freight,
     if (match.confidence == PlaceMatchConfidence::exact && match.name) {
       for (const FreightPlace& place : freight.places) {
         if (place.name == *match.name) {
-          return placeCalculation(place);
+          return fpPlaceCalculation(place);
         }
       }
     }
   }
   if (!freight.standard) {
     out.status = FreightPriceStatus::noPlaceMatch;
-    out.message = kNoPlaceMatchMessage;
+    out.message = kFreightNoPlaceMatchMessage;
     return out;
   }
   out.status = FreightPriceStatus::usedStandardFallback;
   out.priceCents = freight.standard->priceCents;
   out.time = freight.standard->time;
-  out.message = kPlaceFallbackMessage;
+  out.message = kFreightPlaceFallbackMessage;
   return out;
 }
 
-FreightPriceCalculation zonePrice(const FreightModel& freight,
+FreightPriceCalculation fpZonePrice(const FreightModel& freight,
                                   const std::optional<CustomerAddress>& address,
                                   std::optional<GeoPoint> storePoint) {
-  std::optional<GeoPoint> point = addressPoint(address);
+  std::optional<GeoPoint> point = fpAddressPoint(address);
   if (point && storePoint && geo::isSameCoordinate(*point, *storePoint)) {
     point.reset();
   }
@@ -111,17 +111,17 @@ FreightPriceCalculation zonePrice(const FreightModel& freight,
   }
   if (!freight.standard) {
     out.status = FreightPriceStatus::unavailable;
-    out.message = kOutsideMessage;
+    out.message = kFreightOutsideMessage;
     return out;
   }
   out.status = FreightPriceStatus::usedStandardFallback;
   out.priceCents = freight.standard->priceCents;
   out.time = freight.standard->time;
-  out.message = point ? kOutsideFallbackMessage : kNoPinFallbackMessage;
+  out.message = point ? kFreightOutsideFallbackMessage : kFreightNoPinFallbackMessage;
   return out;
 }
 
-std::optional<std::string> optionalText(const boost::json::object& json, const char* key) {
+std::optional<std::string> fpOptionalText(const boost::json::object& json, const char* key) {
   const boost::json::value* v = json.if_contains(key);
   if (v == nullptr || v->is_null()) {
     return std::nullopt;
@@ -129,7 +129,7 @@ std::optional<std::string> optionalText(const boost::json::object& json, const c
   return std::string(v->as_string());
 }
 
-std::optional<std::int64_t> optionalInteger(const boost::json::object& json, const char* key) {
+std::optional<std::int64_t> fpOptionalInteger(const boost::json::object& json, const char* key) {
   const boost::json::value* v = json.if_contains(key);
   if (v == nullptr || v->is_null()) {
     return std::nullopt;
@@ -137,15 +137,15 @@ std::optional<std::int64_t> optionalInteger(const boost::json::object& json, con
   return v->to_number<std::int64_t>();
 }
 
-boost::json::value textOrNull(const std::optional<std::string>& text) {
+boost::json::value fpTextOrNull(const std::optional<std::string>& text) {
   return text ? boost::json::value(boost::json::string(*text)) : boost::json::value(nullptr);
 }
 
-boost::json::value integerOrNull(const std::optional<std::int64_t>& number) {
+boost::json::value fpIntegerOrNull(const std::optional<std::int64_t>& number) {
   return number ? boost::json::value(*number) : boost::json::value(nullptr);
 }
 
-std::string lowerCase(std::string_view text) {
+std::string fpLowerCase(std::string_view text) {
   gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
   std::string out = lowered != nullptr ? lowered : "";
   g_free(lowered);
@@ -184,38 +184,38 @@ FreightPriceStatus freightPriceStatusFromName(std::string_view name) {
 
 boost::json::object FreightPriceCalculation::toJson() const {
   boost::json::object out;
-  out["priceCents"] = integerOrNull(priceCents);
-  out["placeName"] = textOrNull(placeName);
+  out["priceCents"] = fpIntegerOrNull(priceCents);
+  out["placeName"] = fpTextOrNull(placeName);
   out["status"] = freightPriceStatusName(status);
-  out["message"] = textOrNull(message);
+  out["message"] = fpTextOrNull(message);
   if (time) {
     out["time"] = boost::json::object{{"min", time->min}, {"max", time->max}};
   } else {
     out["time"] = nullptr;
   }
   out["isManual"] = isManual;
-  out["distanceM"] = integerOrNull(distanceM);
-  out["distanceSource"] = textOrNull(distanceSource);
+  out["distanceM"] = fpIntegerOrNull(distanceM);
+  out["distanceSource"] = fpTextOrNull(distanceSource);
   return out;
 }
 
 FreightPriceCalculation FreightPriceCalculation::fromJson(const boost::json::object& json) {
   FreightPriceCalculation out;
-  out.priceCents = optionalInteger(json, "priceCents");
-  out.placeName = optionalText(json, "placeName");
+  out.priceCents = fpOptionalInteger(json, "priceCents");
+  out.placeName = fpOptionalText(json, "placeName");
   out.status = freightPriceStatusFromName(json.at("status").as_string());
-  out.message = optionalText(json, "message");
+  out.message = fpOptionalText(json, "message");
   if (const boost::json::value* time = json.if_contains("time");
       time != nullptr && time->is_object()) {
-    out.time = FreightTime{optionalInteger(time->as_object(), "min").value_or(0),
-                           optionalInteger(time->as_object(), "max").value_or(0)};
+    out.time = FreightTime{fpOptionalInteger(time->as_object(), "min").value_or(0),
+                           fpOptionalInteger(time->as_object(), "max").value_or(0)};
   }
   if (const boost::json::value* manual = json.if_contains("isManual");
       manual != nullptr && manual->is_bool()) {
     out.isManual = manual->as_bool();
   }
-  out.distanceM = optionalInteger(json, "distanceM");
-  out.distanceSource = optionalText(json, "distanceSource");
+  out.distanceM = fpOptionalInteger(json, "distanceM");
+  out.distanceSource = fpOptionalText(json, "distanceSource");
   return out;
 }
 
@@ -223,15 +223,15 @@ FreightPriceCalculation calculateFreightPrice(const FreightModel& freight,
                                               const std::optional<CustomerAddress>& address,
                                               std::optional<GeoPoint> storePoint) {
   if (!freight.places.empty()) {
-    return placePrice(freight, address);
+    return fpPlacePrice(freight, address);
   }
   if (!freight.locations.empty()) {
-    return zonePrice(freight, address, storePoint);
+    return fpZonePrice(freight, address, storePoint);
   }
   FreightPriceCalculation out;
   if (!freight.standard) {
     out.status = FreightPriceStatus::unavailable;
-    out.message = kUnavailableMessage;
+    out.message = kFreightUnavailableMessage;
     return out;
   }
   out.status = FreightPriceStatus::available;
@@ -242,7 +242,7 @@ FreightPriceCalculation calculateFreightPrice(const FreightModel& freight,
 
 bool hasUsableFreightPin(const std::optional<CustomerAddress>& address,
                          std::optional<GeoPoint> storePoint) {
-  const std::optional<GeoPoint> point = addressPoint(address);
+  const std::optional<GeoPoint> point = fpAddressPoint(address);
   return point && !(storePoint && geo::isSameCoordinate(*point, *storePoint));
 }
 
@@ -256,7 +256,7 @@ FreightPriceCalculation calculationFromQuote(const FreightQuoteOutcome& outcome,
       out.status = FreightPriceStatus::available;
     } else {
       out.status = FreightPriceStatus::usedStandardFallback;
-      out.message = kOutsideFallbackMessage;
+      out.message = kFreightOutsideFallbackMessage;
     }
     out.time = FreightTime{quote.timeMin.value_or(0), quote.timeMax.value_or(0)};
     out.distanceM = quote.distanceM;
@@ -266,7 +266,7 @@ FreightPriceCalculation calculationFromQuote(const FreightQuoteOutcome& outcome,
   if (std::holds_alternative<FreightNotCovered>(outcome)) {
     FreightPriceCalculation out;
     out.status = FreightPriceStatus::unavailable;
-    out.message = kOutsideMessage;
+    out.message = kFreightOutsideMessage;
     return out;
   }
   return local;
@@ -320,7 +320,7 @@ FreightPriceCalculation initialFreightCalculation(const FreightModel& freight,
   out.status = FreightPriceStatus::available;
   out.priceCents = orderFreight->priceCents;
   out.time = FreightTime{orderFreight->timeMin, orderFreight->timeMax};
-  out.message = kOrderValueMessage;
+  out.message = kFreightOrderValueMessage;
   return out;
 }
 
@@ -405,10 +405,10 @@ std::vector<std::string> freightPlaceSuggestions(const FreightModel& freight,
       names.insert(place.name);
     }
   }
-  const std::string wanted = lowerCase(trimUnicodeSpace(typed));
+  const std::string wanted = fpLowerCase(trimUnicodeSpace(typed));
   std::vector<std::string> out;
   for (const std::string& name : names) {
-    if (wanted.empty() || lowerCase(name).find(wanted) != std::string::npos) {
+    if (wanted.empty() || fpLowerCase(name).find(wanted) != std::string::npos) {
       out.push_back(name);
     }
   }
@@ -486,7 +486,7 @@ FreightPricePanelText freightPricePanelText(const FreightPriceCalculation& calcu
       out.lines.push_back(calculation.message.value_or("Erro ao calcular frete"));
       break;
     case FreightPriceStatus::unavailable:
-      out.lines.push_back(calculation.message.value_or(kUnavailableMessage));
+      out.lines.push_back(calculation.message.value_or(kFreightUnavailableMessage));
       break;
   }
   return out;

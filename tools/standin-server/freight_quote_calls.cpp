@@ -11,7 +11,7 @@ namespace pdv::standin {
 
 namespace {
 
-std::optional<double> numberParam(const boost::json::object& frame, const char* key) {
+std::optional<double> quoteNumberParam(const boost::json::object& frame, const char* key) {
   const boost::json::value* v = frame.if_contains(key);
   if (v == nullptr || !v->is_number()) {
     return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<GeoPoint> feeStorePoint(const StandinServer& server, const Freight
   return std::nullopt;
 }
 
-RpcReply computeQuote(const StandinServer& server, const std::string& freightId, GeoPoint point) {
+RpcReply computeStandinQuote(const StandinServer& server, const std::string& freightId, GeoPoint point) {
   for (const boost::json::value& row : server.rows(ResourceType::freights)) {
     const boost::json::object& object = row.as_object();
     if (jsonText(object, "id") != freightId) {
@@ -81,13 +81,13 @@ std::shared_ptr<FreightQuoteCalls> FreightQuoteCalls::install(StandinServer& ser
     if (auto it = state->scripted_.find(freightId); it != state->scripted_.end()) {
       return it->second;
     }
-    const std::optional<double> lat = numberParam(call.frame, "lat");
-    const std::optional<double> lng = numberParam(call.frame, "lng");
+    const std::optional<double> lat = quoteNumberParam(call.frame, "lat");
+    const std::optional<double> lng = quoteNumberParam(call.frame, "lng");
     if (freightId.empty() || !lat || !lng) {
       return RpcReply::error("validation", "Frete ou ponto ausente");
     }
     try {
-      return computeQuote(*host, freightId, GeoPoint{*lat, *lng}).after(state->delay_);
+      return computeStandinQuote(*host, freightId, GeoPoint{*lat, *lng}).after(state->delay_);
     } catch (const std::exception&) {
       return RpcReply::error("internal", "Frete ilegível");
     }

@@ -23,14 +23,14 @@ namespace pdv {
 
 namespace {
 
-constexpr double kLoadMoreDistance = 200.0;
+constexpr double kCustomerPanelLoadMoreDistance = 200.0;
 constexpr const char* kCustomerPanelLogger = "CustomerSelectionPanel";
 
-CustomersListNotifier& pickerList(ProviderContainer& container) {
+CustomersListNotifier& customerPickerList(ProviderContainer& container) {
   return container.read(customersListProvider(CustomersListScope::picker).notifier());
 }
 
-Gtk::Button* textButtonWithIcon(const std::string& text, const std::string& iconName) {
+Gtk::Button* customerPanelTextButton(const std::string& text, const std::string& iconName) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* icon = Gtk::make_managed<Gtk::Image>();
@@ -97,7 +97,7 @@ CustomerSelectionPanel::CustomerSelectionPanel(ProviderContainer& container, Opt
   // A search left from an earlier opening is cleared once the panel shows.
   afterFrame(alive_.guard(), [this] {
     if (get_mapped()) {
-      pickerList(container_).resetQuery();
+      customerPickerList(container_).resetQuery();
     }
   });
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachBackKey(); });
@@ -117,14 +117,14 @@ Gtk::Widget* CustomerSelectionPanel::buildListView() {
     const std::string text = search_.get_text();
     search_.set_icon_from_icon_name(text.empty() ? "" : "edit-clear-symbolic",
                                     Gtk::ENTRY_ICON_SECONDARY);
-    pickerList(container_).onSearchChanged(text);
+    customerPickerList(container_).onSearchChanged(text);
   });
   search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
     if (position != Gtk::ENTRY_ICON_SECONDARY) {
       return;
     }
     search_.set_text("");
-    pickerList(container_).clearSearch();
+    customerPickerList(container_).clearSearch();
   });
   search_.signal_map().connect([this] { search_.grab_focus(); });
   listView_.pack_start(search_, Gtk::PACK_SHRINK);
@@ -153,8 +153,8 @@ void CustomerSelectionPanel::maybeLoadMore() {
   auto adjustment = listScroller_.get_vadjustment();
   const double left =
       adjustment->get_upper() - (adjustment->get_value() + adjustment->get_page_size());
-  if (left <= kLoadMoreDistance) {
-    pickerList(container_).loadMore().detach();
+  if (left <= kCustomerPanelLoadMoreDistance) {
+    customerPickerList(container_).loadMore().detach();
   }
 }
 
@@ -301,7 +301,7 @@ Gtk::Widget* CustomerSelectionPanel::buildDetailsView() {
   auto* headingRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   heading_ = requiresAddress_ ? "Endereço de Entrega *" : "Enderecos";
   headingRow->pack_start(*editorLabel(heading_, {"pdv-pick-heading"}), Gtk::PACK_EXPAND_WIDGET);
-  addAddress_ = textButtonWithIcon("Adicionar", "list-add-symbolic");
+  addAddress_ = customerPanelTextButton("Adicionar", "list-add-symbolic");
   addAddress_->set_name("customer-panel-add-address");
   addAddress_->signal_clicked().connect([this] {
     editingAddress_.reset();
@@ -481,7 +481,7 @@ Task<void> CustomerSelectionPanel::persistCustomer(CustomerSelectionPanel* self,
   }
   self->editing_.reset();
   if (creating) {
-    pickerList(container).prepend(saved);
+    customerPickerList(container).prepend(saved);
     self->selectCustomer(*saved);
     co_return;
   }

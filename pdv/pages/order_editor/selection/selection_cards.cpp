@@ -26,7 +26,7 @@ Gtk::Label* selectionLabel(const std::string& text, std::initializer_list<const 
 }
 
 // A small icon and a text in one line.
-Gtk::Box* iconLine(const std::string& iconName, Gtk::Label& label,
+Gtk::Box* selectionIconLine(const std::string& iconName, Gtk::Label& label,
                    std::initializer_list<const char*> classes) {
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   Gtk::Image* icon = selectionIcon(iconName, 12);
@@ -38,7 +38,7 @@ Gtk::Box* iconLine(const std::string& iconName, Gtk::Label& label,
   return line;
 }
 
-bool nonEmpty(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool selectionNonEmpty(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 }  // namespace
 
@@ -111,28 +111,28 @@ void SummaryCard::setChevron() {
 }
 
 CustomerCard::CustomerCard(CustomerCardOptions options)
-    : SummaryCard("Cliente", nonEmpty(options.name) ? "avatar-default-symbolic"
+    : SummaryCard("Cliente", selectionNonEmpty(options.name) ? "avatar-default-symbolic"
                                                     : "contact-new-symbolic",
-                  nonEmpty(options.name),
-                  nonEmpty(options.name)
+                  selectionNonEmpty(options.name),
+                  selectionNonEmpty(options.name)
                       ? *options.name
                       : std::string(options.required ? "Selecionar cliente *" : "Selecionar cliente"),
-                  !nonEmpty(options.name), options.onTap),
-      filled_(nonEmpty(options.name)) {
+                  !selectionNonEmpty(options.name), options.onTap),
+      filled_(selectionNonEmpty(options.name)) {
   set_name("customer-card");
   if (!filled_) {
     setChevron();
     return;
   }
-  if (nonEmpty(options.phone)) {
+  if (selectionNonEmpty(options.phone)) {
     auto* phone = selectionLabel(*options.phone, {"pdv-summary-small"});
-    details_.pack_start(*iconLine("call-start-symbolic", *phone, {"pdv-summary-small"}),
+    details_.pack_start(*selectionIconLine("call-start-symbolic", *phone, {"pdv-summary-small"}),
                         Gtk::PACK_SHRINK);
   }
   if (options.address) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     address_ = selectionLabel(options.address->formatted(), {"pdv-summary-small", "primary"});
-    line->pack_start(*iconLine("mark-location-symbolic", *address_, {"pdv-summary-small"}),
+    line->pack_start(*selectionIconLine("mark-location-symbolic", *address_, {"pdv-summary-small"}),
                      Gtk::PACK_EXPAND_WIDGET);
     if (options.openRoute) {
       route_ = editorIconButton("find-location-symbolic", "Abrir rota no mapa", 14);
@@ -147,13 +147,13 @@ CustomerCard::CustomerCard(CustomerCardOptions options)
       line->pack_start(*route_, Gtk::PACK_SHRINK);
     }
     details_.pack_start(*line, Gtk::PACK_SHRINK);
-    if (nonEmpty(options.address->reference)) {
+    if (selectionNonEmpty(options.address->reference)) {
       reference_ = selectionLabel("Ref.: " + *options.address->reference, {"pdv-summary-small"});
       details_.pack_start(*reference_, Gtk::PACK_SHRINK);
     }
   } else if (options.requiresAddress) {
     warning_ = selectionLabel("Selecione um endereço", {"pdv-summary-small", "error"});
-    details_.pack_start(*iconLine("dialog-warning-symbolic", *warning_, {"pdv-pick-error"}),
+    details_.pack_start(*selectionIconLine("dialog-warning-symbolic", *warning_, {"pdv-pick-error"}),
                         Gtk::PACK_SHRINK);
   }
   if (options.onRemove) {
@@ -242,7 +242,7 @@ CustomerListTile::CustomerListTile(const CustomerModel& customer, bool selected,
   auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   text->set_valign(Gtk::ALIGN_CENTER);
   text->pack_start(*selectionLabel(customer.name, {"pdv-pick-name"}), Gtk::PACK_SHRINK);
-  if (nonEmpty(customer.phone)) {
+  if (selectionNonEmpty(customer.phone)) {
     text->pack_start(*selectionLabel(*customer.phone, {"pdv-pick-sub"}), Gtk::PACK_SHRINK);
   }
   row_.pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
@@ -267,13 +267,13 @@ CustomerInfoHeader::CustomerInfoHeader(const CustomerModel& customer, std::funct
   text->set_valign(Gtk::ALIGN_CENTER);
   text->pack_start(*selectionLabel(customer.name, {"pdv-pick-name", "title-small"}),
                    Gtk::PACK_SHRINK);
-  if (nonEmpty(customer.phone)) {
-    text->pack_start(*iconLine("call-start-symbolic",
+  if (selectionNonEmpty(customer.phone)) {
+    text->pack_start(*selectionIconLine("call-start-symbolic",
                                *selectionLabel(*customer.phone, {"pdv-pick-sub"}), {}),
                      Gtk::PACK_SHRINK);
   }
-  if (nonEmpty(customer.email)) {
-    text->pack_start(*iconLine("mail-unread-symbolic",
+  if (selectionNonEmpty(customer.email)) {
+    text->pack_start(*selectionIconLine("mail-unread-symbolic",
                                *selectionLabel(*customer.email, {"pdv-pick-sub"}), {}),
                      Gtk::PACK_SHRINK);
   }
@@ -328,10 +328,10 @@ SelectableAddressCard::SelectableAddressCard(const CustomerAddress& address, boo
   Gtk::Label* line = editorLabel(address.formatted(), {"pdv-pick-name"});
   line->set_line_wrap(true);
   text->pack_start(*line, Gtk::PACK_SHRINK);
-  if (nonEmpty(address.complement)) {
+  if (selectionNonEmpty(address.complement)) {
     text->pack_start(*selectionLabel(*address.complement, {"pdv-pick-sub"}), Gtk::PACK_SHRINK);
   }
-  if (nonEmpty(address.reference)) {
+  if (selectionNonEmpty(address.reference)) {
     text->pack_start(*selectionLabel("Ref.: " + *address.reference, {"pdv-pick-sub"}),
                      Gtk::PACK_SHRINK);
   }
