@@ -371,7 +371,21 @@ freights = [base(uid("f1f1f1f1", 1), name="Entrega Cantina",
                  availability_ids=[], location_ids=[], place_ids=[],
                  availabilities=[{"id": "fb-2", "store_id": CENTRO, "sales_channels": ["pdv"],
                                   "is_active": True}],
-                 places=[], locations=[])]
+                 places=[], locations=[]),
+            # Priced by zones only, so the server's road quote prices it too.
+            base(uid("f1f1f1f1", 3), name="Entrega por distância",
+                 standard={"price_cents": 1500, "time": {"min": 45, "max": 70}},
+                 availability_ids=[], location_ids=[], place_ids=[],
+                 availabilities=[{"id": "fc-2", "store_id": CENTRO, "sales_channels": ["pdv"],
+                                  "is_active": True}],
+                 places=[],
+                 locations=[{"id": "zone-d1", "kind": "km", "price_cents": 700,
+                             "time": {"min": 25, "max": 40}, "radius_m": 3000},
+                            {"id": "zone-d2", "kind": "polygon", "price_cents": 1100,
+                             "time": {"min": 35, "max": 55},
+                             "area": {"coordinates": [[[-46.70, -23.59], [-46.70, -23.53],
+                                                       [-46.62, -23.53], [-46.62, -23.59],
+                                                       [-46.70, -23.59]]]}}])]
 
 # ---- Payment methods -------------------------------------------------------------
 

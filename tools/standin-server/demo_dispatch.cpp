@@ -1,8 +1,11 @@
 #include "tools/standin-server/demo_dispatch.h"
 
+#include <boost/json.hpp>
 #include <filesystem>
 
 #include "tools/standin-server/courier_service.h"
+#include "tools/standin-server/form_calls.h"
+#include "tools/standin-server/freight_quote_calls.h"
 #include "tools/standin-server/inbox_calls.h"
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
@@ -19,6 +22,13 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
   dispatch.couriers->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) /
                               "courier_service.json");
   installStoreStatusCalls(server);
+  dispatch.forms = FormCalls::install(server);
+  dispatch.forms->setGeocodeHit(kDemoGeocodedStreet, "São Paulo",
+                                boost::json::object{{"lat", kDemoGeocodedLat},
+                                                    {"lng", kDemoGeocodedLng},
+                                                    {"precision", "rooftop"},
+                                                    {"pinnable", true}});
+  dispatch.freightQuotes = FreightQuoteCalls::install(server);
   return dispatch;
 }
 

@@ -13,6 +13,8 @@ class StandinServer;
 class OrderWorkflowCalls;
 class InboxCalls;
 class CourierService;
+class FormCalls;
+class FreightQuoteCalls;
 
 // The demo stores' legs are opened and closed through "set-store-status"
 // (store_status_calls.h).
@@ -25,7 +27,18 @@ struct DemoDispatch {
   // The courier service, with the couriers of demo/courier_service.json on
   // shift.
   std::shared_ptr<CourierService> couriers;
+  // "geocode-address", which places the demo's known streets (see
+  // kDemoGeocodedStreet), and the cancellation reasons.
+  std::shared_ptr<FormCalls> forms;
+  // "freight-quote" over the served fees.
+  std::shared_ptr<FreightQuoteCalls> freightQuotes;
 };
+
+// A street of São Paulo the demo's geocoding places (rooftop precision, a
+// little north-west of Cantina Centro), for addresses typed in trials.
+inline constexpr const char* kDemoGeocodedStreet = "Rua Augusta";
+inline constexpr double kDemoGeocodedLat = -23.5553;
+inline constexpr double kDemoGeocodedLng = -46.6622;
 
 DemoDispatch installDemoDispatch(StandinServer& server);
 

@@ -4,6 +4,7 @@
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_changed_remotely_notifier.h"
 #include "pdv/pages/cashier/cashier_flows.h"
+#include "pdv/pages/order_editor/selection/courier_selection_panel.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/printing/addition_print_types.h"
@@ -23,32 +24,6 @@
 namespace pdv {
 
 namespace {
-
-// The couriers a dispatch may go out with, and "Nenhum".
-Gtk::Widget* courierPromptContent(Gtk::Widget& panel, ProviderContainer& container) {
-  (void)panel;
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  body->set_border_width(16);
-  auto add = [body](const std::string& label, CourierChoice choice) {
-    auto* button = Gtk::make_managed<Gtk::Button>(label);
-    button->get_style_context()->add_class("pdv-pay-tile");
-    button->signal_clicked().connect([button, choice] {
-      closeSlotConfigPanel(*button, std::make_optional<CourierChoice>(choice));
-    });
-    body->pack_start(*button, Gtk::PACK_SHRINK);
-  };
-  add("Nenhum", std::nullopt);
-  const auto couriers = container.read(allCouriersProvider).valueIfAny();
-  if (couriers) {
-    for (const auto& courier : *couriers) {
-      if (courier && courier->isActive) {
-        add(courier->name, *courier);
-      }
-    }
-  }
-  auto* header = Gtk::make_managed<SelectionPanelHeader>("Entregador");
-  return Gtk::make_managed<SlotConfigScaffold>(*header, *body);
-}
 
 Gtk::Widget* submitButtonContent(const SubmitPart& part, bool busy) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -81,10 +56,16 @@ TransitionOptions printingTransition(std::optional<std::string> errorMessage = s
 
 Task<std::optional<CourierChoice>> promptCourierForDispatch(Gtk::Widget& context,
                                                             ProviderContainer& container) {
-  ProviderContainer* owner = &container;
-  return showSlotConfigPanel<CourierChoice>(context, container, [owner](Gtk::Widget& panel) {
-    return courierPromptContent(panel, *owner);
-  });
+  Task<std::optional<CourierSelectionResult>> asking =
+      CourierSelectionPanel::show(context, container, std::nullopt);
+  const std::optional<CourierSelectionResult> chosen = co_await std::move(asking);
+  if (!chosen) {
+    co_return std::nullopt;
+  }
+  if (chosen->cleared || !chosen->courier) {
+    co_return CourierChoice(std::nullopt);
+  }
+  co_return CourierChoice(*chosen->courier);
 }
 
 MobileSubmitButton::MobileSubmitButton(ProviderContainer& container, std::string tabId)
