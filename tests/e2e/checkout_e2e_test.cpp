@@ -164,8 +164,14 @@ void sellAtTheCheckout() {
   // "Criar" saves the order, prints its copies and closes the tab.
   ASSERT_EQ(panel->submit().control().main.label, "Criar");
   panel->submit().mainButton()->clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return !app.location().starts_with("/orders/"); }))
-      << app.location();
+  if (!app.waitUntil([&] { return !app.location().starts_with("/orders/"); })) {
+    app.screenshot("e2e_checkout_2b_still_open");
+    std::string texts;
+    for (const std::string& text : app.shownTexts()) {
+      texts += text + " | ";
+    }
+    FAIL() << "the tab stays at " << app.location() << ": " << texts;
+  }
   std::shared_ptr<OrderModel> created;
   ASSERT_TRUE(app.waitUntil([&] {
     const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
@@ -224,9 +230,9 @@ void sellAtTheCheckout() {
   return true;
 }();
 
-// Disabled until mended: in the running application "Continuar" leaves the
-// tab at the catalog (the tab's step stays at the catalog after the click),
-// so the scenario never reaches the payment panel.
+// Disabled until mended: the sale reaches the checkout and is paid, but after
+// "Criar" the order is saved and the tab stays open on it ("Salvar" and
+// "Pronto" shown) instead of closing.
 TEST(CheckoutEndToEnd, DISABLED_CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFinished) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";

@@ -1,5 +1,6 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 
+#include "base/async/main_context.h"
 #include "core/logging/logger.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_workflow_store.h"
@@ -52,9 +53,14 @@ OrderTabEditor::OrderTabEditor(ProviderContainer& container, std::string tabId,
   show_all();
 
   // Every editor starts over: a stored order at its checkout, a new one at
-  // the catalog, without a way back.
+  // the catalog, without a way back. On the next turn of the loop (never
+  // inside the build that created the editor), and before any input can
+  // reach it: a later start over would undo the operator's first step.
   ProviderContainer* app = &container_;
-  afterFrame(alive_.guard(), [this, app] {
+  postToMainContext([this, app, alive = alive_.guard()] {
+    if (!alive.alive()) {
+      return;
+    }
     app->read(orderTabStepProvider(tabId_).notifier())
         .reset(orderId_ ? OrderTabStep::checkout : OrderTabStep::catalog);
     stepReady_ = true;

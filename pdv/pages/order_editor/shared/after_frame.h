@@ -1,6 +1,7 @@
 #pragma once
 // Work a screen defers to after the frame being drawn: it runs from an idle
-// of lower priority than GTK's redraw, and only while its owner lives.
+// of lower priority than GTK's redraw (or after 100 ms when the loop never
+// goes idle), once, and only while its owner lives.
 
 #include <functional>
 
