@@ -1,6 +1,7 @@
 #include "pdv/pages/order_editor/selection/customer_selection_panel.h"
 
 #include "base/crypto/uuid.h"
+#include "core/constants/enums.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
@@ -460,7 +461,7 @@ Task<void> CustomerSelectionPanel::persistCustomer(CustomerSelectionPanel* self,
     record.id = uuidV4();
     record.tenantId = *tenantId;
     record.storeId = *storeId;
-    record.salesChannel = "pdv";
+    record.salesChannel = std::string(SalesChannel(SalesChannel::pdv).wire());
     record.isActive = true;
     record.createdAt = now;
   }
