@@ -20,6 +20,7 @@
 #include "pdv/inbox/media_download.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
+#include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/inbox/gst_media_audio_player.h"
 #include "pdv/widgets/inbox/media_images.h"
 #include "ui/app/ui_providers.h"
@@ -91,6 +92,9 @@ Task<void> runPdvApp(PdvAppHost host) {
     overrides.push_back(std::move(entry));
   }
   overrides.push_back(toastPortOverride());
+  // The workflow's prompts (print after saving, confirmations, PIN) show
+  // over the screen that asked.
+  overrides.push_back(overlayDialogPortOverride());
   // The platform's services and the channels.
   auto secretStore = std::make_shared<ChannelSecretStore>(host.channels);
   auto secrets = std::make_shared<SecureStorageService>(secretStore);

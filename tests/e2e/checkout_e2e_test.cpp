@@ -192,15 +192,18 @@ void sellAtTheCheckout() {
   ASSERT_TRUE(app.waitUntil([&] {
     auto* checkout = app.shown<CheckoutScreen>();
     return checkout != nullptr && checkout->desktop() != nullptr &&
-           checkout->desktop()->paymentPanel().submit().splitButton() != nullptr;
-  }));
+           checkout->desktop()->paymentPanel().submit().splitButton() != nullptr &&
+           !checkout->desktop()->paymentPanel().submit().splitButton()->loading();
+  })) << "the reopened order's actions are ready";
   MobileSubmitButton& submit = app.shown<CheckoutScreen>()->desktop()->paymentPanel().submit();
   EXPECT_EQ(submit.control().main.label, "Pronto");
   ASSERT_TRUE(submit.splitButton()->openMenu());
   app.settle();
   std::vector<Gtk::Widget*> entries = submit.splitButton()->menu()->get_children();
   ASSERT_EQ(entries.size(), 1u);
-  dynamic_cast<Gtk::MenuItem*>(entries.front())->activate();
+  // As a click does, the choice also closes the menu (and lets go of the
+  // keyboard it holds).
+  submit.splitButton()->menu()->activate_item(*dynamic_cast<Gtk::MenuItem*>(entries.front()), true);
 
   // The store keeps a cash register: the operator opens it with 100,00.
   OpenCashierDialog* opening = nullptr;
@@ -210,10 +213,18 @@ void sellAtTheCheckout() {
   }));
   app.type(opening->amountField(), "10000");
   opening->actions().confirmButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] {
-    const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
-    return order && order->statusCurrent == "finished";
-  })) << "the order is finished in the local store";
+  if (!app.waitUntil([&] {
+        const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
+        return order && order->statusCurrent == "finished";
+      })) {
+    app.screenshot("e2e_checkout_3b_not_finished");
+    std::string texts;
+    for (const std::string& text : app.shownTexts()) {
+      texts += text + " | ";
+    }
+    FAIL() << "the order is not finished in the local store at " << app.location() << ": "
+           << texts;
+  }
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, orderId) == "finished"; }))
       << "the change reaches the server";
   app.settleFor(500ms);
@@ -230,10 +241,7 @@ void sellAtTheCheckout() {
   return true;
 }();
 
-// Disabled until mended: the sale reaches the checkout and is paid, but after
-// "Criar" the order is saved and the tab stays open on it ("Salvar" and
-// "Pronto" shown) instead of closing.
-TEST(CheckoutEndToEnd, DISABLED_CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFinished) {
+TEST(CheckoutEndToEnd, CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFinished) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }

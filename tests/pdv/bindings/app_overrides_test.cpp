@@ -9,9 +9,13 @@
 #include "pdv/order/order_workflow_store.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/store_status/store_status_command.h"
+#include "pdv/workflow/ports/cash_register_port.h"
+#include "pdv/workflow/ports/fiscal_port.h"
 #include "pdv/workflow/ports/inbox_port.h"
 #include "pdv/workflow/ports/navigation_port.h"
 #include "pdv/workflow/ports/operator_session_port.h"
+#include "pdv/workflow/ports/order_status_port.h"
+#include "pdv/workflow/ports/print_port.h"
 
 namespace pdv {
 namespace app_overrides_test {
@@ -43,6 +47,10 @@ TEST(PdvAppOverridesTest, TheWorkflowsSessionAndNavigationPortsAreBound) {
   EXPECT_NE(container.read(operatorSessionPortProvider), nullptr);
   EXPECT_NE(container.read(navigationPortProvider), nullptr);
   EXPECT_NE(container.read(inboxPortProvider), nullptr);
+  EXPECT_NE(container.read(printPortProvider), nullptr);
+  EXPECT_NE(container.read(orderStatusPortProvider), nullptr);
+  EXPECT_NE(container.read(cashRegisterPortProvider), nullptr);
+  EXPECT_NE(container.read(fiscalPortProvider), nullptr);
 }
 
 TEST(PdvAppOverridesTest, TheOperatorIsTheSignedInUserAtTheActiveStore) {
