@@ -2,6 +2,7 @@
 
 #include "base/crypto/uuid.h"
 #include "core/constants/enums.h"
+#include "core/exceptions/state_error.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
@@ -449,10 +450,15 @@ void CustomerSelectionPanel::attachBackKey() {
 Task<void> CustomerSelectionPanel::persistCustomer(CustomerSelectionPanel* self,
                                                    AliveToken::Guard alive, CustomerModel filled) {
   ProviderContainer& container = self->container_;
-  const std::optional<std::string> tenantId = container.read(currentTenantIdProvider);
+  // The tenant the data layer works for; without it (or a store) nothing can
+  // be saved, and the form says so instead of waiting forever.
+  const std::optional<std::string> tenantId = container.read(sessionTenantIdProvider);
   const std::optional<std::string> storeId = container.read(activeStoreIdProvider);
-  if (!tenantId || !storeId) {
-    co_return;
+  if (!tenantId || tenantId->empty()) {
+    throw StateError("Nenhum usuário conectado");
+  }
+  if (!storeId || storeId->empty()) {
+    throw StateError("Nenhuma loja selecionada");
   }
   const bool creating = !self->editing_.has_value();
   CustomerModel record = std::move(filled);

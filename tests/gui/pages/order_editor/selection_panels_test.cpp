@@ -145,9 +145,7 @@ TEST_F(SelectionPanelsTest, AFailedAddressSaveLeavesTheCustomerAsItWas) {
   EXPECT_EQ(result->address->reference, "Casa amarela");
 }
 
-// Disabled: in this fixture the customer form's save of a new customer
-// never completes (the result task times out); not yet found why.
-TEST_F(SelectionPanelsTest, DISABLED_ANewCustomerFromAPhoneIsSavedAndGivenBack) {
+TEST_F(SelectionPanelsTest, ANewCustomerFromAPhoneIsSavedAndGivenBack) {
   Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
       page_, container_, CustomerSelectionPanel::Options{.newCustomerPhone = "11912345678"});
   settle();
