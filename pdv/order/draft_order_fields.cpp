@@ -182,7 +182,8 @@ void DraftOrderNotifier::setSchedule(const std::optional<SchedulingSlot>& slot,
     order.schedule.reset();
     order.scheduling.reset();
   } else {
-    order.schedule = OrderScheduleWindow{slot->start, slot->end, std::move(productIds)};
+    order.schedule =
+        OrderScheduleWindow{slot->start, slot->end, std::move(productIds), slot->remainingItems};
     order.scheduling = OrderScheduling{slot->start, slot->end, slot->releaseAt, std::nullopt,
                                        cartItemLoad(order.items)};
   }

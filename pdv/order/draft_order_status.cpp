@@ -8,6 +8,7 @@
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_workflow_store.h"
+#include "pdv/order/scheduling_rules.h"
 
 namespace pdv {
 
@@ -165,6 +166,11 @@ OrderModel& DraftOrderNotifier::prepareForSubmit(
   OrderModel& order = draft();
   const std::string status = order.schedule ? "scheduled" : "pending";
   prepareNew(companyId, control, storeId, tenantId);
+  // The slot's load is the cart as it is saved, not as it was when the slot
+  // was chosen.
+  if (order.scheduling) {
+    order.scheduling->itemCount = cartItemLoad(order.items);
+  }
   order.statusCurrent = status;
   order.statusHistory =
       std::vector<StatusHistory>{StatusHistoryFactory::create(status, now, userId, userName)};

@@ -95,6 +95,13 @@ bool scheduleNeedsRepick(const OrderScheduleWindow& window, const std::vector<Or
   return false;
 }
 
+bool scheduleOverbooks(const OrderScheduleWindow& window, const std::vector<OrderItem>& lines) {
+  if (!window.remainingItems) {
+    return false;
+  }
+  return std::max<std::int64_t>(cartItemLoad(lines), 1) > *window.remainingItems;
+}
+
 std::optional<std::string> formatScheduleWindow(const OrderModel& order) {
   const OrderSchedule* marketplace =
       order.ifood && order.ifood->schedule ? &*order.ifood->schedule : nullptr;

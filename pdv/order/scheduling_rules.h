@@ -30,6 +30,10 @@ std::vector<std::string> cartProductIds(const std::vector<OrderItem>& lines);
 // reads as "unknown", so any product in the cart asks for a new choice.
 bool scheduleNeedsRepick(const OrderScheduleWindow& window, const std::vector<OrderItem>& lines);
 
+// True when the cart's load (at least 1) no longer fits what the slot could
+// still take when it was chosen; a slot without a known limit always fits.
+bool scheduleOverbooks(const OrderScheduleWindow& window, const std::vector<OrderItem>& lines);
+
 // "05/03 19:30", "05/03 19:30–20:00" or "05/03 23:30–06/03 00:30" in the
 // terminal's local time, from the order's scheduling block or else its iFood
 // schedule; nothing without a start.

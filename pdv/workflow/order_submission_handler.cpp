@@ -71,7 +71,9 @@ Task<bool> locked(ProviderContainer& container, std::string tabId,
 Task<bool> submitBody(UiContextRef context, ProviderContainer& container, std::string tabId) {
   {
     const OrderModel& draft = draftOf(container, tabId).state();
-    if (draft.id.empty() && draft.schedule && scheduleNeedsRepick(*draft.schedule, draft.items)) {
+    if (draft.id.empty() && draft.schedule &&
+        (scheduleNeedsRepick(*draft.schedule, draft.items) ||
+         scheduleOverbooks(*draft.schedule, draft.items))) {
       container.read(toastPortProvider)
           ->warning("O carrinho mudou depois da escolha do horário. Escolha o horário de novo.");
       co_return false;

@@ -170,6 +170,33 @@ TEST_F(OrderSubmissionTest, ScheduleThatNoLongerCoversTheCartStopsANewOrder) {
   EXPECT_TRUE(queue_->items.empty());
 }
 
+// The slot's load is the cart as saved; more of the same product than the
+// slot could still take asks for a new slot instead of overbooking it.
+TEST_F(OrderSubmissionTest, AScheduledLoadIsTheSavedCartAndNeverOverbooksTheSlot) {
+  setStore(false);
+  const std::string tab = openNewOrder();
+  SchedulingSlot slot;
+  slot.start = ServerClock::now() + 24h;
+  slot.end = slot.start + 30min;
+  slot.releaseAt = slot.start - 30min;
+  slot.remainingItems = 3;
+  const std::vector<std::string> products = cartProductIds(draft(tab).state().items);
+  draft(tab).setSchedule(slot, products);
+  ASSERT_EQ(draft(tab).state().scheduling->itemCount, 1);
+  draft(tab).incrementQuantity(0);
+  draft(tab).incrementQuantity(0);
+  draft(tab).incrementQuantity(0);
+
+  EXPECT_FALSE(submit(tab)) << "four items do not fit a slot that takes three";
+  EXPECT_EQ(toasts().back(),
+            "O carrinho mudou depois da escolha do horário. Escolha o horário de novo.");
+  EXPECT_TRUE(queue_->items.empty());
+
+  draft(tab).decrementQuantity(0);
+  ASSERT_TRUE(submit(tab));
+  EXPECT_EQ(stored(onlyStoredId()).scheduling->itemCount, 3);
+}
+
 TEST_F(OrderSubmissionTest, EditIsAnnouncedAsUpdatedAndPrintsOnlyAddedLines) {
   setStore(false);
   ASSERT_TRUE(submit(openNewOrder()));

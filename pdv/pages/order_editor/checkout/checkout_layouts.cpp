@@ -8,6 +8,7 @@
 #include "pdv/display/date_time_display.h"
 #include "pdv/editor/cart_rules.h"
 #include "pdv/editor/checkout_rules.h"
+#include "pdv/pages/order_editor/order_type/order_type_panel.h"
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
@@ -207,6 +208,8 @@ DesktopCheckout::DesktopCheckout(ProviderContainer& container, std::string tabId
   auto* middle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   middle->set_name("checkout-order-column");
   middle->set_vexpand(true);
+  orderType_ = Gtk::make_managed<OrderTypePanel>(container, tabId, true);
+  middle->pack_end(*orderType_, Gtk::PACK_EXPAND_WIDGET);
   attach(*middle, 3, 0, 4, 1);
   payments_ = Gtk::make_managed<PaymentPanel>(container, std::move(tabId));
   payments_->set_vexpand(true);
@@ -252,6 +255,8 @@ MobileCheckout::MobileCheckout(ProviderContainer& container, std::string tabId,
   scroller->set_vexpand(true);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   column->set_border_width(12);
+  orderType_ = Gtk::make_managed<OrderTypePanel>(container_, tabId_, false);
+  column->pack_start(*orderType_, Gtk::PACK_SHRINK);
   payments_ = Gtk::make_managed<CheckoutPaymentSection>(container_, tabId_);
   column->pack_start(*payments_, Gtk::PACK_SHRINK);
   const OrderModel& order = watches_.watch(orderTabProvider(tabId_));

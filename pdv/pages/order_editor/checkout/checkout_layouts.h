@@ -15,6 +15,8 @@
 
 namespace pdv {
 
+class OrderTypePanel;
+
 class CartPanelCheckout;
 class CheckoutPaymentSection;
 class MobileSubmitButton;
@@ -83,10 +85,12 @@ class DesktopCheckout : public Gtk::Grid {
   DesktopCheckout(ProviderContainer& container, std::string tabId, std::function<void()> addItems);
   CartPanelCheckout& cart() { return *cart_; }
   PaymentPanel& paymentPanel() { return *payments_; }
+  OrderTypePanel& orderTypePanel() { return *orderType_; }
 
  private:
   CartPanelCheckout* cart_ = nullptr;
   PaymentPanel* payments_ = nullptr;
+  OrderTypePanel* orderType_ = nullptr;
 };
 
 class MobileCheckout : public Gtk::Box {
@@ -97,6 +101,7 @@ class MobileCheckout : public Gtk::Box {
   CartSummaryCard& cartCard() { return *cartCard_; }
   Gtk::Button* addItemsButton() { return addItems_->get_visible() ? addItems_ : nullptr; }
   CheckoutPaymentSection& payments() { return *payments_; }
+  OrderTypePanel& orderTypePanel() { return *orderType_; }
   OrderSummarySection& summary() { return *summary_; }
   MobileSubmitButton& submit() { return *submit_; }
   ObservationField& observation() { return *observation_; }
@@ -114,6 +119,7 @@ class MobileCheckout : public Gtk::Box {
   OrderInfoBar* infoBar_ = nullptr;
   CartSummaryCard* cartCard_ = nullptr;
   Gtk::Button* addItems_ = nullptr;
+  OrderTypePanel* orderType_ = nullptr;
   CheckoutPaymentSection* payments_ = nullptr;
   ObservationField* observation_ = nullptr;
   OrderSummarySection* summary_ = nullptr;

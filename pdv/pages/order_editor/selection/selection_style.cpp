@@ -31,6 +31,18 @@ std::string selectionCss(const ThemeData& t) {
   css << ".pdv-summary-small.error { color: " << error << "; }\n";
   css << ".pdv-price-pill { background-color: " << primaryTint << "; color: " << primary
       << "; border-radius: 10px; padding: 1px 8px; font-size: 12px; font-weight: 700; }\n";
+  // The order type panel: its card, the type chips, the slot buttons.
+  css << ".pdv-order-type-card { background-color: " << t.card << "; border: 1px solid "
+      << t.cardBorder << "; border-radius: 16px; padding: 12px; margin: 8px; }\n";
+  css << ".pdv-type-row { background-color: " << t.surfaceContainerLow
+      << "; border-radius: 12px; padding: 4px; }\n";
+  css << ".pdv-type-chip { background-image: none; background-color: transparent; border: none; "
+         "box-shadow: none; border-radius: 10px; padding: 8px 10px; color: "
+      << t.outline << "; transition: all 150ms cubic-bezier(0.33, 1, 0.68, 1); }\n";
+  css << ".pdv-type-chip.selected { background-color: " << t.card << "; color: " << t.onSurface
+      << "; font-weight: 700; box-shadow: 0 1px 3px rgba(0,0,0,0.18); }\n";
+  css << ".pdv-slot-button { min-width: 72px; padding: 6px 10px; }\n";
+  css << ".pdv-slot-button:disabled { opacity: 0.45; }\n";
   // Panel rows.
   css << ".pdv-pick-row { background-color: " << t.card << "; border: 1px solid " << t.cardBorder
       << "; border-radius: 10px; padding: 8px 12px; background-image: none; }\n";
