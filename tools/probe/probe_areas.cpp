@@ -52,6 +52,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintBannerEntries(registry);
   registerPrinterSettingsEntries(registry);
   registerCheckoutEntries(registry);
+  registerOrderDetailsEntries(registry);
   registerFreightSelectionEntries(registry);
 }
 

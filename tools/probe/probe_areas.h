@@ -133,6 +133,8 @@ void registerComboGroupEntries(ProbeRegistry& registry);
 void registerCartEntries(ProbeRegistry& registry);
 // The checkout's payments, summary rows and main button.
 void registerCheckoutEntries(ProbeRegistry& registry);
+// A saved order's details bar, status history and marketplace sections.
+void registerOrderDetailsEntries(ProbeRegistry& registry);
 // The delivery pickers: freight prices and quotes, the freight panel's
 // helpers, the customer and courier pickers' rules.
 void registerFreightSelectionEntries(ProbeRegistry& registry);
