@@ -165,9 +165,9 @@ TEST(IfoodSectionRulesTest, ScheduleFallsBackFieldByFieldAndReadsInPortuguese) {
   EXPECT_EQ(times.release, own.releaseAt);
   EXPECT_EQ(ifoodDeliveryWindowText(*times.start, *times.end, saoPaulo()),
             "sex, 05 de dez (19:00 - 19:30)");
-  EXPECT_EQ(ifoodDeliveryWindowText(at("2026-02-01T03:05:00Z"), at("2026-02-01T04:00:00Z"),
+  EXPECT_EQ(ifoodDeliveryWindowText(at("2026-02-01T02:05:00Z"), at("2026-02-01T03:00:00Z"),
                                     saoPaulo()),
-            "sáb, 31 de jan (00:05 - 01:00)")
+            "sáb, 31 de jan (23:05 - 00:00)")
       << "the start's local date, not its UTC date";
   EXPECT_EQ(ifoodPreparationNotice(order, saoPaulo()),
             "A preparação deste pedido deve começar dia 05/12 às 18:40");
