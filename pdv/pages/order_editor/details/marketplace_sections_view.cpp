@@ -265,8 +265,8 @@ Food99OrderSection::Food99OrderSection(ProviderContainer& container)
 
   codeRow_.set_name("food99-code-row");
   codeRow_.set_no_show_all(true);
-  codeRow_.pack_start(*editorLabel("Código do cliente", {"body-small", "pdv-semibold"}),
-                      Gtk::PACK_SHRINK);
+  Gtk::Label* caption = editorLabel("Código do cliente", {"body-small", "pdv-semibold"});
+  codeRow_.pack_start(*caption, Gtk::PACK_SHRINK);
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   entry_.set_name("food99-code-entry");
   entry_.set_placeholder_text("Peça ao cliente o código de 4 dígitos");
@@ -316,6 +316,8 @@ Food99OrderSection::Food99OrderSection(ProviderContainer& container)
   for (Gtk::Widget* child : get_children()) {
     child->show_all();
   }
+  // The row keeps its own visibility, so show_all never reaches inside it.
+  caption->show();
   line->show_all();
 }
 

@@ -38,7 +38,6 @@ Gtk::Image* historyIcon(const char* name) {
 HistoryTimeline::HistoryTimeline(Argb statusColor, bool first, bool last, bool dark)
     : color_(statusColor), first_(first), last_(last), dark_(dark) {
   set_size_request(kHistoryDot + 2 * kHistoryRing + 8, -1);
-  set_vexpand(true);
 }
 
 bool HistoryTimeline::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

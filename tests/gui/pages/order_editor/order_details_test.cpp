@@ -279,6 +279,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   Food99OrderSection& section = sections().food99Section();
   ASSERT_TRUE(section.shown());
   ASSERT_TRUE(section.codeRowShown());
+  EXPECT_TRUE(contains(section.texts(), "Código do cliente"));
   EXPECT_EQ(section.hintText(), "A 99 aguarda o código do cliente");
   EXPECT_TRUE(contains(section.texts(), "Telefone do cliente: 0800 555 0101 ramal 3321"));
 
@@ -350,6 +351,25 @@ TEST_F(OrderDetailsTest, TheCancellationRequestStripLeavesRightAfterItsDeadline)
   advance(std::chrono::milliseconds(60));
   EXPECT_EQ(banner.stripTexts(),
             (std::vector<std::string>{"Cancelado pela 99: problema na entrega"}));
+}
+
+TEST_F(OrderDetailsTest, TheNarrowLayoutShowsTheSectionsUnderItsInfoBar) {
+  OrderModel order = storedOrder("ord-6", "food99", "delivery");
+  OrderFood99 block;
+  block.food99OrderId = "99-6";
+  block.deliveryType = 2;
+  block.takeawayCode = "5150";
+  order.food99 = block;
+  CheckoutScreen& checkout = openStored(order, 800);
+  ASSERT_FALSE(checkout.wide());
+  ASSERT_NE(checkout.mobile()->infoBar(), nullptr);
+  Food99OrderSection& section = sections().food99Section();
+  EXPECT_TRUE(section.shown());
+  EXPECT_TRUE(section.codeRowShown());
+  EXPECT_EQ(section.hintText(), "") << "the order is still on its way";
+  EXPECT_TRUE(contains(section.texts(), "Código de retirada: 5150"));
+  EXPECT_TRUE(bar().get_visible());
+  screenshot("order_details_narrow");
 }
 
 }  // namespace
