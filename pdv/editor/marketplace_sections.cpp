@@ -259,8 +259,8 @@ std::vector<Food99Row> food99SectionRows(const OrderModel& order, const date::ti
     rows.push_back({Food99RowKind::text, "Troco para " + CurrencyUtils::format(*f.changeForCents)});
   }
   if (f.expectedCookEta) {
-    rows.push_back({Food99RowKind::muted,
-                    "Preparo até " + DateTimeDisplayExtensions::localTime(*f.expectedCookEta, zone)});
+    rows.push_back({Food99RowKind::muted, "Preparo até " + DateTimeDisplayExtensions::localTime(
+                                                               *f.expectedCookEta, zone)});
   }
   if (f.expectedArrivedEta) {
     rows.push_back(
@@ -341,7 +341,8 @@ std::optional<std::chrono::milliseconds> food99ExpiryWait(const OrderModel& orde
     return std::nullopt;
   }
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-  const auto longest = std::chrono::duration_cast<std::chrono::milliseconds>(kFood99LongestExpiryWait);
+  const auto longest =
+      std::chrono::duration_cast<std::chrono::milliseconds>(kFood99LongestExpiryWait);
   return std::min(left + kFood99ExpiryMargin, longest);
 }
 

@@ -146,10 +146,9 @@ std::string historyStatusLabel(std::string_view status) {
 
 std::vector<StatusHistory> historyNewestFirst(const OrderModel& order) {
   std::vector<StatusHistory> entries = order.statusHistory.value_or(std::vector<StatusHistory>{});
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const StatusHistory& a, const StatusHistory& b) {
-                     return a.createdAt > b.createdAt;
-                   });
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const StatusHistory& a, const StatusHistory& b) { return a.createdAt > b.createdAt; });
   return entries;
 }
 

@@ -32,7 +32,8 @@ value detailsTime(const std::optional<UtcTime>& time) {
   if (!time) {
     return nullptr;
   }
-  return value(boost::json::string(date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(*time))));
+  return value(
+      boost::json::string(date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(*time))));
 }
 
 }  // namespace
@@ -44,18 +45,16 @@ void registerOrderDetailsEntries(ProbeRegistry& registry) {
   registry.addFunction("OrderDetailsBar.createdAt", [](UtcTime created, UtcTime now) {
     return orderCreatedAtText(created, now, &localTimeZone());
   });
-  registry.addFunction("OrderDetailsBar.fiscal",
-                       [](std::string status, bool hasNote, bool refused) {
-                         const FiscalControl c = fiscalControlFor(
-                             OrderStatusValue::fromString(status), hasNote, refused);
-                         const char* look = c.look == FiscalControlLook::refused   ? "refused"
-                                            : c.look == FiscalControlLook::enabled ? "enabled"
-                                                                                   : "disabled";
-                         return value(object{{"enabled", c.enabled},
-                                             {"label", c.label},
-                                             {"tooltip", c.tooltip},
-                                             {"look", look}});
-                       });
+  registry.addFunction(
+      "OrderDetailsBar.fiscal", [](std::string status, bool hasNote, bool refused) {
+        const FiscalControl c =
+            fiscalControlFor(OrderStatusValue::fromString(status), hasNote, refused);
+        const char* look = c.look == FiscalControlLook::refused   ? "refused"
+                           : c.look == FiscalControlLook::enabled ? "enabled"
+                                                                  : "disabled";
+        return value(object{
+            {"enabled", c.enabled}, {"label", c.label}, {"tooltip", c.tooltip}, {"look", look}});
+      });
   registry.addFunction("OrderDetailsBar.cancel", [](std::string status) {
     const std::optional<CancelControl> c = cancelControlFor(OrderStatusValue::fromString(status));
     if (!c) {
@@ -75,8 +74,9 @@ void registerOrderDetailsEntries(ProbeRegistry& registry) {
     }
     return value(std::move(out));
   });
-  registry.addFunction("IFoodDeliverySection.fee",
-                       [](object order) { return ifoodCourierFeeCents(OrderModel::fromJson(order)); });
+  registry.addFunction("IFoodDeliverySection.fee", [](object order) {
+    return ifoodCourierFeeCents(OrderModel::fromJson(order));
+  });
   registry.addFunction("IFoodSchedulingSection.times", [](object order) {
     const IfoodScheduleTimes t = ifoodScheduleTimes(OrderModel::fromJson(order));
     return value(object{{"start", detailsTime(t.start)},

@@ -1,13 +1,14 @@
 // A saved order's details bar, status history and marketplace sections,
 // without a screen: the texts, which controls show, the 99Food code check's
 // rules and the banner's messages and timers.
+#include "pdv/editor/order_details_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "core/models/json/utc_date_time_converter.h"
 #include "pdv/editor/marketplace_sections.h"
-#include "pdv/editor/order_details_rules.h"
 
 namespace pdv {
 namespace order_details_rules_test {
@@ -40,10 +41,14 @@ TEST(OrderDetailsBarRulesTest, ElapsedTextsCountWholeMinutesAndNeverGoNegative) 
     std::chrono::seconds after;
     const char* text;
   } cases[] = {
-      {seconds(0), "agora"},          {seconds(59), "agora"},
-      {minutes(45), "45 min"},        {minutes(59) + seconds(59), "59 min"},
-      {minutes(60), "1h"},            {minutes(61), "1h 1min"},
-      {hours(26) + minutes(5), "26h 5min"}, {-minutes(10), "agora"},
+      {seconds(0), "agora"},
+      {seconds(59), "agora"},
+      {minutes(45), "45 min"},
+      {minutes(59) + seconds(59), "59 min"},
+      {minutes(60), "1h"},
+      {minutes(61), "1h 1min"},
+      {hours(26) + minutes(5), "26h 5min"},
+      {-minutes(10), "agora"},
   };
   for (const auto& c : cases) {
     const seconds elapsed = orderDetailsElapsed(created, created + c.after);
@@ -69,13 +74,21 @@ TEST(OrderDetailsBarRulesTest, FiscalControlByStatusNoteAndRefusal) {
     bool refused;
     FiscalControl control;
   } cases[] = {
-      {OrderStatusValue::pending, false, false,
+      {OrderStatusValue::pending,
+       false,
+       false,
        {false, "Emitir NFC-e", "Disponível após finalizar", FiscalControlLook::disabled}},
-      {OrderStatusValue::finished, false, false,
+      {OrderStatusValue::finished,
+       false,
+       false,
        {true, "Emitir NFC-e", "Emitir NFC-e", FiscalControlLook::enabled}},
-      {OrderStatusValue::pending, true, false,
+      {OrderStatusValue::pending,
+       true,
+       false,
        {true, "Ver NFC-e", "Ver NFC-e", FiscalControlLook::enabled}},
-      {OrderStatusValue::canceled, false, true,
+      {OrderStatusValue::canceled,
+       false,
+       true,
        {true, "NFC-e rejeitada", "A SEFAZ recusou a nota deste pedido — abra para ver o motivo",
         FiscalControlLook::refused}},
   };
@@ -111,9 +124,9 @@ TEST(StatusHistoryRulesTest, LabelsAndNewestFirst) {
 
   OrderModel order;
   EXPECT_TRUE(historyNewestFirst(order).empty());
-  order.statusHistory = std::vector<StatusHistory>{
-      entry("open", at("2026-03-10T12:00:00Z")), entry("finished", at("2026-03-10T13:00:00Z")),
-      entry("pending", at("2026-03-10T12:10:00Z"))};
+  order.statusHistory = std::vector<StatusHistory>{entry("open", at("2026-03-10T12:00:00Z")),
+                                                   entry("finished", at("2026-03-10T13:00:00Z")),
+                                                   entry("pending", at("2026-03-10T12:10:00Z"))};
   const std::vector<StatusHistory> sorted = historyNewestFirst(order);
   ASSERT_EQ(sorted.size(), 3u);
   EXPECT_EQ(sorted[0].status, "finished");
@@ -165,9 +178,9 @@ TEST(IfoodSectionRulesTest, ScheduleFallsBackFieldByFieldAndReadsInPortuguese) {
   EXPECT_EQ(times.release, own.releaseAt);
   EXPECT_EQ(ifoodDeliveryWindowText(*times.start, *times.end, saoPaulo()),
             "sex, 05 de dez (19:00 - 19:30)");
-  EXPECT_EQ(ifoodDeliveryWindowText(at("2026-02-01T02:05:00Z"), at("2026-02-01T03:00:00Z"),
-                                    saoPaulo()),
-            "sáb, 31 de jan (23:05 - 00:00)")
+  EXPECT_EQ(
+      ifoodDeliveryWindowText(at("2026-02-01T02:05:00Z"), at("2026-02-01T03:00:00Z"), saoPaulo()),
+      "sáb, 31 de jan (23:05 - 00:00)")
       << "the start's local date, not its UTC date";
   EXPECT_EQ(ifoodPreparationNotice(order, saoPaulo()),
             "A preparação deste pedido deve começar dia 05/12 às 18:40");
@@ -243,8 +256,7 @@ TEST(Food99SectionRulesTest, RowsInOrderWithWhatEachCopies) {
       {Food99RowKind::copy, "Localizador: 8841", "8841", "Localizador copiado"},
       {Food99RowKind::copy, "Telefone do cliente: 0800 555 0101 ramal 8841", "0800 555 0101",
        "Telefone copiado"},
-      {Food99RowKind::copy, "Código para o entregador da 99: 7412", "7412", "Código copiado",
-       true},
+      {Food99RowKind::copy, "Código para o entregador da 99: 7412", "7412", "Código copiado", true},
       {Food99RowKind::text, "Troco para R$\u00A050,00"},
       {Food99RowKind::muted, "Preparo até 12:07"},
       {Food99RowKind::muted, "Chegada prevista 12:32"},
@@ -267,8 +279,8 @@ TEST(Food99SectionRulesTest, CodeCheckOnlyForOwnDeliveryNotYetCompleted) {
     bool canVerify;
     bool awaiting;
   } cases[] = {
-      {2, "delivery", false, true, false}, {2, "finished", false, true, true},
-      {2, "finished", true, false, true},  {2, "ready", false, false, false},
+      {2, "delivery", false, true, false},  {2, "finished", false, true, true},
+      {2, "finished", true, false, true},   {2, "ready", false, false, false},
       {1, "delivery", false, false, false}, {0, "finished", false, false, true},
   };
   for (const auto& c : cases) {
@@ -327,8 +339,8 @@ TEST(Food99BannerRulesTest, MessagesInOrderAndTheFiveMinuteWaitIsStrict) {
   order.food99->confirmFailedAt = canceledAt;  // ignored: the order is not open
   order.statusHistory = std::vector<StatusHistory>{
       entry("canceling", canceledAt - minutes(20)), entry("pending", canceledAt - minutes(30)),
-      entry("canceling", canceledAt), entry("pending", canceledAt - minutes(10),
-                                            std::string(kFood99PartialCancelCode))};
+      entry("canceling", canceledAt),
+      entry("pending", canceledAt - minutes(10), std::string(kFood99PartialCancelCode))};
   EXPECT_EQ(food99BannerMessages(order, canceledAt + seconds(300)),
             (std::vector<std::string>{"Cancelado pela loja",
                                       "A 99 cancelou parte deste pedido: confira no app da 99"}))
@@ -339,8 +351,9 @@ TEST(Food99BannerRulesTest, MessagesInOrderAndTheFiveMinuteWaitIsStrict) {
 
   OrderModel open = food99Order(1, "open");
   open.food99->confirmFailedAt = canceledAt;
-  EXPECT_EQ(food99BannerMessages(open, canceledAt),
-            (std::vector<std::string>{"A 99 não aceitou a confirmação: aceite de novo ou cancele"}));
+  EXPECT_EQ(
+      food99BannerMessages(open, canceledAt),
+      (std::vector<std::string>{"A 99 não aceitou a confirmação: aceite de novo ou cancele"}));
   EXPECT_FALSE(food99BannerRefreshes(open, canceledAt));
   OrderModel noHistory = food99Order(1, "canceling");
   EXPECT_TRUE(food99BannerMessages(noHistory, canceledAt + hours(1)).empty());

@@ -6,9 +6,7 @@ namespace pdv {
 
 const Provider<ClipboardWriter> clipboardWriterProvider{
     "clipboardWriterProvider", [](Ref&) -> ClipboardWriter {
-      return [](const std::string& text) {
-        Gtk::Clipboard::get()->set_text(text);
-      };
+      return [](const std::string& text) { Gtk::Clipboard::get()->set_text(text); };
     }};
 
 const Provider<DisputeDrawerOpener> handshakeDisputeDrawerProvider{

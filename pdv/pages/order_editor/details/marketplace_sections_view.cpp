@@ -1,10 +1,10 @@
 #include "pdv/pages/order_editor/details/marketplace_sections_view.h"
 
 #include "core/logging/logger.h"
+#include "core/providers/time_providers.h"
 #include "core/sync/server_clock.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/local_time_zone.h"
-#include "core/providers/time_providers.h"
 #include "pdv/editor/marketplace_sections.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_changed_remotely_notifier.h"
@@ -152,14 +152,14 @@ void IFoodDeliverySection::update(const OrderModel& order) {
   Gtk::Box* card = marketCard();
   card->pack_start(*editorLabel("IFOOD", {"pdv-market-title"}), Gtk::PACK_SHRINK);
   if (delivery != nullptr && delivery->localizer && !delivery->localizer->empty()) {
-    rows_.push_back(Gtk::make_managed<InfoRow>(
-        "Localizador", *delivery->localizer,
-        copyAction(*delivery->localizer, "Localizador copiado")));
+    rows_.push_back(
+        Gtk::make_managed<InfoRow>("Localizador", *delivery->localizer,
+                                   copyAction(*delivery->localizer, "Localizador copiado")));
   }
   if (delivery != nullptr && delivery->pickupCode && !delivery->pickupCode->empty()) {
-    rows_.push_back(Gtk::make_managed<InfoRow>(
-        "Código de coleta", *delivery->pickupCode,
-        copyAction(*delivery->pickupCode, "Código de coleta copiado")));
+    rows_.push_back(
+        Gtk::make_managed<InfoRow>("Código de coleta", *delivery->pickupCode,
+                                   copyAction(*delivery->pickupCode, "Código de coleta copiado")));
   }
   for (InfoRow* row : rows_) {
     card->pack_start(*row, Gtk::PACK_SHRINK);
@@ -172,7 +172,8 @@ void IFoodDeliverySection::update(const OrderModel& order) {
     icon->set_valign(Gtk::ALIGN_CENTER);
     courier->pack_start(*icon, Gtk::PACK_SHRINK);
     auto* who = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    who->pack_start(*editorLabel("Entregador iFood", {"body-small", "pdv-muted"}), Gtk::PACK_SHRINK);
+    who->pack_start(*editorLabel("Entregador iFood", {"body-small", "pdv-muted"}),
+                    Gtk::PACK_SHRINK);
     who->pack_start(*editorLabel(order.courier->name, {"body-medium", "pdv-semibold"}),
                     Gtk::PACK_SHRINK);
     if (order.courier->phone && !order.courier->phone->empty()) {
@@ -237,15 +238,14 @@ void DisputeBanner::update(const OrderModel& order) {
   }
   order_ = order.copy();
   open_ = look->open;
-  Gtk::Box* strip = marketStrip(open_ ? "pdv-strip-amber" : "pdv-strip-blue",
-                                open_ ? "dialog-warning-symbolic" : "object-select-symbolic",
-                                look->text);
+  Gtk::Box* strip =
+      marketStrip(open_ ? "pdv-strip-amber" : "pdv-strip-blue",
+                  open_ ? "dialog-warning-symbolic" : "object-select-symbolic", look->text);
   view_ = Gtk::make_managed<Gtk::Button>("Visualizar");
   view_->get_style_context()->add_class("pdv-tonal");
   view_->set_valign(Gtk::ALIGN_CENTER);
-  view_->signal_clicked().connect([this] {
-    container_.read(handshakeDisputeDrawerProvider)(*this, order_.copy()).detach();
-  });
+  view_->signal_clicked().connect(
+      [this] { container_.read(handshakeDisputeDrawerProvider)(*this, order_.copy()).detach(); });
   strip->pack_start(*view_, Gtk::PACK_SHRINK);
   pack_start(*strip, Gtk::PACK_SHRINK);
   strip->show_all();
@@ -544,8 +544,8 @@ MarketplaceSections::MarketplaceSections(ProviderContainer& container, std::stri
   delivery_ = Gtk::make_managed<IFoodDeliverySection>(container);
   food99Banner_ = Gtk::make_managed<Food99Banner>(container);
   food99_ = Gtk::make_managed<Food99OrderSection>(container);
-  for (Gtk::Widget* section : std::initializer_list<Gtk::Widget*>{
-           dispute_, scheduling_, delivery_, food99Banner_, food99_}) {
+  for (Gtk::Widget* section : std::initializer_list<Gtk::Widget*>{dispute_, scheduling_, delivery_,
+                                                                  food99Banner_, food99_}) {
     pack_start(*section, Gtk::PACK_SHRINK);
   }
   update();

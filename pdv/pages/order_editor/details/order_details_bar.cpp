@@ -158,11 +158,11 @@ void OrderDetailsBar::update() {
     refused = detailsWatchOr<bool>(watches_, orderFiscalPendingRefusalProvider(order.id), false);
   }
   const bool conversation = canOpenOrderConversation(container_, order);
-  const std::string key =
-      order.id + "\n" + order.control + "\n" + order.statusCurrent + "\n" + order.saleschannel +
-      "\n" + order.type + "\n" + std::to_string(order.createdAt.time_since_epoch().count()) +
-      (fiscalEnabled ? "\nf" : "") + (hasNote ? "\nn" : "") + (refused ? "\nr" : "") +
-      (conversation ? "\nc" : "");
+  const std::string key = order.id + "\n" + order.control + "\n" + order.statusCurrent + "\n" +
+                          order.saleschannel + "\n" + order.type + "\n" +
+                          std::to_string(order.createdAt.time_since_epoch().count()) +
+                          (fiscalEnabled ? "\nf" : "") + (hasNote ? "\nn" : "") +
+                          (refused ? "\nr" : "") + (conversation ? "\nc" : "");
   order_ = order.copy();
   if (key == key_) {
     return;
@@ -215,8 +215,8 @@ void OrderDetailsBar::rebuild(const OrderModel& order, bool fiscalEnabled, bool 
   auto* type = Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order.type));
   type->set_valign(Gtk::ALIGN_CENTER);
   badges_.pack_start(*type, Gtk::PACK_SHRINK);
-  auto* statusBadge = Gtk::make_managed<OrderStatusBadge>(
-      status, dark ? Brightness::dark : Brightness::light);
+  auto* statusBadge =
+      Gtk::make_managed<OrderStatusBadge>(status, dark ? Brightness::dark : Brightness::light);
   statusBadge->set_valign(Gtk::ALIGN_CENTER);
   badges_.pack_start(*statusBadge, Gtk::PACK_SHRINK);
   auto* hold = Gtk::make_managed<AutoAcceptHoldTag>(container_, order.copy());
@@ -256,9 +256,8 @@ void OrderDetailsBar::rebuild(const OrderModel& order, bool fiscalEnabled, bool 
   for (const PrintMenuEntry& entry : printMenuEntries()) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>(entry.label);
     std::vector<PrintType> types = entry.types;
-    item->signal_activate().connect([this, types] {
-      OrderActionUtils::printOrder(order_.copy(), container_, types).detach();
-    });
+    item->signal_activate().connect(
+        [this, types] { OrderActionUtils::printOrder(order_.copy(), container_, types).detach(); });
     printMenu_->append(*item);
   }
   printMenu_->show_all();
@@ -269,7 +268,7 @@ void OrderDetailsBar::rebuild(const OrderModel& order, bool fiscalEnabled, bool 
     const FiscalControl control = fiscalControlFor(status, hasNote, refused);
     fiscalControl_ = control;
     const char* icon = control.look == FiscalControlLook::refused ? "dialog-error-symbolic"
-                                                                 : "emblem-documents-symbolic";
+                                                                  : "emblem-documents-symbolic";
     fiscal_ = barAction(icon, control.label, control.tooltip);
     fiscal_->set_name("details-fiscal-button");
     if (control.look == FiscalControlLook::refused) {

@@ -20,8 +20,9 @@ std::string orderDetailsCss(const ThemeData& t) {
   css << ".pdv-details-chip { color: " << t.textSecondary << "; }\n";
   css << "button.pdv-bar-action { background-image: none; background-color: transparent; "
          "border: 1px solid "
-      << t.divider << "; border-radius: 8px; padding: 4px 10px; box-shadow: none; color: "
-      << t.textPrimary << "; }\n";
+      << t.divider
+      << "; border-radius: 8px; padding: 4px 10px; box-shadow: none; color: " << t.textPrimary
+      << "; }\n";
   css << "button.pdv-bar-action:disabled { opacity: 0.5; }\n";
   css << "button.pdv-bar-action.danger, button.pdv-bar-action.danger label, "
          "button.pdv-bar-action.danger image { color: "

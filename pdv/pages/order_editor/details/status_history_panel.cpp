@@ -80,10 +80,11 @@ StatusHistoryTile::StatusHistoryTile(const StatusHistory& entry, bool first, boo
   card->set_margin_bottom(10);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   status_ = editorLabel(historyStatusLabel(entry.status), {"pdv-history-pill"});
-  setWidgetStyle(*status_, "label { color: " + argbToCss(color) + "; background-color: " +
-                               argbToCss(color, dark ? 25 : 12) + "; }");
+  setWidgetStyle(*status_, "label { color: " + argbToCss(color) +
+                               "; background-color: " + argbToCss(color, dark ? 25 : 12) + "; }");
   head->pack_start(*status_, Gtk::PACK_SHRINK);
-  time_ = editorLabel(DateFormatUtils::formatDateTime(entry.createdAt), {"body-small", "pdv-muted"});
+  time_ =
+      editorLabel(DateFormatUtils::formatDateTime(entry.createdAt), {"body-small", "pdv-muted"});
   head->pack_end(*time_, Gtk::PACK_SHRINK);
   head->pack_end(*historyIcon("preferences-system-time-symbolic"), Gtk::PACK_SHRINK);
   card->pack_start(*head, Gtk::PACK_SHRINK);
@@ -136,8 +137,8 @@ StatusHistoryPanel::StatusHistoryPanel(ProviderContainer& container, const Order
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   list->set_border_width(16);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    auto* tile = Gtk::make_managed<StatusHistoryTile>(entries[i], i == 0, i + 1 == entries.size(),
-                                                      dark);
+    auto* tile =
+        Gtk::make_managed<StatusHistoryTile>(entries[i], i == 0, i + 1 == entries.size(), dark);
     tiles_.push_back(tile);
     list->pack_start(*tile, Gtk::PACK_SHRINK);
   }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/sync/server_clock.h"
-#include "core/utils/local_time_zone.h"
 #include "core/sync/sync_providers.h"
+#include "core/utils/local_time_zone.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/details/marketplace_ports.h"
@@ -64,10 +64,9 @@ class OrderDetailsTest : protected MarketplaceBackend, public test::EditorFixtur
   std::vector<Override> backendOverrides() {
     auto copied = copied_;
     return {overrideWithValue(syncClientProvider, client_),
-            overrideWithValue(clipboardWriterProvider,
-                              ClipboardWriter([copied](const std::string& text) {
-                                copied->push_back(text);
-                              }))};
+            overrideWithValue(
+                clipboardWriterProvider,
+                ClipboardWriter([copied](const std::string& text) { copied->push_back(text); }))};
   }
 
   UtcTime now() { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
@@ -143,6 +142,10 @@ class OrderDetailsTest : protected MarketplaceBackend, public test::EditorFixtur
 
 TEST_F(OrderDetailsTest, ASavedOrderShowsItsBarAndItsHistoryNewestFirst) {
   OrderModel order = storedOrder("ord-1", "pdv", "finished");
+  OrderCustomer customer;
+  customer.name = "Marina Lopes";
+  customer.phone = "(11) 98765-4321";
+  order.customer = customer;
   order.statusHistory = std::vector<StatusHistory>{
       historyEntry("open", order.createdAt, "Ana"),
       historyEntry("finished", order.createdAt + minutes(50), "Bruno", "Cliente retirou no balcão"),
@@ -155,6 +158,8 @@ TEST_F(OrderDetailsTest, ASavedOrderShowsItsBarAndItsHistoryNewestFirst) {
   EXPECT_EQ(details.createdText(), orderCreatedAtText(order.createdAt, now(), &localTimeZone()));
   ASSERT_NE(details.historyButton(), nullptr);
   EXPECT_EQ(details.historyButton()->get_tooltip_text(), "Histórico de Status");
+  ASSERT_NE(details.conversationButton(), nullptr) << "the customer has a phone";
+  EXPECT_EQ(details.conversationButton()->get_tooltip_text(), "Abrir no WhatsApp deste computador");
   ASSERT_NE(details.cancelButton(), nullptr);
   EXPECT_EQ(details.cancelControl()->label, "Cancelar");
   EXPECT_EQ(details.fiscalButton(), nullptr) << "the store issues no notes";
@@ -303,8 +308,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   typeCode(section, "4821");
   EXPECT_EQ(section.errorText(), "") << "typing clears the error";
   section.codeEntry().activate();
-  test::pumpUntil([&] { return section.codeEntry().get_text().empty(); },
-                  std::chrono::seconds(5));
+  test::pumpUntil([&] { return section.codeEntry().get_text().empty(); }, std::chrono::seconds(5));
   EXPECT_EQ(section.errorText(), "");
   EXPECT_TRUE(contains(toastTexts(), "Pedido concluído na 99"));
   EXPECT_TRUE(marketplace_->food99Completed("ord-4"));
@@ -312,8 +316,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   screenshot("order_details_food99_verified");
 
   // The server's update comes back with the completion in the history.
-  order.statusHistory = std::vector<StatusHistory>{
-      historyEntry("finished", now(), "99Food")};
+  order.statusHistory = std::vector<StatusHistory>{historyEntry("finished", now(), "99Food")};
   order.statusHistory->back().code = "food99_completed";
   order.updatedAt = now();
   draft("ord-4").loadOrderForEditing(order.copy());
