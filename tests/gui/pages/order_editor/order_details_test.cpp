@@ -356,6 +356,24 @@ TEST_F(OrderDetailsTest, TheCancellationRequestStripLeavesRightAfterItsDeadline)
             (std::vector<std::string>{"Cancelado pela 99: problema na entrega"}));
 }
 
+TEST_F(OrderDetailsTest, AStuckCancellationIsToldWithinThirtySecondsOfItsFiveMinutes) {
+  OrderModel order = storedOrder("ord-7", "food99", "canceling");
+  OrderFood99 block;
+  block.food99OrderId = "99-7";
+  block.deliveryType = 1;
+  order.food99 = block;
+  order.statusHistory =
+      std::vector<StatusHistory>{historyEntry("canceling", now() - seconds(280), "Ana")};
+  openStored(order);
+  Food99Banner& banner = sections().food99Banner();
+  EXPECT_FALSE(banner.shown()) << "280 s is not yet stuck";
+  advance(seconds(30));
+  ASSERT_TRUE(banner.shown());
+  EXPECT_EQ(banner.stripTexts(),
+            (std::vector<std::string>{
+                "A 99 ainda não confirmou o cancelamento. Se não mudar, cancele no app da 99."}));
+}
+
 TEST_F(OrderDetailsTest, TheNarrowLayoutShowsTheSectionsUnderItsInfoBar) {
   OrderModel order = storedOrder("ord-6", "food99", "delivery");
   OrderFood99 block;
