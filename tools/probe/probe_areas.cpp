@@ -53,6 +53,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrinterSettingsEntries(registry);
   registerCheckoutEntries(registry);
   registerOrderTypeEntries(registry);
+  registerOrderDetailsEntries(registry);
   registerFreightSelectionEntries(registry);
 }
 

@@ -133,7 +133,10 @@ void registerComboGroupEntries(ProbeRegistry& registry);
 void registerCartEntries(ProbeRegistry& registry);
 // The checkout's payments, summary rows and main button.
 void registerCheckoutEntries(ProbeRegistry& registry);
+// The checkout's order type panel: fields, tables and schedule rows.
 void registerOrderTypeEntries(ProbeRegistry& registry);
+// A saved order's details bar, status history and marketplace sections.
+void registerOrderDetailsEntries(ProbeRegistry& registry);
 // The delivery pickers: freight prices and quotes, the freight panel's
 // helpers, the customer and courier pickers' rules.
 void registerFreightSelectionEntries(ProbeRegistry& registry);

@@ -7,6 +7,7 @@
 #include "tools/standin-server/form_calls.h"
 #include "tools/standin-server/freight_quote_calls.h"
 #include "tools/standin-server/inbox_calls.h"
+#include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
 #include "tools/standin-server/store_status_calls.h"
@@ -29,6 +30,7 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
                                                     {"precision", "rooftop"},
                                                     {"pinnable", true}});
   dispatch.freightQuotes = FreightQuoteCalls::install(server);
+  dispatch.marketplace = MarketplaceCalls::install(server);
   return dispatch;
 }
 

@@ -15,6 +15,7 @@ class InboxCalls;
 class CourierService;
 class FormCalls;
 class FreightQuoteCalls;
+class MarketplaceCalls;
 
 // The demo stores' legs are opened and closed through "set-store-status"
 // (store_status_calls.h).
@@ -32,6 +33,8 @@ struct DemoDispatch {
   std::shared_ptr<FormCalls> forms;
   // "freight-quote" over the served fees.
   std::shared_ptr<FreightQuoteCalls> freightQuotes;
+  // The 99Food delivery-code check and cancellation answers.
+  std::shared_ptr<MarketplaceCalls> marketplace;
 };
 
 // A street of São Paulo the demo's geocoding places (rooftop precision, a

@@ -6,6 +6,7 @@
 #include "pdv/pages/order_editor/catalog_popup.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_style.h"
+#include "pdv/pages/order_editor/details/order_details_bar.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
@@ -16,6 +17,8 @@ CheckoutScreen::CheckoutScreen(ProviderContainer& container, std::string tabId)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), tabId_(std::move(tabId)) {
   ensureEditorStyle(container);
   set_name("checkout-screen");
+  // Shown only while the tab holds a saved order.
+  pack_start(*Gtk::make_managed<OrderDetailsBar>(container, tabId_), Gtk::PACK_SHRINK);
   frame_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   frame_.set_shadow_type(Gtk::SHADOW_NONE);
   frame_.set_vexpand(true);

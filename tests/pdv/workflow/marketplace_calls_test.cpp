@@ -8,6 +8,7 @@
 #include "pdv/workflow/food99_order_service.h"
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tools/standin-server/marketplace_calls.h"
 
 namespace pdv {
 namespace marketplace_calls_test {
@@ -136,6 +137,34 @@ TEST_F(MarketplaceCallsTest, Food99AnswersPassTheResultOnAndKeepTheCodeOutOfTheL
   EXPECT_TRUE(logs_.contains(spdlog::level::info, "99Food cancel apply answer: ord-9 agree=false"));
   EXPECT_TRUE(logs_.contains(spdlog::level::info, "99Food verify delivery code: ord-9"));
   EXPECT_FALSE(logs_.contains("73915"));
+}
+
+TEST_F(MarketplaceCallsTest, TheStandInChecksDeliveryCodesOnceAndAnswersCancelRequestsOnce) {
+  ASSERT_TRUE(connect());
+  auto marketplace = standin::MarketplaceCalls::install(*server_);
+  marketplace->setFood99DeliveryCode("ord-9", "4821");
+  Food99OrderService food99(client());
+
+  const struct {
+    const char* orderId;
+    const char* code;
+    const char* failure;  // "" for success
+  } checks[] = {
+      {"ord-9", "1111", "food99_errno_12040"},
+      {"ord-404", "4821", "food99_errno_10002"},
+      {"ord-9", "4821", ""},
+      {"ord-9", "4821", "food99_already_completed"},
+  };
+  for (const auto& check : checks) {
+    const RpcResult result = await(food99.verifyDeliveryCode(check.code, check.orderId));
+    EXPECT_EQ(result.success, *check.failure == '\0') << check.orderId << " " << check.code;
+    EXPECT_EQ(result.code, check.failure);
+  }
+  EXPECT_TRUE(marketplace->food99Completed("ord-9"));
+
+  EXPECT_TRUE(await(food99.answerCancelApply(false, "ord-9")).success);
+  EXPECT_EQ(await(food99.answerCancelApply(true, "ord-9")).code, "already_answered");
+  EXPECT_EQ(marketplace->cancelApplyAnswers().at("ord-9"), false);
 }
 
 TEST_F(MarketplaceCallsTest, IdenticalImageRequestsInFlightShareOneCall) {

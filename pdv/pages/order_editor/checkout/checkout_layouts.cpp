@@ -14,6 +14,7 @@
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
 #include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
 #include "pdv/pages/order_editor/checkout/order_summary_section.h"
+#include "pdv/pages/order_editor/details/marketplace_sections_view.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
@@ -208,6 +209,7 @@ DesktopCheckout::DesktopCheckout(ProviderContainer& container, std::string tabId
   auto* middle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   middle->set_name("checkout-order-column");
   middle->set_vexpand(true);
+  middle->pack_start(*Gtk::make_managed<MarketplaceSections>(container, tabId), Gtk::PACK_SHRINK);
   orderType_ = Gtk::make_managed<OrderTypePanel>(container, tabId, true);
   middle->pack_end(*orderType_, Gtk::PACK_EXPAND_WIDGET);
   attach(*middle, 3, 0, 4, 1);
@@ -301,6 +303,8 @@ void MobileCheckout::update() {
     if (saved) {
       infoBar_ = Gtk::make_managed<OrderInfoBar>(order);
       header_.pack_start(*infoBar_, Gtk::PACK_SHRINK);
+      header_.pack_start(*Gtk::make_managed<MarketplaceSections>(container_, tabId_),
+                         Gtk::PACK_SHRINK);
       if (newItems) {
         header_.pack_start(*Gtk::make_managed<CurrentOrderItems>(order.items), Gtk::PACK_SHRINK);
       }

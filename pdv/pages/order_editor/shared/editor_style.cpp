@@ -4,6 +4,7 @@
 
 #include "core/theme/app_palette.h"
 #include "pdv/pages/order_editor/checkout/checkout_style.h"
+#include "pdv/pages/order_editor/details/order_details_style.h"
 #include "pdv/pages/order_editor/selection/selection_style.h"
 #include "pdv/shell/chrome_style.h"
 #include "ui/theme/theme_controller.h"
@@ -212,6 +213,7 @@ std::string editorCss(const ThemeData& t) {
       << "; border-radius: 2px; min-width: 40px; min-height: 4px; }\n";
   css << checkoutCss(t);
   css << selectionCss(t);
+  css << orderDetailsCss(t);
   return css.str();
 }
 
