@@ -136,6 +136,10 @@ Task<std::vector<AppDataWipeFailure>> AppDataCleaner::wipeAll() {
       throw std::logic_error("no preferences store");
     }
     preferences_->removeAll(preferences_->keys());
+    // The emptied file too: otherwise it alone keeps the data directory.
+    if (const auto& file = preferences_->file()) {
+      removePath(*file);
+    }
   } catch (const std::exception&) {
     failures.push_back({"preferências", std::current_exception()});
   }

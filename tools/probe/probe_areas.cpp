@@ -53,6 +53,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrinterSettingsEntries(registry);
   registerCheckoutEntries(registry);
   registerFreightSelectionEntries(registry);
+  registerSettingsPageEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -84,6 +84,18 @@ TEST_F(AppDataCleanerTest, RemovesTheListedPathsAndKeepsWhatOthersStillUse) {
   EXPECT_TRUE(fs::exists(home_.configDir())) << "never above the application's own folders";
 }
 
+TEST_F(AppDataCleanerTest, ThePreferencesFileGoesTooSoTheDataDirectoryIsLeftEmpty) {
+  fs::create_directories(dataDir_);
+  preferences_ = PreferencesStore::open(dataDir_ / "preferences.json");
+  preferences_->setBool("developer_mode_unlocked", true);
+  touch(dataDir_ / "cache" / "t1" / "orders.json");
+  ASSERT_TRUE(fs::exists(dataDir_ / "preferences.json"));
+
+  EXPECT_TRUE(wipe(dataDir_).empty());
+  EXPECT_FALSE(fs::exists(dataDir_)) << "nothing of the application is left";
+  EXPECT_TRUE(preferences_->keys().empty());
+}
+
 TEST_F(AppDataCleanerTest, ALinkIsRemovedWithoutTouchingWhatItPointsTo) {
   const fs::path outside = home_.path() / "documents";
   touch(outside / "keep.txt");
