@@ -90,7 +90,9 @@ Task<std::vector<fs::path>> AppDataCleaner::targets() {
   std::vector<fs::path> out;
   if (const std::optional<fs::path> data =
           locations_.dataDir ? locations_.dataDir() : std::nullopt) {
-    for (const char* name : {"cache", "sync_queue", "logs", "print-config.json",
+    // "images" is the product picture cache: left behind it alone would keep
+    // the data directory and its pictures on the computer.
+    for (const char* name : {"cache", "sync_queue", "logs", "images", "print-config.json",
                              "update-errors.log", "login-errors.log", "performance.conf"}) {
       out.push_back(*data / name);
     }

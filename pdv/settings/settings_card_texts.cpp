@@ -79,15 +79,15 @@ SettingsPageLayout settingsPageLayout(int width, bool fiscalEnabled, bool develo
 
 std::string syncConnectionSubtitle(bool online, std::optional<UtcTime> lastActivity,
                                    std::int64_t pendingCount, UtcTime now) {
-  std::string first =
-      lastActivity ? "Última sincronização " + DateTimeDisplayExtensions::timeAgo(*lastActivity, now)
-                   : std::string("Sem sincronização recente");
+  std::string first = lastActivity ? "Última sincronização " +
+                                         DateTimeDisplayExtensions::timeAgo(*lastActivity, now)
+                                   : std::string("Sem sincronização recente");
   if (!online) {
     return first;
   }
-  const std::string queue =
-      pendingCount == 0 ? std::string("fila vazia")
-                        : countText(pendingCount, "item na fila", "itens na fila");
+  const std::string queue = pendingCount == 0
+                                ? std::string("fila vazia")
+                                : countText(pendingCount, "item na fila", "itens na fila");
   return first + " · " + queue;
 }
 

@@ -6,14 +6,13 @@
 // mode gesture and the inbox media clean-up result. The GTK cards only lay
 // these out.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <chrono>
 
 #include "base/time/clock.h"
 #include "base/time/scheduler.h"

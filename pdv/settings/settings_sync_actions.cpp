@@ -214,7 +214,8 @@ Task<std::vector<AppDataWipeFailure>> wipeLocalData(ProviderContainer& container
   }
   std::vector<AppDataWipeFailure> removed;
   try {
-    Task<std::vector<AppDataWipeFailure>> wiping = container.read(appDataCleanerProvider)->wipeAll();
+    Task<std::vector<AppDataWipeFailure>> wiping =
+        container.read(appDataCleanerProvider)->wipeAll();
     removed = co_await std::move(wiping);
   } catch (...) {
     removed.push_back({"diretório de dados", std::current_exception()});

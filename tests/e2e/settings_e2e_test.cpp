@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_queue_service.h"
-#include "core/providers/repository_providers.h"
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/pages/settings/settings_page.h"
 #include "pdv/router/pdv_routes.h"

@@ -35,18 +35,18 @@ void registerSettingsPageEntries(ProbeRegistry& registry) {
                                                     {"left", cardNames(layout.left)},
                                                     {"right", cardNames(layout.right)}};
                        });
-  registry.addFunction("SyncCard._connectionSubtitle",
-                       [](bool online, std::optional<UtcTime> last, std::int64_t pending,
-                          UtcTime now) { return syncConnectionSubtitle(online, last, pending, now); });
-  registry.addFunction("SyncCard.pendingBanner",
-                       [](std::int64_t pending, bool failed) -> boost::json::value {
-                         const auto banner = syncPendingBanner(pending, failed);
-                         if (!banner) {
-                           return nullptr;
-                         }
-                         return boost::json::object{{"title", banner->title},
-                                                    {"text", banner->text}};
-                       });
+  registry.addFunction("SyncCard._connectionSubtitle", [](bool online, std::optional<UtcTime> last,
+                                                          std::int64_t pending, UtcTime now) {
+    return syncConnectionSubtitle(online, last, pending, now);
+  });
+  registry.addFunction(
+      "SyncCard.pendingBanner", [](std::int64_t pending, bool failed) -> boost::json::value {
+        const auto banner = syncPendingBanner(pending, failed);
+        if (!banner) {
+          return nullptr;
+        }
+        return boost::json::object{{"title", banner->title}, {"text", banner->text}};
+      });
   registry.addFunction("SyncCard.forceResyncQuestion",
                        [](std::int64_t unsent) { return forceResyncQuestion(unsent); });
   registry.addFunction("LocalDataCard._confirmMessage",

@@ -33,8 +33,9 @@ AboutCard::AboutCard(ProviderContainer& container) : SettingsCard(container, "Ab
       .isOn = [this] { return watchOr(watches_, developerModeProvider, false); },
       .set =
           [this](bool on) {
-            runWrite("developer mode",
-                     [this, on] { return container_.read(developerModeProvider.notifier()).set(on); });
+            runWrite("developer mode", [this, on] {
+              return container_.read(developerModeProvider.notifier()).set(on);
+            });
           },
       .toast = [this](std::string text) { toastsOf(container_).show(std::move(text)); },
   };
@@ -77,33 +78,29 @@ void AboutCard::build(Gtk::Box& column) {
   row->pack_start(*texts, true, true);
   column.pack_start(*row, false, false);
 
-  auto* links = Gtk::make_managed<Gtk::FlowBox>();
-  links->set_selection_mode(Gtk::SELECTION_NONE);
-  links->set_column_spacing(8);
-  links->set_row_spacing(4);
+  auto* links = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   links->set_margin_top(8);
-  links->set_homogeneous(false);
   bool first = true;
   for (const AboutLink& link : aboutLinks()) {
     if (!first) {
       auto* separator = makeLabel("·", {"body-small"});
+      separator->set_line_wrap(false);
       styleWidget(*separator, "color: " + argbToCss(AppPalette::mutedText) + ";");
-      links->add(*separator);
+      links->pack_start(*separator, false, false);
     }
     first = false;
-    auto* button = Gtk::make_managed<Gtk::LinkButton>(link.url, link.label);
+    auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name("about-link-" + link.label);
+    button->set_relief(Gtk::RELIEF_NONE);
+    styleWidget(*button, "padding: 0; min-height: 0; box-shadow: none;");
+    auto* text = makeLabel(link.label, {"body-small"});
+    text->set_line_wrap(false);
+    text->set_ellipsize(Pango::ELLIPSIZE_END);
+    button->add(*text);
     const std::string url = link.url;
-    // Our own opening, so it goes through the desktop's handler channel.
-    button->signal_activate_link().connect(
-        [this, url] {
-          openAboutLink(container_, url);
-          return true;
-        },
-        false);
-    links->add(*button);
+    button->signal_clicked().connect([this, url] { openAboutLink(container_, url); });
+    links->pack_start(*button, false, false);
   }
-  links->set_halign(Gtk::ALIGN_START);
   column.pack_start(*links, false, false);
 }
 

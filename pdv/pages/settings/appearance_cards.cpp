@@ -224,10 +224,10 @@ void AudioNotificationCard::build(Gtk::Box& column) {
       soundPicker("audio-sound", catalogue, AlertSoundCatalog::kDefaultFile, selected,
                   [this](const AudioNotificationOption& option) { chooseSound(option.file); });
   picker->set_margin_top(4);
-  column.pack_start(*settingsRow("media-playback-start-symbolic", "Som do alerta",
-                                 "Escolha o áudio tocado a cada novo pedido recebido.", nullptr,
-                                 picker),
-                    false, false);
+  column.pack_start(
+      *settingsRow("media-playback-start-symbolic", "Som do alerta",
+                   "Escolha o áudio tocado a cada novo pedido recebido.", nullptr, picker),
+      false, false);
 }
 
 // ---- Inbox on this terminal ----
@@ -298,13 +298,14 @@ Task<void> InboxSettingsCard::runClear(InboxSettingsCard* self, AliveToken::Guar
 void InboxSettingsCard::build(Gtk::Box& column) {
   const InboxSettings settings = watchOr(watches_, inboxSettingsProvider, InboxSettings{});
   auto* control = settingsSwitch("inbox-enabled", settings.enabled, [this](bool on) {
-    runWrite("inbox switch",
-             [this, on] { return container_.read(inboxSettingsProvider.notifier()).setEnabled(on); });
+    runWrite("inbox switch", [this, on] {
+      return container_.read(inboxSettingsProvider.notifier()).setEnabled(on);
+    });
   });
-  column.pack_start(*settingsRow("mail-unread-symbolic", "Atendimento neste PDV",
-                                 "Recebe e responde as conversas de WhatsApp neste dispositivo.",
-                                 control),
-                    false, false);
+  column.pack_start(
+      *settingsRow("mail-unread-symbolic", "Atendimento neste PDV",
+                   "Recebe e responde as conversas de WhatsApp neste dispositivo.", control),
+      false, false);
   if (!settings.enabled) {
     return;
   }
@@ -322,10 +323,10 @@ void InboxSettingsCard::build(Gtk::Box& column) {
       soundPicker("inbox-sound", catalogue, "cristal.mp3", selected,
                   [this](const AudioNotificationOption& option) { chooseSound(option.file); });
   picker->set_margin_top(4);
-  column.pack_start(*settingsRow("audio-volume-high-symbolic", "Som da mensagem",
-                                 "Toca uma vez quando um cliente fica aguardando atendimento.",
-                                 nullptr, picker),
-                    false, false);
+  column.pack_start(
+      *settingsRow("audio-volume-high-symbolic", "Som da mensagem",
+                   "Toca uma vez quando um cliente fica aguardando atendimento.", nullptr, picker),
+      false, false);
   column.pack_start(*settingsDivider(8), false, false);
 
   std::vector<std::string> retentions;
@@ -338,15 +339,16 @@ void InboxSettingsCard::build(Gtk::Box& column) {
   }
   auto* below = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   below->set_margin_top(4);
-  below->pack_start(*settingsDropDown("inbox-retention", retentions, retentionIndex,
-                                      [this](int index) {
-                                        const std::int64_t days = kInboxRetentionChoices[index];
-                                        runWrite("inbox media retention", [this, days] {
-                                          return container_.read(inboxSettingsProvider.notifier())
-                                              .setMediaRetentionDays(days);
-                                        });
-                                      }),
-                    false, false);
+  below->pack_start(
+      *settingsDropDown(
+          "inbox-retention", retentions, retentionIndex,
+          [this](int index) {
+            const std::int64_t days = kInboxRetentionChoices[index];
+            runWrite("inbox media retention", [this, days] {
+              return container_.read(inboxSettingsProvider.notifier()).setMediaRetentionDays(days);
+            });
+          }),
+      false, false);
   auto* clearRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* clear = makeButton("Limpar mídias agora", "pdv-outlined",
                            busy_ ? std::string() : std::string("edit-clear-all-symbolic"));

@@ -234,23 +234,24 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
   const AutoAcceptTableOrderSettings table =
       settings.autoAcceptTableOrders.value_or(AutoAcceptTableOrderSettings{});
   auto writeTable = [this, notifier](AutoAcceptTableOrderSettings next) {
-    runWrite("table auto-accept", [notifier, next] { return notifier().setAutoAcceptTableOrders(next); });
+    runWrite("table auto-accept",
+             [notifier, next] { return notifier().setAutoAcceptTableOrders(next); });
   };
   Gtk::Widget* tableBelow = nullptr;
   if (table.enabled) {
-    tableBelow = group("OPÇÕES DE IMPRESSÃO",
-                       {chip("table-print-order", "Pedido", table.printOrder,
-                             [writeTable, table](bool on) {
-                               auto next = table;
-                               next.printOrder = on;
-                               writeTable(next);
-                             }),
-                        chip("table-print-production", "Produção", table.printProduction,
-                             [writeTable, table](bool on) {
-                               auto next = table;
-                               next.printProduction = on;
-                               writeTable(next);
-                             })});
+    tableBelow =
+        group("OPÇÕES DE IMPRESSÃO", {chip("table-print-order", "Pedido", table.printOrder,
+                                           [writeTable, table](bool on) {
+                                             auto next = table;
+                                             next.printOrder = on;
+                                             writeTable(next);
+                                           }),
+                                      chip("table-print-production", "Produção",
+                                           table.printProduction, [writeTable, table](bool on) {
+                                             auto next = table;
+                                             next.printProduction = on;
+                                             writeTable(next);
+                                           })});
   }
   column.pack_start(*settingsRow("x-office-calendar-symbolic", "Aceitar pedidos de mesa/comanda",
                                  "Mesa e comanda.",
@@ -302,14 +303,14 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
   Gtk::Box* filterBelow = nullptr;
   if (filter.enabled) {
     filterBelow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    filterBelow->pack_start(*group("CANAIS DE VENDA",
-                                   {filterChip("pdv", "PDV", &OrderFilterSettings::pdv),
-                                    filterChip("ecommerce", "Site", &OrderFilterSettings::ecommerce),
-                                    filterChip("ifood", "iFood", &OrderFilterSettings::ifood),
-                                    filterChip("querana", "Querana Food",
-                                               &OrderFilterSettings::queranaFood),
-                                    filterChip("food99", "99Food", &OrderFilterSettings::food99)}),
-                            false, false);
+    filterBelow->pack_start(
+        *group("CANAIS DE VENDA",
+               {filterChip("pdv", "PDV", &OrderFilterSettings::pdv),
+                filterChip("ecommerce", "Site", &OrderFilterSettings::ecommerce),
+                filterChip("ifood", "iFood", &OrderFilterSettings::ifood),
+                filterChip("querana", "Querana Food", &OrderFilterSettings::queranaFood),
+                filterChip("food99", "99Food", &OrderFilterSettings::food99)}),
+        false, false);
     filterBelow->pack_start(
         *group("TIPOS DE PEDIDO",
                {filterChip("balcony", "Retirada", &OrderFilterSettings::balcony),
@@ -319,16 +320,16 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
                16),
         false, false);
   }
-  column.pack_start(*settingsRow("edit-find-symbolic", "Filtrar pedidos",
-                                 "Exibir apenas pedidos selecionados.",
-                                 settingsSwitch("filter-enabled", filter.enabled,
-                                                [writeFilter, filter](bool on) {
-                                                  auto next = filter;
-                                                  next.enabled = on;
-                                                  writeFilter(next);
-                                                }),
-                                 filterBelow),
-                    false, false);
+  column.pack_start(
+      *settingsRow("edit-find-symbolic", "Filtrar pedidos", "Exibir apenas pedidos selecionados.",
+                   settingsSwitch("filter-enabled", filter.enabled,
+                                  [writeFilter, filter](bool on) {
+                                    auto next = filter;
+                                    next.enabled = on;
+                                    writeFilter(next);
+                                  }),
+                   filterBelow),
+      false, false);
   column.pack_start(*settingsDivider(), false, false);
   column.pack_start(
       *settingsRow("object-select-symbolic", "Ocultar pedidos concluídos",
@@ -342,13 +343,13 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
                                   })),
       false, false);
   column.pack_start(*settingsDivider(), false, false);
-  auto* hours = settingsDropDown("filter-day-start", dayStartHourLabels(),
-                                 dayStartHourEntry(filter.dayStartHour),
-                                 [writeFilter, filter](int hour) {
-                                   auto next = filter;
-                                   next.dayStartHour = hour;
-                                   writeFilter(next);
-                                 });
+  auto* hours =
+      settingsDropDown("filter-day-start", dayStartHourLabels(),
+                       dayStartHourEntry(filter.dayStartHour), [writeFilter, filter](int hour) {
+                         auto next = filter;
+                         next.dayStartHour = hour;
+                         writeFilter(next);
+                       });
   hours->set_hexpand(false);
   column.pack_start(
       *settingsRow("alarm-symbolic", "Início do dia operacional",
@@ -360,29 +361,31 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
   // 7-9: preferences of this device.
   const bool confirm = watchedPreference(watches_, confirmBeforeFinishProvider);
   column.pack_start(
-      *settingsRow("dialog-warning-symbolic", "Confirmar antes de finalizar",
-                   "Pergunta antes de finalizar um pedido, no painel e na tela do pedido.",
-                   settingsSwitch("confirm-before-finish", confirm,
-                                  [this, preferences](bool on) {
-                                    savePreference(
-                                        "confirm before finish",
-                                        [preferences, on] { preferences()->saveConfirmBeforeFinish(on); },
-                                        [this] { container_.invalidate(confirmBeforeFinishProvider); });
-                                  })),
+      *settingsRow(
+          "dialog-warning-symbolic", "Confirmar antes de finalizar",
+          "Pergunta antes de finalizar um pedido, no painel e na tela do pedido.",
+          settingsSwitch("confirm-before-finish", confirm,
+                         [this, preferences](bool on) {
+                           savePreference(
+                               "confirm before finish",
+                               [preferences, on] { preferences()->saveConfirmBeforeFinish(on); },
+                               [this] { container_.invalidate(confirmBeforeFinishProvider); });
+                         })),
       false, false);
   column.pack_start(*settingsDivider(), false, false);
   const bool balcony = watchedPreference(watches_, balconyFinishNowProvider);
   column.pack_start(
-      *settingsRow("go-next-symbolic", "Balcão: finalizar na hora",
-                   "Em pedidos de retirada, o botão principal finaliza a venda na hora. Vale só "
-                   "neste aparelho.",
-                   settingsSwitch("balcony-finish-now", balcony,
-                                  [this, preferences](bool on) {
-                                    savePreference(
-                                        "balcony finish now",
-                                        [preferences, on] { preferences()->saveBalconyFinishNow(on); },
-                                        [this] { container_.invalidate(balconyFinishNowProvider); });
-                                  })),
+      *settingsRow(
+          "go-next-symbolic", "Balcão: finalizar na hora",
+          "Em pedidos de retirada, o botão principal finaliza a venda na hora. Vale só "
+          "neste aparelho.",
+          settingsSwitch("balcony-finish-now", balcony,
+                         [this, preferences](bool on) {
+                           savePreference(
+                               "balcony finish now",
+                               [preferences, on] { preferences()->saveBalconyFinishNow(on); },
+                               [this] { container_.invalidate(balconyFinishNowProvider); });
+                         })),
       false, false);
   column.pack_start(*settingsDivider(), false, false);
   const bool ask = watchedFuturePreference(watches_, askToPrintAfterOrderProvider);
@@ -393,13 +396,14 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
     std::vector<Gtk::Widget*> modes;
     for (const PrintPromptChoice& choice : printPromptChoices()) {
       const std::string name(printPromptModeName(choice.mode));
-      modes.push_back(chip("prompt-mode-" + name, choice.label, choice.mode == mode,
-                           [this, preferences, name](bool) {
-                             savePreference(
-                                 "print prompt mode",
-                                 [preferences, name] { preferences()->savePrintPromptModeRaw(name); },
-                                 [this] { container_.invalidate(printPromptModeProvider); });
-                           }));
+      modes.push_back(
+          chip("prompt-mode-" + name, choice.label, choice.mode == mode,
+               [this, preferences, name](bool) {
+                 savePreference(
+                     "print prompt mode",
+                     [preferences, name] { preferences()->savePrintPromptModeRaw(name); },
+                     [this] { container_.invalidate(printPromptModeProvider); });
+               }));
     }
     askBelow->pack_start(*group("QUANDO PERGUNTAR", modes), false, false);
     auto* description = makeLabel(printPromptChoice(mode).description, {"body-small"});
@@ -407,22 +411,19 @@ void OrderPreferencesCard::buildRows(Gtk::Box& column, const SettingsModel& sett
     styleWidget(*description, "color: " + argbToCss(AppPalette::mutedText) + ";");
     askBelow->pack_start(*description, false, false);
   }
-  column.pack_start(*settingsRow("document-properties-symbolic", "Perguntar antes de imprimir",
-                                 "Mostra um popup após criar/aceitar um pedido.",
-                                 settingsSwitch("ask-to-print", ask,
-                                                [this, preferences](bool on) {
-                                                  savePreference(
-                                                      "ask to print",
-                                                      [preferences, on] {
-                                                        preferences()->saveAskToPrintAfterOrder(on);
-                                                      },
-                                                      [this] {
-                                                        container_.invalidate(
-                                                            askToPrintAfterOrderProvider);
-                                                      });
-                                                }),
-                                 askBelow),
-                    false, false);
+  column.pack_start(
+      *settingsRow(
+          "document-properties-symbolic", "Perguntar antes de imprimir",
+          "Mostra um popup após criar/aceitar um pedido.",
+          settingsSwitch("ask-to-print", ask,
+                         [this, preferences](bool on) {
+                           savePreference(
+                               "ask to print",
+                               [preferences, on] { preferences()->saveAskToPrintAfterOrder(on); },
+                               [this] { container_.invalidate(askToPrintAfterOrderProvider); });
+                         }),
+          askBelow),
+      false, false);
 }
 
 }  // namespace pdv

@@ -85,8 +85,9 @@ Gtk::Switch* settingsSwitch(const std::string& name, bool active,
   return control;
 }
 
-Gtk::ComboBoxText* settingsDropDown(const std::string& name, const std::vector<std::string>& entries,
-                                    int selected, std::function<void(int)> onChoose) {
+Gtk::ComboBoxText* settingsDropDown(const std::string& name,
+                                    const std::vector<std::string>& entries, int selected,
+                                    std::function<void(int)> onChoose) {
   auto* combo = Gtk::make_managed<Gtk::ComboBoxText>();
   combo->set_name(name);
   for (const std::string& entry : entries) {
@@ -103,6 +104,20 @@ Gtk::ComboBoxText* settingsDropDown(const std::string& name, const std::vector<s
     }
   });
   return combo;
+}
+
+void ellipsizeButtonText(Gtk::Button& button) {
+  std::function<void(Gtk::Widget&)> visitLabels = [&visitLabels](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        visitLabels(*child);
+      }
+    }
+  };
+  visitLabels(button);
 }
 
 SettingsCard::SettingsCard(ProviderContainer& container, const std::string& name)

@@ -26,10 +26,16 @@ Gtk::Box* settingsRow(const std::string& iconName, const std::string& title,
 // A thin line with `space` px above and below.
 Gtk::Widget* settingsDivider(int space = 16);
 // A switch that calls `onChange` with the operator's new value only.
-Gtk::Switch* settingsSwitch(const std::string& name, bool active, std::function<void(bool)> onChange);
+Gtk::Switch* settingsSwitch(const std::string& name, bool active,
+                            std::function<void(bool)> onChange);
 // A drop-down as wide as its row; `onChoose` gets the chosen index.
-Gtk::ComboBoxText* settingsDropDown(const std::string& name, const std::vector<std::string>& entries,
-                                    int selected, std::function<void(int)> onChoose);
+Gtk::ComboBoxText* settingsDropDown(const std::string& name,
+                                    const std::vector<std::string>& entries, int selected,
+                                    std::function<void(int)> onChoose);
+
+// Lets a button's text end in "…" when its column is narrow, so the button
+// does not hold the whole page wide.
+void ellipsizeButtonText(Gtk::Button& button);
 
 class SettingsCard : public Gtk::Box {
  public:

@@ -12,8 +12,8 @@
 #include "base/async/task.h"
 #include "core/models/settings/settings_model.h"
 #include "pdv/pages/settings/settings_card_parts.h"
-#include "pdv/settings/settings_sync_actions.h"
 #include "pdv/settings/settings_card_texts.h"
+#include "pdv/settings/settings_sync_actions.h"
 
 namespace pdv {
 

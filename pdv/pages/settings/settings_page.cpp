@@ -9,6 +9,141 @@
 
 namespace pdv {
 
+namespace {
+
+int minimumWidthOf(const Gtk::Widget& widget) {
+  int minimum = 0;
+  int natural = 0;
+  widget.get_preferred_width(minimum, natural);
+  return minimum;
+}
+
+int heightOf(const Gtk::Widget& widget, int width) {
+  int minimum = 0;
+  int natural = 0;
+  widget.get_preferred_height_for_width(width, minimum, natural);
+  return std::max(minimum, natural);
+}
+
+}  // namespace
+
+SettingsColumns::SettingsColumns() {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+}
+
+SettingsColumns::~SettingsColumns() {
+  for (Gtk::Widget* child : children_) {
+    child->unparent();
+  }
+  children_.clear();
+}
+
+std::vector<Gtk::Widget*> SettingsColumns::shown() const {
+  std::vector<Gtk::Widget*> out;
+  for (Gtk::Widget* child : children_) {
+    if (child->get_visible()) {
+      out.push_back(child);
+    }
+  }
+  return out;
+}
+
+std::vector<int> SettingsColumns::split(int width) const {
+  const auto columns = shown();
+  if (columns.size() < 2) {
+    return std::vector<int>(columns.size(), width);
+  }
+  const int inner = std::max(0, width - kGap);
+  const int leftMinimum = minimumWidthOf(*columns[0]);
+  const int rightMinimum = minimumWidthOf(*columns[1]);
+  int right = std::max(inner / 3, rightMinimum);
+  int left = inner - right;
+  if (left < leftMinimum) {
+    left = leftMinimum;
+    right = std::max(rightMinimum, inner - left);
+  }
+  return {left, right};
+}
+
+Gtk::SizeRequestMode SettingsColumns::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void SettingsColumns::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  const auto columns = shown();
+  for (Gtk::Widget* column : columns) {
+    minimum += minimumWidthOf(*column);
+  }
+  if (columns.size() > 1) {
+    minimum += kGap;
+  }
+  natural = minimum;
+}
+
+void SettingsColumns::get_preferred_height_for_width_vfunc(int width, int& minimum,
+                                                           int& natural) const {
+  const auto columns = shown();
+  const auto widths = split(width);
+  minimum = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    minimum = std::max(minimum, heightOf(*columns[i], widths[i]));
+  }
+  natural = minimum;
+}
+
+void SettingsColumns::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  int width = 0;
+  int ignored = 0;
+  get_preferred_width_vfunc(width, ignored);
+  get_preferred_height_for_width_vfunc(width, minimum, natural);
+}
+
+void SettingsColumns::get_preferred_width_for_height_vfunc(int /*height*/, int& minimum,
+                                                           int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void SettingsColumns::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  const auto columns = shown();
+  const auto widths = split(allocation.get_width());
+  int x = allocation.get_x();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    Gtk::Allocation place(x, allocation.get_y(), widths[i], allocation.get_height());
+    columns[i]->size_allocate(place);
+    x += widths[i] + kGap;
+  }
+}
+
+void SettingsColumns::forall_vfunc(gboolean /*includeInternals*/, GtkCallback callback,
+                                   gpointer data) {
+  const std::vector<Gtk::Widget*> children = children_;
+  for (Gtk::Widget* child : children) {
+    callback(child->gobj(), data);
+  }
+}
+
+void SettingsColumns::on_add(Gtk::Widget* child) {
+  children_.push_back(child);
+  child->set_parent(*this);
+}
+
+void SettingsColumns::on_remove(Gtk::Widget* child) {
+  auto found = std::find(children_.begin(), children_.end(), child);
+  if (found == children_.end()) {
+    return;
+  }
+  children_.erase(found);
+  child->unparent();
+  queue_resize();
+}
+
+GType SettingsColumns::child_type_vfunc() const {
+  return Gtk::Widget::get_base_type();
+}
+
 SettingsPage::SettingsPage(ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
@@ -24,11 +159,9 @@ SettingsPage::SettingsPage(ProviderContainer& container)
   columns_.set_margin_end(16);
   left_.set_valign(Gtk::ALIGN_START);
   right_.set_valign(Gtk::ALIGN_START);
-  // Three equal tracks: the left column takes two, the right one.
-  columns_.set_column_homogeneous(true);
-  columns_.set_column_spacing(16);
-  left_.set_hexpand(true);
-  right_.set_hexpand(true);
+  columns_.add(left_);
+  columns_.add(right_);
+  right_.set_no_show_all(true);
   scroller_.add(columns_);
   scroller_.signal_size_allocate().connect(
       sigc::mem_fun(*this, &SettingsPage::onScrollerAllocated));
@@ -132,9 +265,9 @@ void SettingsPage::relayout() {
   // Cards no longer shown go.
   for (auto it = cards_.begin(); it != cards_.end();) {
     const auto& all = layout_.left;
-    const bool shown = std::find(all.begin(), all.end(), it->first) != all.end() ||
-                       std::find(layout_.right.begin(), layout_.right.end(), it->first) !=
-                           layout_.right.end();
+    const bool shown =
+        std::find(all.begin(), all.end(), it->first) != all.end() ||
+        std::find(layout_.right.begin(), layout_.right.end(), it->first) != layout_.right.end();
     it = shown ? std::next(it) : cards_.erase(it);
   }
   auto place = [this](Gtk::Box& column, const std::vector<SettingsCardKind>& kinds) {
@@ -146,17 +279,16 @@ void SettingsPage::relayout() {
   };
   place(left_, layout_.left);
   place(right_, layout_.right);
-  for (Gtk::Widget* child : columns_.get_children()) {
-    columns_.remove(*child);
-  }
-  if (layout_.twoColumns) {
-    columns_.attach(left_, 0, 0, 2, 1);
-    columns_.attach(right_, 2, 0, 1, 1);
-    right_.show_all();
-  } else {
-    columns_.attach(left_, 0, 0, 3, 1);
-  }
   left_.show_all();
+  if (layout_.twoColumns) {
+    right_.show();
+    for (Gtk::Widget* card : right_.get_children()) {
+      card->show_all();
+    }
+  } else {
+    right_.hide();
+  }
+  columns_.queue_resize();
 }
 
 }  // namespace pdv

@@ -16,6 +16,37 @@
 
 namespace pdv {
 
+// Two columns side by side at their tops, 16 px apart, sharing the width
+// two to one; a column never gets less than its minimum. With the right
+// column hidden the left one takes the whole width.
+class SettingsColumns : public Gtk::Container {
+ public:
+  static constexpr int kGap = 16;
+
+  SettingsColumns();
+  ~SettingsColumns() override;
+  // The first added child is the left column, the second the right one.
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
+  void on_add(Gtk::Widget* child) override;
+  void on_remove(Gtk::Widget* child) override;
+  GType child_type_vfunc() const override;
+
+ private:
+  std::vector<Gtk::Widget*> shown() const;
+  // The widths of the shown columns for `width`.
+  std::vector<int> split(int width) const;
+
+  std::vector<Gtk::Widget*> children_;
+};
+
 class SettingsPage : public Gtk::Box {
  public:
   explicit SettingsPage(ProviderContainer& container);
@@ -35,7 +66,7 @@ class SettingsPage : public Gtk::Box {
   ProviderContainer& container_;
   ProviderSubscriptionSet watches_;
   Gtk::ScrolledWindow scroller_;
-  Gtk::Grid columns_;
+  SettingsColumns columns_;
   Gtk::Box left_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::Box right_{Gtk::ORIENTATION_VERTICAL, 16};
   std::map<SettingsCardKind, std::unique_ptr<Gtk::Widget>> cards_;

@@ -78,8 +78,7 @@ ManualSyncScreen SyncCard::screen() {
   ProviderContainer* container = &container_;
   return ManualSyncScreen{
       .mounted = [alive] { return alive.alive(); },
-      .showProgress =
-          [container] { container->read(appRouterProvider)->go("/sync").detach(); },
+      .showProgress = [container] { container->read(appRouterProvider)->go("/sync").detach(); },
   };
 }
 
@@ -138,25 +137,24 @@ void SyncCard::build(Gtk::Box& column) {
         }
       });
   segments->set_name("sync-offline-switch");
-  column.pack_start(*settingsRow("emblem-synchronizing-symbolic", "Sincronização",
-                                 "Estado da conexão e da fila de sincronização com a nuvem.",
-                                 segments),
-                    false, false);
+  column.pack_start(
+      *settingsRow("emblem-synchronizing-symbolic", "Sincronização",
+                   "Estado da conexão e da fila de sincronização com a nuvem.", segments),
+      false, false);
 
-  const UtcTime now = std::chrono::floor<std::chrono::microseconds>(
-      container_.read(clockProvider)->nowUtc());
+  const UtcTime now =
+      std::chrono::floor<std::chrono::microseconds>(container_.read(clockProvider)->nowUtc());
   const std::string subtitle = syncConnectionSubtitle(!offline_, lastActivity_, pending_, now);
   const Argb colour = offline_ ? AppPalette::mutedText : AppPalette::success;
-  auto* status = statusBanner("sync-status", colour, *dot(colour), offline_ ? "Offline" : "Online",
-                              subtitle);
+  auto* status =
+      statusBanner("sync-status", colour, *dot(colour), offline_ ? "Offline" : "Online", subtitle);
   status->set_margin_top(16);
   column.pack_start(*status, false, false);
 
   if (const auto banner = syncPendingBanner(pending_, pendingFailed_)) {
-    auto* pending =
-        statusBanner("sync-pending", AppPalette::warning,
-                     *makeIcon("dialog-warning-symbolic", 20, AppPalette::warning), banner->title,
-                     banner->text);
+    auto* pending = statusBanner("sync-pending", AppPalette::warning,
+                                 *makeIcon("dialog-warning-symbolic", 20, AppPalette::warning),
+                                 banner->title, banner->text);
     pending->set_margin_top(8);
     column.pack_start(*pending, false, false);
   }
@@ -172,6 +170,8 @@ void SyncCard::build(Gtk::Box& column) {
   styleWidget(*resync, "background-image: none; background-color: " +
                            argbToCss(AppPalette::warning) + "; color: #262626;");
   resync->signal_clicked().connect([this] { forceResync().detach(); });
+  ellipsizeButtonText(*syncButton);
+  ellipsizeButtonText(*resync);
   buttons->pack_start(*syncButton, true, true);
   buttons->pack_start(*resync, true, true);
   column.pack_start(*buttons, false, false);
@@ -203,6 +203,7 @@ void LocalDataCard::build(Gtk::Box& column) {
   wipe->set_margin_top(16);
   styleWidget(*wipe, "color: " + argbToCss(AppPalette::error) + "; border: 1px solid " +
                          argbToCss(AppPalette::error) + ";");
+  ellipsizeButtonText(*wipe);
   wipe->signal_clicked().connect([this] { confirmAndWipe().detach(); });
   column.pack_start(*wipe, false, false);
 }
@@ -312,8 +313,9 @@ void DeveloperCard::build(Gtk::Box& column) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name(tile.name);
     button->set_relief(Gtk::RELIEF_NONE);
-    styleWidget(*button, "border: 1px solid alpha(currentColor, 0.12); border-radius: 8px; "
-                         "padding: 16px; box-shadow: none;");
+    styleWidget(*button,
+                "border: 1px solid alpha(currentColor, 0.12); border-radius: 8px; "
+                "padding: 16px; box-shadow: none;");
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     auto* square = Gtk::make_managed<Gtk::Box>();
     square->set_halign(Gtk::ALIGN_START);

@@ -31,22 +31,30 @@ TEST(SettingsPageLayoutTest, TheWidthAndTheTwoFlagsDecideWhereEachCardStands) {
     std::vector<std::string> right;
   };
   const std::vector<Case> cases{
-      {900, true, true,
+      {900,
+       true,
+       true,
        {"AppearanceCard", "PerformanceCard", "AudioNotificationCard", "InboxSettingsCard",
         "OrderPreferencesCard", "FiscalCard", "PrintersCard", "CourierAppCard"},
        {"SyncCard", "DeveloperCard", "LocalDataCard", "AboutCard"}},
       // One pixel less: one column, the sync card moved up.
-      {899, true, true,
+      {899,
+       true,
+       true,
        {"AppearanceCard", "PerformanceCard", "AudioNotificationCard", "InboxSettingsCard",
         "SyncCard", "OrderPreferencesCard", "FiscalCard", "PrintersCard", "CourierAppCard",
         "DeveloperCard", "LocalDataCard", "AboutCard"},
        {}},
       // Without fiscal notes the printers follow the order preferences.
-      {1400, false, false,
+      {1400,
+       false,
+       false,
        {"AppearanceCard", "PerformanceCard", "AudioNotificationCard", "InboxSettingsCard",
         "OrderPreferencesCard", "PrintersCard", "CourierAppCard"},
        {"SyncCard", "LocalDataCard", "AboutCard"}},
-      {320, false, false,
+      {320,
+       false,
+       false,
        {"AppearanceCard", "PerformanceCard", "AudioNotificationCard", "InboxSettingsCard",
         "SyncCard", "OrderPreferencesCard", "PrintersCard", "CourierAppCard", "LocalDataCard",
         "AboutCard"},
@@ -98,12 +106,12 @@ TEST(SyncCardTextsTest, TheForcedResyncQuestionNamesUnsentItemsFirst) {
       "Isso irá limpar todos os dados sincronizados e baixar tudo novamente do servidor. "
       "Deseja continuar?";
   EXPECT_EQ(forceResyncQuestion(0), base);
-  EXPECT_EQ(forceResyncQuestion(1),
-            "Atenção: 1 item da fila de sincronização ainda não foi enviado ao servidor.\n\n" +
-                base);
-  EXPECT_EQ(forceResyncQuestion(3),
-            "Atenção: 3 itens da fila de sincronização ainda não foram enviados ao servidor.\n\n" +
-                base);
+  EXPECT_EQ(
+      forceResyncQuestion(1),
+      "Atenção: 1 item da fila de sincronização ainda não foi enviado ao servidor.\n\n" + base);
+  EXPECT_EQ(
+      forceResyncQuestion(3),
+      "Atenção: 3 itens da fila de sincronização ainda não foram enviados ao servidor.\n\n" + base);
 }
 
 TEST(LocalDataCardTextsTest, TheWarningAboutLostItemsFollowsTheCount) {

@@ -115,8 +115,8 @@ class SettingsSyncActionsTest : public ::testing::Test {
   SettingsSyncActionsTest() {
     AppPaths::resetForTesting();
     AppPaths::init();
-    snapshots_ = CacheSnapshotService::create(*registry_, kSyncTenant, bus_, time_, time_,
-                                              preferences_);
+    snapshots_ =
+        CacheSnapshotService::create(*registry_, kSyncTenant, bus_, time_, time_, preferences_);
     std::shared_ptr<VirtualTime> borrowed(std::shared_ptr<void>(), &time_);
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(sessionSyncPortProvider, std::shared_ptr<SessionSyncPort>(sync_)),
@@ -124,9 +124,9 @@ class SettingsSyncActionsTest : public ::testing::Test {
         overrideWithValue(sessionSnapshotServiceProvider, snapshots_),
         overrideWithValue(storeRegistryProvider, registry_),
         overrideWithValue(preferencesServiceProvider, preferences_),
-        overrideWithValue(secureStorageServiceProvider,
-                          std::make_shared<SecureStorageService>(
-                              std::make_shared<InMemorySecretStore>())),
+        overrideWithValue(
+            secureStorageServiceProvider,
+            std::make_shared<SecureStorageService>(std::make_shared<InMemorySecretStore>())),
         overrideWithValue(syncQueueHealthSourceProvider,
                           std::shared_ptr<SyncQueueHealthSource>(queue_)),
         overrideWithValue(schedulerProvider, std::shared_ptr<Scheduler>(borrowed)),
@@ -182,7 +182,9 @@ TEST_F(SettingsSyncActionsTest, OfflineDisconnectsAndOnlineDropsTheFlagOnlyWhenR
 
 TEST_F(SettingsSyncActionsTest, AManualSyncConnectsFirstAndHoldsTheFlagWhileItRuns) {
   std::vector<bool> flagDuringPull;
-  sync_->duringPull = [&] { flagDuringPull.push_back(container_->read(manualSyncInProgressProvider)); };
+  sync_->duringPull = [&] {
+    flagDuringPull.push_back(container_->read(manualSyncInProgressProvider));
+  };
   run(syncNow(*container_, screen()));
   EXPECT_EQ(sync_->calls, (std::vector<std::string>{"connect device-1 tenant-1", "fullSync"}));
   EXPECT_EQ(flagDuringPull, std::vector<bool>{true});

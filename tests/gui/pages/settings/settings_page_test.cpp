@@ -38,6 +38,8 @@ class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
             overrideWithValue(preferencesStoreProvider, store_),
             overrideWithValue(preferencesServiceProvider,
                               std::make_shared<PreferencesService>(store_)),
+            test::followState(pendingSyncCountStreamProvider,
+                              [](const test::ChromeState& s) { return s.health.pending; }),
         }) {}
 
   void show(int width) {
@@ -77,12 +79,10 @@ TEST_F(SettingsPageTest, TwoColumnsFrom900PixelsAndOneBelow) {
   show(900);
   EXPECT_EQ(page_->scroller().get_allocated_width(), 900);
   ASSERT_TRUE(page_->layout().twoColumns);
-  EXPECT_EQ(column(true),
-            (std::vector<std::string>{"AppearanceCard", "PerformanceCard",
-                                      "AudioNotificationCard", "InboxSettingsCard",
-                                      "OrderPreferencesCard", "PrintersCard"}));
-  EXPECT_EQ(column(false),
-            (std::vector<std::string>{"SyncCard", "LocalDataCard", "AboutCard"}));
+  EXPECT_EQ(column(true), (std::vector<std::string>{"AppearanceCard", "PerformanceCard",
+                                                    "AudioNotificationCard", "InboxSettingsCard",
+                                                    "OrderPreferencesCard", "PrintersCard"}));
+  EXPECT_EQ(column(false), (std::vector<std::string>{"SyncCard", "LocalDataCard", "AboutCard"}));
   // Left and right stand side by side, the left one twice as wide.
   Gtk::Widget* sync = page_->card(K::sync);
   Gtk::Widget* appearance = page_->card(K::appearance);
@@ -94,10 +94,9 @@ TEST_F(SettingsPageTest, TwoColumnsFrom900PixelsAndOneBelow) {
   settleLayout();
   ASSERT_FALSE(page_->layout().twoColumns);
   EXPECT_EQ(column(true),
-            (std::vector<std::string>{"AppearanceCard", "PerformanceCard",
-                                      "AudioNotificationCard", "InboxSettingsCard", "SyncCard",
-                                      "OrderPreferencesCard", "PrintersCard", "LocalDataCard",
-                                      "AboutCard"}));
+            (std::vector<std::string>{"AppearanceCard", "PerformanceCard", "AudioNotificationCard",
+                                      "InboxSettingsCard", "SyncCard", "OrderPreferencesCard",
+                                      "PrintersCard", "LocalDataCard", "AboutCard"}));
   EXPECT_EQ(sync->get_allocated_width(), appearance->get_allocated_width());
   screenshot("settings_page_899");
 }
@@ -111,8 +110,8 @@ TEST_F(SettingsPageTest, TheAboutGestureBringsAndTakesTheDeveloperCardInPlace) {
   }
   settleLayout();
   EXPECT_TRUE(container_.read(developerModeProvider));
-  EXPECT_EQ(column(false), (std::vector<std::string>{"SyncCard", "DeveloperCard",
-                                                     "LocalDataCard", "AboutCard"}));
+  EXPECT_EQ(column(false),
+            (std::vector<std::string>{"SyncCard", "DeveloperCard", "LocalDataCard", "AboutCard"}));
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"Modo desenvolvedor ativado"});
   auto* developer = dynamic_cast<SettingsCard*>(page_->card(K::developer));
   ASSERT_NE(developer, nullptr);
