@@ -128,6 +128,7 @@ void changeEverySetting() {
   auto queue = app.container().read(syncQueueServiceProvider);
   boost::json::object customer{{"id", "5b2f8c1e-7a4d-4e6b-9c3a-1d2e3f4a5b6c"},
                                {"tenant_id", kSettingsTenant},
+                               {"store_id", "22222222-2222-4222-8222-222222222222"},
                                {"name", "Cliente das configurações"},
                                {"created_at", "2026-01-10T12:00:00.000Z"},
                                {"updated_at", "2026-01-10T12:00:00.000Z"}};
@@ -179,9 +180,12 @@ void restartThenWipe() {
   }
   ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
   app.settle();
-  EXPECT_TRUE(app.container().read(themeModeProvider) == ThemeMode::dark);
+  // Stored choices are read on the loop iteration after their first use.
+  EXPECT_TRUE(app.waitUntil([&] {
+    return app.container().read(themeModeProvider) == ThemeMode::dark &&
+           app.container().read(developerModeProvider);
+  }));
   EXPECT_TRUE(app.container().read(lowEndModeProvider));
-  EXPECT_TRUE(app.container().read(developerModeProvider));
   step("restarted");
 
   SettingsPage* page = openSettings(app);
