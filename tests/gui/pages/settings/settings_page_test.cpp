@@ -10,6 +10,8 @@
 
 #include "core/providers/core_providers.h"
 #include "core/store/preferences_service.h"
+#include "pdv/inbox/inbox_settings_notifier.h"
+#include "pdv/inbox/media_cache.h"
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "tests/gui/shell/chrome_fixture.h"
@@ -29,6 +31,10 @@ struct SettingsPageFiles {
   test::TempHome home_;
   fs::path file_ = home_.path() / "preferences.json";
   std::shared_ptr<PreferencesStore> store_ = PreferencesStore::open(file_);
+  std::shared_ptr<MediaCache> mediaCache_ = MediaCache::create(
+      [folder = home_.path() / "inbox_media"] { return ready(folder); },
+      [] { return UtcTime(std::chrono::hours(24 * 20000)); });
+  std::shared_ptr<MediaOnScreen> onScreen_ = std::make_shared<MediaOnScreen>();
 };
 
 class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
@@ -38,6 +44,8 @@ class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
             overrideWithValue(preferencesStoreProvider, store_),
             overrideWithValue(preferencesServiceProvider,
                               std::make_shared<PreferencesService>(store_)),
+            overrideWithValue(mediaCacheProvider, mediaCache_),
+            overrideWithValue(mediaOnScreenProvider, onScreen_),
             test::followState(pendingSyncCountStreamProvider,
                               [](const test::ChromeState& s) { return s.health.pending; }),
         }) {}
@@ -150,6 +158,47 @@ TEST_F(SettingsPageTest, AFailedWriteShowsAToastAndTheStoredValueAgain) {
   EXPECT_EQ(store_->getBool("compact_payment_chips"), false);
   compact = dynamic_cast<Gtk::Switch*>(card->find("appearance-compact"));
   EXPECT_FALSE(compact->get_active());
+}
+
+// Media on screen stay; everything else in the cache goes, and the card
+// says how much was freed, or that there was nothing to clean.
+TEST_F(SettingsPageTest, CleaningMediaKeepsWhatIsOnScreenAndSaysWhatWasFreed) {
+  test::runToCompletion(mediaCache_->put("m-1", Bytes(3000, 1), std::string("a.jpg")));
+  test::runToCompletion(mediaCache_->put("m-2", Bytes(2048, 2), std::string("b.jpg")));
+  onScreen_->retain("m-1");
+  show(1280);
+  static_cast<test::FakeInboxSettings&>(container_.read(inboxSettingsProvider.notifier()))
+      .setEnabled(true);
+  settleLayout();
+  auto* card = dynamic_cast<InboxSettingsCard*>(page_->card(K::inboxSettings));
+  ASSERT_NE(card, nullptr);
+  auto* clear = dynamic_cast<Gtk::Button*>(card->find("inbox-clear-media"));
+  ASSERT_NE(clear, nullptr);
+
+  clear->clicked();
+  ASSERT_TRUE(test::pumpUntil(
+      [&] {
+        settle();
+        return card->lastFreed().has_value();
+      },
+      std::chrono::seconds(10)));
+  settleLayout();
+  auto* result = dynamic_cast<Gtk::Label*>(card->find("inbox-clear-result"));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->get_text(), "2 KB liberados");
+  EXPECT_TRUE(test::runToCompletion(mediaCache_->get("m-1")).has_value());
+  EXPECT_FALSE(test::runToCompletion(mediaCache_->get("m-2")).has_value());
+
+  // Nothing left to clean but what is on screen.
+  clear = dynamic_cast<Gtk::Button*>(card->find("inbox-clear-media"));
+  clear->clicked();
+  ASSERT_TRUE(test::pumpUntil(
+      [&] {
+        settle();
+        auto* shown = dynamic_cast<Gtk::Label*>(card->find("inbox-clear-result"));
+        return shown != nullptr && shown->get_text() == "Nada para limpar";
+      },
+      std::chrono::seconds(10)));
 }
 
 }  // namespace
