@@ -31,9 +31,9 @@ struct SettingsPageFiles {
   test::TempHome home_;
   fs::path file_ = home_.path() / "preferences.json";
   std::shared_ptr<PreferencesStore> store_ = PreferencesStore::open(file_);
-  std::shared_ptr<MediaCache> mediaCache_ = MediaCache::create(
-      [folder = home_.path() / "inbox_media"] { return ready(folder); },
-      [] { return UtcTime(std::chrono::hours(24 * 20000)); });
+  std::shared_ptr<MediaCache> mediaCache_ =
+      MediaCache::create([folder = home_.path() / "inbox_media"] { return ready(folder); },
+                         [] { return UtcTime(std::chrono::hours(24 * 20000)); });
   std::shared_ptr<MediaOnScreen> onScreen_ = std::make_shared<MediaOnScreen>();
 };
 
