@@ -2,6 +2,6 @@
 
 namespace pdv::core {
 
-std::string_view appVersion() { return PDV_APP_VERSION; }
+std::string_view appVersion() { return kAppVersion; }
 
 } // namespace pdv::core

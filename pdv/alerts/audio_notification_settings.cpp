@@ -78,23 +78,36 @@ void AudioNotificationSettingsNotifier::store(const char* what,
     write(preferences_->store());
   } catch (const std::exception& error) {
     createLogger("AudioNotification")->warn("Could not store {}: {}", what, error.what());
+    throw;
   }
 }
 
 void AudioNotificationSettingsNotifier::setEnabled(bool enabled) {
+  const AudioNotificationSettings previous = state();
   enabledChanged_ = true;
   setState(state().copyWith(enabled));
-  store("the alert sound switch", [enabled](PreferencesStore& preferences) {
-    preferences.setBool(PreferenceKeys::kAudioNotificationEnabled.name, enabled);
-  });
+  try {
+    store("the alert sound switch", [enabled](PreferencesStore& preferences) {
+      preferences.setBool(PreferenceKeys::kAudioNotificationEnabled.name, enabled);
+    });
+  } catch (...) {
+    setState(state().copyWith(previous.enabled));
+    throw;
+  }
 }
 
 void AudioNotificationSettingsNotifier::setOptionId(std::string file) {
+  const AudioNotificationSettings previous = state();
   optionChanged_ = true;
   setState(state().copyWith(std::nullopt, file));
-  store("the alert sound", [&file](PreferencesStore& preferences) {
-    preferences.setString(PreferenceKeys::kAudioNotificationOptionId.name, file);
-  });
+  try {
+    store("the alert sound", [&file](PreferencesStore& preferences) {
+      preferences.setString(PreferenceKeys::kAudioNotificationOptionId.name, file);
+    });
+  } catch (...) {
+    setState(state().copyWith(std::nullopt, previous.optionId));
+    throw;
+  }
 }
 
 const NotifierProvider<AudioNotificationSettingsNotifier> audioNotificationSettingsProvider{

@@ -38,8 +38,8 @@ class AudioNotificationSettingsNotifier : public Notifier<AudioNotificationSetti
  public:
   AudioNotificationSettings build(Ref& ref) override;
 
-  // Publish first, then store; a failed write is logged and the published
-  // value stays for this run.
+  // Publish first, then store; a failed write is logged, the previous value
+  // is published again and the error reaches the caller.
   void setEnabled(bool enabled);
   void setOptionId(std::string file);
 

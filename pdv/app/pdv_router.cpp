@@ -10,6 +10,7 @@
 #include "pdv/pages/cashier/cashier_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
+#include "pdv/pages/settings/settings_page.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
 #include "pdv/pages/workspace/no_stores_screen.h"
 #include "pdv/pages/workspace/workspace_selection_screen.h"
@@ -105,7 +106,10 @@ Route shellRoute(ProviderContainer& container) {
   customers.routes.push_back(placeholder("/customers", "Clientes"));
 
   ShellBranch settings;
-  Route settingsRoute = placeholder("/settings", "Configurações");
+  Route settingsRoute = placeholder("/settings", "Ajustes");
+  settingsRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new SettingsPage(container));
+  });
   Route bluetooth = placeholder("printers/bluetooth", "");
   bluetooth.redirect = [](const RouterState&) { return std::optional<std::string>("/settings"); };
   bluetooth.routes = {placeholder("spooler", ""), placeholder("layout", "")};

@@ -29,11 +29,14 @@ void CompactPaymentChipsNotifier::load() {
 }
 
 Task<void> CompactPaymentChipsNotifier::setEnabled(bool enabled) {
+  const bool previous = state();
   setState(enabled);
   try {
     const std::shared_ptr<PreferencesService> preferences = ref().read(preferencesServiceProvider);
     preferences->store().setBool(PreferenceKeys::kCompactPaymentChips.name, enabled);
   } catch (...) {
+    // The screen keeps showing what is stored.
+    setState(previous);
     return failed<void>(std::current_exception());
   }
   return ready();

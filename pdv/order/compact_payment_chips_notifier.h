@@ -12,7 +12,7 @@ namespace pdv {
 class CompactPaymentChipsNotifier : public Notifier<bool> {
  public:
   // The state changes at once; the task ends when the choice is stored and
-  // fails (state already changed) when it cannot be.
+  // fails, with the previous state back, when it cannot be.
   Task<void> setEnabled(bool enabled);
 
  protected:

@@ -34,6 +34,14 @@ bool OrchestratorSessionPort::isConnected() const {
   return orchestrator_->client().isConnected();
 }
 
+Task<bool> OrchestratorSessionPort::reconnect() {
+  return orchestrator_->reconnect();
+}
+
+bool OrchestratorSessionPort::isSyncing() const {
+  return orchestrator_->isSyncing();
+}
+
 const Provider<std::shared_ptr<SessionSyncPort>> sessionSyncPortProvider{
     "sessionSyncPortProvider", [](Ref& ref) -> std::shared_ptr<SessionSyncPort> {
       return std::make_shared<OrchestratorSessionPort>(ref.watch(syncOrchestratorProvider));

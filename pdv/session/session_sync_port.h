@@ -29,6 +29,11 @@ class SessionSyncPort {
   // One full pull of every configured resource.
   virtual Task<void> fullSync() = 0;
   virtual bool isConnected() const = 0;
+  // Connects again with the remembered credentials (events replayed) and,
+  // on success, leaves the session's offline mode; false when it could not.
+  virtual Task<bool> reconnect() { return ready(false); }
+  // A full sync is running; another one would be skipped.
+  virtual bool isSyncing() const { return false; }
 };
 
 // Over the sync orchestrator: its connect, full sync and shutdown; a
@@ -43,6 +48,8 @@ class OrchestratorSessionPort final : public SessionSyncPort {
   Task<void> dispose() override;
   Task<void> fullSync() override;
   bool isConnected() const override;
+  Task<bool> reconnect() override;
+  bool isSyncing() const override;
 
  private:
   std::shared_ptr<SyncOrchestrator> orchestrator_;

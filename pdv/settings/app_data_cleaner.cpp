@@ -90,7 +90,9 @@ Task<std::vector<fs::path>> AppDataCleaner::targets() {
   std::vector<fs::path> out;
   if (const std::optional<fs::path> data =
           locations_.dataDir ? locations_.dataDir() : std::nullopt) {
-    for (const char* name : {"cache", "sync_queue", "logs", "print-config.json",
+    // "images" is the product picture cache: left behind it alone would keep
+    // the data directory and its pictures on the computer.
+    for (const char* name : {"cache", "sync_queue", "logs", "images", "print-config.json",
                              "update-errors.log", "login-errors.log", "performance.conf"}) {
       out.push_back(*data / name);
     }
@@ -136,6 +138,10 @@ Task<std::vector<AppDataWipeFailure>> AppDataCleaner::wipeAll() {
       throw std::logic_error("no preferences store");
     }
     preferences_->removeAll(preferences_->keys());
+    // The emptied file too: otherwise it alone keeps the data directory.
+    if (const auto& file = preferences_->file()) {
+      removePath(*file);
+    }
   } catch (const std::exception&) {
     failures.push_back({"preferências", std::current_exception()});
   }

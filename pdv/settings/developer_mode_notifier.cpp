@@ -30,12 +30,19 @@ Task<void> DeveloperModeNotifier::load() {
 }
 
 Task<void> DeveloperModeNotifier::set(bool value) {
+  const bool previous = state();
   setState(value);
-  if (!preferences_) {
-    throw std::logic_error("DeveloperModeNotifier needs preferencesServiceProvider");
+  try {
+    if (!preferences_) {
+      throw std::logic_error("DeveloperModeNotifier needs preferencesServiceProvider");
+    }
+    preferences_->store().setBool(PreferenceKeys::kDeveloperModeUnlocked.name, value);
+  } catch (...) {
+    // Shown only what a restart would show.
+    setState(previous);
+    return failed<void>(std::current_exception());
   }
-  preferences_->store().setBool(PreferenceKeys::kDeveloperModeUnlocked.name, value);
-  co_return;
+  return ready();
 }
 
 const NotifierProvider<DeveloperModeNotifier> developerModeProvider{"developerModeProvider"};

@@ -12,7 +12,8 @@ namespace pdv {
 class DeveloperModeNotifier : public Notifier<bool> {
  public:
   bool build(Ref& ref) override;
-  // The state changes at once; a failed write then reaches the caller.
+  // The state changes at once; a failed write puts the previous state back
+  // and reaches the caller.
   Task<void> set(bool value);
 
  private:

@@ -53,13 +53,19 @@ Task<void> SettingsNotifier::loadSettings() {
 
 template <class Write>
 Task<void> SettingsNotifier::writeThenReload(Write write) {
+  std::exception_ptr failure;
   try {
     write(*repository_);
   } catch (const std::exception&) {
-    if (!disposed_) {
-      setState(AsyncValue<SettingsModel>::failure(std::current_exception()));
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The repository keeps the document it last stored, so the screens go
+    // on showing that one and stay usable; only the caller hears of it.
+    if (!disposed_ && !state().hasValue()) {
+      setState(AsyncValue<SettingsModel>::failure(failure));
     }
-    co_return;
+    std::rethrow_exception(failure);
   }
   Task<void> reload = loadSettings();
   co_await guarded(std::move(reload), aliveGuard());

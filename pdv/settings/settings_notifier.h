@@ -1,7 +1,8 @@
 #pragma once
 // The order-screen settings document for the screens: loaded once, written
 // through the repository by the settings page and republished after every
-// change. A setter never throws; a failure becomes the failed state.
+// change. A failed write fails the setter's task and leaves the last stored
+// document in place (the failed state only when nothing was ever loaded).
 
 #include <memory>
 #include <optional>

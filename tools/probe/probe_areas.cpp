@@ -55,6 +55,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderTypeEntries(registry);
   registerOrderDetailsEntries(registry);
   registerFreightSelectionEntries(registry);
+  registerSettingsPageEntries(registry);
 }
 
 }  // namespace pdv::probe

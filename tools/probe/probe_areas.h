@@ -152,5 +152,7 @@ void registerPrintBannerEntries(ProbeRegistry& registry);
 // The printers card's texts, the printer edit dialog's form rules and the
 // print queue page's cards.
 void registerPrinterSettingsEntries(ProbeRegistry& registry);
+// The settings page's layout and the texts and rules of its cards.
+void registerSettingsPageEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

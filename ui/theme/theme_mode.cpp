@@ -18,8 +18,15 @@ Task<void> ThemeModeNotifier::loadStored(ThemeModeNotifier* self, AliveToken::Gu
 }
 
 Task<void> ThemeModeNotifier::setThemeMode(ThemeMode mode) {
+  const ThemeMode previous = state();
   setState(mode);
-  ref().read(preferencesStoreProvider)->setInt(kPreferenceKey, static_cast<int>(mode));
+  try {
+    ref().read(preferencesStoreProvider)->setInt(kPreferenceKey, static_cast<int>(mode));
+  } catch (...) {
+    // What is on screen stays what a restart would show.
+    setState(previous);
+    return failed<void>(std::current_exception());
+  }
   return ready();
 }
 
@@ -32,9 +39,22 @@ bool LowEndModeNotifier::build(Ref& ref) {
 }
 
 Task<void> LowEndModeNotifier::setEnabled(bool enabled) {
+  const bool previous = state();
   setState(enabled);
   auto service = ref().read(performanceConfigServiceProvider);
-  co_await service->setLowEndMode(enabled);
+  AliveToken::Guard alive = aliveGuard();
+  std::exception_ptr failure;
+  try {
+    co_await service->setLowEndMode(enabled);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (alive.alive() && state() == enabled) {
+      setState(previous);
+    }
+    std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace pdv

@@ -14,7 +14,8 @@ class ThemeModeNotifier : public Notifier<ThemeMode> {
   static constexpr const char* kPreferenceKey = "theme_mode";
 
   ThemeMode build(Ref& ref) override;
-  // Publishes at once, then stores the index.
+  // Publishes at once, then stores the index; a failed write puts the
+  // previous mode back and fails the call.
   Task<void> setThemeMode(ThemeMode mode);
   // Dark from system or light; light from dark.
   Task<void> toggleTheme();
@@ -30,6 +31,8 @@ inline const NotifierProvider<ThemeModeNotifier> themeModeProvider{"themeModePro
 class LowEndModeNotifier : public Notifier<bool> {
  public:
   bool build(Ref& ref) override;
+  // Publishes at once, then rewrites the file; a failed write puts the
+  // previous flag back and fails the call.
   Task<void> setEnabled(bool enabled);
 };
 

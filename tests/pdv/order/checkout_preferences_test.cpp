@@ -59,14 +59,14 @@ TEST_F(CheckoutPreferences, ADisposedNotifierIgnoresALateRead) {
   EXPECT_FALSE(container->read(compactPaymentChipsProvider));
 }
 
-TEST_F(CheckoutPreferences, AFailingWriteReachesTheCallerAfterTheStateChanged) {
+TEST_F(CheckoutPreferences, AFailingWriteReachesTheCallerAndPutsTheStoredChoiceBack) {
   auto container = start();
   pumpPending();
   // The file's place is taken by a directory: the atomic replace fails.
   std::filesystem::create_directory(file());
   auto task = container->read(compactPaymentChipsProvider.notifier()).setEnabled(false);
   EXPECT_ANY_THROW(runToCompletion(std::move(task)));
-  EXPECT_FALSE(container->read(compactPaymentChipsProvider));
+  EXPECT_TRUE(container->read(compactPaymentChipsProvider));
 }
 
 TEST(FreightById, GivesTheRuleNothingOrTheLoggedError) {

@@ -1,10 +1,11 @@
+#include "pdv/settings/app_data_cleaner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "core/store/in_memory_secret_store.h"
-#include "pdv/settings/app_data_cleaner.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 
@@ -32,8 +33,8 @@ class AppDataCleanerTest : public ::testing::Test {
     locations.supportDir = [this] { return home_.dataDir() / "com.corvel.pdv"; };
     locations.cacheDir = [this] { return home_.cacheDir() / "com.corvel.pdv"; };
     locations.homeDir = [this] { return home_.path(); };
-    return AppDataCleaner(preferences_,
-                          std::make_shared<SecureStorageService>(secretStore_), locations);
+    return AppDataCleaner(preferences_, std::make_shared<SecureStorageService>(secretStore_),
+                          locations);
   }
 
   std::vector<AppDataWipeFailure> wipe(std::optional<fs::path> dataDir) {
@@ -52,9 +53,9 @@ TEST_F(AppDataCleanerTest, NothingToRemoveIsNoFailure) {
 
 TEST_F(AppDataCleanerTest, RemovesTheListedPathsAndKeepsWhatOthersStillUse) {
   const fs::path tools = home_.dataDir() / "Corvel";
-  for (const char* name : {"cache/t1/catalog.json", "sync_queue/t1.jsonl", "logs/a.log",
-                           "print-config.json", "update-errors.log", "login-errors.log",
-                           "performance.conf"}) {
+  for (const char* name :
+       {"cache/t1/catalog.json", "sync_queue/t1.jsonl", "logs/a.log", "images/3f/picture.jpg",
+        "print-config.json", "update-errors.log", "login-errors.log", "performance.conf"}) {
     touch(dataDir_ / name);
   }
   touch(dataDir_ / "product_images" / "p1.png");  // not listed: stays
@@ -82,6 +83,18 @@ TEST_F(AppDataCleanerTest, RemovesTheListedPathsAndKeepsWhatOthersStillUse) {
   EXPECT_FALSE(fs::exists(dataDir_));
   EXPECT_FALSE(fs::exists(tools));
   EXPECT_TRUE(fs::exists(home_.configDir())) << "never above the application's own folders";
+}
+
+TEST_F(AppDataCleanerTest, ThePreferencesFileGoesTooSoTheDataDirectoryIsLeftEmpty) {
+  fs::create_directories(dataDir_);
+  preferences_ = PreferencesStore::open(dataDir_ / "preferences.json");
+  preferences_->setBool("developer_mode_unlocked", true);
+  touch(dataDir_ / "cache" / "t1" / "orders.json");
+  ASSERT_TRUE(fs::exists(dataDir_ / "preferences.json"));
+
+  EXPECT_TRUE(wipe(dataDir_).empty());
+  EXPECT_FALSE(fs::exists(dataDir_)) << "nothing of the application is left";
+  EXPECT_TRUE(preferences_->keys().empty());
 }
 
 TEST_F(AppDataCleanerTest, ALinkIsRemovedWithoutTouchingWhatItPointsTo) {
