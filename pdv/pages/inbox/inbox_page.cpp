@@ -77,6 +77,68 @@ class PageCircle : public Gtk::DrawingArea {
   Argb color_;
 };
 
+// The customer's name and phone beside the conversation; the full card with
+// the customer's orders takes this place.
+class InboxCardStandIn : public Gtk::Box {
+ public:
+  InboxCardStandIn(ProviderContainer& container, std::string id, std::function<void()> onClose)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
+        container_(container),
+        id_(std::move(id)),
+        onClose_(std::move(onClose)),
+        watches_(container, [this] { render(); }) {
+    set_name("inbox-customer-card");
+    set_size_request(kCardWidth, -1);
+    set_margin_start(16);
+    set_margin_end(16);
+    set_margin_top(16);
+    render();
+  }
+
+ private:
+  void render() {
+    const InboxState& state = watches_.watch(inboxControllerProvider);
+    for (Gtk::Widget* child : get_children()) {
+      remove(*child);
+    }
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* heading = Gtk::make_managed<Gtk::Label>();
+    heading->set_markup("<span weight=\"700\">Cliente</span>");
+    top->pack_start(*heading, Gtk::PACK_SHRINK);
+    if (onClose_) {
+      auto* close = Gtk::make_managed<Gtk::Button>();
+      close->set_name("inbox-card-close");
+      close->set_relief(Gtk::RELIEF_NONE);
+      auto* icon = Gtk::make_managed<Gtk::Image>();
+      icon->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
+      close->set_image(*icon);
+      close->signal_clicked().connect([this] { onClose_(); });
+      top->pack_end(*close, Gtk::PACK_SHRINK);
+    }
+    pack_start(*top, Gtk::PACK_SHRINK);
+    if (auto found = state.conversations.find(id_); found != state.conversations.end()) {
+      const InboxConversation& conversation = found->second;
+      pack_start(*Gtk::make_managed<InboxAvatar>(container_, conversation, 32, 700),
+                 Gtk::PACK_SHRINK);
+      auto* name = Gtk::make_managed<Gtk::Label>();
+      name->set_markup("<span weight=\"600\">" +
+                       Glib::Markup::escape_text(inboxConversationTitle(conversation)) + "</span>");
+      pack_start(*name, Gtk::PACK_SHRINK);
+      const std::string phone = inboxTrim(conversation.customerPhone.value_or(""));
+      if (!phone.empty()) {
+        pack_start(*inboxLabel(inboxFormatPhone(phone), {.color = AppPalette::mutedText}),
+                   Gtk::PACK_SHRINK);
+      }
+    }
+    show_all();
+  }
+
+  ProviderContainer& container_;
+  std::string id_;
+  std::function<void()> onClose_;
+  ProviderSubscriptionSet watches_;
+};
+
 }  // namespace
 
 InboxLayout inboxLayoutFor(int width) {
@@ -287,9 +349,14 @@ InboxPage::InboxPage(ProviderContainer& container,
              Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<InboxConnectionBanner>(container_), Gtk::PACK_SHRINK);
   content_.set_vexpand(true);
-  pack_start(content_, true, true);
+  frame_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  frame_.set_propagate_natural_width(true);
+  frame_.set_shadow_type(Gtk::SHADOW_NONE);
+  frame_.add(content_);
+  frame_.set_vexpand(true);
+  pack_start(frame_, true, true);
 
-  content_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+  frame_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const int width = allocation.get_width();
     if (width == width_) {
       return;
@@ -450,48 +517,14 @@ Gtk::Widget* InboxPage::nothingSelected() {
 }
 
 Gtk::Widget* InboxPage::cardFor(const std::string& id, bool closable) {
-  // The customer's details of the conversation; the full card with the
-  // customer's orders takes this place.
-  auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  card->set_name("inbox-customer-card");
-  card->set_size_request(kCardWidth, -1);
-  card->set_margin_start(16);
-  card->set_margin_end(16);
-  card->set_margin_top(16);
-  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* heading = Gtk::make_managed<Gtk::Label>();
-  heading->set_markup("<span weight=\"700\">Cliente</span>");
-  top->pack_start(*heading, Gtk::PACK_SHRINK);
+  std::function<void()> close;
   if (closable) {
-    auto* close = Gtk::make_managed<Gtk::Button>();
-    close->set_name("inbox-card-close");
-    close->set_relief(Gtk::RELIEF_NONE);
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
-    close->set_image(*icon);
-    close->signal_clicked().connect([this] {
+    close = [this] {
       cardOpen_ = false;
       rebuildContent();
-    });
-    top->pack_end(*close, Gtk::PACK_SHRINK);
+    };
   }
-  card->pack_start(*top, Gtk::PACK_SHRINK);
-  const InboxState& state = container_.read(inboxControllerProvider);
-  if (auto found = state.conversations.find(id); found != state.conversations.end()) {
-    const InboxConversation& conversation = found->second;
-    card->pack_start(*Gtk::make_managed<InboxAvatar>(container_, conversation, 32, 700),
-                     Gtk::PACK_SHRINK);
-    auto* name = Gtk::make_managed<Gtk::Label>();
-    name->set_markup("<span weight=\"600\">" +
-                     Glib::Markup::escape_text(inboxConversationTitle(conversation)) + "</span>");
-    card->pack_start(*name, Gtk::PACK_SHRINK);
-    const std::string phone = inboxTrim(conversation.customerPhone.value_or(""));
-    if (!phone.empty()) {
-      card->pack_start(*inboxLabel(inboxFormatPhone(phone), {.color = AppPalette::mutedText}),
-                       Gtk::PACK_SHRINK);
-    }
-  }
-  return card;
+  return Gtk::make_managed<InboxCardStandIn>(container_, id, std::move(close));
 }
 
 void InboxPage::rebuildContent() {
@@ -522,12 +555,14 @@ void InboxPage::rebuildContent() {
     return thread_.get();
   };
 
-  list_->set_size_request(layout_ == InboxLayout::threeColumns ? 340 : 360, -1);
+  list_->setPanelWidth(layout_ == InboxLayout::threeColumns ? 340
+                       : layout_ == InboxLayout::twoColumns  ? 360
+                                                             : 0);
   if (layout_ == InboxLayout::threeColumns) {
     cardOpen_ = false;
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     row->set_name("inbox-three-columns");
-    row->pack_start(*list_, Gtk::PACK_SHRINK);
+    row->pack_start(*list_, false, true);
     row->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
     if (selectedId_) {
       row->pack_start(*threadFor(false, false), true, true);
@@ -544,7 +579,7 @@ void InboxPage::rebuildContent() {
   } else if (layout_ == InboxLayout::twoColumns) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     row->set_name("inbox-two-columns");
-    row->pack_start(*list_, Gtk::PACK_SHRINK);
+    row->pack_start(*list_, false, true);
     row->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
     if (!selectedId_) {
       thread_.reset();

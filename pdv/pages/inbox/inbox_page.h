@@ -123,6 +123,9 @@ class InboxPage : public Gtk::Box, public RoutedPage {
   bool wasRealtime_ = false;
 
   InboxStatusDot* dot_ = nullptr;
+  // The panels of a wider layout must not hold the window at their width:
+  // the frame takes any width, and the layout follows it.
+  Gtk::ScrolledWindow frame_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   InboxLayout layout_ = InboxLayout::threeColumns;
   int width_ = 0;

@@ -130,6 +130,21 @@ ConversationList::ConversationList(ProviderContainer& container,
   show_all();
 }
 
+void ConversationList::setPanelWidth(int width) {
+  if (width != panelWidth_) {
+    panelWidth_ = width;
+    queue_resize();
+  }
+}
+
+void ConversationList::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+  if (panelWidth_ > 0) {
+    // Long names and previews are cut, never widen the panel.
+    natural = std::max(minimum, panelWidth_);
+  }
+}
+
 void ConversationList::setSelectedId(std::optional<std::string> id) {
   if (id == selectedId_) {
     return;

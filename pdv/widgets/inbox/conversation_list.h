@@ -26,11 +26,16 @@ class ConversationList : public Gtk::Box {
                    std::function<void()> onOpenIgnoredNumbers);
 
   void setSelectedId(std::optional<std::string> id);
+  // The panel takes exactly this width (0: its content decides).
+  void setPanelWidth(int width);
 
   Gtk::Entry& searchField() { return search_; }
   Gtk::ComboBoxText& numberFilter() { return numbers_; }
   // The ids of the tiles shown, top to bottom.
   const std::vector<std::string>& shownIds() const { return shownIds_; }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
   void render();
@@ -66,6 +71,7 @@ class ConversationList : public Gtk::Box {
   Gtk::ScrolledWindow scroller_;
   Gtk::Box tiles_{Gtk::ORIENTATION_VERTICAL, 0};
   std::vector<std::string> shownIds_;
+  int panelWidth_ = 0;
   AliveToken alive_;
 };
 

@@ -201,13 +201,13 @@ std::vector<std::string> wallShape(const std::vector<InboxWallEntry>& entries) {
 TEST(InboxWallTest, DayChipsGroupsAndTheStateChipInTheirPlaces) {
   const UtcTime now = screenAt("2026-03-07T18:00:00Z");
   const std::vector<InboxMessage> messages{
-      screenMessage(R"({"id":"m1","direction":"inbound","author":"customer","created_at":"2026-02-28T12:00:00Z"})"),
-      screenMessage(R"({"id":"m2","direction":"inbound","author":"customer","created_at":"2026-03-06T12:00:00Z"})"),
-      screenMessage(R"({"id":"m3","direction":"inbound","author":"customer","created_at":"2026-03-06T12:01:00Z"})"),
-      screenMessage(R"({"id":"m4","direction":"outbound","author":"bot","created_at":"2026-03-06T12:02:00Z"})"),
-      screenMessage(R"({"id":"m5","direction":"outbound","author":"operator","operator_user_id":"u1","created_at":"2026-03-07T12:00:00Z"})"),
-      screenMessage(R"({"id":"m6","direction":"outbound","author":"operator","operator_user_id":"u2","created_at":"2026-03-07T12:01:00Z"})"),
-      screenMessage(R"({"id":"m7","direction":"outbound","author":"operator","operator_user_id":"u2"})"),
+      screenMessage(R"({"id":"m1","direction":"in","author":"customer","created_at":"2026-02-28T12:00:00Z"})"),
+      screenMessage(R"({"id":"m2","direction":"in","author":"customer","created_at":"2026-03-06T12:00:00Z"})"),
+      screenMessage(R"({"id":"m3","direction":"in","author":"customer","created_at":"2026-03-06T12:01:00Z"})"),
+      screenMessage(R"({"id":"m4","direction":"out","author":"bot","created_at":"2026-03-06T12:02:00Z"})"),
+      screenMessage(R"({"id":"m5","direction":"out","author":"operator","operator_user_id":"u1","created_at":"2026-03-07T12:00:00Z"})"),
+      screenMessage(R"({"id":"m6","direction":"out","author":"operator","operator_user_id":"u2","created_at":"2026-03-07T12:01:00Z"})"),
+      screenMessage(R"({"id":"m7","direction":"out","author":"operator","operator_user_id":"u2"})"),
   };
   const auto between = screenConversation(
       R"({"id":"c","state":"human","state_changed_at":"2026-03-07T12:00:30Z"})");
@@ -246,8 +246,8 @@ TEST(InboxWallTest, AuthorLabels) {
     std::optional<InboxAuthorLabel> label;
   };
   const std::vector<Case> cases{
-      {R"({"id":"m","author":"customer","direction":"inbound"})", std::nullopt},
-      {R"({"id":"m","author":"bot","direction":"outbound"})", InboxAuthorLabel{"Vexi", false, true}},
+      {R"({"id":"m","author":"customer","direction":"in"})", std::nullopt},
+      {R"({"id":"m","author":"bot","direction":"out"})", InboxAuthorLabel{"Vexi", false, true}},
       {R"({"id":"m","author":"operator","operator_user_id":"u1"})",
        InboxAuthorLabel{"👤 Júlia", true, false}},
       {R"({"id":"m","author":"operator","operator_user_id":"u9"})",
@@ -259,8 +259,8 @@ TEST(InboxWallTest, AuthorLabels) {
       {R"({"id":"m","author":"notification"})", InboxAuthorLabel{"📦 Aviso do pedido", false, false}},
       {R"({"id":"m","author":"owner"})", InboxAuthorLabel{"📱 Loja", false, false}},
       {R"({"id":"m","author":"system"})", InboxAuthorLabel{"📱 Loja", false, false}},
-      {R"({"id":"m","author":"x","direction":"outbound"})", InboxAuthorLabel{"📱 Loja", false, false}},
-      {R"({"id":"m","author":"x","direction":"inbound"})", std::nullopt},
+      {R"({"id":"m","author":"x","direction":"out"})", InboxAuthorLabel{"📱 Loja", false, false}},
+      {R"({"id":"m","author":"x","direction":"in"})", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -284,8 +284,9 @@ TEST(InboxWallTest, AlertColoursAreLightenedUntilLegible) {
   // One step less would not have been enough.
   EXPECT_LT(inboxContrastRatio(0xFFB91C1C, 0xFF144D37), 4.5);
   // A colour that can never reach the ratio stops after twenty steps.
-  const Argb stuck = inboxLegibleColor(0xFF777777, 0xFF787878, 0xFF777777);
-  EXPECT_EQ(stuck, 0xFF787878u);
+  const Argb stuck = inboxLegibleColor(0xFFFF0000, 0xFF777777, 0xFF777777);
+  EXPECT_EQ(stuck, 0xFF7D7373u);
+  EXPECT_LT(inboxContrastRatio(stuck, 0xFF777777), 4.5);
 }
 
 TEST(InboxWallTest, PlaceholderLinesOfLocationsAndContacts) {

@@ -41,8 +41,8 @@ TEST(ProbeInboxScreensTest, CallsTheScreenRules) {
        0,
        R"("Encerrada por inatividade")"},
       {{"call", "ThreadPane._buildEntries",
-        R"([{"id":"m1","direction":"inbound","author":"customer","created_at":"2026-03-07T12:00:00Z"},)"
-        R"({"id":"m2","direction":"inbound","author":"customer","created_at":"2026-03-07T12:01:00Z"}])",
+        R"([{"id":"m1","direction":"in","author":"customer","created_at":"2026-03-07T12:00:00Z"},)"
+        R"({"id":"m2","direction":"in","author":"customer","created_at":"2026-03-07T12:01:00Z"}])",
         "null", R"("2026-03-07T18:00:00Z")", "false", R"("UTC")"},
        0,
        R"([{"kind":"day","key":"inbox-day-2026-3-7","label":"Hoje"},)"

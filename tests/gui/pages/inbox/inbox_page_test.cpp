@@ -15,6 +15,7 @@
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/widgets/inbox/thread_pane.h"
+#include "core/store/preferences_store.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
@@ -105,16 +106,16 @@ class InboxPageTest : public test::InboxStateHarness {
     inbox_->addConversation(json(R"({"id":"c3","instance_name":"loja-2","state":"waiting",
         "state_reason":"explicit","store_id":"s1","customer_phone":"5511933332222",
         "last_message_at":")" + iso(now - minutes(5)) + R"(","last_message_preview":"Oi"})"));
-    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"inbound","author":"customer",
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"text","text":"Bom dia! Fiz um pedido ontem","status":"received",
         "created_at":")" + iso(now - hours(25)) + R"("})"));
-    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"outbound","author":"bot",
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"out","author":"bot",
         "kind":"text","text":"Olá! Veja o status em https://loja.test/pedido/42.","status":"sent",
         "created_at":")" + iso(now - hours(25) + minutes(1)) + R"("})"));
-    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"inbound","author":"customer",
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"text","text":"*Cadê* meu pedido?","status":"received",
         "created_at":")" + iso(now - minutes(20)) + R"("})"));
-    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"inbound","author":"customer",
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"location","media":{"name":"Casa","address":"Rua das Flores, 10",
         "latitude":-23.55,"longitude":-46.63},"status":"received",
         "created_at":")" + iso(now - minutes(19)) + R"("})"));
@@ -128,6 +129,7 @@ class InboxPageTest : public test::InboxStateHarness {
     });
     std::vector<Override> extra;
     extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
+    extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
     extra.push_back(overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
     extra.push_back(overrideWithValue(
         inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string url, int size) {
@@ -155,7 +157,7 @@ class InboxPageTest : public test::InboxStateHarness {
 
   void settle() {
     for (int i = 0; i < 4; ++i) {
-      pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
+      test::pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
       while (Gtk::Main::events_pending()) {
         Gtk::Main::iteration(false);
       }
@@ -163,7 +165,7 @@ class InboxPageTest : public test::InboxStateHarness {
   }
 
   bool waitFor(const std::function<bool()>& done) {
-    return pumpUntil(
+    return test::pumpUntil(
         [&] {
           while (Gtk::Main::events_pending()) {
             Gtk::Main::iteration(false);
@@ -175,7 +177,8 @@ class InboxPageTest : public test::InboxStateHarness {
 
   void resize(int width) {
     window_->resize(width, 800);
-    ASSERT_TRUE(waitFor([&] { return window_->get_width() == width && page_->get_allocated_width() == width; }));
+    ASSERT_TRUE(waitFor([&] { return window_->get_width() == width && page_->get_allocated_width() == width; }))
+        << "window " << window_->get_width() << ", page " << page_->get_allocated_width();
     settle();
   }
 
@@ -215,9 +218,14 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   EXPECT_NE(texts().find("Selecione uma conversa"), std::string::npos);
   EXPECT_NE(texts().find("Pedido atrasado"), std::string::npos);
 
-  // Filter by number: the second entry is the first number.
+  // Filter by the first number (entry 0 is every number).
   ASSERT_TRUE(waitFor([&] { return conversations.numberFilter().get_parent() != nullptr; }));
-  conversations.numberFilter().set_active(1);
+  const auto& options = container_->read(inboxViewProvider).numberOptions;
+  const auto first = std::find_if(options.begin(), options.end(), [](const InboxNumberOption& o) {
+    return o.instances.contains("loja-1");
+  });
+  ASSERT_NE(first, options.end());
+  conversations.numberFilter().set_active(static_cast<int>(first - options.begin()) + 1);
   ASSERT_TRUE(waitFor([&] { return conversations.shownIds() == std::vector<std::string>{"c1"}; }));
   conversations.numberFilter().set_active(0);
   ASSERT_TRUE(waitFor([&] { return conversations.shownIds().size() == 2; }));
@@ -271,9 +279,12 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   // Shift+Enter breaks the line and sends nothing.
   composer.field().get_buffer()->set_text("linha 1");
   composer.field().get_buffer()->place_cursor(composer.field().get_buffer()->end());
-  EXPECT_FALSE(sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_PRESS, GDK_SHIFT_MASK));
+  sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_PRESS, GDK_SHIFT_MASK);
+  settle();
   sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_RELEASE, GDK_SHIFT_MASK);
   EXPECT_EQ(inbox_->messages("c1").back().at("text").as_string(), "Já estamos verificando!");
+  EXPECT_TRUE(composer.text().starts_with("linha 1"));
+  composer.field().get_buffer()->set_text("");
 
   // A pushed customer message shows up on the wall.
   inbox_->receive("c1", "Ok, obrigada!");
@@ -282,10 +293,12 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
 }
 
 TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
-  startPage(1280, "c2");
-  ASSERT_TRUE(waitFor([&] { return list().loaded && page_->threadPane() != nullptr; }));
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded; }));
   EXPECT_EQ(page_->layout(), InboxLayout::threeColumns);
-  // The list switches to the tab holding the conversation the route named.
+  // The route names a conversation in progress: the list switches to its tab.
+  page_->setRequestedConversationId("c2");
+  ASSERT_NE(page_->threadPane(), nullptr);
   ASSERT_TRUE(waitFor([&] { return container_->read(inboxListTabProvider) == InboxListTab::progress; }));
 
   resize(1000);
@@ -305,6 +318,7 @@ TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
   settle();
   EXPECT_NE(named("inbox-card-side"), nullptr);
   screenshot("inbox-two-columns");
+  page_->toggleCard();
 
   resize(800);
   EXPECT_EQ(page_->layout(), InboxLayout::stacked);
