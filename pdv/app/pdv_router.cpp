@@ -8,6 +8,7 @@
 #include "pdv/pages/auth/login_screen.h"
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/cashier/cashier_page.h"
+#include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
 #include "pdv/pages/settings/settings_page.h"
@@ -134,7 +135,14 @@ Route shellRoute(ProviderContainer& container) {
   profile.routes.push_back(placeholder("/profile", "Perfil"));
 
   ShellBranch inbox;
-  Route inboxRoute = placeholder("/inbox", "Conversas");
+  Route inboxRoute;
+  inboxRoute.path = "/inbox";
+  // One page for every conversation: the query only moves the selection.
+  inboxRoute.pageKey = "inbox";
+  inboxRoute.noTransition = true;
+  inboxRoute.page = PageBuilder([&container](const RouterState& state) -> Gtk::Widget* {
+    return Gtk::manage(new InboxPage(container, state.queryParameter("c")));
+  });
   inboxRoute.redirect = [&container](const RouterState&) -> std::optional<std::string> {
     return container.read(inboxEnabledProvider) ? std::nullopt
                                                 : std::optional<std::string>("/dashboard");

@@ -31,6 +31,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerPrintingEntries(registry);
   registerInboxEntries(registry);
   registerInboxStateEntries(registry);
+  registerInboxScreenEntries(registry);
   registerInboxMediaEntries(registry);
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);

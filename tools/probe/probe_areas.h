@@ -83,6 +83,8 @@ int runEscPosVerb(const std::vector<std::string>& args);
 // phone display, message formatting, palette and avatar rules.
 void registerInboxEntries(ProbeRegistry& registry);
 void registerInboxStateEntries(ProbeRegistry& registry);
+// The inbox screens' texts, wall entries and connection gate.
+void registerInboxScreenEntries(ProbeRegistry& registry);
 // The inbox media cache, download and bubble rules.
 void registerInboxMediaEntries(ProbeRegistry& registry);
 // Print client jobs: payloads, store header, additions, table bills, cash

@@ -1,0 +1,396 @@
+// The inbox page under Xvfb against the stand-in server's inbox: the sync
+// engine connects over 127.0.0.1, the list loads, the operator filters,
+// searches, opens a conversation, sends and receives; the layouts by width
+// and the WhatsApp connection gate. Screenshots go to build/artifacts.
+#include "pdv/pages/inbox/inbox_page.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pdv/inbox/inbox_drafts.h"
+#include "pdv/inbox/inbox_thread.h"
+#include "pdv/widgets/inbox/conversation_list.h"
+#include "pdv/widgets/inbox/inbox_avatar.h"
+#include "pdv/widgets/inbox/inbox_composer.h"
+#include "pdv/widgets/inbox/thread_pane.h"
+#include "core/store/preferences_store.h"
+#include "tests/pdv/inbox/inbox_state_harness.h"
+#include "ui/app/ui_providers.h"
+#include "ui/channels/channel_registry.h"
+
+namespace pdv {
+namespace inbox_page_test {
+namespace {
+
+Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
+  if (root.get_name() == name) {
+    return &root;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = findNamed(*child, name)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void collectLabels(Gtk::Widget& root, std::string& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped()) {
+    out += label->get_text() + "\n";
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      collectLabels(*child, out);
+    }
+  }
+}
+
+void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->button.button = 1;
+  event->button.send_event = TRUE;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+bool sendKey(Gtk::Widget& widget, guint keyval, GdkEventType type, GdkModifierType state = GdkModifierType(0)) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->key.keyval = keyval;
+  event->key.state = state;
+  event->key.send_event = TRUE;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  const bool handled = gtk_widget_event(widget.gobj(), event) != FALSE;
+  gdk_event_free(event);
+  return handled;
+}
+
+// A photo for one address, nothing for the others; no network.
+std::shared_ptr<GdkPixbuf> inboxPagePhoto(int size) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, size, size);
+  gdk_pixbuf_fill(pixbuf, 0x2E7D32FF);
+  GdkPixbuf* band = gdk_pixbuf_new_subpixbuf(pixbuf, 0, size / 2, size, size / 2);
+  gdk_pixbuf_fill(band, 0xFDE68AFF);
+  g_object_unref(band);
+  return std::shared_ptr<GdkPixbuf>(pixbuf, g_object_unref);
+}
+
+class InboxPageTest : public test::InboxStateHarness {
+ protected:
+  InboxPageTest() {
+    // A second number of the store, with its own conversation.
+    inbox_->addInstance(json(R"({"instance":"loja-2","name":"Delivery","store_ids":["s1"],
+                               "store_address":"5511977776666","connected":true})"));
+    const auto now = time_.nowUtc();
+    auto iso = [](std::chrono::system_clock::time_point t) {
+      return date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(t));
+    };
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    inbox_->addConversation(json(R"({"id":"c1","instance_name":"loja-1","state":"waiting",
+        "state_reason":"atraso","store_id":"s1","display_name":"Maria Oliveira",
+        "customer_phone":"5511988887777","unread_count":2,
+        "customer_avatar_url":"https://img.test/maria.png",
+        "state_changed_at":")" + iso(now - minutes(30)) + R"(",
+        "last_message_at":")" + iso(now - minutes(20)) + R"(",
+        "last_message_preview":"*Cadê* meu pedido?"})"));
+    inbox_->addConversation(json(R"({"id":"c2","instance_name":"loja-1","state":"bot",
+        "store_id":"s1","display_name":"João Pedro","customer_phone":"5511955554444",
+        "last_message_at":")" + iso(now - hours(26)) + R"(","last_message_preview":"Obrigado"})"));
+    inbox_->addConversation(json(R"({"id":"c3","instance_name":"loja-2","state":"waiting",
+        "state_reason":"explicit","store_id":"s1","customer_phone":"5511933332222",
+        "last_message_at":")" + iso(now - minutes(5)) + R"(","last_message_preview":"Oi"})"));
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
+        "kind":"text","text":"Bom dia! Fiz um pedido ontem","status":"received",
+        "created_at":")" + iso(now - hours(25)) + R"("})"));
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"out","author":"bot",
+        "kind":"text","text":"Olá! Veja o status em https://loja.test/pedido/42.","status":"sent",
+        "created_at":")" + iso(now - hours(25) + minutes(1)) + R"("})"));
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
+        "kind":"text","text":"*Cadê* meu pedido?","status":"received",
+        "created_at":")" + iso(now - minutes(20)) + R"("})"));
+    inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
+        "kind":"location","media":{"name":"Casa","address":"Rua das Flores, 10",
+        "latitude":-23.55,"longitude":-46.63},"status":"received",
+        "created_at":")" + iso(now - minutes(19)) + R"("})"));
+  }
+
+  void startPage(int width, std::optional<std::string> requested = std::nullopt,
+                 bool connect = true) {
+    auto channels = std::make_shared<LocalChannelRegistry>();
+    channels->setHandler("window_manager", [](const std::string& method, boost::json::value) {
+      return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
+    });
+    std::vector<Override> extra;
+    extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
+    extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
+    extra.push_back(overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
+    extra.push_back(overrideWithValue(
+        inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string url, int size) {
+          return ready(url == "https://img.test/maria.png" ? inboxPagePhoto(size)
+                                                           : std::shared_ptr<GdkPixbuf>());
+        })));
+    extra.push_back(overrideWithValue(inboxExternalLinkProvider, InboxExternalLink([this](std::string uri) {
+                                        opened_.push_back(uri);
+                                        return ready(true);
+                                      })));
+    start(std::move(extra), connect);
+    page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    window_->set_decorated(false);
+    window_->add(*page_);
+    window_->show_all();
+    settle();
+  }
+
+  ~InboxPageTest() override {
+    window_.reset();
+    settle();
+  }
+
+  void settle() {
+    for (int i = 0; i < 4; ++i) {
+      test::pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
+      while (Gtk::Main::events_pending()) {
+        Gtk::Main::iteration(false);
+      }
+    }
+  }
+
+  bool waitFor(const std::function<bool()>& done) {
+    return test::pumpUntil(
+        [&] {
+          while (Gtk::Main::events_pending()) {
+            Gtk::Main::iteration(false);
+          }
+          return done();
+        },
+        std::chrono::seconds(10), nullptr);
+  }
+
+  void resize(int width) {
+    window_->resize(width, 800);
+    ASSERT_TRUE(waitFor([&] { return window_->get_width() == width && page_->get_allocated_width() == width; }))
+        << "window " << window_->get_width() << ", page " << page_->get_allocated_width();
+    settle();
+  }
+
+  std::filesystem::path screenshot(const std::string& name) {
+    settle();
+    auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+    std::filesystem::create_directories(dir);
+    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
+                                     window_->get_height());
+    const auto file = dir / (name + ".png");
+    if (!image) {
+      ADD_FAILURE() << "no image of the window for " << name;
+      return file;
+    }
+    image->save(file.string(), "png");
+    return file;
+  }
+
+  Gtk::Widget* named(const std::string& name) { return findNamed(*window_, name); }
+  std::string texts() {
+    std::string out;
+    collectLabels(*window_, out);
+    return out;
+  }
+
+  InboxPage* page_ = nullptr;
+  std::unique_ptr<Gtk::Window> window_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded && named("inbox-tile-c1") != nullptr; }));
+  ConversationList& conversations = *page_->conversationList();
+  EXPECT_EQ(conversations.shownIds(), (std::vector<std::string>{"c3", "c1"}));
+  EXPECT_NE(named("inbox-three-columns"), nullptr);
+  EXPECT_NE(texts().find("Selecione uma conversa"), std::string::npos);
+  EXPECT_NE(texts().find("Pedido atrasado"), std::string::npos);
+
+  // Filter by the first number (entry 0 is every number).
+  ASSERT_TRUE(waitFor([&] { return conversations.numberFilter().get_parent() != nullptr; }));
+  const auto& options = container_->read(inboxViewProvider).numberOptions;
+  const auto first = std::find_if(options.begin(), options.end(), [](const InboxNumberOption& o) {
+    return o.instances.contains("loja-1");
+  });
+  ASSERT_NE(first, options.end());
+  conversations.numberFilter().set_active(static_cast<int>(first - options.begin()) + 1);
+  ASSERT_TRUE(waitFor([&] { return conversations.shownIds() == std::vector<std::string>{"c1"}; }));
+  conversations.numberFilter().set_active(0);
+  ASSERT_TRUE(waitFor([&] { return conversations.shownIds().size() == 2; }));
+
+  // Search by phone digits, then by a name that is in no tab shown.
+  conversations.searchField().set_text("(11) 93333");
+  ASSERT_TRUE(waitFor([&] { return conversations.shownIds() == std::vector<std::string>{"c3"}; }));
+  conversations.searchField().set_text("joão");
+  ASSERT_TRUE(waitFor([&] { return texts().find("Nenhum resultado") != std::string::npos; }));
+  conversations.searchField().set_text("");
+  ASSERT_TRUE(waitFor([&] { return conversations.shownIds().size() == 2; }));
+
+  // Open Maria's conversation with a tap on her tile.
+  Gtk::Widget* tile = named("inbox-tile-c1");
+  ASSERT_NE(tile, nullptr);
+  sendButtonEvent(*tile, GDK_BUTTON_RELEASE);
+  EXPECT_EQ(page_->selectedId(), std::optional<std::string>("c1"));
+  ASSERT_TRUE(waitFor([&] {
+    return page_->threadPane() != nullptr && page_->threadPane()->entries().size() >= 4;
+  }));
+  ThreadPane& thread = *page_->threadPane();
+  EXPECT_NE(named("inbox-card-side"), nullptr);
+  ASSERT_TRUE(waitFor([&] { return texts().find("Aguardando · Pedido atrasado") != std::string::npos; }));
+  EXPECT_NE(texts().find("Ontem"), std::string::npos);
+  EXPECT_NE(texts().find("Vexi"), std::string::npos);
+  EXPECT_NE(texts().find("Abrir no mapa"), std::string::npos);
+  auto* avatar = dynamic_cast<InboxAvatar*>(named("inbox-avatar-c1"));
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_TRUE(avatar->showsPhoto());
+  screenshot("inbox-three-columns");
+
+  // Send: Enter sends the trimmed text, which shows as pending at once and
+  // as sent once the server confirmed it.
+  InboxComposer& composer = thread.composer();
+  composer.field().get_buffer()->set_text("  Já estamos verificando!  ");
+  EXPECT_EQ(container_->read(inboxDraftProvider("c1")), "  Já estamos verificando!  ");
+  composer.field().grab_focus();
+  ASSERT_TRUE(composer.canSend());
+  EXPECT_TRUE(sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_PRESS));
+  EXPECT_EQ(composer.text(), "");
+  EXPECT_EQ(container_->read(inboxDraftProvider("c1")), "");
+  const ThreadState& sending = container_->read(inboxThreadProvider("c1"));
+  ASSERT_FALSE(sending.messages.empty());
+  EXPECT_EQ(sending.messages.back().status, InboxMessageStatus::pending);
+  EXPECT_EQ(sending.messages.back().text, "Já estamos verificando!");
+  sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_RELEASE);
+  ASSERT_TRUE(waitFor([&] { return named("inbox-status-sent") != nullptr && named("inbox-status-pending") == nullptr; }));
+  ASSERT_FALSE(inbox_->messages("c1").empty());
+  EXPECT_EQ(inbox_->messages("c1").back().at("text").as_string(), "Já estamos verificando!");
+
+  // Shift+Enter breaks the line and sends nothing.
+  composer.field().get_buffer()->set_text("linha 1");
+  composer.field().get_buffer()->place_cursor(composer.field().get_buffer()->end());
+  sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_PRESS, GDK_SHIFT_MASK);
+  settle();
+  sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_RELEASE, GDK_SHIFT_MASK);
+  EXPECT_EQ(inbox_->messages("c1").back().at("text").as_string(), "Já estamos verificando!");
+  EXPECT_TRUE(composer.text().starts_with("linha 1"));
+  composer.field().get_buffer()->set_text("");
+
+  // A pushed customer message shows up on the wall.
+  inbox_->receive("c1", "Ok, obrigada!");
+  ASSERT_TRUE(waitFor([&] { return texts().find("Ok, obrigada!") != std::string::npos; }));
+  screenshot("inbox-three-columns-sent");
+}
+
+TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded; }));
+  EXPECT_EQ(page_->layout(), InboxLayout::threeColumns);
+  // The route names a conversation in progress: the list switches to its tab.
+  page_->setRequestedConversationId("c2");
+  ASSERT_NE(page_->threadPane(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return container_->read(inboxListTabProvider) == InboxListTab::progress; }));
+
+  resize(1000);
+  EXPECT_EQ(page_->layout(), InboxLayout::twoColumns);
+  ASSERT_NE(named("inbox-two-columns"), nullptr);
+  EXPECT_FALSE(page_->cardOpen());
+  EXPECT_EQ(named("inbox-card-overlay"), nullptr);
+  page_->toggleCard();
+  settle();
+  // 1000 leaves 639 for the thread: the card floats over it.
+  EXPECT_NE(named("inbox-card-overlay"), nullptr);
+  screenshot("inbox-two-columns-card-overlay");
+
+  resize(1100);
+  page_->toggleCard();
+  page_->toggleCard();
+  settle();
+  EXPECT_NE(named("inbox-card-side"), nullptr);
+  screenshot("inbox-two-columns");
+  page_->toggleCard();
+
+  resize(800);
+  EXPECT_EQ(page_->layout(), InboxLayout::stacked);
+  ASSERT_NE(named("inbox-stacked"), nullptr);
+  EXPECT_NE(named("inbox-thread-pane"), nullptr);
+  EXPECT_EQ(named("inbox-conversation-list"), nullptr);
+  screenshot("inbox-stacked-thread");
+  // Back shows the list alone.
+  auto* back = dynamic_cast<Gtk::Button*>(named("inbox-back"));
+  ASSERT_NE(back, nullptr);
+  back->clicked();
+  settle();
+  EXPECT_EQ(page_->selectedId(), std::nullopt);
+  EXPECT_NE(named("inbox-conversation-list"), nullptr);
+  screenshot("inbox-stacked");
+
+  // A route naming a conversation selects it; the plain route keeps it.
+  page_->setRequestedConversationId("c1");
+  EXPECT_EQ(page_->selectedId(), std::optional<std::string>("c1"));
+  page_->setRequestedConversationId(std::nullopt);
+  EXPECT_EQ(page_->selectedId(), std::optional<std::string>("c1"));
+}
+
+TEST_F(InboxPageTest, DisconnectedNumbersShowTheGateUntilTheRecheckFindsOne) {
+  // Every number of the store is down.
+  inbox_ = standin::InboxCalls::install(*server_);
+  inbox_->addInstance(json(R"({"instance":"loja-1","store_ids":["s1"],"connected":false,
+                             "chatbot_id":"bot 7"})"));
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp") != nullptr; }));
+  EXPECT_NE(texts().find("WhatsApp desconectado"), std::string::npos);
+  auto* open = dynamic_cast<Gtk::Button*>(named("inbox-connect-whatsapp-button"));
+  ASSERT_NE(open, nullptr);
+  open->clicked();
+  settle();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(opened_[0].ends_with("/integrations/chatbot/bot%207")) << opened_[0];
+  screenshot("inbox-connect-whatsapp");
+
+  inbox_->addInstance(json(R"({"instance":"loja-2","store_ids":["s1"],"connected":true})"));
+  auto* recheck = dynamic_cast<Gtk::Button*>(named("inbox-connect-whatsapp-recheck"));
+  ASSERT_NE(recheck, nullptr);
+  recheck->clicked();
+  ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp") == nullptr; }));
+  EXPECT_NE(named("inbox-three-columns"), nullptr);
+}
+
+TEST_F(InboxPageTest, OfflineShowsTheBannerAndKeepsTheDraft) {
+  startPage(1280, "c1");
+  ASSERT_TRUE(waitFor([&] { return page_->threadPane() != nullptr; }));
+  EXPECT_EQ(page_->statusDot().link(), InboxConnectionLink::live);
+  EXPECT_EQ(named("inbox-connection-banner")->get_visible(), false);
+  goOffline();
+  ASSERT_TRUE(waitFor([&] { return page_->statusDot().link() != InboxConnectionLink::live; }));
+  settle();
+  EXPECT_TRUE(named("inbox-connection-banner")->get_visible());
+  InboxComposer& composer = page_->threadPane()->composer();
+  EXPECT_FALSE(composer.canSend());
+  EXPECT_EQ(composer.hint(), "Sem conexão: a mensagem fica no rascunho");
+  composer.field().get_buffer()->set_text("fica guardado");
+  EXPECT_TRUE(sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_PRESS));
+  EXPECT_EQ(composer.text(), "fica guardado");
+  EXPECT_FALSE(composer.sendButton().get_sensitive());
+  screenshot("inbox-offline");
+  // Another conversation and back: the text is still there.
+  page_->select(std::string("c2"));
+  settle();
+  page_->select(std::string("c1"));
+  settle();
+  EXPECT_EQ(page_->threadPane()->composer().text(), "fica guardado");
+}
+
+}  // namespace
+}  // namespace inbox_page_test
+}  // namespace pdv
