@@ -5,6 +5,7 @@
 
 #include "core/constants/enums.h"
 #include "core/utils/currency_utils.h"
+#include "core/utils/marketplace_rows.h"
 #include "core/utils/money.h"
 #include "pdv/display/date_time_display.h"
 
@@ -125,22 +126,6 @@ std::optional<DisputeBannerLook> disputeBannerLook(const OrderModel& order) {
   return DisputeBannerLook{false, "Disputa respondida"};
 }
 
-std::optional<std::string> food99DeliveryTypeLabel(std::optional<std::int64_t> deliveryType) {
-  if (!deliveryType) {
-    return std::nullopt;
-  }
-  switch (*deliveryType) {
-    case OrderFood99::kDeliveryPickup:
-      return "Retirada";
-    case OrderFood99::kDeliveryByMarketplace:
-      return "Entrega pela 99";
-    case OrderFood99::kDeliveryByStore:
-      return "Entrega própria";
-    default:
-      return std::nullopt;
-  }
-}
-
 std::string food99CancelStatusMessage(std::int64_t cancelStatus) {
   if (cancelStatus >= 941 && cancelStatus <= 946) {
     return "Cancelado pela 99: problema na entrega";
@@ -235,7 +220,7 @@ std::vector<Food99Row> food99SectionRows(const OrderModel& order, const date::ti
     rows.push_back({Food99RowKind::title, "Pedido 99 #" + std::to_string(*f.orderIndex)});
   }
   copy("Nº 99: " + f.food99OrderId, f.food99OrderId, "Número copiado");
-  if (auto label = food99DeliveryTypeLabel(f.deliveryType)) {
+  if (auto label = MarketplaceRows::food99DeliveryTypeLabel(f.deliveryType)) {
     rows.push_back({Food99RowKind::text, *label});
   }
   if (hasText(f.locator)) {

@@ -53,8 +53,6 @@ std::optional<DisputeBannerLook> disputeBannerLook(const OrderModel& order);
 
 // --- 99Food --------------------------------------------------------------------
 
-// "Retirada", "Entrega pela 99", "Entrega própria"; none for other values.
-std::optional<std::string> food99DeliveryTypeLabel(std::optional<std::int64_t> deliveryType);
 std::string food99CancelStatusMessage(std::int64_t cancelStatus);
 
 inline constexpr const char* kFood99CompletedCode = "food99_completed";

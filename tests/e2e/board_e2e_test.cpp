@@ -172,11 +172,8 @@ TEST(BoardEndToEnd, TheDemoDayOnTheBoardDragAViewAndFilter) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::string password = "demo-board-senha";
-  test::StandinProcess server("board-token", password);
   const test::ChildRun run =
-      test::runScenario("WorkTheBoardOfTheDemoDay",
-                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+      test::runDemoScenario("WorkTheBoardOfTheDemoDay", "board-token", "demo-board-senha");
   EXPECT_TRUE(run.reached("kanban")) << run.output;
   EXPECT_TRUE(run.reached("dragged")) << run.output;
   EXPECT_TRUE(run.reached("views")) << run.output;

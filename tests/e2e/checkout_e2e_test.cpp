@@ -17,7 +17,6 @@
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
 #include "core/sync/sync_queue_service.h"
-#include "pdv/chrome/sidebar_destination.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
@@ -25,11 +24,7 @@
 #include "pdv/pages/order_editor/checkout/order_summary_section.h"
 #include "pdv/pages/order_editor/checkout/payment_pieces.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
-#include "pdv/pages/order_editor/products/product_card.h"
-#include "pdv/pages/order_editor/products_page.h"
 #include "pdv/pages/order_editor/shared/editor_navigation.h"
-#include "pdv/pages/order_editor/widgets/cart_panel.h"
-#include "pdv/shell/app_sidebar.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/demo_sign_in.h"
@@ -91,25 +86,8 @@ void sellAtTheCheckout() {
   }
   step("signed in");
 
-  AppSidebar* sidebar = app.shown<AppSidebar>();
-  ASSERT_NE(sidebar, nullptr);
-  sidebar->tileFor(SidebarDestination::cardapio)->clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/orders/new/"); }));
-  const std::string tab = app.location().substr(std::string("/orders/new/").size());
-  ProductCard* misto = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    auto* page = app.shown<ProductsPage>();
-    misto = page != nullptr ? page->productCard(kMistoQuente) : nullptr;
-    return misto != nullptr;
-  }));
-  misto->tap();
-  CartPanel* cart = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    cart = app.shown<CartPanel>();
-    return cart != nullptr && cart->continueButton() != nullptr &&
-           cart->continueButton()->get_sensitive();
-  }));
-  cart->continueButton()->clicked();
+  const std::string tab = test::startSaleAtCheckout(app, kMistoQuente);
+  ASSERT_FALSE(tab.empty());
   PaymentPanel* panel = checkoutPanel(app);
   ASSERT_NE(panel, nullptr);
   CheckoutPaymentSection& payments = panel->payments();
@@ -249,11 +227,8 @@ TEST(CheckoutEndToEnd, CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFini
   const std::filesystem::path printer = printClientFolder(home.path());
   std::filesystem::create_directories(printer);
   std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
-  const std::string password = "demo-checkout-senha";
-  test::StandinProcess server("checkout-token", password);
   const test::ChildRun run =
-      test::runScenario("SellAtTheCheckout",
-                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+      test::runDemoScenario("SellAtTheCheckout", "checkout-token", "demo-checkout-senha");
   EXPECT_TRUE(run.reached("checkout")) << run.output;
   EXPECT_TRUE(run.reached("paid")) << run.output;
   EXPECT_TRUE(run.reached("finished")) << run.output;

@@ -201,11 +201,8 @@ TEST(ComboEndToEnd, AssembleAComboConfirmItAndChangeItFromTheCart) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::string password = "demo-combo-senha";
-  test::StandinProcess server("combo-token", password);
   const test::ChildRun run =
-      test::runScenario("SellAComboFromTheDemoStore",
-                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+      test::runDemoScenario("SellAComboFromTheDemoStore", "combo-token", "demo-combo-senha");
   EXPECT_TRUE(run.reached("catalog")) << run.output;
   EXPECT_TRUE(run.reached("auto fill")) << run.output;
   EXPECT_TRUE(run.reached("confirmed")) << run.output;

@@ -309,11 +309,8 @@ TEST(DeliveryPickersEndToEnd, CustomerWithANewAddressQuotedFreightTypedValueAndC
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::string password = "demo-delivery-senha";
-  test::StandinProcess server("delivery-token", password);
   const test::ChildRun run =
-      test::runScenario("PickForADeliveryOrder",
-                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+      test::runDemoScenario("PickForADeliveryOrder", "delivery-token", "demo-delivery-senha");
   EXPECT_TRUE(run.reached("customer")) << run.output;
   EXPECT_TRUE(run.reached("freight")) << run.output;
   EXPECT_TRUE(run.reached("courier")) << run.output;

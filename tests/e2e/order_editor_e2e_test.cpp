@@ -166,11 +166,8 @@ TEST(OrderEditorEndToEnd, SignInOpenAnOrderSearchAddAndSwitchTabs) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::string password = "demo-editor-senha";
-  test::StandinProcess server("editor-token", password);
   const test::ChildRun run =
-      test::runScenario("SellFromTheDemoStore",
-                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+      test::runDemoScenario("SellFromTheDemoStore", "editor-token", "demo-editor-senha");
   EXPECT_TRUE(run.reached("catalog")) << run.output;
   EXPECT_TRUE(run.reached("search")) << run.output;
   EXPECT_TRUE(run.reached("quick add")) << run.output;

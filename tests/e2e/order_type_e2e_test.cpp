@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "pdv/chrome/sidebar_destination.h"
 #include "pdv/display/table_card_texts.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/order/scheduling_rules.h"
@@ -16,10 +15,6 @@
 #include "pdv/pages/order_editor/order_type/order_type_panel.h"
 #include "pdv/pages/order_editor/order_type/schedule_field.h"
 #include "pdv/pages/order_editor/order_type/table_selector.h"
-#include "pdv/pages/order_editor/products/product_card.h"
-#include "pdv/pages/order_editor/products_page.h"
-#include "pdv/pages/order_editor/widgets/cart_panel.h"
-#include "pdv/shell/app_sidebar.h"
 #include "pdv/widgets/kit/table_card.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/demo_sign_in.h"
@@ -68,25 +63,8 @@ void chooseTheOrderType() {
   }
   step("signed in");
 
-  AppSidebar* sidebar = app.shown<AppSidebar>();
-  ASSERT_NE(sidebar, nullptr);
-  sidebar->tileFor(SidebarDestination::cardapio)->clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/orders/new/"); }));
-  const std::string tab = app.location().substr(std::string("/orders/new/").size());
-  ProductCard* misto = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    auto* page = app.shown<ProductsPage>();
-    misto = page != nullptr ? page->productCard(kMistoQuente) : nullptr;
-    return misto != nullptr;
-  }));
-  misto->tap();
-  CartPanel* cart = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    cart = app.shown<CartPanel>();
-    return cart != nullptr && cart->continueButton() != nullptr &&
-           cart->continueButton()->get_sensitive();
-  }));
-  cart->continueButton()->clicked();
+  const std::string tab = test::startSaleAtCheckout(app, kMistoQuente);
+  ASSERT_FALSE(tab.empty());
   ASSERT_TRUE(app.waitUntil([&] {
     OrderTypePanel* panel = typePanel(app);
     return panel != nullptr && panel->selector().chips().size() == 4;
@@ -179,11 +157,8 @@ TEST(OrderTypeEndToEnd, CommandTableAndAScheduledDeliveryAgainstTheServer) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::string password = "demo-order-type-senha";
-  test::StandinProcess server("order-type-token", password);
   const test::ChildRun run =
-      test::runScenario("ChooseTheOrderType",
-                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+      test::runDemoScenario("ChooseTheOrderType", "order-type-token", "demo-order-type-senha");
   EXPECT_TRUE(run.reached("checkout")) << run.output;
   EXPECT_TRUE(run.reached("table ")) << run.output;
   EXPECT_TRUE(run.reached("scheduled ")) << run.output;

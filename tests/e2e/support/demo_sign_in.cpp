@@ -4,7 +4,12 @@
 
 #include <cstdlib>
 
+#include "pdv/chrome/sidebar_destination.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/pages/workspace/workspace_selection_screen.h"
+#include "pdv/shell/app_sidebar.h"
 
 namespace pdv::test {
 
@@ -61,6 +66,41 @@ void closeAndAwaitExit(RunningApp& app) {
   app.requestClose();
   app.waitUntil([] { return false; }, 30s);
   ADD_FAILURE() << "the application did not exit";
+}
+
+std::string startSaleAtCheckout(RunningApp& app, const std::string& productId) {
+  AppSidebar* sidebar = app.shown<AppSidebar>();
+  if (sidebar == nullptr) {
+    ADD_FAILURE() << "no sidebar at " << app.location();
+    return {};
+  }
+  sidebar->tileFor(SidebarDestination::cardapio)->clicked();
+  if (!app.waitUntil([&] { return app.location().starts_with("/orders/new/"); })) {
+    ADD_FAILURE() << "no new order tab; at " << app.location();
+    return {};
+  }
+  const std::string tab = app.location().substr(std::string("/orders/new/").size());
+  ProductCard* product = nullptr;
+  if (!app.waitUntil([&] {
+        auto* page = app.shown<ProductsPage>();
+        product = page != nullptr ? page->productCard(productId) : nullptr;
+        return product != nullptr;
+      })) {
+    ADD_FAILURE() << "product " << productId << " not in the catalog";
+    return {};
+  }
+  product->tap();
+  CartPanel* cart = nullptr;
+  if (!app.waitUntil([&] {
+        cart = app.shown<CartPanel>();
+        return cart != nullptr && cart->continueButton() != nullptr &&
+               cart->continueButton()->get_sensitive();
+      })) {
+    ADD_FAILURE() << "the cart cannot continue";
+    return {};
+  }
+  cart->continueButton()->clicked();
+  return tab;
 }
 
 }  // namespace pdv::test

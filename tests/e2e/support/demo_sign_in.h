@@ -25,6 +25,11 @@ void pickStore(RunningApp& app, const std::string& screenshotName = {});
 // waits for the dashboard (a fatal failure on the way).
 void signInToDashboard(RunningApp& app, const std::string& email);
 
+// From the dashboard: a new order from the sidebar's "Cardápio" with one
+// `productId` in its cart, moved on to the checkout with "Continuar". The
+// new tab's id; empty after a (non-fatal) failure on the way.
+std::string startSaleAtCheckout(RunningApp& app, const std::string& productId);
+
 // The window's close request; the application must end the process.
 void closeAndAwaitExit(RunningApp& app);
 

@@ -42,4 +42,10 @@ void StandinProcess::stop() {
   g_clear_object(&process_);
 }
 
+ChildRun runDemoScenario(const std::string& name, const std::string& token,
+                         const std::string& password) {
+  StandinProcess server(token, password);
+  return runScenario(name, {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+}
+
 }  // namespace pdv::test

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/e2e/support/child_scenario.h"
+
 namespace pdv::test {
 
 class StandinProcess {
@@ -27,5 +29,10 @@ class StandinProcess {
   GSubprocess* process_ = nullptr;
   std::string baseUrl_;
 };
+
+// Runs the child scenario `name` against a fresh stand-in server process
+// started with `token`, its demo accounts signing in with `password`.
+ChildRun runDemoScenario(const std::string& name, const std::string& token,
+                         const std::string& password);
 
 }  // namespace pdv::test
