@@ -18,12 +18,6 @@ date::year_month_day orderTypeLocalDate(UtcTime instant) {
   return date::year_month_day{date::floor<date::days>(local)};
 }
 
-std::string orderTypeLowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 OrderTypeEditability orderTypeEditability(const OrderModel& order) {
@@ -70,7 +64,7 @@ bool shouldAutoSelectFreight(const OrderModel& order) {
 TableOccupancy tableOccupancy(const std::vector<std::shared_ptr<OrderModel>>& activeOrders) {
   TableOccupancy out;
   for (const auto& order : activeOrders) {
-    if (!order || !order->table || orderTypeLowerAscii(order->type) != "table") {
+    if (!order || !order->table || OrderType::fromString(order->type) != OrderType::table) {
       continue;
     }
     const std::string& id = order->table->id;
