@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/utils/local_time_zone.h"
+#include "pdv/display/date_time_display.h"
 #include "pdv/editor/cart_rules.h"
 #include "pdv/order/scheduling_rules.h"
 
@@ -180,13 +181,7 @@ bool slotSelectable(const SchedulingSlot& slot, std::int64_t cartLoad) {
 }
 
 std::string slotStartLabel(const SchedulingSlot& slot) {
-  const auto local = date::make_zoned(&localTimeZone(), slot.start).get_local_time();
-  const auto day = date::floor<date::days>(local);
-  const date::hh_mm_ss time{std::chrono::floor<std::chrono::minutes>(local - day)};
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()));
-  return buffer;
+  return DateTimeDisplayExtensions::localTime(slot.start, &localTimeZone());
 }
 
 }  // namespace pdv
