@@ -8,11 +8,15 @@
 #include "pdv/pages/auth/login_screen.h"
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/cashier/cashier_page.h"
+#include "pdv/pages/customers/customers_page.h"
+#include "pdv/pages/history/order_history_page.h"
 #include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
+#include "pdv/pages/profile/profile_page.h"
 #include "pdv/pages/settings/settings_page.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
+#include "pdv/pages/tables/tables_page.h"
 #include "pdv/pages/workspace/no_stores_screen.h"
 #include "pdv/pages/workspace/workspace_selection_screen.h"
 #include "pdv/router/gate_state.h"
@@ -65,7 +69,11 @@ Route shellRoute(ProviderContainer& container) {
   board.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new DashboardPage(container));
   });
-  board.routes.push_back(placeholder("history", "Histórico de pedidos"));
+  Route history = placeholder("history", "Histórico de pedidos");
+  history.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new OrderHistoryPage(container));
+  });
+  board.routes.push_back(history);
   dashboard.routes.push_back(board);
 
   ShellBranch orders;
@@ -96,7 +104,11 @@ Route shellRoute(ProviderContainer& container) {
   orders.routes.push_back(editorRoute("/orders/:id"));
 
   ShellBranch tables;
-  tables.routes.push_back(placeholder("/tables", "Mesas"));
+  Route tablesRoute = placeholder("/tables", "Mesas");
+  tablesRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new TablesPage(container));
+  });
+  tables.routes.push_back(tablesRoute);
   ShellBranch cashier;
   Route cashierRoute = placeholder("/cashier", "Caixa");
   cashierRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
@@ -104,7 +116,11 @@ Route shellRoute(ProviderContainer& container) {
   });
   cashier.routes.push_back(cashierRoute);
   ShellBranch customers;
-  customers.routes.push_back(placeholder("/customers", "Clientes"));
+  Route customersRoute = placeholder("/customers", "Clientes");
+  customersRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new CustomersPage(container));
+  });
+  customers.routes.push_back(customersRoute);
 
   ShellBranch settings;
   Route settingsRoute = placeholder("/settings", "Ajustes");
@@ -132,7 +148,11 @@ Route shellRoute(ProviderContainer& container) {
   settings.routes.push_back(settingsRoute);
 
   ShellBranch profile;
-  profile.routes.push_back(placeholder("/profile", "Perfil"));
+  Route profileRoute = placeholder("/profile", "Perfil");
+  profileRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new ProfilePage(container));
+  });
+  profile.routes.push_back(profileRoute);
 
   ShellBranch inbox;
   Route inboxRoute;

@@ -273,4 +273,12 @@ void CustomersListNotifier::prepend(std::shared_ptr<CustomerModel> customer) {
 const ProviderFamily<NotifierProvider<CustomersListNotifier>, CustomersListScope>
     customersListProvider{"customersListProvider", {.autoDispose = true}};
 
+std::string customersCountLine(bool searching, std::size_t count) {
+  const std::string n = std::to_string(count);
+  if (searching) {
+    return count == 1 ? n + " cliente encontrado" : n + " clientes encontrados";
+  }
+  return count == 1 ? n + " cliente" : n + " clientes";
+}
+
 }  // namespace pdv

@@ -116,6 +116,10 @@ class CustomersListNotifier : public Notifier<CustomersListState> {
   Timer start_;
 };
 
+// The customers page's count line: "1 cliente", "3 clientes"; with a
+// search, "1 cliente encontrado", "0 clientes encontrados".
+std::string customersCountLine(bool searching, std::size_t count);
+
 // One list per scope, gone when nothing watches it.
 extern const ProviderFamily<NotifierProvider<CustomersListNotifier>, CustomersListScope>
     customersListProvider;

@@ -28,6 +28,7 @@ extern const Provider<TableStats> tableStatsProvider;
 class TableSearchQueryNotifier : public Notifier<std::string> {
  public:
   void set(std::string text) { setState(std::move(text)); }
+  void clear() { setState({}); }
 
  protected:
   std::string build(Ref&) override { return {}; }

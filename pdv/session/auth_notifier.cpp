@@ -662,18 +662,18 @@ Task<std::vector<OfflineTenant>> AuthNotifier::getOfflineTenants(std::string use
   co_return out;
 }
 
-Task<bool> AuthNotifier::selectOfflineTenant(std::string tenantId) {
-  std::shared_ptr<Deps> deps = deps_;
+std::optional<AuthUser> AuthNotifier::offlineTenantUser(const std::string& tenantId) const {
+  const std::shared_ptr<Deps>& deps = deps_;
   const std::optional<boost::json::object> record = deps->prefs().getUserData();
   const std::optional<std::string> device = deps->prefs().getDeviceId();
   const std::optional<std::string> id = record ? textField(*record, "id") : std::nullopt;
   if (!id || !device) {
-    co_return false;
+    return std::nullopt;
   }
   const auto permission = deps->permissionRepo->getActiveByUserAndTenant(*id, tenantId);
   const auto tenant = deps->tenantRepo->getById(tenantId);
   if (!permission || !tenant) {
-    co_return false;
+    return std::nullopt;
   }
   std::vector<AuthStore> stores;
   for (const std::string& storeId : permission->storeIds) {
@@ -682,7 +682,7 @@ Task<bool> AuthNotifier::selectOfflineTenant(std::string tenantId) {
     }
   }
   if (stores.empty()) {
-    co_return false;
+    return std::nullopt;
   }
   AuthUser user;
   user.id = *id;
@@ -692,11 +692,24 @@ Task<bool> AuthNotifier::selectOfflineTenant(std::string tenantId) {
   user.tenant = AuthTenant{tenantId, tenant->name, tenantId};
   user.stores = std::move(stores);
   user.isActive = true;
-  deviceId_ = *device;
+  return user;
+}
+
+bool AuthNotifier::canSwitchTenant(const std::string& tenantId) const {
+  return offlineTenantUser(tenantId).has_value();
+}
+
+Task<bool> AuthNotifier::selectOfflineTenant(std::string tenantId) {
+  std::shared_ptr<Deps> deps = deps_;
+  std::optional<AuthUser> user = offlineTenantUser(tenantId);
+  if (!user) {
+    co_return false;
+  }
+  deviceId_ = deps->prefs().getDeviceId().value_or("");
   tokenTenantId_ = tenantId;
-  Task<void> save = saveSession(user);
+  Task<void> save = saveSession(*user);
   co_await guarded(std::move(save), aliveGuard());
-  set({.state = AuthState::authenticated, .user = std::move(user), .isOfflineMode = true});
+  set({.state = AuthState::authenticated, .user = std::move(*user), .isOfflineMode = true});
   co_return true;
 }
 

@@ -73,6 +73,10 @@ class AuthNotifier : public Notifier<AuthStatus> {
   // Moves the session to another locally known tenant; tokens and the
   // online/offline mode stay as they were.
   Task<bool> switchTenant(std::string tenantId);
+  // Whether switchTenant would find what it needs on this device (the
+  // user, a permission, the tenant and at least one of its stores), so a
+  // caller can check before it closes anything.
+  bool canSwitchTenant(const std::string& tenantId) const;
   void clearOfflineMode();
 
  private:
@@ -80,6 +84,7 @@ class AuthNotifier : public Notifier<AuthStatus> {
   enum class ServerAnswer { yes, no, unknown };
 
   Task<std::string> deviceId();
+  std::optional<AuthUser> offlineTenantUser(const std::string& tenantId) const;
   Task<void> applyTokens(TokenPair tokens);
   Task<void> renew(std::string refreshToken);
   Task<bool> beginTenantBrowsing();

@@ -1,0 +1,138 @@
+// The customers page in a real window over the real customer store: the
+// count line, paging by scrolling, the debounced search, and a customer
+// created and edited in the side panel and queued for the server.
+#include "pdv/pages/customers/customers_page.h"
+
+#include <gtest/gtest.h>
+
+#include "pdv/session/session_providers.h"
+#include "pdv/widgets/forms/customer_dialog.h"
+#include "tests/gui/pages/order_editor/editor_fixture.h"
+
+namespace pdv {
+namespace customers_page_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CustomersPageTest : public test::EditorFixture {
+ protected:
+  CustomersPageTest()
+      : EditorFixture({overrideWith(currentTenantIdProvider, [](Ref&) {
+          return std::optional<std::string>(test::kTenant);
+        })}) {}
+
+  void seed(int count) {
+    for (int i = 0; i < count; ++i) {
+      CustomerModel customer;
+      char name[32];
+      std::snprintf(name, sizeof name, "Cliente %02d", i);
+      customer.id = "c" + std::to_string(i);
+      customer.tenantId = test::kTenant;
+      customer.storeId = test::kStore;
+      customer.name = name;
+      customer.phone = "(11) 9" + std::to_string(1000 + i) + "-0000";
+      customer.isActive = true;
+      registry_->customers.upsert(customer);
+    }
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::customers);
+    settle();
+  }
+
+  CustomersPage& show() {
+    page_ = Gtk::make_managed<CustomersPage>(container_);
+    host_->setPages(*page_);
+    showInWindow(*host_, 1100, 800);
+    // The first page is read right after the list's state is made.
+    advance(std::chrono::milliseconds(0));
+    for (int i = 0; i < 3; ++i) {
+      settle();
+    }
+    return *page_;
+  }
+
+  CustomersPage* page_ = nullptr;
+};
+
+TEST_F(CustomersPageTest, EmptyRegisterOffersTheFirstCustomer) {
+  show();
+  EXPECT_EQ(page_->countLine().get_text(), "0 clientes");
+  EXPECT_EQ(page_->bodyState(), "Nenhum cliente cadastrado");
+  page_->searchEntry().set_text("ana");
+  advance(400ms);
+  EXPECT_EQ(page_->countLine().get_text(), "0 clientes encontrados");
+  EXPECT_EQ(page_->bodyState(), "Nenhum cliente encontrado");
+}
+
+TEST_F(CustomersPageTest, PagesSearchesAndSavesThroughTheSidePanel) {
+  seed(31);
+  show();
+  EXPECT_EQ(page_->countLine().get_text(), "31 clientes");
+  ASSERT_EQ(page_->listedCustomers().size(), 30u);
+  EXPECT_TRUE(page_->showsMoreRow());
+  screenshot("customers_page");
+  page_->scrollToEnd();
+  settle();
+  EXPECT_EQ(page_->listedCustomers().size(), 31u);
+  EXPECT_FALSE(page_->showsMoreRow());
+
+  // Typed and deleted within 400 ms: no search at all.
+  page_->searchEntry().set_text("x");
+  advance(200ms);
+  page_->searchEntry().set_text("");
+  advance(400ms);
+  EXPECT_EQ(page_->listedCustomers().size(), 31u);
+  page_->searchEntry().set_text("CLIENTE 07");
+  advance(400ms);
+  EXPECT_EQ(page_->countLine().get_text(), "1 cliente encontrado");
+  EXPECT_EQ(page_->listedCustomers(), std::vector<std::string>{"c7"});
+  // Phones match as stored: digits across the punctuation do not.
+  page_->searchEntry().set_text("119");
+  advance(400ms);
+  EXPECT_EQ(page_->bodyState(), "Nenhum cliente encontrado");
+  page_->searchEntry().set_text("(11) 91007");
+  advance(400ms);
+  EXPECT_EQ(page_->listedCustomers(), std::vector<std::string>{"c7"});
+
+  // Editing the listed customer saves, queues and searches again.
+  page_->showCustomerDialog(*registry_->customers.getById("c7"));
+  settle();
+  auto* form = findLast<CustomerDialog>(*host_);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->nameField().entry().get_text(), "Cliente 07");
+  screenshot("customers_page_edit");
+  form->nameField().entry().set_text("Cliente 07 Silva");
+  form->save();
+  for (int i = 0; i < 6; ++i) {
+    settle();
+  }
+  EXPECT_EQ(registry_->customers.getById("c7")->name, "Cliente 07 Silva");
+  EXPECT_EQ(findLast<CustomerDialog>(*host_), nullptr);
+  EXPECT_FALSE(queue_->itemsOf(ResourceType::customers).empty());
+
+  // A new one gets the tenant, store and channel of this terminal.
+  page_->searchEntry().set_text("");
+  advance(400ms);
+  page_->newButton().clicked();
+  settle();
+  form = findLast<CustomerDialog>(*host_);
+  ASSERT_NE(form, nullptr);
+  form->nameField().entry().set_text("Zuleica Nova");
+  form->phoneField().entry().set_text("11988887777");
+  form->save();
+  for (int i = 0; i < 6; ++i) {
+    settle();
+  }
+  EXPECT_EQ(page_->countLine().get_text(), "32 clientes");
+  const auto created = registry_->customers.where(
+      [](const CustomerModel& c) { return c.name == "Zuleica Nova"; });
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0]->tenantId, test::kTenant);
+  EXPECT_EQ(created[0]->storeId, test::kStore);
+  EXPECT_EQ(created[0]->salesChannel, "pdv");
+  EXPECT_TRUE(created[0]->isActive);
+}
+
+}  // namespace
+}  // namespace customers_page_test
+}  // namespace pdv
