@@ -11,6 +11,7 @@
 #include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
+#include "pdv/pages/settings/courier_app/courier_app_page.h"
 #include "pdv/pages/settings/settings_page.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
 #include "pdv/pages/workspace/no_stores_screen.h"
@@ -125,7 +126,11 @@ Route shellRoute(ProviderContainer& container) {
     return leaveComandaPage(container, state.pathParameter("printerId").value_or(""));
   };
   settingsRoute.routes.push_back(comanda);
-  settingsRoute.routes.push_back(placeholder("courier-app", "App do entregador"));
+  Route courierApp = placeholder("courier-app", "Motoboys do app");
+  courierApp.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new CourierAppSettingsPage(container));
+  });
+  settingsRoute.routes.push_back(courierApp);
   settingsRoute.routes.push_back(placeholder("developer/database", "Banco de dados"));
   settingsRoute.routes.push_back(placeholder("developer/logs", "Logs"));
   settingsRoute.routes.push_back(placeholder("developer/sync-queue", "Fila de sincronização"));
