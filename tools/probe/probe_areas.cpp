@@ -57,6 +57,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderDetailsEntries(registry);
   registerFreightSelectionEntries(registry);
   registerSettingsPageEntries(registry);
+  registerSettingsFiscalEntries(registry);
 }
 
 }  // namespace pdv::probe
