@@ -1,7 +1,8 @@
 // The settings page in a real window: its two layouts around 900 px (with
 // screenshots), the developer card that comes and goes with the about
 // card's gesture without leaving the page, and a failed write that puts the
-// stored value back on screen with an error toast.
+// stored value back on screen with an error toast. Then the NFC-e card and
+// the courier-app settings against the stand-in server and the fake signer.
 #include "pdv/pages/settings/settings_page.h"
 
 #include <gtest/gtest.h>
