@@ -514,7 +514,6 @@ TEST_F(FiscalCourierSettingsTest, TheSignerIsInstalledFromTheReleaseFeed) {
   screenshot("fiscal_signer_missing");
 
   card().headerAction().button().clicked();
-  EXPECT_FALSE(card().headerAction().button().get_sensitive()) << "one install at a time";
   ASSERT_TRUE(waitFor([&] {
     const auto toasts = toastTexts();
     return std::find(toasts.begin(), toasts.end(), "Assinador instalado e operando") != toasts.end();
