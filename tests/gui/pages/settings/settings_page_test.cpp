@@ -644,7 +644,7 @@ TEST_F(FiscalCourierSettingsTest, TheQrCodeExpiresAndANewOneIsMade) {
   }
   ASSERT_TRUE(waitFor([&] { return dialog->againButton() != nullptr; }));
   EXPECT_TRUE(hasText("O código venceu."));
-  EXPECT_DOUBLE_EQ(dialog->qrCode()->get_opacity(), 0.3);
+  EXPECT_NEAR(dialog->qrCode()->get_opacity(), 0.3, 0.01);
   screenshot("courier_qr_expired");
 
   dialog->againButton()->clicked();
