@@ -87,7 +87,8 @@ class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
   std::vector<std::string> cards(const std::vector<K>& kinds) {
     std::vector<std::string> out;
     for (K kind : kinds) {
-      if (page_->card(kind) != nullptr) {
+      // A card that takes no space (the courier app off) is not counted.
+      if (page_->card(kind) != nullptr && page_->card(kind)->get_visible()) {
         out.emplace_back(settingsCardName(kind));
       }
     }
@@ -295,7 +296,7 @@ class FiscalCourierSettingsTest : public FiscalCourierBackend, public test::Chro
     registry_ = container_.read(storeRegistryProvider);
   }
 
-  void showPage(Gtk::Widget& page, int width = 1280, int height = 900) {
+  void showPage(Gtk::Widget& page, int width = 1280, int height = 800) {
     theme_ = std::make_unique<ThemeController>(container_);
     host_ = std::make_unique<OverlayHost>(container_, time_);
     host_->setPages(page);
@@ -310,6 +311,16 @@ class FiscalCourierSettingsTest : public FiscalCourierBackend, public test::Chro
     for (int i = 0; i < 4; ++i) {
       settle();
     }
+  }
+  // Scrolls the settings page so that `widget` stands at its top.
+  void scrollTo(Gtk::Widget& widget) {
+    Gtk::Widget* inside = settings_->scroller().get_child();
+    int x = 0;
+    int y = 0;
+    if (inside != nullptr && widget.translate_coordinates(*inside, 0, 0, x, y)) {
+      settings_->scroller().get_vadjustment()->set_value(std::max(0, y - 16));
+    }
+    settleAll();
   }
   FiscalCard& card() {
     auto* card = dynamic_cast<FiscalCard*>(settings_->card(SettingsCardKind::fiscal));
@@ -448,6 +459,7 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
   ASSERT_TRUE(waitFor([&] { return hasText("Série 1 · próximo número 50"); }));
   EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_serie"), 1);
   EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_next_number"), 50);
+  scrollTo(card());
   screenshot("fiscal_card_numbered");
 
   // Cancelling stores nothing.
@@ -478,6 +490,7 @@ TEST_F(FiscalCourierSettingsTest, PendingTileAndEmissionMode) {
   health.readAt = now;
   chrome().update([&](test::ChromeState& s) { s.fiscal = health; });
   ASSERT_TRUE(waitFor([&] { return hasText("2 notas aguardando a conexão voltar"); }));
+  scrollTo(card());
   screenshot("fiscal_card_pending");
 
   // A note refused again and again turns the tile red.
@@ -511,6 +524,7 @@ TEST_F(FiscalCourierSettingsTest, TheSignerIsInstalledFromTheReleaseFeed) {
   ASSERT_TRUE(waitFor([&] { return card().banner().strip().kind == FiscalCliBannerKind::missing; }));
   EXPECT_TRUE(hasText("Assinador fiscal não instalado"));
   EXPECT_EQ(card().headerAction().button().get_label(), "Instalar assinador");
+  scrollTo(card());
   screenshot("fiscal_signer_missing");
 
   card().headerAction().button().clicked();
@@ -522,6 +536,7 @@ TEST_F(FiscalCourierSettingsTest, TheSignerIsInstalledFromTheReleaseFeed) {
   EXPECT_TRUE(hasText("Versão 2.4.0 instalada."));
   EXPECT_EQ(card().headerAction().button().get_label(), "Atualizar assinador");
   EXPECT_TRUE(fs::exists(signer_.binary()));
+  scrollTo(card());
   screenshot("fiscal_signer_installed");
 
   // The check finds nothing newer.
@@ -542,6 +557,7 @@ TEST_F(FiscalCourierSettingsTest, ACourierIsPairedByQrAndAnotherUnlinked) {
   auto* entry = dynamic_cast<CourierAppCard*>(settings_->card(SettingsCardKind::courierApp));
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(hasText("Motoboys do app"));
+  scrollTo(*entry);
   screenshot("courier_app_card");
 
   auto* page = Gtk::make_managed<CourierAppSettingsPage>(container_);
