@@ -266,7 +266,7 @@ TEST(FiscalNumberingRules, FieldsAreNumbersWithinTheirRange) {
       {"", 0, 889, "Informe um número"},
       {"   ", 0, 889, "Informe um número"},
       {"1a", 0, 889, "Informe um número"},
-      {"-1", 0, 889, "Informe um número"},
+      {"-1", 0, 889, "Entre 0 e 889"},  // an integer, below the range
       {"0", 1, 999999999, "Entre 1 e 999999999"},
       {"999999999", 1, 999999999, valid},
       {"1000000000", 1, 999999999, "Entre 1 e 999999999"},
