@@ -181,6 +181,11 @@ void PreferencesService::saveFiscalSerie(std::int64_t value) {
   store_->setInt(K::kFiscalSerie.name, value);
 }
 
+void PreferencesService::saveFiscalNumbering(std::int64_t serie, std::int64_t nextNumber) {
+  store_->setInts({{std::string(K::kFiscalSerie.name), serie},
+                   {std::string(K::kFiscalNextNumber.name), nextNumber}});
+}
+
 void PreferencesService::clearAuthData() {
   store_->removeAll({std::string(K::kAuthUserData.name), std::string(K::kAuthLastLoginAt.name),
                      std::string(K::kAuthDeviceId.name)});

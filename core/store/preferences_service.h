@@ -66,6 +66,8 @@ class PreferencesService {
   void saveFiscalNextNumber(std::int64_t value);
   std::optional<std::int64_t> getFiscalSerie() const;
   void saveFiscalSerie(std::int64_t value);
+  // The series and the next number in one write: a failure stores neither.
+  void saveFiscalNumbering(std::int64_t serie, std::int64_t nextNumber);
 
   // Removes the stored user, last sign-in time and device id in one write.
   void clearAuthData();

@@ -136,6 +136,14 @@ void PreferencesStore::setInt(std::string_view key, std::int64_t value) {
   commit(std::move(next));
 }
 
+void PreferencesStore::setInts(const std::vector<std::pair<std::string, std::int64_t>>& values) {
+  boost::json::object next = values_;
+  for (const auto& [key, value] : values) {
+    next[key] = value;
+  }
+  commit(std::move(next));
+}
+
 void PreferencesStore::remove(std::string_view key) {
   if (!values_.contains(key)) {
     return;

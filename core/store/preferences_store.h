@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/store/preference_keys.h"
@@ -55,6 +56,8 @@ class PreferencesStore {
   void setString(std::string_view key, std::string_view value);
   void setBool(std::string_view key, bool value);
   void setInt(std::string_view key, std::int64_t value);
+  // Several integers in one write: all are stored, or none.
+  void setInts(const std::vector<std::pair<std::string, std::int64_t>>& values);
   void remove(std::string_view key);
   // Several keys in one write.
   void removeAll(const std::vector<std::string>& keys);

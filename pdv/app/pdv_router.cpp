@@ -14,6 +14,7 @@
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
 #include "pdv/pages/profile/profile_page.h"
+#include "pdv/pages/settings/courier_app/courier_app_page.h"
 #include "pdv/pages/settings/settings_page.h"
 #include "pdv/pages/sync/sync_progress_screen.h"
 #include "pdv/pages/tables/tables_page.h"
@@ -141,7 +142,11 @@ Route shellRoute(ProviderContainer& container) {
     return leaveComandaPage(container, state.pathParameter("printerId").value_or(""));
   };
   settingsRoute.routes.push_back(comanda);
-  settingsRoute.routes.push_back(placeholder("courier-app", "App do entregador"));
+  Route courierApp = placeholder("courier-app", "Motoboys do app");
+  courierApp.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new CourierAppSettingsPage(container));
+  });
+  settingsRoute.routes.push_back(courierApp);
   settingsRoute.routes.push_back(placeholder("developer/database", "Banco de dados"));
   settingsRoute.routes.push_back(placeholder("developer/logs", "Logs"));
   settingsRoute.routes.push_back(placeholder("developer/sync-queue", "Fila de sincronização"));

@@ -58,6 +58,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerSecondaryPagesEntries(registry);
   registerFreightSelectionEntries(registry);
   registerSettingsPageEntries(registry);
+  registerSettingsFiscalEntries(registry);
 }
 
 }  // namespace pdv::probe

@@ -158,5 +158,7 @@ void registerPrintBannerEntries(ProbeRegistry& registry);
 void registerPrinterSettingsEntries(ProbeRegistry& registry);
 // The settings page's layout and the texts and rules of its cards.
 void registerSettingsPageEntries(ProbeRegistry& registry);
+// The NFC-e card's and the courier-app settings' rules and texts.
+void registerSettingsFiscalEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -2,6 +2,8 @@
 
 #include "pdv/fiscal/fiscal_providers.h"
 #include "pdv/pages/printing/printers_card.h"
+#include "pdv/pages/settings/courier_app/courier_app_page.h"
+#include "pdv/pages/settings/fiscal_card.h"
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "pdv/shell/app_top_bar.h"
@@ -246,9 +248,10 @@ Gtk::Widget* SettingsPage::cardFor(SettingsCardKind kind) {
         slot = std::make_unique<AboutCard>(container_);
         break;
       case K::fiscal:
+        slot = std::make_unique<FiscalCard>(container_);
+        break;
       case K::courierApp:
-        // Their own features bring these cards; until then the page leaves
-        // their place empty.
+        slot = std::make_unique<CourierAppCard>(container_);
         break;
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <filesystem>
 #include <variant>
 
 #include "core/models/json/utc_date_time_converter.h"
@@ -193,6 +194,24 @@ TEST_F(PreferencesServiceTest, StoredUserThatIsNotAnObjectFails) {
   EXPECT_THROW(service_.getUserData(), PreferenceTypeError);
   store_->setString("auth_user_data", "not json");
   EXPECT_THROW(service_.getUserData(), PreferenceTypeError);
+}
+
+// The series and the next number go together: a failed write keeps both
+// the file and the values in memory as they were.
+TEST_F(PreferencesServiceTest, TheFiscalNumberingIsOneWrite) {
+  service_.saveFiscalNumbering(1, 50);
+  const std::filesystem::path file = home_.path() / "preferences.json";
+  std::filesystem::create_directory(file.string() + ".tmp");
+  EXPECT_ANY_THROW(service_.saveFiscalNumbering(2, 900));
+  EXPECT_EQ(service_.getFiscalSerie(), 1);
+  EXPECT_EQ(service_.getFiscalNextNumber(), 50);
+  EXPECT_EQ(PreferencesStore::open(file)->getInt("fiscal_serie"), 1);
+  EXPECT_EQ(PreferencesStore::open(file)->getInt("fiscal_next_number"), 50);
+
+  std::filesystem::remove(file.string() + ".tmp");
+  service_.saveFiscalNumbering(2, 900);
+  EXPECT_EQ(PreferencesStore::open(file)->getInt("fiscal_serie"), 2);
+  EXPECT_EQ(PreferencesStore::open(file)->getInt("fiscal_next_number"), 900);
 }
 
 }  // namespace

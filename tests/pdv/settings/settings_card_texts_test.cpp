@@ -5,6 +5,8 @@
 
 #include "base/time/virtual_time.h"
 #include "core/core_version.h"
+#include "pdv/settings/courier_app_texts.h"
+#include "pdv/settings/fiscal_card_texts.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
@@ -243,6 +245,191 @@ TEST_F(DeveloperModeGestureTest, SevenTapsWhileOnStoreNothing) {
   EXPECT_EQ(gesture_.taps(), 0);
   time_.advance(5s);  // no reset timer left behind
   EXPECT_EQ(gesture_.taps(), 0);
+}
+
+// The NFC-e card's rules: the numbering dialog's field validation and
+// lowest-number warning, the tiles, the seven rules of the signer's strip,
+// its header button and update report, and the courier QR countdown.
+TEST(FiscalNumberingRules, FieldsAreNumbersWithinTheirRange) {
+  struct Case {
+    const char* text;
+    std::int64_t min;
+    std::int64_t max;
+    std::optional<std::string> expected;
+  };
+  const std::optional<std::string> valid;
+  const Case cases[] = {
+      {"0", 0, 889, valid},
+      {"889", 0, 889, valid},
+      {" 12 ", 0, 889, valid},
+      {"890", 0, 889, "Entre 0 e 889"},
+      {"", 0, 889, "Informe um número"},
+      {"   ", 0, 889, "Informe um número"},
+      {"1a", 0, 889, "Informe um número"},
+      {"-1", 0, 889, "Entre 0 e 889"},  // an integer, below the range
+      {"0", 1, 999999999, "Entre 1 e 999999999"},
+      {"999999999", 1, 999999999, valid},
+      {"1000000000", 1, 999999999, "Entre 1 e 999999999"},
+      // Longer than any integer: still a number, still out of range.
+      {"99999999999999999999999", 1, 999999999, "Entre 1 e 999999999"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(validateFiscalNumberField(c.text, c.min, c.max), c.expected) << c.text;
+  }
+}
+
+TEST(FiscalNumberingRules, TheFloorIsOnePastTheHighestStoredNumber) {
+  EXPECT_EQ(fiscalWinningFloor(50, 57), 58);
+  EXPECT_EQ(fiscalWinningFloor(57, 57), 58);
+  EXPECT_EQ(fiscalWinningFloor(58, 57), std::nullopt) << "exactly H + 1";
+  EXPECT_EQ(fiscalWinningFloor(900, 57), std::nullopt);
+  EXPECT_EQ(fiscalWinningFloor(1, std::nullopt), std::nullopt);
+
+  const FiscalFloorWarningText free = fiscalFloorWarningText(58, "50", std::nullopt);
+  EXPECT_EQ(free.warning,
+            "Este caixa tem fichas até o 57 nesta série, então a emissão vai começar no 58. O "
+            "número digitado só vale se for maior que esse.");
+  EXPECT_EQ(free.buttonLabel, "Descartar fichas sem nota e recomeçar do 50");
+  EXPECT_EQ(free.caption,
+            "Só apaga tentativas que não viraram nota nenhuma. Ficha com chave de acesso nunca é "
+            "descartada.");
+  const FiscalFloorWarningText blocked = fiscalFloorWarningText(58, "050", 52);
+  EXPECT_EQ(blocked.buttonLabel, "Não é possível recomeçar do 050") << "the text as typed";
+  EXPECT_EQ(blocked.caption,
+            "A nota nº52 já tem chave de acesso: esse número pode estar na SEFAZ e não volta.");
+  EXPECT_EQ(fiscalDiscardRefusedText(52),
+            "A nota nº52 já tem chave de acesso. A SEFAZ pode tê-la recebido, então este número "
+            "não volta.");
+  EXPECT_EQ(fiscalDiscardResultText(8, 50),
+            "8 ficha(s) sem nota descartada(s). A numeração recomeça no 50.");
+  EXPECT_EQ(fiscalDiscardResultText(0, 50), "Nenhuma ficha a descartar nesta faixa.");
+}
+
+TEST(FiscalCardTiles, NumberingAndPendingTexts) {
+  const FiscalNumberingTileText missing{true, "Cadastre a série e o número antes de emitir"};
+  EXPECT_EQ(fiscalNumberingTileText(std::nullopt), missing);
+  EXPECT_EQ(fiscalNumberingTileText(FiscalNumberingPreferences{.nextNumber = 5}), missing);
+  EXPECT_EQ(fiscalNumberingTileText(FiscalNumberingPreferences{.serie = 1}), missing);
+  EXPECT_EQ(fiscalNumberingTileText(FiscalNumberingPreferences{.nextNumber = 42, .serie = 0}),
+            (FiscalNumberingTileText{false, "Série 0 · próximo número 42"}));
+
+  struct Case {
+    std::int64_t count;
+    bool critical;
+    bool alerting;
+    FiscalPendingTileText expected;
+  };
+  const Case cases[] = {
+      {0, false, false, {FiscalTone::neutral, false, "Nada aguardando envio"}},
+      {0, false, true, {FiscalTone::warning, false, "Nada aguardando envio"}},
+      {1, false, false, {FiscalTone::neutral, true, "1 nota aguardando a conexão voltar"}},
+      {3, false, true, {FiscalTone::warning, true, "3 notas aguardando a conexão voltar"}},
+      {1, true, true, {FiscalTone::critical, true, "1 nota não conseguiu subir"}},
+      {4, true, true, {FiscalTone::critical, true, "4 notas não conseguiram subir"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fiscalPendingTileText(c.count, c.critical, c.alerting), c.expected) << c.count;
+  }
+  ASSERT_EQ(fiscalModeOptions().size(), 3U);
+  EXPECT_EQ(fiscalModeOptions()[0].title, "Confirmar (padrão)");
+  EXPECT_EQ(fiscalModeOptions()[2].mode, FiscalEmissionMode::forced);
+}
+
+TEST(FiscalCliBannerRules, TheFirstRuleThatAppliesWins) {
+  using Kind = FiscalCliBannerKind;
+  const FiscalCliStatus ok{FiscalCliHealth::ok, "2.4.0", std::nullopt};
+  const FiscalCliStatus missing{FiscalCliHealth::missing};
+  const FiscalCliStatus failing{FiscalCliHealth::failing, "2.4.0", "certificado vencido"};
+  const FiscalCliUpdate newer{.installed = "2.3.1", .latest = "2.4.0"};
+  struct Case {
+    const char* name;
+    FiscalCliBannerInputs in;
+    Kind kind;
+    std::string title;
+    std::string text;
+    std::string action;
+  };
+  const Case cases[] = {
+      {"install runs over everything",
+       {InstallInProgress{InstallDownloading{1048576, 2097152}}, failing, newer, true},
+       Kind::progress, "Baixando...", "1,0 MB de 2,0 MB", ""},
+      {"failed update", {InstallFailed{"HTTP 503"}, ok, newer, false}, Kind::failed,
+       "Falha ao atualizar o assinador", "HTTP 503", "Tentar novamente"},
+      {"failed install", {InstallFailed{"HTTP 503"}, missing, {}, false}, Kind::failed,
+       "Falha ao instalar o assinador", "HTTP 503", "Tentar novamente"},
+      {"failed before any status", {InstallFailed{"x"}, {}, {}, false}, Kind::failed,
+       "Falha ao instalar o assinador", "x", "Tentar novamente"},
+      {"no status yet", {InstallSuccess{}, {}, newer, true}, Kind::checking,
+       "Verificando o assinador fiscal", "Conferindo se ele está instalado neste computador.", ""},
+      {"automatic update", {InstallIdle{}, ok, newer, true}, Kind::updating,
+       "Atualizando o assinador fiscal", "De 2.3.1 para 2.4.0 em segundo plano.", ""},
+      {"update waits", {InstallIdle{}, failing, newer, false}, Kind::update,
+       "Atualização do assinador disponível", "Versão atual 2.3.1 → 2.4.0 disponível.",
+       "Atualizar agora"},
+      {"installed version unknown: no update",
+       {InstallIdle{}, ok, FiscalCliUpdate{.latest = "2.4.0"}, true}, Kind::ok,
+       "Assinador fiscal instalado", "Versão 2.4.0 instalada.", ""},
+      {"ok without a version", {InstallSuccess{}, FiscalCliStatus{FiscalCliHealth::ok}, {}, false},
+       Kind::ok, "Assinador fiscal instalado", "Emite notas com o caixa sem conexão.", ""},
+      {"missing", {InstallIdle{}, missing, {}, false}, Kind::missing,
+       "Assinador fiscal não instalado",
+       "Sem ele, este caixa não emite nota quando fica sem conexão.", ""},
+      {"failing with detail", {InstallIdle{}, failing, {}, false}, Kind::notWorking,
+       "Assinador instalado, mas não está operando", "certificado vencido", "Verificar"},
+      {"failing without detail",
+       {InstallIdle{}, FiscalCliStatus{FiscalCliHealth::failing}, {}, false}, Kind::notWorking,
+       "Assinador instalado, mas não está operando", "Ele não consegue assinar notas.",
+       "Verificar"},
+      {"unreachable", {InstallIdle{}, FiscalCliStatus{FiscalCliHealth::unreachable, "", "x"}, {}, false},
+       Kind::notWorking, "Assinador instalado, mas não está operando", "Ele não respondeu.",
+       "Verificar"},
+  };
+  for (const Case& c : cases) {
+    const FiscalCliBannerStrip strip = fiscalCliBannerStrip(c.in);
+    EXPECT_EQ(strip.kind, c.kind) << c.name;
+    EXPECT_EQ(strip.title, c.title) << c.name;
+    EXPECT_EQ(strip.text, c.text) << c.name;
+    EXPECT_EQ(strip.actionLabel, c.action) << c.name;
+  }
+}
+
+TEST(FiscalCliBannerRules, HeaderButtonAndUpdateReport) {
+  const FiscalCliStatus missing{FiscalCliHealth::missing};
+  const FiscalCliStatus ok{FiscalCliHealth::ok, "2.4.0"};
+  EXPECT_EQ(fiscalCliHeaderButton(missing, InstallIdle{}),
+            (FiscalCliHeaderButton{"Instalar assinador", true, true}));
+  EXPECT_EQ(fiscalCliHeaderButton(std::nullopt, InstallIdle{}),
+            (FiscalCliHeaderButton{"Atualizar assinador", false, true}));
+  EXPECT_EQ(fiscalCliHeaderButton(ok, InstallFailed{"x"}),
+            (FiscalCliHeaderButton{"Atualizar assinador", false, true}));
+  EXPECT_EQ(fiscalCliHeaderButton(missing, InstallInProgress{InstallExtracting{}}),
+            (FiscalCliHeaderButton{"Instalar assinador", true, false}));
+
+  EXPECT_EQ(fiscalCliCheckOutcome(std::nullopt),
+            (FiscalCliCheckOutcome{true, "Falha ao verificar atualizações."}));
+  EXPECT_EQ(fiscalCliCheckOutcome(FiscalCliUpdate{.installed = "2.4.0"}),
+            (FiscalCliCheckOutcome{true, "Falha ao verificar atualizações."}));
+  EXPECT_EQ(fiscalCliCheckOutcome(FiscalCliUpdate{.installed = "2.3.1", .latest = "2.4.0"}),
+            (FiscalCliCheckOutcome{false, "Nova versão disponível: 2.4.0"}));
+  EXPECT_EQ(fiscalCliCheckOutcome(FiscalCliUpdate{.installed = "2.4.0", .latest = "2.4.0"}),
+            (FiscalCliCheckOutcome{false, "Assinador já está na versão mais recente."}));
+  EXPECT_EQ(fiscalCliCheckOutcome(FiscalCliUpdate{.latest = "2.4.0"}),
+            (FiscalCliCheckOutcome{false, "Assinador já está na versão mais recente."}));
+}
+
+TEST(CourierPairingRules, CountdownAndErrorText) {
+  EXPECT_EQ(courierPairingCountdown(65s), "01:05");
+  EXPECT_EQ(courierPairingCountdown(9s), "00:09");
+  EXPECT_EQ(courierPairingCountdown(9999ms), "00:09");
+  EXPECT_EQ(courierPairingCountdown(0s), "00:00");
+  EXPECT_EQ(courierPairingCountdown(std::chrono::minutes(125) + 3s), "125:03");
+  const UtcTime now = UtcTime(std::chrono::hours(24 * 20000));
+  EXPECT_EQ(courierPairingTimeLeft(now + 65s, now), 65s);
+  EXPECT_EQ(courierPairingTimeLeft(now - 5s, now), 0ms) << "never below zero";
+  EXPECT_EQ(courierPairingErrorText(std::string("whatsapp_not_connected"), "x"),
+            "Conecte o WhatsApp da loja no painel para adicionar motoboys pelo app.");
+  EXPECT_EQ(courierPairingErrorText(std::string("network"), "Sem conexão"), "Sem conexão");
+  EXPECT_EQ(courierPairingErrorText(std::nullopt, "Nenhuma loja ativa"), "Nenhuma loja ativa");
 }
 
 }  // namespace

@@ -1,21 +1,41 @@
 // The settings page in a real window: its two layouts around 900 px (with
 // screenshots), the developer card that comes and goes with the about
 // card's gesture without leaving the page, and a failed write that puts the
-// stored value back on screen with an error toast.
+// stored value back on screen with an error toast. Then the NFC-e card and
+// the courier-app settings against the stand-in server and the fake signer.
 #include "pdv/pages/settings/settings_page.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "core/config/app_config.h"
+#include "core/models/json/json_text.h"
+#include "core/net/soup_http_stream_client.h"
 #include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
 #include "core/store/preferences_service.h"
+#include "pdv/couriers/courier_app_service.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/couriers/http_courier_app_service.h"
+#include "pdv/fiscal/fiscal_allocator.h"
+#include "pdv/fiscal/fiscal_cli_installer.h"
+#include "pdv/fiscal/fiscal_providers.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/inbox/media_cache.h"
+#include "pdv/pages/settings/courier_app/add_courier_qr_dialog.h"
+#include "pdv/pages/settings/courier_app/courier_app_page.h"
+#include "pdv/pages/settings/fiscal_card.h"
+#include "pdv/pages/settings/fiscal_numbering_dialog.h"
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "tests/gui/shell/chrome_fixture.h"
+#include "tests/pdv/install/fake_companion_program.h"
+#include "tests/pdv/install/release_archive_fixture.h"
+#include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
+#include "tools/standin-server/courier_service.h"
+#include "tools/standin-server/standin_server.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 
@@ -24,6 +44,7 @@ namespace settings_page_test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using K = SettingsCardKind;
 
 // Preferences in a real file, so that writes can be made to fail.
@@ -66,7 +87,8 @@ class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
   std::vector<std::string> cards(const std::vector<K>& kinds) {
     std::vector<std::string> out;
     for (K kind : kinds) {
-      if (page_->card(kind) != nullptr) {
+      // A card that takes no space (the courier app off) is not counted.
+      if (page_->card(kind) != nullptr && page_->card(kind)->get_visible()) {
         out.emplace_back(settingsCardName(kind));
       }
     }
@@ -199,6 +221,466 @@ TEST_F(SettingsPageTest, CleaningMediaKeepsWhatIsOnScreenAndSaysWhatWasFreed) {
         return shown != nullptr && shown->get_text() == "Nada para limpar";
       },
       std::chrono::seconds(10)));
+}
+
+// The NFC-e card and the courier-app settings against the stand-in server:
+// the numbering dialog with its lowest-number warning, the discard and a
+// failed save; the pending tile; the signer installed from the stand-in's
+// release feed (the archive carries the fake signer); a courier paired by
+// QR code and another one unlinked. Screenshots are kept.
+
+constexpr const char* kSignerFeed = "/corvel-fiscal/linux-x64/appcast.xml";
+constexpr const char* kSignerArchive = "/corvel-fiscal/linux-x64/FiscalCli-2.4.0.zip";
+constexpr const char* kStoreId = "s-1";
+
+// The courier board as far as these screens read it: the store uses the
+// courier app (or not), and nothing is loaded.
+class SettingsCourierBoard : public CourierBoardController {
+ public:
+  explicit SettingsCourierBoard(bool enabled) : enabled_(enabled) {}
+
+ protected:
+  CourierBoardState build(Ref&) override {
+    CourierBoardState state;
+    state.enabled = enabled_;
+    return state;
+  }
+
+ private:
+  bool enabled_;
+};
+
+// Built before the fixture's container: the signer's home (also the
+// preferences' folder) and the stand-in server.
+struct FiscalCourierBackend {
+  test::FakeCompanionProgram signer_{"FiscalCli",
+                                     fs::path(PDV_BINARY_DIR) / "bin" / "fake-fiscal-cli"};
+  fs::path file_ = signer_.home().path() / "preferences.json";
+  std::shared_ptr<PreferencesStore> store_ = PreferencesStore::open(file_);
+  std::function<UtcTime()> now_;
+  std::unique_ptr<standin::StandinServer> server_ =
+      std::make_unique<standin::StandinServer>(standin::StandinOptions{
+          .clock = [this] { return now_ ? now_() : UtcTime(std::chrono::hours(24 * 20000)); }});
+  std::shared_ptr<standin::CourierService> couriers_ = standin::CourierService::install(*server_);
+  test::ReleasePublisher release_{*server_, signer_.home().path() / "scratch", kSignerFeed,
+                                  kSignerArchive, "2.4.0"};
+  std::shared_ptr<CourierAppService> service_;
+  bool courierAppOn_ = true;
+};
+
+class FiscalCourierSettingsTest : public FiscalCourierBackend, public test::ChromeFixture {
+ protected:
+  FiscalCourierSettingsTest()
+      : ChromeFixture({
+            overrideWithValue(preferencesStoreProvider, store_),
+            overrideWithValue(preferencesServiceProvider,
+                              std::make_shared<PreferencesService>(store_)),
+            overrideWithValue(appConfigProvider, AppConfig::withServer(server_->baseUrl(), "")),
+            overrideWithValue(fiscalEnabledProvider, true),
+            overrideWithValue(fiscalCertificateInstallRefreshProvider,
+                              FiscalCertificateInstallRefresh(
+                                  [](ProviderContainer&) { return ready(); })),
+            overrideWithValue(activeStoreIdProvider, std::optional<std::string>(kStoreId)),
+            overrideWith(courierBoardProvider,
+                         [this] { return std::make_shared<SettingsCourierBoard>(courierAppOn_); }),
+            overrideWith(courierAppServiceProvider,
+                         [this](Ref&) -> std::shared_ptr<CourierAppService> { return service_; }),
+        }) {
+    now_ = [this] { return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc()); };
+    couriers_->enableStore(kStoreId);
+    service_ = std::make_shared<HttpCourierAppService>(
+        server_->baseUrl(), [] { return ready(std::optional<std::string>("standin-token")); },
+        std::make_shared<SoupHttpStreamClient>(
+            std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_)),
+        std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_));
+    registry_ = container_.read(storeRegistryProvider);
+  }
+
+  void showPage(Gtk::Widget& page, int width = 1280, int height = 800) {
+    theme_ = std::make_unique<ThemeController>(container_);
+    host_ = std::make_unique<OverlayHost>(container_, time_);
+    host_->setPages(page);
+    showInWindow(*host_, width, height);
+    settleAll();
+  }
+  void showSettings() {
+    settings_ = Gtk::make_managed<SettingsPage>(container_);
+    showPage(*settings_);
+  }
+  void settleAll() {
+    for (int i = 0; i < 4; ++i) {
+      settle();
+    }
+  }
+  // Scrolls the settings page so that `widget` stands at its top.
+  void scrollTo(Gtk::Widget& widget) {
+    Gtk::Widget* inside = settings_->scroller().get_child();
+    int x = 0;
+    int y = 0;
+    if (inside != nullptr && widget.translate_coordinates(*inside, 0, 0, x, y)) {
+      settings_->scroller().get_vadjustment()->set_value(std::max(0, y - 16));
+    }
+    settleAll();
+  }
+  FiscalCard& card() {
+    auto* card = dynamic_cast<FiscalCard*>(settings_->card(SettingsCardKind::fiscal));
+    EXPECT_NE(card, nullptr);
+    return *card;
+  }
+  template <class T>
+  T* named(const std::string& name) {
+    return dynamic_cast<T*>(test::findNamed(*window_, name));
+  }
+  bool waitFor(const std::function<bool()>& done) {
+    return test::pumpUntil(
+        [&] {
+          settle();
+          return done();
+        },
+        60s);
+  }
+  void addDocument(std::int64_t serie, std::int64_t number, bool withKey) {
+    FiscalDocumentModel document;
+    document.id = "fd-" + std::to_string(serie) + "-" + std::to_string(number);
+    document.storeId = kStoreId;
+    document.orderId = "o-" + std::to_string(number);
+    document.serie = serie;
+    document.nNf = number;
+    if (withKey) {
+      document.key = std::string(44, '3');
+    }
+    container_.read(fiscalDocumentRepositoryProvider)->apply(document);
+  }
+  std::size_t documentsOfSerie(std::int64_t serie) {
+    std::size_t count = 0;
+    for (const auto& document : container_.read(fiscalDocumentRepositoryProvider)->store().all()) {
+      count += document->serie == serie ? 1 : 0;
+    }
+    return count;
+  }
+  bool hasText(const std::string& text) { return test::showsText(*window_, text); }
+  void addCourier(const std::string& id, const std::string& name, bool active,
+                  std::optional<std::string> account) {
+    CourierModel courier;
+    courier.id = id;
+    courier.storeId = kStoreId;
+    courier.name = name;
+    courier.isActive = active;
+    courier.accountId = std::move(account);
+    registry_->couriers.upsert(courier);
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::couriers);
+  }
+
+  std::shared_ptr<StoreRegistry> registry_;
+  std::unique_ptr<ThemeController> theme_;
+  SettingsPage* settings_ = nullptr;
+};
+
+TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite) {
+  for (std::int64_t n = 1; n <= 57; ++n) {
+    addDocument(1, n, false);
+  }
+  addDocument(2, 300, true);  // another series never counts
+  showSettings();
+  EXPECT_TRUE(hasText("Cadastre a série e o número antes de emitir"));
+  EXPECT_TRUE(hasText("Emissão de NFC-e"));
+  EXPECT_TRUE(unresolvedIcons(card()).empty());
+
+  Task<void> open = card().openNumbering();
+  auto* dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog");
+  ASSERT_TRUE(waitFor([&] { return (dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog")) != nullptr; }));
+  EXPECT_EQ(dialog->serieField().get_text(), "");
+  EXPECT_EQ(dialog->nextField().get_text(), "");
+
+  // Invalid fields say so and store nothing.
+  dialog->serieField().set_text("890");
+  dialog->nextField().set_text("0");
+  dialog->actions().confirmButton().clicked();
+  settle();
+  EXPECT_TRUE(hasText("Entre 0 e 889"));
+  EXPECT_TRUE(hasText("Entre 1 e 999999999"));
+  EXPECT_FALSE(store_->contains("fiscal_serie"));
+
+  dialog->serieField().set_text("1");
+  dialog->nextField().set_text("5x0");  // letters never get in
+  EXPECT_EQ(dialog->nextField().get_text(), "50");
+  settle();
+  EXPECT_EQ(dialog->floor(), 58);
+  EXPECT_TRUE(hasText("Este caixa tem fichas até o 57 nesta série, então a emissão vai começar no "
+                      "58. O número digitado só vale se for maior que esse."));
+  screenshot("fiscal_numbering_floor");
+
+  // A note with an access key blocks the restart and nothing goes.
+  addDocument(1, 52, true);
+  dialog->nextField().set_text("5");
+  dialog->nextField().set_text("50");
+  settle();
+  EXPECT_TRUE(hasText("Não é possível recomeçar do 50"));
+  EXPECT_TRUE(hasText(
+      "A nota nº52 já tem chave de acesso: esse número pode estar na SEFAZ e não volta."));
+  ASSERT_NE(dialog->discardButton(), nullptr);
+  dialog->discardButton()->clicked();
+  settle();
+  EXPECT_EQ(toastTexts().back(),
+            "A nota nº52 já tem chave de acesso. A SEFAZ pode tê-la recebido, então este número "
+            "não volta.");
+  EXPECT_EQ(documentsOfSerie(1), 57U);
+
+  // Without it the eight records from 50 go; the warning goes with them.
+  addDocument(1, 52, false);
+  dialog->nextField().set_text("5");
+  dialog->nextField().set_text("50");
+  settle();
+  ASSERT_NE(dialog->discardButton(), nullptr);
+  EXPECT_TRUE(hasText("Descartar fichas sem nota e recomeçar do 50"));
+  dialog->discardButton()->clicked();
+  ASSERT_TRUE(waitFor([&] { return !dialog->floor().has_value(); }));
+  EXPECT_EQ(toastTexts().back(), "8 ficha(s) sem nota descartada(s). A numeração recomeça no 50.");
+  EXPECT_EQ(documentsOfSerie(1), 49U);
+  EXPECT_EQ(documentsOfSerie(2), 1U);
+  EXPECT_TRUE(hasText("Repetir um número já usado é recusado pela SEFAZ, e a venda não sai até a "
+                      "numeração passar do que ela já tem."));
+  EXPECT_FALSE(store_->contains("fiscal_next_number")) << "the discard stores nothing";
+
+  // A save that cannot reach the disk keeps both numbers and the dialog.
+  store_->setInt("fiscal_serie", 7);
+  fs::create_directory(file_.string() + ".tmp");
+  dialog->actions().confirmButton().clicked();
+  settle();
+  EXPECT_EQ(toastTexts().back(), "Não foi possível salvar a numeração.");
+  EXPECT_FALSE(dialog->busy());
+  EXPECT_TRUE(dialog->actions().confirmButton().get_sensitive());
+  EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_serie"), 7);
+  EXPECT_FALSE(PreferencesStore::open(file_)->contains("fiscal_next_number"));
+
+  fs::remove(file_.string() + ".tmp");
+  dialog->actions().confirmButton().clicked();
+  test::runToCompletion(std::move(open), 30s);
+  ASSERT_TRUE(waitFor([&] { return hasText("Série 1 · próximo número 50"); }));
+  EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_serie"), 1);
+  EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_next_number"), 50);
+  scrollTo(card());
+  screenshot("fiscal_card_numbered");
+
+  // Cancelling stores nothing.
+  Task<void> again = card().openNumbering();
+  ASSERT_TRUE(waitFor([&] { return (dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog")) != nullptr; }));
+  EXPECT_EQ(dialog->nextField().get_text(), "50");
+  dialog->nextField().set_text("70");
+  dialog->actions().cancelButton().clicked();
+  test::runToCompletion(std::move(again), 30s);
+  EXPECT_EQ(store_->getInt("fiscal_next_number"), 50);
+}
+
+TEST_F(FiscalCourierSettingsTest, PendingTileAndEmissionMode) {
+  showSettings();
+  EXPECT_TRUE(hasText("Nada aguardando envio"));
+  const UtcTime now = std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
+  FiscalTransmissionHealth health;
+  for (int i = 0; i < 2; ++i) {
+    FiscalPendingTransmission note;
+    note.eventId = "e-" + std::to_string(i);
+    note.serie = "1";
+    note.nNf = std::to_string(40 + i);
+    note.createdAt = now - 1h;
+    note.status = "pending";
+    note.kind = FiscalPendingKind::signedNote;
+    health.items.push_back(note);
+  }
+  health.readAt = now;
+  chrome().update([&](test::ChromeState& s) { s.fiscal = health; });
+  ASSERT_TRUE(waitFor([&] { return hasText("2 notas aguardando a conexão voltar"); }));
+  scrollTo(card());
+  screenshot("fiscal_card_pending");
+
+  // A note refused again and again turns the tile red.
+  health.items[0].retryCount = 3;
+  health.items[0].createdAt = now - 23h;
+  chrome().update([&](test::ChromeState& s) { s.fiscal = health; });
+  ASSERT_TRUE(waitFor([&] { return hasText("2 notas não conseguiram subir"); }));
+
+  auto* automatic = named<Gtk::RadioButton>("fiscal-mode-automatic");
+  ASSERT_NE(automatic, nullptr);
+  EXPECT_TRUE(named<Gtk::RadioButton>("fiscal-mode-confirm")->get_active());
+  automatic->set_active(true);
+  ASSERT_TRUE(waitFor([&] {
+    return store_->getString("fiscal_emission_mode") == std::optional<std::string>("automatic");
+  }));
+  ASSERT_TRUE(waitFor([&] {
+    auto* shown = named<Gtk::RadioButton>("fiscal-mode-automatic");
+    return shown != nullptr && shown->get_active();
+  }));
+  EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(FiscalCourierSettingsTest, TheSignerIsInstalledFromTheReleaseFeed) {
+  signer_.uninstall();
+  // The archive carries the fake signer, answering "--version" with 2.4.0.
+  release_.publish({{"FiscalCli", test::readWholeText(fs::path(PDV_BINARY_DIR) / "bin" /
+                                                      "fake-fiscal-cli")},
+                    {"scenario.json",
+                     toJsonText(boost::json::object{{"version", {{"stdout", "2.4.0\n"}}}})}});
+  showSettings();
+  ASSERT_TRUE(waitFor([&] { return card().banner().strip().kind == FiscalCliBannerKind::missing; }));
+  EXPECT_TRUE(hasText("Assinador fiscal não instalado"));
+  EXPECT_EQ(card().headerAction().button().get_label(), "Instalar assinador");
+  scrollTo(card());
+  screenshot("fiscal_signer_missing");
+
+  card().headerAction().button().clicked();
+  ASSERT_TRUE(waitFor([&] {
+    const auto toasts = toastTexts();
+    return std::find(toasts.begin(), toasts.end(), "Assinador instalado e operando") != toasts.end();
+  }));
+  ASSERT_TRUE(waitFor([&] { return card().banner().strip().kind == FiscalCliBannerKind::ok; }));
+  EXPECT_TRUE(hasText("Versão 2.4.0 instalada."));
+  EXPECT_EQ(card().headerAction().button().get_label(), "Atualizar assinador");
+  EXPECT_TRUE(fs::exists(signer_.binary()));
+  scrollTo(card());
+  screenshot("fiscal_signer_installed");
+
+  // The check finds nothing newer.
+  card().headerAction().button().clicked();
+  ASSERT_TRUE(waitFor([&] {
+    const auto toasts = toastTexts();
+    return std::find(toasts.begin(), toasts.end(), "Assinador já está na versão mais recente.") !=
+           toasts.end();
+  }));
+}
+
+TEST_F(FiscalCourierSettingsTest, ACourierIsPairedByQrAndAnotherUnlinked) {
+  addCourier("c-ana", "Ana Motoboy", true, std::string("acc-ana"));
+  addCourier("c-bruno", "Bruno", true, std::nullopt);
+  addCourier("c-caio", "Caio", false, std::string("acc-caio"));
+  couriers_->linkCourier("c-ana");
+  showSettings();
+  auto* entry = dynamic_cast<CourierAppCard*>(settings_->card(SettingsCardKind::courierApp));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(hasText("Motoboys do app"));
+  scrollTo(*entry);
+  screenshot("courier_app_card");
+
+  auto* page = Gtk::make_managed<CourierAppSettingsPage>(container_);
+  host_->setPages(*page);
+  settleAll();
+  ASSERT_TRUE(waitFor([&] { return page->listedNames().size() == 2; }));
+  EXPECT_EQ(page->listedNames(), (std::vector<std::string>{"Ana Motoboy", "Bruno"}));
+  EXPECT_NE(named<Gtk::Widget>("courier-app-unlink-c-ana"), nullptr);
+  EXPECT_EQ(named<Gtk::Widget>("courier-app-unlink-c-bruno"), nullptr);
+  EXPECT_TRUE(unresolvedIcons(*page).empty());
+  screenshot("courier_app_page");
+
+  // The QR dialog asks for a pairing and shows its code with the time left.
+  Task<void> adding = page->addCourier();
+  AddCourierQrDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    dialog = named<AddCourierQrDialog>("add-courier-qr-dialog");
+    return dialog != nullptr && dialog->pairing().has_value();
+  }));
+  ASSERT_NE(dialog->qrCode(), nullptr);
+  EXPECT_EQ(dialog->qrCode()->payload(), dialog->pairing()->qrPayload);
+  EXPECT_FALSE(dialog->qrCode()->modules().empty());
+  const auto left = dialog->timeLeft();
+  EXPECT_GT(left.count(), 0);
+  EXPECT_TRUE(hasText("Peça para o motoboy abrir o app e ler este código."));
+  screenshot("courier_qr_dialog");
+
+  // The phone claims it; the next poll hands it to the store's approval.
+  const std::string pairingId = dialog->pairing()->id;
+  couriers_->claimPairing(pairingId, "acc-dani", "11987654321", std::string("Dani"));
+  advance(3100ms);
+  Gtk::Widget* approval = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (approval = named<Gtk::Widget>("courier-approval-dialog")) != nullptr; }));
+  test::runToCompletion(std::move(adding), 30s);
+  EXPECT_EQ(named<Gtk::Widget>("add-courier-qr-dialog"), nullptr);
+  screenshot("courier_approval");
+  Gtk::Button* approve = nullptr;
+  std::function<void(Gtk::Widget&)> findApprove = [&](Gtk::Widget& w) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(&w); b != nullptr && test::showsText(*b, "Aprovar")) {
+      approve = b;
+    }
+    if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        findApprove(*child);
+      }
+    }
+  };
+  findApprove(*approval);
+  ASSERT_NE(approve, nullptr);
+  approve->clicked();
+  ASSERT_TRUE(waitFor([&] {
+    const auto toasts = toastTexts();
+    return std::find(toasts.begin(), toasts.end(), "Dani agora é motoboy da loja") != toasts.end();
+  }));
+  ASSERT_NE(couriers_->pairing(pairingId), nullptr);
+  EXPECT_EQ(couriers_->pairing(pairingId)->at("status").as_string(), "approved");
+
+  // Unlinking asks first and then leaves the courier without the app.
+  Task<void> unlinking = page->unlink(registry_->couriers.getById("c-ana"));
+  ASSERT_TRUE(waitFor([&] {
+    return hasText("Ana Motoboy não poderá mais usar o app. O cadastro continua na loja.");
+  }));
+  screenshot("courier_unlink_question");
+  Gtk::Button* confirm = nullptr;
+  std::function<void(Gtk::Widget&)> findConfirm = [&](Gtk::Widget& w) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(&w); b != nullptr && test::showsText(*b, "Desligar")) {
+      confirm = b;
+    }
+    if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        findConfirm(*child);
+      }
+    }
+  };
+  findConfirm(*window_);
+  ASSERT_NE(confirm, nullptr);
+  confirm->clicked();
+  test::runToCompletion(std::move(unlinking), 30s);
+  EXPECT_EQ(toastTexts().back(), "Ana Motoboy foi desligado do app");
+  EXPECT_FALSE(registry_->couriers.getById("c-ana")->accountId.has_value());
+  ASSERT_TRUE(waitFor([&] { return named<Gtk::Widget>("courier-app-unlink-c-ana") == nullptr; }));
+  screenshot("courier_app_unlinked");
+}
+
+TEST_F(FiscalCourierSettingsTest, TheQrCodeExpiresAndANewOneIsMade) {
+  auto* page = Gtk::make_managed<CourierAppSettingsPage>(container_);
+  showPage(*page);
+  Task<void> adding = page->addCourier();
+  AddCourierQrDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    dialog = named<AddCourierQrDialog>("add-courier-qr-dialog");
+    return dialog != nullptr && dialog->pairing().has_value();
+  }));
+  const std::string first = dialog->pairing()->id;
+  const std::string firstPayload = dialog->qrCode()->payload();
+  // The stand-in says "expired" once the code's ten minutes are over.
+  for (auto left = dialog->timeLeft() + 4s; left.count() > 0; left -= 3s) {
+    time_.advance(3s);
+    settle();
+  }
+  ASSERT_TRUE(waitFor([&] { return dialog->againButton() != nullptr; }));
+  EXPECT_TRUE(hasText("O código venceu."));
+  EXPECT_NEAR(dialog->qrCode()->get_opacity(), 0.3, 0.01);
+  screenshot("courier_qr_expired");
+
+  dialog->againButton()->clicked();
+  ASSERT_TRUE(waitFor([&] { return dialog->pairing() && dialog->pairing()->id != first; }));
+  EXPECT_NE(dialog->qrCode()->payload(), firstPayload);
+  EXPECT_TRUE(dialog->polling());
+  dialog->closeWith();
+  test::runToCompletion(std::move(adding), 30s);
+}
+
+TEST_F(FiscalCourierSettingsTest, WithoutTheCourierAppThereIsNoCardAndThePageSaysSo) {
+  courierAppOn_ = false;
+  container_.invalidate(courierBoardProvider);
+  showSettings();
+  EXPECT_FALSE(hasText("Motoboys do app"));
+  auto* page = Gtk::make_managed<CourierAppSettingsPage>(container_);
+  host_->setPages(*page);
+  settleAll();
+  EXPECT_TRUE(hasText("Recurso indisponível no momento."));
+  EXPECT_EQ(named<Gtk::Widget>("courier-app-add"), nullptr);
 }
 
 }  // namespace
