@@ -57,6 +57,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderDetailsEntries(registry);
   registerFreightSelectionEntries(registry);
   registerSettingsPageEntries(registry);
+  registerDeveloperScreenEntries(registry);
 }
 
 }  // namespace pdv::probe

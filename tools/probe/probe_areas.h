@@ -156,5 +156,7 @@ void registerPrintBannerEntries(ProbeRegistry& registry);
 void registerPrinterSettingsEntries(ProbeRegistry& registry);
 // The settings page's layout and the texts and rules of its cards.
 void registerSettingsPageEntries(ProbeRegistry& registry);
+// The developer screens' texts: record labels, log badges, queue summaries.
+void registerDeveloperScreenEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe
