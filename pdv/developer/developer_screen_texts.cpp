@@ -451,7 +451,7 @@ std::string queueItemIconName(const std::string& resource) {
   static const std::map<std::string, const char*> icons{
       {"orders", "x-office-document-symbolic"},
       {"store-customers", "system-users-symbolic"},
-      {"cashiers", "wallet-symbolic"},
+      {"cashiers", "accessories-calculator-symbolic"},
       {"cashier-movements", "media-playlist-repeat-symbolic"},
       {"products", "package-x-generic-symbolic"},
       {"categories", "view-grid-symbolic"},

@@ -59,6 +59,7 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   storeModel_ = Gtk::ListStore::create(storeColumns_);
   stores_.set_model(storeModel_);
   stores_.set_name("database-stores");
+  styleDeveloperList(stores_);
   viewerPlainList(stores_);
   {
     auto* text = Gtk::make_managed<Gtk::CellRendererText>();
@@ -98,6 +99,7 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   recordModel_ = Gtk::ListStore::create(recordColumns_);
   records_.set_model(recordModel_);
   records_.set_name("database-records");
+  styleDeveloperList(records_);
   viewerPlainList(records_);
   // Every row is as tall as the first: the view never measures 20,000 rows.
   records_.set_fixed_height_mode(true);
@@ -148,6 +150,7 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   recordsBody_.add(recordsScroll_, "list");
   recordsPane_.pack_start(recordsBody_, true, true);
   recordsPane_.set_hexpand(true);
+  recordsPane_.set_vexpand(true);
   styleWidget(recordsPane_, "border-left: 1px solid alpha(currentColor, 0.12);");
 
   // Detail.
@@ -189,10 +192,12 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   detailScroll_.add(*jsonHolder);
   detailPane_.pack_start(detailScroll_, true, true);
   detailPane_.set_hexpand(true);
+  detailPane_.set_vexpand(true);
   styleWidget(detailPane_, "border-left: 1px solid alpha(currentColor, 0.12);");
 
   split_.set_column_homogeneous(true);
   split_.set_hexpand(true);
+  split_.set_vexpand(true);
   storesPane_.set_size_request(250, -1);
   wideRow_.set_vexpand(true);
   pack_start(wideRow_, true, true);
@@ -411,19 +416,17 @@ void DatabaseViewerScreen::relayout() {
       split_.attach(detailPane_, 2, 0, 3, 1);
     }
     wideRow_.pack_start(split_, true, true);
-    split_.show();
-    recordsPane_.show();
-    detailPane_.set_visible(detailShown_);
   } else if (depth_ == 0) {
     wideRow_.pack_start(storesPane_, true, true);
   } else if (depth_ == 1) {
     wideRow_.pack_start(recordsPane_, true, true);
-    recordsPane_.show();
   } else {
     wideRow_.pack_start(detailPane_, true, true);
-    detailPane_.show();
   }
-  storesPane_.show();
+  // Panes packed for the first time have never been shown.
+  wideRow_.show_all();
+  recordsBack_.set_visible(!wide_);
+  detailBack_.set_visible(!wide_);
 }
 
 void DatabaseViewerScreen::on_size_allocate(Gtk::Allocation& allocation) {

@@ -1,6 +1,7 @@
 #include "pdv/pages/developer/developer_parts.h"
 
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/widget_style.h"
 
 namespace pdv {
 
@@ -10,6 +11,11 @@ std::string markupEscaped(const std::string& text) {
 
 std::string markupColour(Argb colour) {
   return argbToHex(colour);
+}
+
+void styleDeveloperList(Gtk::TreeView& list) {
+  setWidgetStyle(list, "treeview:selected { background-color: " +
+                           argbToCss(AppPalette::accent, 30) + "; color: inherit; }");
 }
 
 Gtk::Widget* developerDot(Argb colour, int pixels) {

@@ -29,6 +29,8 @@ Gtk::Widget* developerDot(Argb colour, int pixels = 8);
 Gtk::Widget* developerTextBox(const std::string& text, int fontPixels,
                               std::optional<Argb> colour = std::nullopt,
                               std::optional<Argb> tint = std::nullopt);
+// The selected row on the accent colour at 30 %, as the other lists mark it.
+void styleDeveloperList(Gtk::TreeView& list);
 // Pango markup-escaped text.
 std::string markupEscaped(const std::string& text);
 // "#RRGGBB" of a colour, for markup.

@@ -199,6 +199,7 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
   model_ = Gtk::ListStore::create(columns_);
   list_.set_model(model_);
   list_.set_name("log-list");
+  styleDeveloperList(list_);
   list_.set_headers_visible(false);
   list_.set_activate_on_single_click(true);
   {
@@ -722,7 +723,7 @@ void RealtimeLogsScreen::rebuildChips() {
   level->set_name("log-min-level");
   level->set_relief(Gtk::RELIEF_NONE);
   level->set_tooltip_text("Nível mínimo de persistência");
-  level->add(*chipContent("view-filter-symbolic", logLevelLabel(minimum), levelColour));
+  level->add(*chipContent("view-list-symbolic", logLevelLabel(minimum), levelColour));
   styleWidget(*level, "background-color: " + argbToCss(levelColour, 10) +
                           "; border-radius: 999px; padding: 2px 10px;");
   auto* levelMenu = Gtk::make_managed<Gtk::Popover>(*level);

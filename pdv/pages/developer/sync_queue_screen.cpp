@@ -348,6 +348,7 @@ SyncItemsTab::SyncItemsTab(ProviderContainer& container, SyncItemStatus status)
   model_ = Gtk::ListStore::create(columns_);
   list_.set_model(model_);
   list_.set_name("queue-list");
+  styleDeveloperList(list_);
   list_.set_headers_visible(false);
   list_.set_activate_on_single_click(true);
   list_.set_fixed_height_mode(false);
