@@ -80,9 +80,11 @@ void BM_LogLiveBurstOf1000Rows(benchmark::State& state) {
   std::vector<pdv::LogEntry> entries;
   const auto now = std::chrono::system_clock::now();
   for (int i = 0; i < 1000; ++i) {
-    entries.push_back(pdv::LogEntry{.level = pdv::LogLevel::info,
-                                    .message = "Successfully synced: orders/" + std::to_string(i),
-                                    .timestamp = now});
+    pdv::LogEntry entry;
+    entry.level = pdv::LogLevel::info;
+    entry.message = "Successfully synced: orders/" + std::to_string(i);
+    entry.timestamp = now;
+    entries.push_back(std::move(entry));
   }
   const date::time_zone* zone = date::locate_zone("America/Sao_Paulo");
   const pdv::UtcTime utcNow = std::chrono::floor<std::chrono::microseconds>(now);

@@ -18,6 +18,18 @@ UtcTime at(const char* iso) {
   return IsoDateTime::parse(iso).toUtc();
 }
 
+LogEntry logEntryOf(LogLevel level, std::string message, std::optional<std::string> error = {},
+                    std::optional<std::string> trace = {},
+                    std::chrono::system_clock::time_point time = {}) {
+  LogEntry entry;
+  entry.level = level;
+  entry.message = std::move(message);
+  entry.error = std::move(error);
+  entry.stackTrace = std::move(trace);
+  entry.timestamp = time;
+  return entry;
+}
+
 TEST(DeveloperScreenTexts, RecordTitlesFollowTheFirstLabelPresent) {
   const struct {
     const char* json;
@@ -66,9 +78,9 @@ TEST(DeveloperScreenTexts, LogBadgesFiltersAndCopies) {
   EXPECT_EQ(ttlOptionLabel(1), "1 dia");
   EXPECT_EQ(ttlOptionLabel(3), "3 dias");
 
-  LogEntry upper{.level = LogLevel::warning, .message = "Push TIMEOUT after 30 s"};
-  LogEntry inError{.level = LogLevel::error, .message = "push failed", .error = "timeout"};
-  LogEntry plain{.level = LogLevel::info, .message = "connected"};
+  const LogEntry upper = logEntryOf(LogLevel::warning, "Push TIMEOUT after 30 s");
+  const LogEntry inError = logEntryOf(LogLevel::error, "push failed", "timeout");
+  const LogEntry plain = logEntryOf(LogLevel::info, "connected");
   EXPECT_TRUE(logEntryMatches(upper, std::nullopt, "timeout"));
   EXPECT_TRUE(logEntryMatches(inError, std::nullopt, "timeout"));
   EXPECT_FALSE(logEntryMatches(plain, std::nullopt, "timeout"));
@@ -76,15 +88,13 @@ TEST(DeveloperScreenTexts, LogBadgesFiltersAndCopies) {
   EXPECT_TRUE(logEntryMatches(inError, LogLevel::error, ""));
 
   const date::time_zone* utc = date::locate_zone("UTC");
-  LogEntry full{.level = LogLevel::error,
-                .message = "falhou",
-                .error = "boom",
-                .stackTrace = "#0 main",
-                .timestamp = std::chrono::system_clock::time_point(at("2025-03-05T14:07:09.042Z"))};
+  const LogEntry full =
+      logEntryOf(LogLevel::error, "falhou", "boom", "#0 main",
+                 std::chrono::system_clock::time_point(at("2025-03-05T14:07:09.042Z")));
   EXPECT_EQ(formatLogDateTime(full.timestamp, utc), "05/03/2025 14:07:09.042");
   EXPECT_EQ(logCopyText(full, utc),
             "[ERROR] 05/03/2025 14:07:09.042\nfalhou\n\nError: boom\n\n#0 main\n");
-  LogEntry bare{.level = LogLevel::info, .message = "ok", .timestamp = full.timestamp};
+  const LogEntry bare = logEntryOf(LogLevel::info, "ok", {}, {}, full.timestamp);
   EXPECT_EQ(logCopyText(bare, utc), "[INFO] 05/03/2025 14:07:09.042\nok\n")
       << "two lines without error or trace";
 }
