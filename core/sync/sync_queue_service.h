@@ -76,6 +76,10 @@ class SyncQueueService {
   virtual Task<std::vector<SyncQueueItem>> getSyncedItems() {
     return ready(std::vector<SyncQueueItem>{});
   }
+  // Every item of one status, oldest first, without a limit.
+  virtual Task<std::vector<SyncQueueItem>> getItemsByStatus(SyncItemStatus /*status*/) {
+    return ready(std::vector<SyncQueueItem>{});
+  }
   virtual Task<std::optional<SyncQueueItem>> getOldestPendingItem() {
     return ready(std::optional<SyncQueueItem>{});
   }
@@ -99,10 +103,13 @@ class SyncQueueService {
   virtual Task<bool> retryResourceKeepingHistory() { return ready(false); }
   // Every failed item gets one more attempt.
   virtual Task<void> retryFailedItems() { return ready(); }
-  // A fresh start for one item: pending, retry count 0, error cleared.
+  // A fresh start for one item: pending, retry count 0, error cleared;
+  // when connected, completes after the queue pass it starts.
   virtual Task<void> retryItem(std::string /*eventId*/) { return ready(); }
   virtual Task<void> discardItem(std::string /*eventId*/) { return ready(); }
-  virtual Task<void> markAsResolved(std::string /*eventId*/, std::optional<std::string> /*note*/) {
+  // `resolvedBy`: who resolved it by hand.
+  virtual Task<void> markAsResolved(std::string /*eventId*/, std::optional<std::string> /*note*/,
+                                    std::string /*resolvedBy*/) {
     return ready();
   }
   // Removes synced items older than 7 days (and surplus files); how many.

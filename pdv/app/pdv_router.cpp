@@ -11,6 +11,9 @@
 #include "pdv/pages/customers/customers_page.h"
 #include "pdv/pages/history/order_history_page.h"
 #include "pdv/pages/inbox/inbox_page.h"
+#include "pdv/pages/developer/database_viewer_screen.h"
+#include "pdv/pages/developer/realtime_logs_screen.h"
+#include "pdv/pages/developer/sync_queue_screen.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
 #include "pdv/pages/profile/profile_page.h"
@@ -54,6 +57,26 @@ Route placeholder(ProviderContainer& container, std::string path, std::string ti
     return box;
   });
   return route;
+}
+
+// The developer screens, pushed over the settings page.
+std::vector<Route> developerRoutes(ProviderContainer& container) {
+  Route database;
+  database.path = "developer/database";
+  database.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new DatabaseViewerScreen(container));
+  });
+  Route logs;
+  logs.path = "developer/logs";
+  logs.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new RealtimeLogsScreen(container));
+  });
+  Route queue;
+  queue.path = "developer/sync-queue";
+  queue.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new SyncQueueScreen(container));
+  });
+  return {database, logs, queue};
 }
 
 Route shellRoute(ProviderContainer& container) {
@@ -147,9 +170,9 @@ Route shellRoute(ProviderContainer& container) {
     return Gtk::manage(new CourierAppSettingsPage(container));
   });
   settingsRoute.routes.push_back(courierApp);
-  settingsRoute.routes.push_back(placeholder("developer/database", "Banco de dados"));
-  settingsRoute.routes.push_back(placeholder("developer/logs", "Logs"));
-  settingsRoute.routes.push_back(placeholder("developer/sync-queue", "Fila de sincronização"));
+  for (Route& route : developerRoutes(container)) {
+    settingsRoute.routes.push_back(std::move(route));
+  }
   settings.routes.push_back(settingsRoute);
 
   ShellBranch profile;

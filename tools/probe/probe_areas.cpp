@@ -59,6 +59,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerFreightSelectionEntries(registry);
   registerSettingsPageEntries(registry);
   registerSettingsFiscalEntries(registry);
+  registerDeveloperScreenEntries(registry);
 }
 
 }  // namespace pdv::probe

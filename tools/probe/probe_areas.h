@@ -160,5 +160,7 @@ void registerPrinterSettingsEntries(ProbeRegistry& registry);
 void registerSettingsPageEntries(ProbeRegistry& registry);
 // The NFC-e card's and the courier-app settings' rules and texts.
 void registerSettingsFiscalEntries(ProbeRegistry& registry);
+// The developer screens' texts: record labels, log badges, queue summaries.
+void registerDeveloperScreenEntries(ProbeRegistry& registry);
 
 }  // namespace pdv::probe

@@ -115,9 +115,9 @@ void SyncQueueItem::retryByOperator() {
   failedAt.reset();
 }
 
-void SyncQueueItem::resolve(std::optional<std::string> note, UtcTime now) {
+void SyncQueueItem::resolve(std::optional<std::string> note, UtcTime now, std::string by) {
   status = SyncItemStatus::resolved;
-  resolvedBy = std::string(kResolvedBy);
+  resolvedBy = std::move(by);
   resolvedAt = IsoDateTime::utc(now);
   resolutionNote = std::move(note);
 }

@@ -40,8 +40,7 @@ struct SyncQueueItem {
   std::optional<IsoDateTime> resolvedAt;
   std::optional<std::string> resolutionNote;
 
-  // Who resolves an item by hand: the queue page has no signed-in user
-  // context of its own.
+  // Who resolved an item when the caller cannot name the signed-in user.
   static constexpr std::string_view kResolvedBy = "usuário";
 
   struct CreateArgs {
@@ -76,7 +75,9 @@ struct SyncQueueItem {
   void retryPeriodically();
   // An operator asked for a fresh start.
   void retryByOperator();
-  void resolve(std::optional<std::string> note, UtcTime now);
+  // `by`: who resolved it (the signed-in user's name on the queue screen).
+  void resolve(std::optional<std::string> note, UtcTime now,
+               std::string by = std::string(kResolvedBy));
   void discard();
 };
 

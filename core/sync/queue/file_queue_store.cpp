@@ -479,9 +479,12 @@ Task<void> FileQueueStore::discardItem(std::string eventId) {
   return change(std::move(eventId), [](SyncQueueItem& item) { item.discard(); });
 }
 
-Task<void> FileQueueStore::markAsResolved(std::string eventId, std::optional<std::string> note) {
+Task<void> FileQueueStore::markAsResolved(std::string eventId, std::optional<std::string> note,
+                                          std::string resolvedBy) {
   const UtcTime now = impl_->now();
-  return change(std::move(eventId), [now, note](SyncQueueItem& item) { item.resolve(note, now); });
+  return change(std::move(eventId), [now, note, resolvedBy](SyncQueueItem& item) {
+    item.resolve(note, now, resolvedBy);
+  });
 }
 
 namespace {
@@ -529,6 +532,15 @@ Task<std::vector<SyncQueueItem>> FileQueueStore::getAllItems(std::string tenantI
       entries.resize(kAllItemsLimit);
     }
     return impl_->load(entries);
+  });
+}
+
+Task<std::vector<SyncQueueItem>> FileQueueStore::getItemsByStatus(SyncItemStatus status,
+                                                                  std::string tenantId) {
+  return asTask([&] {
+    impl_->ensureIndex();
+    return impl_->load(
+        impl_->select(tenantId, [status](const QueueIndexEntry& e) { return e.status == status; }));
   });
 }
 

@@ -85,7 +85,8 @@ class FileQueueStore {
   Task<void> requeueForAutoRetry(std::string eventId);
   Task<void> retryItem(std::string eventId);
   Task<void> discardItem(std::string eventId);
-  Task<void> markAsResolved(std::string eventId, std::optional<std::string> note);
+  Task<void> markAsResolved(std::string eventId, std::optional<std::string> note,
+                            std::string resolvedBy = std::string(SyncQueueItem::kResolvedBy));
 
   // ---- Questions ----
   Task<std::vector<SyncQueueItem>> getPendingItems(std::string tenantId);
@@ -93,6 +94,9 @@ class FileQueueStore {
   Task<std::vector<SyncQueueItem>> getFailedItems(std::string tenantId);
   Task<std::vector<SyncQueueItem>> getAllItems(std::string tenantId);
   Task<std::vector<SyncQueueItem>> getSyncedItems(std::string tenantId);
+  // Every item of one status, oldest first (no limit: the operator screens
+  // list what their counts count).
+  Task<std::vector<SyncQueueItem>> getItemsByStatus(SyncItemStatus status, std::string tenantId);
   Task<std::vector<SyncQueueItem>> getUnsentItemsByResource(std::string resource,
                                                             std::string tenantId);
   Task<std::int64_t> getPendingCount(std::string tenantId);

@@ -371,6 +371,11 @@ Task<std::vector<SyncQueueItem>> FileSyncQueueService::getSyncedItems() {
   return forTenant<std::vector<SyncQueueItem>>(
       tenant_, [this](std::string t) { return store_->getSyncedItems(std::move(t)); });
 }
+Task<std::vector<SyncQueueItem>> FileSyncQueueService::getItemsByStatus(SyncItemStatus status) {
+  return forTenant<std::vector<SyncQueueItem>>(tenant_, [this, status](std::string t) {
+    return store_->getItemsByStatus(status, std::move(t));
+  });
+}
 Task<std::optional<SyncQueueItem>> FileSyncQueueService::getOldestPendingItem() {
   return forTenant<std::optional<SyncQueueItem>>(
       tenant_, [this](std::string t) { return store_->getOldestPendingItem(std::move(t)); });
@@ -438,7 +443,10 @@ Task<void> FileSyncQueueService::retryFailedItems() {
 Task<void> FileSyncQueueService::retryItem(std::string eventId) {
   co_await store_->retryItem(eventId);
   logger_->info("Item {} marked for retry", eventId);
-  startPassIfIdle();
+  // The operator hears back only once the pass has tried the item.
+  if (connected() && !isProcessing_) {
+    co_await processQueue();
+  }
 }
 
 Task<void> FileSyncQueueService::discardItem(std::string eventId) {
@@ -447,9 +455,10 @@ Task<void> FileSyncQueueService::discardItem(std::string eventId) {
 }
 
 Task<void> FileSyncQueueService::markAsResolved(std::string eventId,
-                                                std::optional<std::string> note) {
-  co_await store_->markAsResolved(eventId, std::move(note));
-  logger_->info("Item {} marked as resolved by {}", eventId, SyncQueueItem::kResolvedBy);
+                                                std::optional<std::string> note,
+                                                std::string resolvedBy) {
+  co_await store_->markAsResolved(eventId, std::move(note), resolvedBy);
+  logger_->info("Item {} marked as resolved by {}", eventId, resolvedBy);
 }
 
 Task<std::int64_t> FileSyncQueueService::cleanupOldSyncedItems() {

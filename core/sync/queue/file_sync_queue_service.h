@@ -69,6 +69,7 @@ class FileSyncQueueService final : public SyncQueueService,
   Task<std::vector<SyncQueueItem>> getFailedItems() override;
   Task<std::vector<SyncQueueItem>> getAllItems() override;
   Task<std::vector<SyncQueueItem>> getSyncedItems() override;
+  Task<std::vector<SyncQueueItem>> getItemsByStatus(SyncItemStatus status) override;
   Task<std::optional<SyncQueueItem>> getOldestPendingItem() override;
   Task<std::vector<SyncQueueItem>> getUnsentItems() override;
   Task<std::int64_t> getPendingCount() override;
@@ -81,7 +82,8 @@ class FileSyncQueueService final : public SyncQueueService,
   Task<void> retryFailedItems() override;
   Task<void> retryItem(std::string eventId) override;
   Task<void> discardItem(std::string eventId) override;
-  Task<void> markAsResolved(std::string eventId, std::optional<std::string> note) override;
+  Task<void> markAsResolved(std::string eventId, std::optional<std::string> note,
+                            std::string resolvedBy) override;
   Task<std::int64_t> cleanupOldSyncedItems() override;
 
   Signal<void>& changes() override { return store_->changes(); }

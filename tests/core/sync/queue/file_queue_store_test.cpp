@@ -247,6 +247,40 @@ TEST_F(FileQueueStoreTest, ChangesOfItemsAndTheirNotifications) {
   EXPECT_EQ(run(store_->getCountsByStatus(kTenant)).at(SyncItemStatus::resolved), 1);
 }
 
+// The operator screens list a status by itself: the discarded and resolved
+// items past the 500 oldest of the queue are still all there, and a
+// resolution names whoever resolved it.
+TEST_F(FileQueueStoreTest, ItemsOfOneStatusAreAllListedWhateverTheQueueHoldsBeforeThem) {
+  const UtcTime start = now() - std::chrono::hours(1);
+  for (int i = 0; i < 500; ++i) {
+    plant(item(SyncItemStatus::synced, start + std::chrono::milliseconds(i)));
+  }
+  std::vector<std::string> discarded;
+  for (int i = 0; i < 3; ++i) {
+    SyncQueueItem late = item(SyncItemStatus::discarded, start + std::chrono::seconds(10 + i));
+    discarded.push_back(late.eventId);
+    plant(late);
+  }
+  SyncQueueItem failed = item(SyncItemStatus::failed, start + std::chrono::seconds(20), "orders");
+  plant(failed);
+  run(store_->buildIndex());
+
+  EXPECT_EQ(run(store_->getAllItems(kTenant)).size(), 500u);
+  const auto listed = run(store_->getItemsByStatus(SyncItemStatus::discarded, kTenant));
+  ASSERT_EQ(listed.size(), 3u) << "as many as the discarded count";
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(listed[i].eventId, discarded[i]) << "oldest first";
+  }
+  EXPECT_TRUE(run(store_->getItemsByStatus(SyncItemStatus::resolved, kTenant)).empty());
+
+  run(store_->markAsResolved(failed.eventId, "", "Ana Souza"));
+  const auto resolved = run(store_->getItemsByStatus(SyncItemStatus::resolved, kTenant));
+  ASSERT_EQ(resolved.size(), 1u);
+  EXPECT_EQ(resolved[0].resolvedBy, "Ana Souza");
+  EXPECT_EQ(resolved[0].resolutionNote, "") << "an empty note is kept empty";
+  EXPECT_EQ(run(store_->getCountsByStatus(kTenant)).at(SyncItemStatus::resolved), 1);
+}
+
 TEST_F(FileQueueStoreTest, WithoutADataDirectoryEveryOperationFails) {
   AppPaths::resetForTesting();
   store_ = std::make_unique<FileQueueStore>(time_, time_);

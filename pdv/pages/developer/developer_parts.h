@@ -1,0 +1,66 @@
+#pragma once
+// Pieces the developer screens share: coloured pills, tab strips with count
+// badges, boxed monospace text, and the wide/narrow split at 800 px.
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/theme/app_palette.h"
+
+namespace pdv {
+
+// Wider than this the screens show list and detail side by side.
+inline constexpr int kDeveloperNarrowWidth = 800;
+inline bool developerWideLayout(int width) {
+  return width > kDeveloperNarrowWidth;
+}
+
+// A pill: `text` in `colour` on the colour at 10 % with a border at 30 %,
+// with an optional leading widget (a dot, a spinner, an icon).
+Gtk::Box* developerPill(const std::string& text, Argb colour, Gtk::Widget* leading = nullptr,
+                        int fontPixels = 12);
+// A small round dot in `colour`.
+Gtk::Widget* developerDot(Argb colour, int pixels = 8);
+// Selectable monospace text in a bordered box (tinted by `tint` when given).
+Gtk::Widget* developerTextBox(const std::string& text, int fontPixels,
+                              std::optional<Argb> colour = std::nullopt,
+                              std::optional<Argb> tint = std::nullopt);
+// The selected row on the accent colour at 30 %, as the other lists mark it.
+void styleDeveloperList(Gtk::TreeView& list);
+// Pango markup-escaped text.
+std::string markupEscaped(const std::string& text);
+// "#RRGGBB" of a colour, for markup.
+std::string markupColour(Argb colour);
+
+// A row of tabs, each a label and a count badge (hidden when its text is
+// empty); the selected tab is underlined. Tabs are named `prefix` + index.
+class DeveloperTabStrip : public Gtk::Box {
+ public:
+  struct Tab {
+    std::string label;
+    Argb colour;
+  };
+  DeveloperTabStrip(const std::string& prefix, std::vector<Tab> tabs,
+                    std::function<void(int)> onSelect);
+
+  void setBadge(int index, const std::string& text);
+  void select(int index);
+  int selected() const { return selected_; }
+  Gtk::Button& button(int index) { return *buttons_.at(static_cast<std::size_t>(index)); }
+  std::string badgeText(int index) const;
+
+ private:
+  void restyle();
+
+  std::vector<Tab> tabs_;
+  std::vector<Gtk::Button*> buttons_;
+  std::vector<Gtk::Label*> badges_;
+  std::function<void(int)> onSelect_;
+  int selected_ = 0;
+};
+
+}  // namespace pdv
