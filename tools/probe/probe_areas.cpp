@@ -55,6 +55,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerCheckoutEntries(registry);
   registerOrderTypeEntries(registry);
   registerOrderDetailsEntries(registry);
+  registerDisputeEntries(registry);
   registerFreightSelectionEntries(registry);
   registerSettingsPageEntries(registry);
 }

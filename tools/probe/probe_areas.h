@@ -139,6 +139,8 @@ void registerCheckoutEntries(ProbeRegistry& registry);
 void registerOrderTypeEntries(ProbeRegistry& registry);
 // A saved order's details bar, status history and marketplace sections.
 void registerOrderDetailsEntries(ProbeRegistry& registry);
+// The iFood dispute drawer's texts and answer, the evidence pictures' caps.
+void registerDisputeEntries(ProbeRegistry& registry);
 // The delivery pickers: freight prices and quotes, the freight panel's
 // helpers, the customer and courier pickers' rules.
 void registerFreightSelectionEntries(ProbeRegistry& registry);
