@@ -117,7 +117,7 @@ void registerDisputeEntries(ProbeRegistry& registry) {
     for (const std::string& url : disputeEvidenceUrls(OrderHandshake::fromJson(handshake))) {
       urls.emplace_back(url);
     }
-    return urls;
+    return boost::json::value(std::move(urls));
   });
   registry.addFunction("HandshakeDisputeDrawer.itemName", [](object order, std::string uniqueId) {
     return disputeItemName(OrderModel::fromJson(order), uniqueId);

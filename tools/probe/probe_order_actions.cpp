@@ -106,7 +106,7 @@ void registerOrderActionEntries(ProbeRegistry& registry) {
     for (const PaymentModel& method : switchPaymentOtherMethods(OrderModel::fromJson(order), list)) {
       ids.emplace_back(method.id);
     }
-    return ids;
+    return boost::json::value(std::move(ids));
   });
   registry.addFunction("switchPaymentTotalLine",
                        [](std::int64_t oldTotal, std::optional<std::int64_t> newTotal) {
