@@ -78,7 +78,7 @@ class MarketplaceDrawersTest : protected DrawersBackend, public test::EditorFixt
   UtcTime now() { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
 
   bool waitFor(const std::function<bool()>& done) {
-    const bool ok = pumpUntil(done, std::chrono::seconds(30));
+    const bool ok = test::pumpUntil(done, std::chrono::seconds(30));
     settle();
     return ok;
   }
