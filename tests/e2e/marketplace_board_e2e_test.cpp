@@ -82,13 +82,13 @@ OrderModel seedFrom(RunningApp& app, int control, int newControl,
   order.control = std::to_string(newControl);
   int index = 0;
   for (OrderItem& item : order.items) {
-    char id[40];
+    char id[64];
     std::snprintf(id, sizeof id, "0d0d0d0d-0000-4000-8000-%06d%06d", newControl, ++index);
     item.id = id;
   }
   if (order.payments) {
     for (OrderPayment& payment : *order.payments) {
-      char id[40];
+      char id[64];
       std::snprintf(id, sizeof id, "0f0f0f0f-0000-4000-8000-%06d%06d", newControl, ++index);
       payment.id = id;
     }
