@@ -17,6 +17,7 @@
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/inbox/media_audio.h"
+#include "pdv/pages/board/board_drawer_bindings.h"
 #include "pdv/inbox/media_download.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
@@ -95,6 +96,10 @@ Task<void> runPdvApp(PdvAppHost host) {
   // The workflow's prompts (print after saving, confirmations, PIN) show
   // over the screen that asked.
   overrides.push_back(overlayDialogPortOverride());
+  // The editor's marketplace banners open the board's drawers.
+  for (auto& drawer : boardDrawerOverrides()) {
+    overrides.push_back(std::move(drawer));
+  }
   // The platform's services and the channels.
   auto secretStore = std::make_shared<ChannelSecretStore>(host.channels);
   auto secrets = std::make_shared<SecureStorageService>(secretStore);

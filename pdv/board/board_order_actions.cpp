@@ -23,7 +23,7 @@ void BoardOrderActions::openOrder(ProviderContainer& container, const OrderModel
 
 Task<void> BoardOrderActions::quickAction(UiContextRef context, ProviderContainer& container,
                                           OrderModel order, OrderQuickAction action,
-                                          OpenCashier openCashier) {
+                                          QuickActionPrompts prompts) {
   if (routeAssemblyActive(container)) {
     co_return;
   }
@@ -31,7 +31,7 @@ Task<void> BoardOrderActions::quickAction(UiContextRef context, ProviderContaine
   OpenOrderCallback open = [owner](const OrderModel& target) { openOrder(*owner, target); };
   Task<void> running =
       OrderQuickActionHandler::run(std::move(context), container, action, std::move(open),
-                                   std::move(order), std::move(openCashier));
+                                   std::move(order), std::move(prompts));
   co_await running;
 }
 

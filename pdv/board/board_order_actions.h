@@ -19,7 +19,7 @@ struct BoardOrderActions {
   static void openOrder(ProviderContainer& container, const OrderModel& order);
   static Task<void> quickAction(UiContextRef context, ProviderContainer& container,
                                 OrderModel order, OrderQuickAction action,
-                                OpenCashier openCashier = {});
+                                QuickActionPrompts prompts = {});
   static Task<void> finishDelivered(UiContextRef context, ProviderContainer& container,
                                     std::vector<OrderModel> orders, OpenCashier openCashier = {});
   // A new order's tab, always a new one, and its route.

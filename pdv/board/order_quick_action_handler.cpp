@@ -8,8 +8,14 @@
 #include "core/logging/logger.h"
 #include "core/models/order/status_history_factory.h"
 #include "core/providers/repository_providers.h"
+#include "core/models/order/order_extensions.h"
+#include "core/repositories/fiscal_document_repository.h"
 #include "core/repositories/order_repository.h"
 #include "core/sync/server_clock.h"
+#include "core/utils/campaign_utils.h"
+#include "core/utils/currency_utils.h"
+#include "core/utils/order_payment_discount.h"
+#include "pdv/editor/submit_button_rules.h"
 #include "pdv/workflow/fiscal_emission_handler.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "pdv/workflow/order_validation.h"
@@ -27,7 +33,7 @@ struct QuickActionRun {
   ProviderContainer* container = nullptr;
   OrderQuickAction action = OrderQuickAction::ready;
   OpenOrderCallback openOrder;
-  OpenCashier openCashier;
+  QuickActionPrompts prompts;
 };
 
 OrderModel quickActionCurrentOrder(ProviderContainer& container, const OrderModel& given) {
@@ -61,6 +67,20 @@ Task<bool> quickAdvance(QuickActionRun run, OrderModel order) {
     co_return false;
   }
   OrderModel changed = order.copy();
+  if (dispatch && run.prompts.pickCourier) {
+    const AsyncValue<std::vector<std::shared_ptr<CourierModel>>> couriers =
+        container.read(allCouriersProvider);
+    if (shouldPromptForCourier(couriers.valueIfAny(), changed)) {
+      Task<std::optional<std::optional<CourierModel>>> picking = run.prompts.pickCourier(run.context);
+      const std::optional<std::optional<CourierModel>> picked = co_await std::move(picking);
+      if (!picked || !run.context->mounted()) {
+        co_return false;
+      }
+      if (*picked) {
+        changed.courier = CourierModelToOrder::toOrderCourier(**picked);
+      }
+    }
+  }
   const std::string status = dispatch ? "delivery" : "ready";
   std::shared_ptr<ToastPort> toasts = container.read(toastPortProvider);
   try {
@@ -94,9 +114,14 @@ Task<bool> quickFinish(QuickActionRun run, OrderModel order) {
     if (!co_await std::move(confirming) || !run.context->mounted()) {
       co_return false;
     }
+  } else if (run.prompts.confirmFinish) {
+    Task<bool> confirming = run.prompts.confirmFinish(run.context, order.copy());
+    if (!co_await std::move(confirming) || !run.context->mounted()) {
+      co_return false;
+    }
   }
-  Task<CashierResolution> resolving =
-      OrderSubmissionHandler::resolveCashierForFinish(run.context, container, run.openCashier);
+  Task<CashierResolution> resolving = OrderSubmissionHandler::resolveCashierForFinish(
+      run.context, container, run.prompts.openCashier);
   const CashierResolution cashier = co_await resolving;
   if (!cashier.proceed || !run.context->mounted()) {
     co_return false;
@@ -144,7 +169,73 @@ Task<bool> quickActionUnderLock(QuickActionRun run, OrderModel given) {
   co_return co_await advancing;
 }
 
+// An NFC-e that stands (issued, in contingency, pending or unknown) fixes
+// the order's payments until it is cancelled.
+bool nfceBlocksSwitch(ProviderContainer& container, const OrderModel& order) {
+  std::vector<FiscalDocumentModel> documents;
+  for (const auto& document : container.read(fiscalDocumentRepositoryProvider)->forOrder(order.id)) {
+    if (document) {
+      documents.push_back(*document);
+    }
+  }
+  if (!nfceLocksPayments(documents)) {
+    return false;
+  }
+  container.read(toastPortProvider)
+      ->warning("Cancele a NFC-e antes de trocar a forma de pagamento.");
+  return true;
+}
+
+Task<bool> switchPaymentUnderLock(QuickActionRun run, OrderModel given, PaymentModel method) {
+  ProviderContainer& container = *run.container;
+  OrderModel order = quickActionCurrentOrder(container, given);
+  std::shared_ptr<ToastPort> toasts = container.read(toastPortProvider);
+  if (!canSwitchPaymentAtDelivery(order)) {
+    toasts->warning("O pedido #" + order.control + " mudou e a troca não vale mais");
+    co_return false;
+  }
+  if (nfceBlocksSwitch(container, order)) {
+    co_return false;
+  }
+  OrderModel switched = switchedPaymentOrder(
+      order, method, container.read(campaignsStreamProvider).valueIfAny());
+  try {
+    Task<OrderModel> saving = container.read(orderRepositoryProvider)->saveOrder(switched.copy());
+    co_await saving;
+  } catch (const std::exception& e) {
+    toasts->error(std::string("Erro ao trocar o pagamento: ") + e.what());
+    co_return false;
+  }
+  toasts->success("Pedido #" + switched.control + ": forma trocada para " + method.displayName() +
+                  ". Novo total " + CurrencyUtils::format(switched.totalPriceCents));
+  co_return true;
+}
+
+Task<void> quickSwitchPayment(QuickActionRun run, OrderModel order) {
+  ProviderContainer& container = *run.container;
+  if (nfceBlocksSwitch(container, order) || !run.prompts.choosePayment) {
+    co_return;
+  }
+  Task<std::optional<PaymentModel>> choosing = run.prompts.choosePayment(run.context, order.copy());
+  const std::optional<PaymentModel> method = co_await std::move(choosing);
+  if (!method || !run.context->mounted()) {
+    co_return;
+  }
+  OrderActionLock& lock = container.read(orderActionLockProvider.notifier());
+  std::function<Task<bool>()> step = [run, order, method] {
+    return switchPaymentUnderLock(run, order.copy(), *method);
+  };
+  Task<std::optional<bool>> running = lock.run(order.id, step);
+  co_await running;
+}
+
 }  // namespace
+
+OrderModel switchedPaymentOrder(const OrderModel& order, const PaymentModel& method,
+                                const std::optional<std::vector<CampaignModel>>& campaigns) {
+  return switchPayment(order, method,
+                       CampaignUtils::stackingLookup(campaigns.value_or(std::vector<CampaignModel>())));
+}
 
 bool boardTrackerEnabled(ProviderContainer& container, const OrderModel& order) {
   const AsyncValue<std::optional<StoreModel>> store = container.read(activeStoreConfigProvider);
@@ -154,14 +245,15 @@ bool boardTrackerEnabled(ProviderContainer& container, const OrderModel& order) 
 
 Task<void> OrderQuickActionHandler::run(UiContextRef context, ProviderContainer& container,
                                         OrderQuickAction action, OpenOrderCallback openOrder,
-                                        OrderModel order, OpenCashier openCashier) {
+                                        OrderModel order, QuickActionPrompts prompts) {
+  const QuickActionRun run{std::move(context), &container, action, std::move(openOrder),
+                           std::move(prompts)};
   if (action == OrderQuickAction::switchPayment) {
-    // The payment switch has its own dialog; the board does not offer it yet.
-    createLogger("OrderQuickActionHandler")->info("Switch of payment asked for order {}", order.id);
+    // The lock is taken after the dialog: the operator may take their time.
+    Task<void> switching = quickSwitchPayment(run, order.copy());
+    co_await switching;
     co_return;
   }
-  const QuickActionRun run{std::move(context), &container, action, std::move(openOrder),
-                           std::move(openCashier)};
   OrderActionLock& lock = container.read(orderActionLockProvider.notifier());
   std::function<Task<bool>()> step = [run, order] {
     return quickActionUnderLock(run, order.copy());

@@ -56,6 +56,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerOrderTypeEntries(registry);
   registerOrderDetailsEntries(registry);
   registerSecondaryPagesEntries(registry);
+  registerDisputeEntries(registry);
   registerFreightSelectionEntries(registry);
   registerSettingsPageEntries(registry);
   registerSettingsFiscalEntries(registry);

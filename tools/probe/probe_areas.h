@@ -141,6 +141,8 @@ void registerOrderTypeEntries(ProbeRegistry& registry);
 void registerOrderDetailsEntries(ProbeRegistry& registry);
 // The tables page, the order history, the customers and profile pages.
 void registerSecondaryPagesEntries(ProbeRegistry& registry);
+// The iFood dispute drawer's texts and answer, the evidence pictures' caps.
+void registerDisputeEntries(ProbeRegistry& registry);
 // The delivery pickers: freight prices and quotes, the freight panel's
 // helpers, the customer and courier pickers' rules.
 void registerFreightSelectionEntries(ProbeRegistry& registry);

@@ -7,6 +7,8 @@
 #include "core/models/order/order_food99.h"
 #include "core/models/order/order_model.h"
 #include "core/models/store/store_model.h"
+#include "core/models/catalog/payment_model.h"
+#include "pdv/board/switch_payment_rules.h"
 #include "pdv/workflow/cancellation_reasons_catalog.h"
 #include "pdv/workflow/cancellation_scope_resolver.h"
 #include "pdv/workflow/delivered_batch_finisher.h"
@@ -93,6 +95,24 @@ void registerOrderActionEntries(ProbeRegistry& registry) {
     }
     return nfceLocksPayments(documents);
   });
+  registry.addFunction("switchPaymentOtherMethods", [](Obj order, Json methods) {
+    std::vector<PaymentModel> list;
+    if (methods.is_array()) {
+      for (const Json& item : methods.get_array()) {
+        list.push_back(PaymentModel::fromJson(item.as_object()));
+      }
+    }
+    boost::json::array ids;
+    for (const PaymentModel& method : switchPaymentOtherMethods(OrderModel::fromJson(order), list)) {
+      ids.emplace_back(method.id);
+    }
+    return boost::json::value(std::move(ids));
+  });
+  registry.addFunction("switchPaymentTotalLine",
+                       [](std::int64_t oldTotal, std::optional<std::int64_t> newTotal) {
+                         return switchPaymentTotalLine(oldTotal, newTotal);
+                       });
+  registry.setRequiredArity("switchPaymentTotalLine", 1);
   registry.addFunction("localWhatsAppNumber",
                        [](std::optional<std::string> phone) { return localWhatsAppNumber(phone); });
 

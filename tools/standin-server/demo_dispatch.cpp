@@ -31,6 +31,7 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
                                                     {"pinnable", true}});
   dispatch.freightQuotes = FreightQuoteCalls::install(server);
   dispatch.marketplace = MarketplaceCalls::install(server);
+  dispatch.marketplace->setEvidenceFolder(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "images");
   return dispatch;
 }
 

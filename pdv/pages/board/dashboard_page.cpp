@@ -1,11 +1,14 @@
 #include "pdv/pages/board/dashboard_page.h"
 
+#include "pdv/pages/board/board_quick_action_prompts.h"
+
 #include "core/providers/repository_providers.h"
 #include "pdv/board/board_order_actions.h"
 #include "pdv/board/board_orders.h"
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/route_selection.h"
 #include "pdv/couriers/courier_board.h"
+#include "pdv/pages/board/board_quick_action_prompts.h"
 #include "pdv/pages/board/board_style.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
@@ -199,7 +202,7 @@ DashboardPage::DashboardPage(ProviderContainer& container)
   };
   callbacks_.onQuickAction = [this](const OrderModel& order, OrderQuickAction action) {
     BoardOrderActions::quickAction(WidgetContext::of(*this), container_, order.copy(), action,
-                                   cashierOpenFlow(container_))
+                                   boardQuickActionPrompts(container_))
         .detach();
   };
   callbacks_.onFinishDelivered = [this](std::vector<OrderModel> orders) {

@@ -1,5 +1,6 @@
 #include "pdv/pages/board/order_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -131,15 +132,25 @@ void OrderQuickActionsRow::rebuild() {
   const std::vector<OrderQuickAction> actions =
       orderQuickActions(order_, boardTrackerEnabled(container_, order_));
   const bool busy = watches_.watch(orderActionLockProvider).contains(order_.id);
-  // The payment switch has its own dialog, which the board does not have yet.
-  if (actions.empty()) {
+  const bool canSwitch = canSwitchPaymentAtDelivery(order_);
+  if (actions.empty() && !canSwitch) {
     hide();
     return;
   }
-  std::vector<OrderQuickAction> ordered(actions.begin() + 1, actions.end());
-  ordered.push_back(actions.front());
+  if (std::find(actions.begin(), actions.end(), OrderQuickAction::dispatch) != actions.end()) {
+    // Loaded before the dispatch decides whether to ask for a courier.
+    watches_.watch(allCouriersProvider);
+  }
+  std::vector<OrderQuickAction> ordered;
+  if (canSwitch) {
+    ordered.push_back(OrderQuickAction::switchPayment);
+  }
+  if (!actions.empty()) {
+    ordered.insert(ordered.end(), actions.begin() + 1, actions.end());
+    ordered.push_back(actions.front());
+  }
   for (OrderQuickAction action : ordered) {
-    const bool primary = action == actions.front();
+    const bool primary = !actions.empty() && action == actions.front();
     auto* button = Gtk::make_managed<Gtk::Button>();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     Gtk::Label* label =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
 #include <memory>
 
 #include "base/encoding/base64.h"
@@ -165,6 +166,37 @@ TEST_F(MarketplaceCallsTest, TheStandInChecksDeliveryCodesOnceAndAnswersCancelRe
   EXPECT_TRUE(await(food99.answerCancelApply(false, "ord-9")).success);
   EXPECT_EQ(await(food99.answerCancelApply(true, "ord-9")).code, "already_answered");
   EXPECT_EQ(marketplace->cancelApplyAnswers().at("ord-9"), false);
+}
+
+TEST_F(MarketplaceCallsTest, TheStandInTakesOneAnswerPerDisputeAndHandsOverEvidence) {
+  ASSERT_TRUE(connect());
+  auto marketplace = standin::MarketplaceCalls::install(*server_);
+  const std::filesystem::path folder = std::filesystem::path(PDV_SOURCE_DIR) /
+                                       "tools/standin-server/demo/images";
+  marketplace->setEvidenceFolder(folder);
+  IFoodDisputeService disputes(client());
+
+  EXPECT_TRUE(await(disputes.submitAlternative("d-1", "alt-1", "REFUND", 1500)).ok);
+  const DisputeActionResult again = await(disputes.accept("d-1", std::nullopt));
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.message, "Disputa já respondida");
+  EXPECT_TRUE(await(disputes.reject("d-2", "Pedido já entregue")).ok);
+  ASSERT_EQ(marketplace->disputeAnswers().size(), 2U);
+  const auto& [action, params] = marketplace->disputeAnswers().at("d-1");
+  EXPECT_EQ(action, "ifood-dispute-alternative");
+  EXPECT_EQ(boost::json::serialize(params.at("metadata")),
+            R"({"amount":{"value":"1500","currency":"BRL"}})");
+  EXPECT_EQ(marketplace->disputeAnswers().at("d-2").first, "ifood-dispute-reject");
+
+  const DisputeImagesResult images = await(disputes.fetchImages(
+      "d-1", {"https://cdn.example/evidence/burger.png", "https://cdn.example/corrupt.jpg",
+              "https://cdn.example/../../etc/passwd", "https://cdn.example/nothing.png"}));
+  ASSERT_EQ(images.images.size(), 4U);
+  ASSERT_TRUE(images.images[0].bytes);
+  EXPECT_EQ(images.images[0].bytes->size(), std::filesystem::file_size(folder / "burger.png"));
+  EXPECT_EQ(images.images[1].error, "decode");
+  EXPECT_EQ(images.images[2].error, "not_found");
+  EXPECT_EQ(images.images[3].error, "not_found");
 }
 
 TEST_F(MarketplaceCallsTest, IdenticalImageRequestsInFlightShareOneCall) {
