@@ -8,6 +8,7 @@
 #include "pdv/pages/auth/login_screen.h"
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/cashier/cashier_page.h"
+#include "pdv/pages/inbox/ignored_numbers_page.h"
 #include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
@@ -147,6 +148,13 @@ Route shellRoute(ProviderContainer& container) {
     return container.read(inboxEnabledProvider) ? std::nullopt
                                                 : std::optional<std::string>("/dashboard");
   };
+  // "Números sem robô", pushed over the inbox page.
+  Route ignoredNumbers;
+  ignoredNumbers.path = "ignored-numbers";
+  ignoredNumbers.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new IgnoredNumbersPage(container));
+  });
+  inboxRoute.routes.push_back(ignoredNumbers);
   inbox.routes.push_back(inboxRoute);
 
   shell.branches = {dashboard, orders, tables, cashier, customers, settings, profile, inbox};
