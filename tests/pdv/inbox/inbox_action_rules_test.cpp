@@ -38,7 +38,7 @@ std::string actionOrderJson(const std::string& id, const std::string& status,
                             const std::string& extra = "") {
   return R"({"id":")" + id + R"(","tenant_id":"t","store_id":"s1","saleschannel":"pdv",)"
          R"("type":"delivery","control":")" + id.substr(1) + R"(","status_current":")" + status +
-         R"(","items":[],"customer":{"customer_id":")" + customer + R"(","name":"Ana"},)"
+         R"(","items":[],"sub_total_cents":0,"total_price_cents":0,"customer":{"customer_id":")" + customer + R"(","name":"Ana"},)"
          R"("created_at":")" + createdAt + R"(","updated_at":")" + createdAt + "\"" + extra + "}";
 }
 

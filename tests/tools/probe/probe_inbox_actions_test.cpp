@@ -18,7 +18,7 @@ TEST(ProbeInboxActionsTest, CallsTheActionRules) {
   };
   const std::string order =
       R"({"id":"o1","tenant_id":"t","store_id":"s","saleschannel":"ifood","type":"delivery",)"
-      R"("control":"12","status_current":"finished","items":[],)"
+      R"("control":"12","status_current":"finished","items":[],"sub_total_cents":0,"total_price_cents":0,)"
       R"("ifood":{"handshake":{"dispute_id":"d1"}},)"
       R"("created_at":"2026-03-07T12:00:00Z","updated_at":"2026-03-07T12:00:00Z"})";
   const Case cases[] = {

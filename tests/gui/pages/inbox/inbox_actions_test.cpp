@@ -292,14 +292,24 @@ TEST_F(InboxActionsTest, ResolveAndThePauseThatEndsWithoutAnyEvent) {
 }
 
 TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
-  startPage(900, "f1");
-  resizeTo(540);
-  ASSERT_TRUE(waitFor([&] { return named("inbox-thread-menu") != nullptr; }));
-  ThreadHeader& header = page_->threadPane()->header();
-  EXPECT_FALSE(header.wide());
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded && list().conversations.contains("f1"); }));
+  // A narrow pane of its own, as the single-column layout shows it.
+  Gtk::Window narrow;
+  narrow.set_default_size(520, 600);
+  narrow.set_decorated(false);
+  int toggled = 0;
+  auto* pane = Gtk::manage(new ThreadPane(*container_, "f1", [] {}, [&] { ++toggled; }));
+  narrow.add(*pane);
+  narrow.show_all();
+  ThreadHeader& header = pane->header();
+  ASSERT_TRUE(waitFor([&] { return !header.wide() && actionsFind(narrow, "inbox-thread-menu") != nullptr; }));
   EXPECT_LT(header.get_allocated_width(), kThreadHeaderWideFrom);
-  EXPECT_EQ(textOf("inbox-suggest-reason"), "Fornecedor\n");
-  EXPECT_EQ(named("inbox-header-phone"), nullptr) << "no phone line when narrow";
+  std::string reason;
+  actionsTexts(*actionsFind(narrow, "inbox-suggest-reason"), reason);
+  EXPECT_EQ(reason, "Parece fornecedor\n");
+  EXPECT_EQ(actionsFind(narrow, "inbox-header-phone"), nullptr) << "no phone line when narrow";
+  EXPECT_NE(actionsFind(narrow, "inbox-back"), nullptr);
   ASSERT_NE(header.menu(), nullptr);
   // The menu offers the card but no marking while one is suggested.
   std::vector<std::string> entries;
@@ -307,12 +317,15 @@ TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
     entries.push_back(item->get_name());
   }
   EXPECT_EQ(entries, std::vector<std::string>{"inbox-client-button"});
-  shot(*window_, "inbox-header-narrow");
-  button("inbox-ignore-suggested")->clicked();
+  shot(narrow, "inbox-header-narrow");
+  dynamic_cast<Gtk::Button*>(actionsFind(narrow, "inbox-ignore-suggested"))->clicked();
   ASSERT_TRUE(waitFor([&] { return server("f1")->at("bot_stopped").as_bool(); }));
   EXPECT_EQ(named("inbox-ignore-confirm"), nullptr) << "no question asked";
-  ASSERT_TRUE(waitFor([&] { return named("inbox-suggest-reason") == nullptr; }));
-  EXPECT_EQ(textOf("inbox-bot-status-label"), "Robô não atende este número\n");
+  ASSERT_TRUE(waitFor([&] { return actionsFind(narrow, "inbox-suggest-reason") == nullptr; }));
+  std::string status;
+  actionsTexts(*actionsFind(narrow, "inbox-bot-status-label"), status);
+  EXPECT_EQ(status, "Robô não atende este número\n");
+  EXPECT_EQ(toggled, 0);
 }
 
 TEST_F(InboxActionsTest, IgnoredNumbersPageListsAddsAndGivesBack) {
