@@ -137,7 +137,7 @@ TEST(InboxNewConversationRulesTest, PhoneLettersAndTheStartRule) {
     EXPECT_EQ(newConversationCanStart(c.instance, c.phone, c.message, c.busy), c.enabled)
         << c.phone << " / " << c.message;
   }
-  EXPECT_EQ(newConversationSuggestionPhone("5516333344444"), "(16) 3333-4444")
+  EXPECT_EQ(newConversationSuggestionPhone("551633334444"), "(16) 3333-4444")
       << "a landline keeps its 10 digits without the country prefix";
   EXPECT_EQ(newConversationSuggestionPhone("1699998888"), "(16) 99999-8888")
       << "a 10-digit mobile number gains its 9";
