@@ -229,7 +229,8 @@ Gtk::Widget* InboxCustomerCard::summaryBody(const CustomerSummary& summary) {
   stats->set_selection_mode(Gtk::SELECTION_NONE);
   stats->set_column_spacing(8);
   stats->set_row_spacing(8);
-  stats->set_max_children_per_line(4);
+  // Two boxes a line: the card keeps its 320 width.
+  stats->set_max_children_per_line(2);
   auto stat = [&](const std::string& caption, const std::string& value) {
     auto* child = Gtk::make_managed<Gtk::FlowBoxChild>();
     child->set_can_focus(false);
