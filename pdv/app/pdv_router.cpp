@@ -10,6 +10,7 @@
 #include "pdv/pages/cashier/cashier_page.h"
 #include "pdv/pages/customers/customers_page.h"
 #include "pdv/pages/history/order_history_page.h"
+#include "pdv/pages/inbox/ignored_numbers_page.h"
 #include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/developer/database_viewer_screen.h"
 #include "pdv/pages/developer/realtime_logs_screen.h"
@@ -195,6 +196,13 @@ Route shellRoute(ProviderContainer& container) {
     return container.read(inboxEnabledProvider) ? std::nullopt
                                                 : std::optional<std::string>("/dashboard");
   };
+  // "Números sem robô", pushed over the inbox page.
+  Route ignoredNumbers;
+  ignoredNumbers.path = "ignored-numbers";
+  ignoredNumbers.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new IgnoredNumbersPage(container));
+  });
+  inboxRoute.routes.push_back(ignoredNumbers);
   inbox.routes.push_back(inboxRoute);
 
   shell.branches = {dashboard, orders, tables, cashier, customers, settings, profile, inbox};

@@ -32,6 +32,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerInboxEntries(registry);
   registerInboxStateEntries(registry);
   registerInboxScreenEntries(registry);
+  registerInboxActionEntries(registry);
   registerInboxMediaEntries(registry);
   registerPrintJobEntries(registry);
   registerTicketLayoutEntries(registry);

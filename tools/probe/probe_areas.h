@@ -85,6 +85,9 @@ void registerInboxEntries(ProbeRegistry& registry);
 void registerInboxStateEntries(ProbeRegistry& registry);
 // The inbox screens' texts, wall entries and connection gate.
 void registerInboxScreenEntries(ProbeRegistry& registry);
+// The conversation's actions, customer card, ignored numbers, new
+// conversation and order shortcut rules.
+void registerInboxActionEntries(ProbeRegistry& registry);
 // The inbox media cache, download and bubble rules.
 void registerInboxMediaEntries(ProbeRegistry& registry);
 // Print client jobs: payloads, store header, additions, table bills, cash

@@ -422,9 +422,27 @@ std::optional<RpcReply> InboxCalls::answer(const RpcCall& call) {
       (*conversation)["state"] = "bot";
       (*conversation)["bot_muted_until"] = nullptr;
       (*conversation)["bot_stopped"] = false;
+      // The number goes back to the bot: it leaves the one list of ignored
+      // numbers.
+      const std::string phone = jsonText(*conversation, "customer_phone");
+      if (!phone.empty()) {
+        std::erase_if(ignored_, [&](const auto& n) { return jsonText(n, "phone") == phone; });
+      }
     } else if (botAction == "stop") {
       (*conversation)["state"] = "human";
       (*conversation)["bot_stopped"] = true;
+      // A number marked in a conversation joins the ignored numbers.
+      const std::string phone = jsonText(*conversation, "customer_phone");
+      const bool listed = std::any_of(ignored_.begin(), ignored_.end(), [&](const auto& n) {
+        return !phone.empty() && jsonText(n, "phone") == phone;
+      });
+      if (!listed && !phone.empty()) {
+        boost::json::object number{{"id", nextId("ign-")}, {"phone", phone}, {"created_at", now}};
+        if (const std::string name = jsonText(*conversation, "display_name"); !name.empty()) {
+          number["label"] = name;
+        }
+        ignored_.push_back(std::move(number));
+      }
     } else {
       return RpcReply::error("bad_request", "bot_action inválida");
     }

@@ -13,7 +13,10 @@
 #include "pdv/inbox/inbox_texts.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
+#include "pdv/pages/inbox/new_conversation_dialog.h"
 #include "pdv/widgets/inbox/conversation_list.h"
+#include "pdv/widgets/inbox/inbox_customer_card.h"
+#include "pdv/widgets/inbox/inbox_order_buttons.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/inbox/thread_pane.h"
@@ -75,68 +78,6 @@ class PageCircle : public Gtk::DrawingArea {
 
  private:
   Argb color_;
-};
-
-// The customer's name and phone beside the conversation; the full card with
-// the customer's orders takes this place.
-class InboxCardStandIn : public Gtk::Box {
- public:
-  InboxCardStandIn(ProviderContainer& container, std::string id, std::function<void()> onClose)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
-        container_(container),
-        id_(std::move(id)),
-        onClose_(std::move(onClose)),
-        watches_(container, [this] { render(); }) {
-    set_name("inbox-customer-card");
-    set_size_request(kCardWidth, -1);
-    set_margin_start(16);
-    set_margin_end(16);
-    set_margin_top(16);
-    render();
-  }
-
- private:
-  void render() {
-    const InboxState& state = watches_.watch(inboxControllerProvider);
-    for (Gtk::Widget* child : get_children()) {
-      remove(*child);
-    }
-    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* heading = Gtk::make_managed<Gtk::Label>();
-    heading->set_markup("<span weight=\"700\">Cliente</span>");
-    top->pack_start(*heading, Gtk::PACK_SHRINK);
-    if (onClose_) {
-      auto* close = Gtk::make_managed<Gtk::Button>();
-      close->set_name("inbox-card-close");
-      close->set_relief(Gtk::RELIEF_NONE);
-      auto* icon = Gtk::make_managed<Gtk::Image>();
-      icon->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
-      close->set_image(*icon);
-      close->signal_clicked().connect([this] { onClose_(); });
-      top->pack_end(*close, Gtk::PACK_SHRINK);
-    }
-    pack_start(*top, Gtk::PACK_SHRINK);
-    if (auto found = state.conversations.find(id_); found != state.conversations.end()) {
-      const InboxConversation& conversation = found->second;
-      pack_start(*Gtk::make_managed<InboxAvatar>(container_, conversation, 32, 700),
-                 Gtk::PACK_SHRINK);
-      auto* name = Gtk::make_managed<Gtk::Label>();
-      name->set_markup("<span weight=\"600\">" +
-                       Glib::Markup::escape_text(inboxConversationTitle(conversation)) + "</span>");
-      pack_start(*name, Gtk::PACK_SHRINK);
-      const std::string phone = inboxTrim(conversation.customerPhone.value_or(""));
-      if (!phone.empty()) {
-        pack_start(*inboxLabel(inboxFormatPhone(phone), {.color = AppPalette::mutedText}),
-                   Gtk::PACK_SHRINK);
-      }
-    }
-    show_all();
-  }
-
-  ProviderContainer& container_;
-  std::string id_;
-  std::function<void()> onClose_;
-  ProviderSubscriptionSet watches_;
 };
 
 }  // namespace
@@ -379,10 +320,7 @@ InboxPage::InboxPage(ProviderContainer& container,
 
   list_ = std::make_unique<ConversationList>(
       container_, selectedId_, [this](const std::string& id) { select(id); },
-      [] {
-        // Starting a conversation comes with its dialog.
-      },
-      [] {});
+      [this] { newConversation(); }, [this] { openIgnoredNumbers(); });
 
   signal_map().connect([this] { onVisible(); });
   signal_unmap().connect([this] { onHidden(); });
@@ -524,7 +462,34 @@ Gtk::Widget* InboxPage::cardFor(const std::string& id, bool closable) {
       rebuildContent();
     };
   }
-  return Gtk::make_managed<InboxCardStandIn>(container_, id, std::move(close));
+  auto* card = Gtk::make_managed<InboxCustomerCard>(
+      container_, id, std::move(close),
+      Gtk::make_managed<NewOrderButton>(container_, id, /*fullWidth=*/true, /*compact=*/false));
+  card->set_vexpand(true);
+  return card;
+}
+
+void InboxPage::newConversation() {
+  auto run = [](InboxPage* self, AliveToken::Guard guard) -> Task<void> {
+    Task<std::optional<InboxConversation>> asked = showNewConversationDialog(*self, self->container_);
+    const std::optional<InboxConversation> started = co_await std::move(asked);
+    if (guard.alive() && started) {
+      self->select(started->id);
+    }
+  };
+  run(this, alive_.guard()).detach();
+}
+
+void InboxPage::openIgnoredNumbers() {
+  std::shared_ptr<Router> router;
+  try {
+    router = container_.read(appRouterProvider);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (router) {
+    router->push(kIgnoredNumbersLocation).detach();
+  }
 }
 
 void InboxPage::rebuildContent() {
@@ -548,10 +513,14 @@ void InboxPage::rebuildContent() {
   // another conversation gets a fresh pane.
   auto threadFor = [this](bool back, bool toggle) -> Gtk::Widget* {
     thread_.reset();
+    const std::string id = *selectedId_;
     thread_ = std::make_unique<ThreadPane>(
-        container_, *selectedId_,
+        container_, id,
         back ? std::function<void()>([this] { select(std::nullopt); }) : std::function<void()>(),
-        toggle ? std::function<void()>([this] { toggleCard(); }) : std::function<void()>());
+        toggle ? std::function<void()>([this] { toggleCard(); }) : std::function<void()>(),
+        [this, id](bool compact) -> Gtk::Widget* {
+          return Gtk::make_managed<NewOrderButton>(container_, id, /*fullWidth=*/false, compact);
+        });
     return thread_.get();
   };
 
@@ -569,7 +538,7 @@ void InboxPage::rebuildContent() {
       row->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
       auto* side = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
       side->set_name("inbox-card-side");
-      side->pack_start(*cardFor(*selectedId_, false), Gtk::PACK_SHRINK);
+      side->pack_start(*cardFor(*selectedId_, false), true, true);
       row->pack_start(*side, Gtk::PACK_SHRINK);
     } else {
       thread_.reset();
@@ -591,7 +560,7 @@ void InboxPage::rebuildContent() {
       row->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
       auto* side = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
       side->set_name("inbox-card-side");
-      side->pack_start(*cardFor(*selectedId_, true), Gtk::PACK_SHRINK);
+      side->pack_start(*cardFor(*selectedId_, true), true, true);
       row->pack_start(*side, Gtk::PACK_SHRINK);
     } else {
       auto* overlay = Gtk::make_managed<Gtk::Overlay>();

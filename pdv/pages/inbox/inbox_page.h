@@ -73,6 +73,9 @@ class ConnectWhatsappView : public Gtk::ScrolledWindow {
   AliveToken alive_;
 };
 
+// Where the ignored numbers page opens, over the inbox.
+inline constexpr const char* kIgnoredNumbersLocation = "/inbox/ignored-numbers";
+
 enum class InboxLayout { threeColumns, twoColumns, stacked };
 
 // The layout for the width available to the content.
@@ -107,6 +110,8 @@ class InboxPage : public Gtk::Box, public RoutedPage {
   void arrange();
   void rebuildContent();
   Gtk::Widget* cardFor(const std::string& id, bool closable);
+  void newConversation();
+  void openIgnoredNumbers();
   Gtk::Widget* nothingSelected();
 
   ProviderContainer& container_;

@@ -64,6 +64,13 @@ ConversationList::ConversationList(ProviderContainer& container,
     }
     container_.read(inboxInstanceFilterProvider.notifier()).set(numberKeys_[row]);
   });
+  // A long number label is cut rather than widening the panel.
+  for (Gtk::CellRenderer* cell : numbers_.get_cells()) {
+    if (auto* text = dynamic_cast<Gtk::CellRendererText*>(cell)) {
+      text->property_ellipsize() = Pango::ELLIPSIZE_END;
+      text->property_width_chars() = 6;
+    }
+  }
   numberSlot_.set_hexpand(true);
   header_.pack_start(numberSlot_, true, true);
 
@@ -140,8 +147,10 @@ void ConversationList::setPanelWidth(int width) {
 void ConversationList::get_preferred_width_vfunc(int& minimum, int& natural) const {
   Gtk::Box::get_preferred_width_vfunc(minimum, natural);
   if (panelWidth_ > 0) {
-    // Long names and previews are cut, never widen the panel.
-    natural = std::max(minimum, panelWidth_);
+    // The panel has its layout's width: long names, previews, number
+    // labels and tab titles are cut to fit it.
+    minimum = std::max(minimum, panelWidth_);
+    natural = minimum;
   }
 }
 
@@ -216,7 +225,8 @@ Gtk::Widget* ConversationList::tabButton(InboxListTab tab, const std::string& te
   label->set_markup("<span weight=\"" + weight + "\"" +
                     (chosen ? std::string() : " foreground=\"" + argbToHex(kListSecondary) + "\"") +
                     ">" + Glib::Markup::escape_text(text) + "</span>");
-  row->pack_start(*label, Gtk::PACK_SHRINK);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  row->pack_start(*label, true, true);
   if (count > 0) {
     auto* pill = inboxPill(std::to_string(count), InboxPalette::kActionColor,
                            {.color = InboxPalette::kOnActionColor, .sizePx = 12, .weight = 600});

@@ -2,6 +2,8 @@
 
 #include <glibmm/markup.h>
 
+#include <algorithm>
+
 #include "core/inbox/inbox_phone.h"
 #include "pdv/couriers/courier_map_link.h"
 #include "pdv/inbox/inbox_clock.h"
@@ -14,6 +16,7 @@
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/inbox/media_bubble.h"
+#include "pdv/widgets/inbox/thread_header.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/vexi/vexi_avatar.h"
 
@@ -120,7 +123,6 @@ LinkedText::LinkedText(ProviderContainer& container, const std::string& text,
   set_selectable(true);
   set_line_wrap(true);
   set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  set_max_width_chars(60);
   set_xalign(0);
   css_->load_from_data("label link, label link:visited { color: " + argbToCss(palette.accent) + "; }");
   get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -180,6 +182,7 @@ MessageBubble::MessageBubble(ProviderContainer& container, const InboxMessage& m
       onResendUncertain_(std::move(onResendUncertain)) {
   const InboxPalette& palette = context.palette;
   const bool outgoing = message.direction == InboxDirection::outbound;
+  outgoing_ = outgoing;
   const Argb bubbleColor = outgoing ? palette.outgoingBubble : palette.incomingBubble;
   set_name("inbox-message-" + message.id);
   set_margin_top(startsGroup ? 8 : 2);
@@ -244,6 +247,41 @@ MessageBubble::MessageBubble(ProviderContainer& container, const InboxMessage& m
   } else {
     pack_start(*surface, Gtk::PACK_SHRINK);
   }
+}
+
+int MessageBubble::bubbleWidthFor(int wallWidth) const {
+  int minimum = 0;
+  int natural = 0;
+  surface_->get_preferred_width(minimum, natural);
+  const int widest = static_cast<int>(wallWidth * 0.7);
+  return std::min(wallWidth, std::max(minimum, std::min(natural, widest)));
+}
+
+Gtk::SizeRequestMode MessageBubble::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void MessageBubble::get_preferred_height_for_width_vfunc(int width, int& minimum,
+                                                         int& natural) const {
+  surface_->get_preferred_height_for_width(bubbleWidthFor(width), minimum, natural);
+}
+
+void MessageBubble::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  int widthMinimum = 0;
+  int widthNatural = 0;
+  surface_->get_preferred_width(widthMinimum, widthNatural);
+  surface_->get_preferred_height_for_width(widthNatural, minimum, natural);
+}
+
+void MessageBubble::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  const int width = bubbleWidthFor(allocation.get_width());
+  int minimum = 0;
+  int natural = 0;
+  surface_->get_preferred_height_for_width(width, minimum, natural);
+  const int x = outgoing_ ? allocation.get_x() + allocation.get_width() - width : allocation.get_x();
+  Gtk::Allocation place(x, allocation.get_y(), width, std::max(minimum, allocation.get_height()));
+  surface_->size_allocate(place);
 }
 
 Gtk::Widget* MessageBubble::footer(const InboxMessage& message, const InboxPalette& palette,
@@ -319,20 +357,21 @@ Gtk::Widget* MessageBubble::uncertainNotice(const InboxPalette& palette, Argb bu
 // ---- ThreadPane ----
 
 ThreadPane::ThreadPane(ProviderContainer& container, std::string conversationId,
-                       std::function<void()> onBack, std::function<void()> onToggleCard)
+                       std::function<void()> onBack, std::function<void()> onToggleCard,
+                       std::function<Gtk::Widget*(bool compact)> newOrderButtonBuilder)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       conversationId_(std::move(conversationId)),
-      onBack_(std::move(onBack)),
-      onToggleCard_(std::move(onToggleCard)),
-      watches_(container, [this] { render(); }) {
+      watches_(container, [this] { renderWall(); }) {
   set_name("inbox-thread-pane");
-  header_.set_name("inbox-thread-header");
-  header_.set_margin_start(12);
-  header_.set_margin_end(12);
-  header_.set_margin_top(8);
-  header_.set_margin_bottom(8);
-  pack_start(header_, Gtk::PACK_SHRINK);
+  header_ = Gtk::make_managed<ThreadHeader>(container_, conversationId_, std::move(onBack),
+                                            std::move(onToggleCard),
+                                            std::move(newOrderButtonBuilder));
+  header_->set_margin_start(12);
+  header_->set_margin_end(12);
+  header_->set_margin_top(8);
+  header_->set_margin_bottom(8);
+  pack_start(*header_, Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
 
   wall_ = Gtk::make_managed<InboxSurface>();
@@ -346,6 +385,8 @@ ThreadPane::ThreadPane(ProviderContainer& container, std::string conversationId,
   older_.set_name("inbox-load-older");
   older_.set_relief(Gtk::RELIEF_NONE);
   older_.set_halign(Gtk::ALIGN_CENTER);
+  // Shown only while older messages are on the server, whatever show_all does.
+  older_.set_no_show_all(true);
   older_.signal_clicked().connect([this] {
     container_.read(inboxThreadProvider(conversationId_).notifier()).loadOlder().detach();
   });
@@ -373,7 +414,7 @@ ThreadPane::ThreadPane(ProviderContainer& container, std::string conversationId,
   composer_ = std::make_unique<InboxComposer>(container_, conversationId_);
   pack_start(*composer_, Gtk::PACK_SHRINK);
   viewing_ = container_.read(inboxThreadProvider(conversationId_).notifier()).view();
-  render();
+  renderWall();
   show_all();
 }
 
@@ -384,58 +425,6 @@ ThreadPane::~ThreadPane() {
 Gtk::Widget* ThreadPane::entryWidget(const std::string& key) const {
   const auto found = shown_.find(key);
   return found == shown_.end() ? nullptr : found->second.widget.get();
-}
-
-void ThreadPane::render() {
-  renderHeader();
-  renderWall();
-}
-
-void ThreadPane::renderHeader() {
-  const InboxState& list = watches_.watch(inboxControllerProvider);
-  for (Gtk::Widget* child : header_.get_children()) {
-    header_.remove(*child);
-  }
-  if (onBack_) {
-    auto* back = Gtk::make_managed<Gtk::Button>();
-    back->set_name("inbox-back");
-    back->set_tooltip_text("Voltar");
-    back->set_relief(Gtk::RELIEF_NONE);
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("go-previous-symbolic", Gtk::ICON_SIZE_BUTTON);
-    back->set_image(*icon);
-    back->signal_clicked().connect([this] { onBack_(); });
-    header_.pack_start(*back, Gtk::PACK_SHRINK);
-  }
-  const auto found = list.conversations.find(conversationId_);
-  if (found != list.conversations.end()) {
-    const InboxConversation& conversation = found->second;
-    auto* avatar = Gtk::make_managed<InboxAvatar>(container_, conversation, 20, 700);
-    avatar->set_name("inbox-header-avatar");
-    header_.pack_start(*avatar, Gtk::PACK_SHRINK);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    auto* title = Gtk::make_managed<Gtk::Label>();
-    title->set_markup("<span weight=\"700\" size=\"large\">" +
-                      Glib::Markup::escape_text(inboxListTitle(conversation)) + "</span>");
-    title->set_xalign(0);
-    title->set_ellipsize(Pango::ELLIPSIZE_END);
-    column->pack_start(*title, Gtk::PACK_SHRINK);
-    const std::string phone = inboxTrim(conversation.customerPhone.value_or(""));
-    if (!inboxTrim(conversation.displayName.value_or("")).empty() && !phone.empty()) {
-      column->pack_start(*inboxLabel(inboxFormatPhone(phone), {.color = AppPalette::mutedText, .sizePx = 12}),
-                         Gtk::PACK_SHRINK);
-    }
-    column->set_valign(Gtk::ALIGN_CENTER);
-    header_.pack_start(*column, true, true);
-  }
-  if (onToggleCard_) {
-    auto* card = Gtk::make_managed<Gtk::Button>("Cliente");
-    card->set_name("inbox-card-toggle");
-    card->signal_clicked().connect([this] { onToggleCard_(); });
-    card->set_valign(Gtk::ALIGN_CENTER);
-    header_.pack_end(*card, Gtk::PACK_SHRINK);
-  }
-  header_.show_all();
 }
 
 std::unique_ptr<Gtk::Widget> ThreadPane::buildEntry(const InboxWallEntry& entry,

@@ -26,6 +26,7 @@
 namespace pdv {
 
 class InboxComposer;
+class ThreadHeader;
 
 // Message text with WhatsApp's markup, selectable, links opened outside
 // the application.
@@ -66,6 +67,15 @@ class MessageBubble : public Gtk::Box {
   // The bubble's own surface (colour, corners, width).
   Gtk::Widget& surface() { return *surface_; }
   std::array<double, 4> corners() const { return corners_; }
+  // The surface's width in a wall of this width: its content's width, at
+  // most 70 % of the wall.
+  int bubbleWidthFor(int wallWidth) const;
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   Gtk::Widget* footer(const InboxMessage& message, const InboxPalette& palette, Argb bubble);
@@ -74,6 +84,7 @@ class MessageBubble : public Gtk::Box {
   ProviderContainer& container_;
   Gtk::Widget* surface_ = nullptr;
   std::array<double, 4> corners_{};
+  bool outgoing_ = false;
   std::function<void()> onRetry_;
   std::function<void()> onResendUncertain_;
   AliveToken alive_;
@@ -82,19 +93,19 @@ class MessageBubble : public Gtk::Box {
 class ThreadPane : public Gtk::Box {
  public:
   ThreadPane(ProviderContainer& container, std::string conversationId,
-             std::function<void()> onBack = {}, std::function<void()> onToggleCard = {});
+             std::function<void()> onBack = {}, std::function<void()> onToggleCard = {},
+             std::function<Gtk::Widget*(bool compact)> newOrderButtonBuilder = {});
   ~ThreadPane() override;
 
   const std::string& conversationId() const { return conversationId_; }
   InboxComposer& composer() { return *composer_; }
+  ThreadHeader& header() { return *header_; }
   // The wall's entries as shown, oldest first.
   const std::vector<InboxWallEntry>& entries() const { return entries_; }
   // The widget of an entry by its key, or null.
   Gtk::Widget* entryWidget(const std::string& key) const;
 
  private:
-  void render();
-  void renderHeader();
   void renderWall();
   std::unique_ptr<Gtk::Widget> buildEntry(const InboxWallEntry& entry,
                                           const MessageBubbleContext& context);
@@ -107,11 +118,9 @@ class ThreadPane : public Gtk::Box {
 
   ProviderContainer& container_;
   std::string conversationId_;
-  std::function<void()> onBack_;
-  std::function<void()> onToggleCard_;
   ProviderSubscriptionSet watches_;
   Subscription viewing_;
-  Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  ThreadHeader* header_ = nullptr;
   Gtk::Overlay wallOverlay_;
   InboxSurface* wall_ = nullptr;
   Gtk::ScrolledWindow scroller_;

@@ -1,5 +1,7 @@
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 
+#include "pdv/pages/inbox/new_conversation_dialog.h"
+
 #include "core/logging/logger.h"
 #include "pdv/editor/current_order_items.h"
 #include "pdv/editor/order_conversation.h"
@@ -148,11 +150,28 @@ CurrentOrderItems::CurrentOrderItems(const std::vector<OrderItem>& items)
   }
 }
 
+namespace {
+
+// The inbox's dialog, giving the started conversation in its stored form.
+Task<std::optional<boost::json::object>> launchInboxNewConversation(
+    Gtk::Widget& context, ProviderContainer& container, std::optional<std::string> initialPhone) {
+  Task<std::optional<InboxConversation>> shown =
+      showNewConversationDialog(context, container, std::move(initialPhone));
+  const std::optional<InboxConversation> started = co_await std::move(shown);
+  if (!started) {
+    co_return std::nullopt;
+  }
+  co_return started->toJson();
+}
+
+}  // namespace
+
 const Provider<NewConversationLauncher> newConversationLauncherProvider{
-    "newConversationLauncherProvider", [](Ref&) -> NewConversationLauncher {
-      return [](Gtk::Widget&, std::optional<std::string>) {
-        createLogger("OrderEditor")->info("No new-conversation dialog in this build");
-        return ready(std::optional<boost::json::object>());
+    "newConversationLauncherProvider", [](Ref& ref) -> NewConversationLauncher {
+      ProviderContainer* container = &ref.container();
+      return [container](Gtk::Widget& context, std::optional<std::string> initialPhone)
+                 -> Task<std::optional<boost::json::object>> {
+        return launchInboxNewConversation(context, *container, std::move(initialPhone));
       };
     }};
 

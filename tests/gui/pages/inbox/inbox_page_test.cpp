@@ -115,6 +115,9 @@ class InboxPageTest : public test::InboxStateHarness {
     inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"text","text":"*Cadê* meu pedido?","status":"received",
         "created_at":")" + iso(now - minutes(20)) + R"("})"));
+    inbox_->addMessage(json(R"({"id":"m-long","conversation_id":"c2","direction":"in","author":"customer",
+        "kind":"text","text":"Queria saber se vocês entregam no bairro Jardim das Acácias, perto da praça central, porque da última vez o motoboy não achou o endereço e a comida chegou fria","status":"received",
+        "created_at":")" + iso(now - hours(27)) + R"("})"));
     inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"location","media":{"name":"Casa","address":"Rua das Flores, 10",
         "latitude":-23.55,"longitude":-46.63},"status":"received",
@@ -300,10 +303,37 @@ TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
   page_->setRequestedConversationId("c2");
   ASSERT_NE(page_->threadPane(), nullptr);
   ASSERT_TRUE(waitFor([&] { return container_->read(inboxListTabProvider) == InboxListTab::progress; }));
+  // The list keeps its layout's width, and a long message wraps within 70 %
+  // of the wall.
+  EXPECT_EQ(page_->conversationList()->get_allocated_width(), 340);
+  ASSERT_TRUE(waitFor([&] { return !page_->threadPane()->entries().empty(); }));
+  settle();
+  auto checkBubbleWidth = [&] {
+    auto* bubble = dynamic_cast<MessageBubble*>(named("inbox-message-m-long"));
+    Gtk::Widget* wall = named("inbox-thread-list");
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(wall, nullptr);
+    const int width = bubble->surface().get_allocated_width();
+    EXPECT_LE(width, bubble->get_allocated_width() * 0.7 + 1);
+    EXPECT_GE(width, bubble->get_allocated_width() * 0.6) << "the long text fills its 70 %";
+    EXPECT_GT(bubble->get_allocated_width(), wall->get_allocated_width() - 40);
+  };
+  checkBubbleWidth();
+  // An empty conversation has nothing earlier to load.
+  page_->setRequestedConversationId("c3");
+  ASSERT_TRUE(waitFor([&] { return container_->read(inboxThreadProvider("c3")).loaded; }));
+  settle();
+  Gtk::Widget* older = named("inbox-load-older");
+  ASSERT_NE(older, nullptr);
+  EXPECT_FALSE(older->get_visible());
+  page_->setRequestedConversationId("c2");
+  ASSERT_TRUE(waitFor([&] { return !page_->threadPane()->entries().empty(); }));
 
   resize(1000);
   EXPECT_EQ(page_->layout(), InboxLayout::twoColumns);
   ASSERT_NE(named("inbox-two-columns"), nullptr);
+  EXPECT_EQ(page_->conversationList()->get_allocated_width(), 360);
+  checkBubbleWidth();
   EXPECT_FALSE(page_->cardOpen());
   EXPECT_EQ(named("inbox-card-overlay"), nullptr);
   page_->toggleCard();
