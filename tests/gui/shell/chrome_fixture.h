@@ -129,6 +129,19 @@ class ChromeFixture : public GateFixture {
                        return ready(ref.watch(chromeStateProvider).ifood);
                      }),
         overrideWith(inboxSettingsProvider, [] { return std::make_shared<FakeInboxSettings>(); }),
+        // The fake session has no stored permissions to list.
+        overrideWith(userAvailableTenantsProvider,
+                     [](Ref&) {
+                       return StreamSource<std::vector<OfflineTenant>>(
+                           std::make_shared<Value<std::vector<OfflineTenant>>>(
+                               std::vector<OfflineTenant>{}));
+                     }),
+        overrideWith(currentUserGroupsProvider,
+                     [](Ref&) {
+                       return StreamSource<std::vector<GroupModel>>(
+                           std::make_shared<Value<std::vector<GroupModel>>>(
+                               std::vector<GroupModel>{}));
+                     }),
         overrideWith(printerConfigNotifierProvider,
                      [] { return std::make_shared<FakePrinterConfig>(); }),
         overrideWith(storeStatusCommandProvider,

@@ -147,7 +147,9 @@ TEST(InboxNewConversationRulesTest, PhoneLettersAndTheStartRule) {
 TEST(InboxNewConversationRulesTest, TheNumberChosenAtFirst) {
   const auto instances = [](std::string_view json) {
     std::vector<InboxInstance> out;
-    for (const auto& value : parseJsonText(json).as_array()) {
+    // Held here: a range over the temporary's array would outlive it.
+    const boost::json::value parsed = parseJsonText(json);
+    for (const auto& value : parsed.as_array()) {
       out.push_back(InboxInstance::fromJson(value.as_object()));
     }
     return out;
