@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/theme/app_palette.h"
+#include "core/utils/text_utils.h"
 #include "pdv/history/order_history.h"
 #include "pdv/input/input_masks.h"
 #include "pdv/pages/board/board_style.h"
@@ -109,11 +110,8 @@ void OrderHistoryPage::applyFilters() {
   if (!range) {
     return;
   }
-  std::string search = search_.get_text().raw();
-  const auto first = search.find_first_not_of(" \t\n\r");
-  const auto last = search.find_last_not_of(" \t\n\r");
-  search = first == std::string::npos ? std::string() : search.substr(first, last - first + 1);
-  container_.read(orderHistoryProvider.notifier()).applyFilters(*range, std::move(search));
+  container_.read(orderHistoryProvider.notifier())
+      .applyFilters(*range, std::string(trimUnicodeSpace(search_.get_text().raw())));
 }
 
 void OrderHistoryPage::refresh() {

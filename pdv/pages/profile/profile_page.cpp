@@ -1,5 +1,6 @@
 #include "pdv/pages/profile/profile_page.h"
 
+#include "base/providers/async_value.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_providers.h"
 #include "core/theme/app_palette.h"
@@ -82,6 +83,48 @@ Gtk::Widget* profileChip(const std::string& icon, const std::string& text, bool 
   chip->pack_start(*boardLabel(text, {"label-small"}, "color: " + argbToCss(colour) + ";"),
                    Gtk::PACK_SHRINK);
   return chip;
+}
+
+// A list's loading bar, its failure or its empty hint under the card's
+// header; false when the list has rows to show.
+template <class T>
+bool profileListState(Gtk::Box& card, const AsyncValue<std::vector<T>>& list,
+                      const std::string& failurePrefix, const std::string& emptyHint) {
+  if (list.isLoading() && !list.hasValue()) {
+    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
+    bar->pulse();
+    card.pack_start(*bar, Gtk::PACK_SHRINK);
+    return true;
+  }
+  if (!list.hasValue()) {
+    card.pack_start(*profileHint(failurePrefix + list.errorMessage()), Gtk::PACK_SHRINK);
+    return true;
+  }
+  if (list.value().empty()) {
+    card.pack_start(*profileHint(emptyHint), Gtk::PACK_SHRINK);
+    return true;
+  }
+  return false;
+}
+
+// A company or store: a tick, the name in bold and "Ativa" when it is the
+// session's; otherwise `idleIcon`, the name and a "Trocar" button, which is
+// returned.
+Gtk::Button* profileChoiceRow(Gtk::Box& row, bool current, const std::string& idleIcon,
+                              Gtk::Widget& texts, const std::string& switchName) {
+  row.pack_start(*boardIcon(current ? "object-select-symbolic" : idleIcon, 20,
+                            argbToCss(current ? AppPalette::accent : AppPalette::mutedText)),
+                 Gtk::PACK_SHRINK);
+  row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
+  if (current) {
+    Gtk::Widget* badge = profileActiveBadge();
+    badge->set_valign(Gtk::ALIGN_CENTER);
+    row.pack_start(*badge, Gtk::PACK_SHRINK);
+    return nullptr;
+  }
+  Gtk::Button* button = profileSwitchButton(switchName);
+  row.pack_start(*button, Gtk::PACK_SHRINK);
+  return button;
 }
 
 void profileDivided(Gtk::Box& card, std::vector<Gtk::Widget*> rows) {
@@ -263,44 +306,24 @@ Gtk::Widget* ProfilePage::tenantsCard() {
                                     "Empresas em que você tem acesso.");
   const auto& tenants = container_.read(userAvailableTenantsProvider);
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
-  if (tenants.isLoading() && !tenants.hasValue()) {
-    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
-    bar->pulse();
-    card->pack_start(*bar, Gtk::PACK_SHRINK);
-    return card;
-  }
-  if (!tenants.hasValue()) {
-    card->pack_start(*profileHint("Erro ao carregar empresas: " + tenants.errorMessage()),
-                     Gtk::PACK_SHRINK);
-    return card;
-  }
-  if (tenants.value().empty()) {
-    card->pack_start(*profileHint("Nenhuma empresa disponível offline."), Gtk::PACK_SHRINK);
+  if (profileListState(*card, tenants, "Erro ao carregar empresas: ",
+                       "Nenhuma empresa disponível offline.")) {
     return card;
   }
   std::vector<Gtk::Widget*> rows;
   for (const OfflineTenant& tenant : tenants.value()) {
     const bool current = user && user->tenant.id == tenant.tenantId;
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-    row->pack_start(*boardIcon(current ? "object-select-symbolic" : "go-home-symbolic", 20,
-                               argbToCss(current ? AppPalette::accent : AppPalette::mutedText)),
-                    Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts->pack_start(*boardLabel(tenant.tenantName, {current ? "bold" : "body-medium"}),
                       Gtk::PACK_SHRINK);
     texts->pack_start(*boardLabel(profileStoreCount(tenant.storeIds.size()),
                                   {"body-small", "dim-label"}),
                       Gtk::PACK_SHRINK);
-    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    if (current) {
-      Gtk::Widget* badge = profileActiveBadge();
-      badge->set_valign(Gtk::ALIGN_CENTER);
-      row->pack_start(*badge, Gtk::PACK_SHRINK);
-    } else {
-      Gtk::Button* button = profileSwitchButton("tenant-switch-" + tenant.tenantId);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    if (Gtk::Button* button = profileChoiceRow(*row, current, "go-home-symbolic", *texts,
+                                               "tenant-switch-" + tenant.tenantId)) {
       button->signal_clicked().connect([this, tenant] { switchTo(tenant); });
       tenantSwitches_[tenant.tenantId] = button;
-      row->pack_start(*button, Gtk::PACK_SHRINK);
     }
     rows.push_back(row);
   }
@@ -323,23 +346,14 @@ Gtk::Widget* ProfilePage::storesCard() {
   for (const AuthStore& store : user->stores) {
     const bool current = active && active->id == store.id;
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-    row->pack_start(
-        *boardIcon(current ? "object-select-symbolic" : "radio-symbolic", 20,
-                   argbToCss(current ? AppPalette::accent : AppPalette::mutedText)),
-        Gtk::PACK_SHRINK);
-    row->pack_start(*boardLabel(store.name, {current ? "bold" : "body-medium"}),
-                    Gtk::PACK_EXPAND_WIDGET);
-    if (current) {
-      Gtk::Widget* badge = profileActiveBadge();
-      badge->set_valign(Gtk::ALIGN_CENTER);
-      row->pack_start(*badge, Gtk::PACK_SHRINK);
-    } else {
-      Gtk::Button* button = profileSwitchButton("store-switch-" + store.id);
+    if (Gtk::Button* button =
+            profileChoiceRow(*row, current, "radio-symbolic",
+                             *boardLabel(store.name, {current ? "bold" : "body-medium"}),
+                             "store-switch-" + store.id)) {
       button->signal_clicked().connect([this, store] {
         container_.read(profileSessionActionsProvider)->setStore(store).detach();
       });
       storeSwitches_[store.id] = button;
-      row->pack_start(*button, Gtk::PACK_SHRINK);
     }
     rows.push_back(row);
   }
@@ -352,19 +366,7 @@ Gtk::Widget* ProfilePage::groupsCard() {
                                     "Grupos e permissões",
                                     "Grupos e funções atribuídas a este usuário.");
   const auto& groups = container_.read(currentUserGroupsProvider);
-  if (groups.isLoading() && !groups.hasValue()) {
-    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
-    bar->pulse();
-    card->pack_start(*bar, Gtk::PACK_SHRINK);
-    return card;
-  }
-  if (!groups.hasValue()) {
-    card->pack_start(*profileHint("Erro ao carregar grupos: " + groups.errorMessage()),
-                     Gtk::PACK_SHRINK);
-    return card;
-  }
-  if (groups.value().empty()) {
-    card->pack_start(*profileHint("Nenhum grupo vinculado."), Gtk::PACK_SHRINK);
+  if (profileListState(*card, groups, "Erro ao carregar grupos: ", "Nenhum grupo vinculado.")) {
     return card;
   }
   std::vector<Gtk::Widget*> rows;

@@ -111,7 +111,7 @@ class ProfilePageTest : protected ProfileActionsHolder, public test::ChromeFixtu
     theme_ = std::make_unique<ThemeController>(container_);
     page_ = Gtk::make_managed<ProfilePage>(container_);
     showHosted(*page_);
-    window_->resize(width, 900);
+    window_->resize(width, 800);
     settleLayout();
   }
   void settleLayout() {
@@ -194,7 +194,7 @@ TEST_F(ProfilePageTest, CardsInTwoColumnsFrom900PixelsAndTheStoreSwitch) {
   EXPECT_EQ(page_->storeSwitch("s-2"), nullptr);
   EXPECT_NE(page_->storeSwitch("s-1"), nullptr);
 
-  window_->resize(899, 900);
+  window_->resize(899, 800);
   settleLayout();
   EXPECT_FALSE(page_->twoColumns());
   EXPECT_EQ(page_->card("groups")->get_allocation().get_x(),
