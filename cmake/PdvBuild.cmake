@@ -3,11 +3,12 @@
 
 set(PDV_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 # GCC 12 at -O2 reports out-of-bounds copies inside libstdc++'s own inlined
-# string code (operator+ on temporaries and the like) that cannot happen. In
+# string code (operator+ on temporaries and the like) that cannot happen, and
+# truncations of snprintf digits for values it cannot bound (hours, minutes). In
 # optimised builds of that compiler they stay warnings; the sanitized and debug
 # builds keep them as errors.
 list(APPEND PDV_WARNINGS
-     "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Sanitize,Debug>>>:-Wno-error=array-bounds;-Wno-error=stringop-overflow;-Wno-error=stringop-overread;-Wno-error=restrict>")
+     "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Sanitize,Debug>>>:-Wno-error=array-bounds;-Wno-error=stringop-overflow;-Wno-error=stringop-overread;-Wno-error=restrict;-Wno-error=format-truncation>")
 
 # "Sanitize": the build the test command uses. Address and undefined-behaviour
 # sanitizers, and any UB report aborts the test that caused it. Line tables

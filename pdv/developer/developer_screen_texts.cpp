@@ -67,7 +67,7 @@ std::string asText(const boost::json::value& value) {
 }
 
 std::string twoDigits(long long n) {
-  char buffer[8];
+  char buffer[24];  // any long long fits
   std::snprintf(buffer, sizeof buffer, "%02lld", n);
   return buffer;
 }
@@ -196,7 +196,7 @@ std::string formatLogDateTime(std::chrono::system_clock::time_point time,
   const auto day = date::floor<date::days>(local);
   const date::year_month_day ymd(day);
   const date::hh_mm_ss<std::chrono::milliseconds> clock(local - day);
-  char buffer[40];
+  char buffer[96];  // room for any value the formats can print
   std::snprintf(buffer, sizeof buffer, "%02u/%02u/%d %02lld:%02lld:%02lld.%03lld",
                 static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()),
                 static_cast<int>(ymd.year()), static_cast<long long>(clock.hours().count()),

@@ -60,7 +60,7 @@ std::vector<std::pair<char32_t, std::string_view>> textsCodePoints(std::string_v
 }
 
 std::string twoDigits(long value) {
-  char buffer[8];
+  char buffer[24];  // any long fits; the callers pass hours and minutes
   std::snprintf(buffer, sizeof buffer, "%02ld", value);
   return buffer;
 }
