@@ -3,6 +3,8 @@
 #include <libsoup/soup.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -40,16 +42,15 @@ std::filesystem::path TrustStoreService::bundledCaFile() {
 GTlsDatabase* TrustStoreService::load(const std::filesystem::path& caFile) {
   GError* error = nullptr;
   // The file database itself accepts an empty or missing file silently, so
-  // read the certificates first to fail loudly instead of trusting nothing.
-  GList* certificates = g_tls_certificate_list_new_from_file(caFile.c_str(), &error);
-  if (error != nullptr) {
-    std::string text = error->message;
-    g_error_free(error);
-    throw TrustStoreError("Cannot read " + caFile.string() + ": " + text);
+  // make sure the file holds certificates first, to fail loudly instead of
+  // trusting nothing. Looking for a PEM block is enough: decoding every
+  // certificate twice cost a noticeable part of the start-up.
+  std::ifstream in(caFile, std::ios::binary);
+  if (!in) {
+    throw TrustStoreError("Cannot read " + caFile.string());
   }
-  const bool empty = certificates == nullptr;
-  g_list_free_full(certificates, g_object_unref);
-  if (empty) {
+  const std::string bundle{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bundle.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
     throw TrustStoreError(caFile.string() + " holds no certificate");
   }
   GTlsDatabase* database = g_tls_file_database_new(caFile.c_str(), &error);

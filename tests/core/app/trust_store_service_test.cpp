@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -243,6 +246,15 @@ TEST(TrustStoreServiceTest, InstalledBundleIsTheDefaultOfEverySession) {
 TEST(TrustStoreServiceTest, UnusableBundlesAreRefused) {
   EXPECT_THROW(TrustStoreService::load(tlsFixture("missing.pem")), TrustStoreError);
   EXPECT_THROW(TrustStoreService::load(tlsFixture("README.md")), TrustStoreError);
+  // A block that looks like a certificate but is not one.
+  const auto broken = std::filesystem::temp_directory_path() /
+                      ("pdv-broken-ca-" + std::to_string(::getpid()) + ".pem");
+  {
+    std::ofstream out(broken);
+    out << "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n-----END CERTIFICATE-----\n";
+  }
+  EXPECT_THROW(TrustStoreService::load(broken), TrustStoreError);
+  std::filesystem::remove(broken);
 }
 
 }  // namespace
