@@ -34,6 +34,10 @@ NewConversationDialog::NewConversationDialog(ProviderContainer& container,
                                              std::optional<std::string> initialPhone)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), container_(container) {
   set_name("inbox-new-conversation-dialog");
+  // In line with the dialog's title and buttons.
+  set_margin_start(16);
+  set_margin_end(16);
+  set_margin_top(8);
   pack_start(state_, Gtk::PACK_SHRINK);
 
   numberChoice_.set_name("inbox-new-instance");
