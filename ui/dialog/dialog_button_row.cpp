@@ -22,7 +22,8 @@ int naturalHeightOf(const Gtk::Widget& child, int width) {
 
 }  // namespace
 
-DialogButtonRow::DialogButtonRow(Gtk::Align align, int spacing) : align_(align), spacing_(spacing) {
+DialogButtonRow::DialogButtonRow(Gtk::Align align, int spacing, int lineSpacing)
+    : align_(align), spacing_(spacing), lineSpacing_(lineSpacing < 0 ? spacing : lineSpacing) {
   set_has_window(false);
   set_redraw_on_allocate(false);
 }
@@ -80,7 +81,7 @@ int DialogButtonRow::heightFor(int width) const {
       lineHeight =
           std::max(lineHeight, naturalHeightOf(*child, std::min(naturalWidthOf(*child), inner)));
     }
-    height += lineHeight + (first ? 0 : spacing_);
+    height += lineHeight + (first ? 0 : lineSpacing_);
     first = false;
   }
   return height;
@@ -159,7 +160,7 @@ void DialogButtonRow::on_size_allocate(Gtk::Allocation& allocation) {
       line[i]->size_allocate(place);
       x += widths[i] + spacing_;
     }
-    y += lineHeight + spacing_;
+    y += lineHeight + lineSpacing_;
   }
 }
 

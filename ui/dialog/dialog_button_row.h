@@ -1,7 +1,7 @@
 #pragma once
-// A row of buttons at their natural widths, pushed to one side and 8 apart,
-// that breaks into further lines (each pushed to the same side) only when the
-// width it is given cannot hold them all. GtkFlowBox cannot do this: it
+// A row of buttons at their natural widths, pushed to one side and 8 apart
+// (or as asked), that breaks into further lines (each pushed to the same
+// side) only when the width it is given cannot hold them all. GtkFlowBox cannot do this: it
 // sizes its columns from the widest child, so it either overflows a narrow
 // dialog or moves a button to a line of its own while there is room.
 
@@ -13,7 +13,8 @@ namespace pdv {
 
 class DialogButtonRow : public Gtk::Container {
  public:
-  explicit DialogButtonRow(Gtk::Align align = Gtk::ALIGN_END, int spacing = 8);
+  // `lineSpacing` below 0 takes `spacing`.
+  explicit DialogButtonRow(Gtk::Align align = Gtk::ALIGN_END, int spacing = 8, int lineSpacing = -1);
   ~DialogButtonRow() override;
   DialogButtonRow(const DialogButtonRow&) = delete;
   DialogButtonRow& operator=(const DialogButtonRow&) = delete;
@@ -42,6 +43,7 @@ class DialogButtonRow : public Gtk::Container {
   std::vector<Gtk::Widget*> children_;
   Gtk::Align align_;
   int spacing_;
+  int lineSpacing_;
 };
 
 }  // namespace pdv

@@ -34,6 +34,10 @@ NewConversationDialog::NewConversationDialog(ProviderContainer& container,
                                              std::optional<std::string> initialPhone)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), container_(container) {
   set_name("inbox-new-conversation-dialog");
+  // In line with the dialog's title and buttons.
+  set_margin_start(16);
+  set_margin_end(16);
+  set_margin_top(8);
   pack_start(state_, Gtk::PACK_SHRINK);
 
   numberChoice_.set_name("inbox-new-instance");
@@ -67,6 +71,10 @@ NewConversationDialog::NewConversationDialog(ProviderContainer& container,
   suggestionScroller_.set_min_content_height(96);
   suggestionScroller_.set_max_content_height(240);
   suggestionScroller_.add(suggestionList_);
+  // The scroller shows only with suggestions; what it holds is always shown.
+  if (Gtk::Widget* viewport = suggestionScroller_.get_child()) {
+    viewport->show();
+  }
   suggestionScroller_.set_no_show_all(true);
   form_.pack_start(suggestionScroller_, Gtk::PACK_SHRINK);
   nothingFoundLabel_.set_name("inbox-no-customer");
@@ -93,6 +101,11 @@ NewConversationDialog::NewConversationDialog(ProviderContainer& container,
   errorLabel_.set_line_wrap(true);
   errorLabel_.set_no_show_all(true);
   form_.pack_start(errorLabel_, Gtk::PACK_SHRINK);
+  // The form shows once the numbers are there; its own parts show with it
+  // (those shown on condition keep their own switch).
+  for (Gtk::Widget* child : form_.get_children()) {
+    child->show_all();
+  }
   form_.set_no_show_all(true);
   pack_start(form_, Gtk::PACK_SHRINK);
 
@@ -325,7 +338,9 @@ void NewConversationDialog::renderForm() {
     const auto at = chosen_ ? std::find(keys.begin(), keys.end(), *chosen_) : keys.end();
     numberChoice_.set_active(at == keys.end() ? -1 : static_cast<int>(at - keys.begin()));
     fillingNumbers_ = false;
-    numberRow_.show_all();
+    for (Gtk::Widget* child : numberRow_.get_children()) {
+      child->show_all();
+    }
   }
   const bool letter = inboxTextHasLetter(phone_.get_text().raw());
   phoneHelp_.set_markup(inboxMarkup(letter ? "Escolha um cliente da lista ou digite o número"

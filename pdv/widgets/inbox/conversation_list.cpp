@@ -55,6 +55,10 @@ ConversationList::ConversationList(ProviderContainer& container,
       watches_(container, [this] { render(); }) {
   set_name("inbox-conversation-list");
   set_margin_top(8);
+  // The number filter's slot asks for the free width of the header row; that
+  // must not spread to the panel, which keeps its layout's width beside the
+  // thread.
+  set_hexpand(false);
 
   numbers_.set_name("inbox-instance-filter");
   numbers_.signal_changed().connect([this] {
@@ -117,6 +121,12 @@ ConversationList::ConversationList(ProviderContainer& container,
   search_.set_icon_from_icon_name("system-search-symbolic");
   search_.set_margin_start(12);
   search_.set_margin_end(12);
+  {
+    // Dense, as the list's own field rather than a form's.
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("entry { padding: 6px 10px; min-height: 0; }");
+    search_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
   search_.set_text(container_.read(inboxListQueryProvider));
   search_.signal_changed().connect([this] {
     if (!settingSearch_) {
@@ -152,6 +162,13 @@ void ConversationList::get_preferred_width_vfunc(int& minimum, int& natural) con
     minimum = std::max(minimum, panelWidth_);
     natural = minimum;
   }
+}
+
+void ConversationList::get_preferred_width_for_height_vfunc(int /*height*/, int& minimum,
+                                                            int& natural) const {
+  // The rows wrap and cut by width; the height they are given changes
+  // nothing in the panel's width.
+  get_preferred_width_vfunc(minimum, natural);
 }
 
 void ConversationList::setSelectedId(std::optional<std::string> id) {
@@ -217,12 +234,20 @@ Gtk::Widget* ConversationList::tabButton(InboxListTab tab, const std::string& te
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(key);
   button->set_relief(Gtk::RELIEF_NONE);
+  // A third of the panel each: the titles and the count need the button's
+  // side padding.
+  static const Glib::RefPtr<Gtk::CssProvider> tabCss = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("button { padding: 4px 2px; min-width: 0; }");
+    return css;
+  }();
+  button->get_style_context()->add_provider(tabCss, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   row->set_halign(Gtk::ALIGN_CENTER);
   auto* label = Gtk::make_managed<Gtk::Label>();
   const std::string weight = chosen ? "700" : "500";
-  label->set_markup("<span weight=\"" + weight + "\"" +
+  label->set_markup("<span size=\"9984\" weight=\"" + weight + "\"" +
                     (chosen ? std::string() : " foreground=\"" + argbToHex(kListSecondary) + "\"") +
                     ">" + Glib::Markup::escape_text(text) + "</span>");
   label->set_ellipsize(Pango::ELLIPSIZE_END);

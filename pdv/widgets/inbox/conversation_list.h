@@ -36,6 +36,8 @@ class ConversationList : public Gtk::Box {
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  // A row beside the thread asks for the width at its height.
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
 
  private:
   void render();

@@ -10,6 +10,7 @@
 #include "pdv/widgets/inbox/inbox_order_buttons.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/kit/local_whatsapp_button.h"
+#include "ui/dialog/dialog_button_row.h"
 
 namespace pdv {
 
@@ -225,17 +226,11 @@ Gtk::Widget* InboxCustomerCard::summaryBody(const CustomerSummary& summary) {
   const InboxPalette palette = inboxPaletteOf(container_);
   const date::time_zone* zone = container_.read(inboxClockProvider).zone();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  auto* stats = Gtk::make_managed<Gtk::FlowBox>();
-  stats->set_selection_mode(Gtk::SELECTION_NONE);
-  stats->set_column_spacing(8);
-  stats->set_row_spacing(8);
-  // Two boxes a line: the card keeps its 320 width.
-  stats->set_max_children_per_line(2);
+  // Boxes of 140 side by side while they fit, two a line in the card's
+  // 320 width.
+  auto* stats = Gtk::make_managed<DialogButtonRow>(Gtk::ALIGN_START, 8, 8);
   auto stat = [&](const std::string& caption, const std::string& value) {
-    auto* child = Gtk::make_managed<Gtk::FlowBoxChild>();
-    child->set_can_focus(false);
-    child->add(*cardStatBox(caption, value, palette));
-    stats->add(*child);
+    stats->add(*cardStatBox(caption, value, palette));
   };
   auto dateOrDash = [&](const std::optional<UtcTime>& time) {
     return time ? customerCardDate(*time, zone) : std::string("—");

@@ -26,6 +26,7 @@ Gtk::Label* orderButtonLabel(const std::string& text, Argb color) {
 
 void styleOutlined(Gtk::Button& button) {
   button.get_style_context()->add_class("pdv-outlined");
+  inboxCompactButton(button);
 }
 
 }  // namespace

@@ -85,6 +85,15 @@ std::string inboxMarkup(const std::string& text, const InboxTextLook& look) {
   return span + ">" + Glib::Markup::escape_text(text) + "</span>";
 }
 
+void inboxCompactButton(Gtk::Button& button) {
+  static const Glib::RefPtr<Gtk::CssProvider> css = [] {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data("button { padding: 6px 14px; min-height: 0; }");
+    return provider;
+  }();
+  button.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 Gtk::Label* inboxLabel(const std::string& text, const InboxTextLook& look, bool ellipsize) {
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_markup(inboxMarkup(text, look));

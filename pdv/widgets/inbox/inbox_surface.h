@@ -59,6 +59,10 @@ InboxSurface* inboxPill(const std::string& text, Argb background, const InboxTex
 
 // The inbox palette of the theme in force; with `watches` the caller is
 // redrawn when the theme changes.
+// The inbox's action buttons sit several to a line in narrow panels: a
+// smaller padding than the application's outlined and filled buttons.
+void inboxCompactButton(Gtk::Button& button);
+
 InboxPalette inboxPaletteOf(ProviderContainer& container, ProviderSubscriptionSet* watches = nullptr);
 
 }  // namespace pdv

@@ -13,30 +13,24 @@
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/kit/local_whatsapp_button.h"
 #include "ui/app/ui_providers.h"
+#include "ui/dialog/dialog_button_row.h"
 #include "ui/vexi/vexi_avatar.h"
 
 namespace pdv {
 
 namespace {
 
-// Actions wrap onto further lines when the width runs out.
-Gtk::FlowBox* headerActionRow() {
-  auto* row = Gtk::make_managed<Gtk::FlowBox>();
-  row->set_selection_mode(Gtk::SELECTION_NONE);
-  row->set_column_spacing(8);
-  row->set_row_spacing(4);
-  row->set_homogeneous(false);
-  row->set_max_children_per_line(12);
-  row->set_min_children_per_line(1);
-  row->set_halign(Gtk::ALIGN_START);
+// Actions at their natural widths, wrapping onto further lines only when
+// the width runs out.
+DialogButtonRow* headerActionRow() {
+  auto* row = Gtk::make_managed<DialogButtonRow>(Gtk::ALIGN_START, 8, 4);
+  row->set_hexpand(true);
   return row;
 }
 
-void headerAdd(Gtk::FlowBox& row, Gtk::Widget& widget) {
-  auto* child = Gtk::make_managed<Gtk::FlowBoxChild>();
-  child->set_can_focus(false);
-  child->add(widget);
-  row.add(*child);
+void headerAdd(DialogButtonRow& row, Gtk::Widget& widget) {
+  widget.set_valign(Gtk::ALIGN_CENTER);
+  row.add(widget);
 }
 
 Gtk::Image* headerIcon(const char* name, int size) {
@@ -103,6 +97,7 @@ Gtk::Button* ThreadHeader::actionButton(const std::string& text, const std::stri
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(key);
   button->get_style_context()->add_class(filled ? "pdv-filled" : "pdv-outlined");
+  inboxCompactButton(*button);
   button->add(*inboxLabel(text, {.color = filled ? InboxPalette::kOnActionColor : palette.accent,
                                  .weight = 600}));
   if (filled) {

@@ -57,7 +57,11 @@ class InboxStateHarness : public OrchestratorHarness {
     startContainer(std::move(overrides));
     listWatch_.emplace(container_->listen(inboxControllerProvider, [](const InboxState&) {}));
     if (connect) {
-      connectAndSync();
+      // The opening's time limit runs on virtual time: only real I/O runs
+      // until the connection stands, so a busy machine cannot use it up.
+      ASSERT_TRUE(awaitRealOnly(orchestrator_->connect(token(), "terminal-7", kTenant)));
+      await(orchestrator_->fullSync());
+      await(orchestrator_->whenApplied());
     }
   }
 

@@ -22,10 +22,12 @@
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/thread_header.h"
 #include "pdv/widgets/inbox/thread_pane.h"
+#include "pdv/widgets/kit/order_tab_scope.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/theme/theme_controller.h"
 
 namespace pdv {
 namespace inbox_actions_test {
@@ -130,6 +132,7 @@ class InboxActionsTest : public test::InboxStateHarness {
         inboxAvatarImageProvider,
         InboxAvatarImageLoader([](std::string, int) { return ready(std::shared_ptr<GdkPixbuf>()); })));
     start(std::move(extra), true);
+    theme_ = std::make_unique<ThemeController>(*container_);
     page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
     host_ = std::make_unique<OverlayHost>(*container_, time_);
     host_->setPages(*page_);
@@ -144,6 +147,7 @@ class InboxActionsTest : public test::InboxStateHarness {
   ~InboxActionsTest() override {
     window_.reset();
     host_.reset();
+    theme_.reset();
     settle();
   }
 
@@ -201,13 +205,13 @@ class InboxActionsTest : public test::InboxStateHarness {
   std::optional<boost::json::object> server(const std::string& id) { return inbox_->conversation(id); }
 
   std::shared_ptr<Router> router_;
+  std::unique_ptr<ThemeController> theme_;
   InboxPage* page_ = nullptr;
   std::unique_ptr<OverlayHost> host_;
   std::unique_ptr<Gtk::Window> window_;
 };
 
-// Off until the list keeps its 340/360 px and the thread has room for the wide header.
-TEST_F(InboxActionsTest, DISABLED_HeaderTogglesTheBotMarksTheNumberAndResolves) {
+TEST_F(InboxActionsTest, HeaderTogglesTheBotMarksTheNumberAndResolves) {
   startPage(1280, "m1");
   ASSERT_TRUE(waitFor([&] { return named("inbox-bot-toggle") != nullptr; }));
   ThreadHeader& header = page_->threadPane()->header();
@@ -318,6 +322,14 @@ TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
     entries.push_back(item->get_name());
   }
   EXPECT_EQ(entries, std::vector<std::string>{"inbox-client-button"});
+  // The actions share a wrapping row while they fit the width.
+  Gtk::Widget* toggle = actionsFind(narrow, "inbox-bot-toggle");
+  Gtk::Widget* resolve = actionsFind(narrow, "inbox-resolve");
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_NE(resolve, nullptr);
+  auto middle = [](Gtk::Widget* w) { return w->get_allocation().get_y() + w->get_allocation().get_height() / 2; };
+  EXPECT_NEAR(middle(toggle), middle(resolve), 1);
+  EXPECT_LT(toggle->get_allocation().get_x(), resolve->get_allocation().get_x());
   shot(narrow, "inbox-header-narrow");
   dynamic_cast<Gtk::Button*>(actionsFind(narrow, "inbox-ignore-suggested"))->clicked();
   ASSERT_TRUE(waitFor([&] { return server("f1")->at("bot_stopped").as_bool(); }));
@@ -376,8 +388,7 @@ TEST_F(InboxActionsTest, IgnoredNumbersPageListsAddsAndGivesBack) {
   shot(*window_, "inbox-ignored-numbers");
 }
 
-// Off until the list keeps its 340/360 px and the thread has room for the wide header.
-TEST_F(InboxActionsTest, DISABLED_NewConversationWithALocalCustomer) {
+TEST_F(InboxActionsTest, NewConversationWithALocalCustomer) {
   startPage(1280);
   ASSERT_TRUE(waitFor([&] { return list().loaded; }));
   button("inbox-new-conversation")->clicked();
@@ -386,6 +397,9 @@ TEST_F(InboxActionsTest, DISABLED_NewConversationWithALocalCustomer) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(waitFor([&] { return dialog->chosenInstance() == std::optional<std::string>("loja-1"); }));
   EXPECT_EQ(named("inbox-new-instance")->get_visible(), false) << "one number: no choice";
+  EXPECT_TRUE(named("inbox-new-phone")->get_mapped());
+  EXPECT_TRUE(named("inbox-new-text")->get_mapped());
+  EXPECT_TRUE(hasText("Digite o número ou busque pelo nome"));
 
   // A name: one search 250 ms after the last key.
   dialog->phoneField().set_text("J");
@@ -415,8 +429,7 @@ TEST_F(InboxActionsTest, DISABLED_NewConversationWithALocalCustomer) {
   ASSERT_TRUE(waitFor([&] { return hasText("Olá João! Seu pedido saiu."); }));
 }
 
-// Off until the list keeps its 340/360 px and the thread has room for the wide header.
-TEST_F(InboxActionsTest, DISABLED_CardAndOrderShortcutsOpenALinkedTabAndComeBack) {
+TEST_F(InboxActionsTest, CardAndOrderShortcutsOpenALinkedTabAndComeBack) {
   startPage(1280, "j1");
   ASSERT_TRUE(waitFor([&] { return textOf("inbox-card-name") == "João Souza\n"; }));
   ASSERT_TRUE(waitFor([&] { return named("recent-ord-4") != nullptr; }));
@@ -434,6 +447,13 @@ TEST_F(InboxActionsTest, DISABLED_CardAndOrderShortcutsOpenALinkedTabAndComeBack
   EXPECT_EQ(named("recent-tap-ord-elsewhere"), nullptr) << "not on this terminal";
   EXPECT_EQ(named("inbox-ongoing-order-button"), nullptr);
   shot(*window_, "inbox-customer-card");
+  // The card takes the side column's whole height; the stats stand two a line.
+  Gtk::Widget* side = named("inbox-card-side");
+  Gtk::Widget* card = named("inbox-customer-card");
+  ASSERT_NE(side, nullptr);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->get_allocated_height(), side->get_allocated_height());
+  EXPECT_GT(card->get_allocated_height(), 600);
 
   // "Novo pedido" from the card: a tab for João, linked to the conversation.
   button("inbox-card-new-order-button")->clicked();
@@ -458,8 +478,10 @@ TEST_F(InboxActionsTest, DISABLED_CardAndOrderShortcutsOpenALinkedTabAndComeBack
 
   // The order tab's return chip leads back to the conversation.
   Gtk::Window chipWindow;
+  auto* scope = Gtk::manage(new OrderTabScope(tab.id));
   auto* chip = Gtk::manage(new InboxReturnChip(*container_));
-  chipWindow.add(*chip);
+  scope->pack_start(*chip, Gtk::PACK_SHRINK);
+  chipWindow.add(*scope);
   chipWindow.show_all();
   settle();
   ASSERT_TRUE(chip->shown());

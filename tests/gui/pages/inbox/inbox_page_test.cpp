@@ -19,6 +19,7 @@
 #include "tests/pdv/inbox/inbox_state_harness.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
+#include "ui/theme/theme_controller.h"
 
 namespace pdv {
 namespace inbox_page_test {
@@ -144,6 +145,7 @@ class InboxPageTest : public test::InboxStateHarness {
                                         return ready(true);
                                       })));
     start(std::move(extra), connect);
+    theme_ = std::make_unique<ThemeController>(*container_);
     page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 800);
@@ -155,6 +157,7 @@ class InboxPageTest : public test::InboxStateHarness {
 
   ~InboxPageTest() override {
     window_.reset();
+    theme_.reset();
     settle();
   }
 
@@ -207,6 +210,7 @@ class InboxPageTest : public test::InboxStateHarness {
     return out;
   }
 
+  std::unique_ptr<ThemeController> theme_;
   InboxPage* page_ = nullptr;
   std::unique_ptr<Gtk::Window> window_;
   std::vector<std::string> opened_;
@@ -295,11 +299,12 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   screenshot("inbox-three-columns-sent");
 }
 
-// Off until the list keeps its 340/360 px (its rows still ask for more).
-TEST_F(InboxPageTest, DISABLED_LayoutsFollowTheWidthAndTheRouteSelection) {
+TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
   startPage(1280);
   ASSERT_TRUE(waitFor([&] { return list().loaded; }));
   EXPECT_EQ(page_->layout(), InboxLayout::threeColumns);
+  settle();
+  EXPECT_EQ(page_->conversationList()->get_allocated_width(), 340) << "also with nothing selected";
   // The route names a conversation in progress: the list switches to its tab.
   page_->setRequestedConversationId("c2");
   ASSERT_NE(page_->threadPane(), nullptr);
