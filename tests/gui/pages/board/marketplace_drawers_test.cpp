@@ -168,9 +168,7 @@ PaymentModel methodRow(const std::string& id, const std::string& name, const std
   return method;
 }
 
-// Disabled: the dialog's chips never appear in this fixture (the payment methods do not
-// reach the dialog); the row half passes. To be looked into.
-TEST_F(MarketplaceDrawersTest, DISABLED_TheRowOffersTheSwitchAndTheDialogShowsTheNewTotal) {
+TEST_F(MarketplaceDrawersTest, TheRowOffersTheSwitchAndTheDialogShowsTheNewTotal) {
   PaymentModel cash = methodRow("pm-cash", "Dinheiro", "money");
   PaymentDiscount tenPercent;
   tenPercent.percentBps = 1000;
@@ -210,7 +208,7 @@ TEST_F(MarketplaceDrawersTest, DISABLED_TheRowOffersTheSwitchAndTheDialogShowsTh
   ASSERT_TRUE(waitFor([&] {
     dialog = find<SwitchPaymentDialog>(*window_);
     return dialog != nullptr && dialog->chips() != nullptr;
-  }));
+  })) << "the dialog opens with its chips";
   EXPECT_EQ(dialog->chips()->chipLabels(), std::vector<std::string>{"Cartão de crédito"});
   EXPECT_EQ(dialog->totalText(), "Era " + CurrencyUtils::format(4500));
   EXPECT_FALSE(dialog->confirmButton().get_sensitive());
