@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/thrown_type_name.h"
+
 namespace pdv {
 namespace {
 
@@ -13,7 +15,11 @@ void printToStderr(std::exception_ptr error) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Unhandled asynchronous error: %s\n", e.what());
   } catch (...) {
-    std::fprintf(stderr, "Unhandled asynchronous error of unknown type\n");
+    // Not a std::exception (a Glib::Error, say): its type is all there is to
+    // tell where it came from.
+    const std::string type = thrownTypeName(error);
+    std::fprintf(stderr, "Unhandled asynchronous error of type %s\n",
+                 type.empty() ? "unknown" : type.c_str());
   }
 }
 

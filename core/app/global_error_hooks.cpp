@@ -7,6 +7,7 @@
 
 #include "base/async/unhandled_error.h"
 #include "base/error_text.h"
+#include "base/thrown_type_name.h"
 #include "core/logging/log_persistence_service.h"
 
 namespace pdv {
@@ -30,7 +31,11 @@ void onGlibLog(const gchar* domain, GLogLevelFlags level, const gchar* message, 
 
 void installAsyncErrorHook(LogPersistenceService& service) {
   setUnhandledTaskErrorHandler([&service](std::exception_ptr error) {
-    const std::string text = errorText(error, "unrecognised exception");
+    std::string text = errorText(error, "");
+    if (text.empty()) {
+      const std::string type = thrownTypeName(error);
+      text = type.empty() ? "unrecognised exception" : "exception of type " + type;
+    }
     service.addStructuredEvent(text, "Unhandled exception: " + text);
   });
 }

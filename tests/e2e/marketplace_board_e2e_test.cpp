@@ -273,8 +273,7 @@ void answerTheMarketplaceOnTheBoard() {
   return true;
 }();
 
-// Off until the payment switch dialog shows its choices in the running program.
-TEST(MarketplaceBoardEndToEnd, DISABLED_QuickFinishPaymentSwitchDisputeAndCancellationRequest) {
+TEST(MarketplaceBoardEndToEnd, QuickFinishPaymentSwitchDisputeAndCancellationRequest) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }

@@ -23,7 +23,7 @@ SwitchPaymentDialog::SwitchPaymentDialog(ProviderContainer& container, OrderMode
   total_.set_xalign(0);
   total_.set_line_wrap(true);
   total_.get_style_context()->add_class("title-medium");
-  styleWidget(total_, "label { font-weight: 600; }");
+  styleWidget(total_, "font-weight: 600;");
   total_.set_margin_top(16);
   content->pack_start(total_, false, false);
 

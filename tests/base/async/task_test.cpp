@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/thrown_type_name.h"
 #include "tests/support/instance_counter.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/unhandled_error_capture.h"
@@ -142,6 +143,18 @@ TEST_F(TaskTest, ReportsErrorsNobodyConsumedExactlyOnce) {
   ignored = Task<int>();
   EXPECT_EQ(unhandled_.messages(), (std::vector<std::string>{"boom", "boom"}));
   EXPECT_EQ(frames_.live(), 0);
+}
+
+struct TaskTestNotAStdException {};
+
+// What the log can say about an error that is not a std::exception: its type.
+TEST(ThrownTypeName, NamesWhatWasThrown) {
+  EXPECT_EQ(thrownTypeName(std::make_exception_ptr(42)), "int");
+  EXPECT_EQ(thrownTypeName(std::make_exception_ptr(TaskTestNotAStdException{})),
+            "pdv::task_test::(anonymous namespace)::TaskTestNotAStdException");
+  EXPECT_EQ(thrownTypeName(std::make_exception_ptr(std::runtime_error("x"))),
+            "std::runtime_error");
+  EXPECT_EQ(thrownTypeName(nullptr), "");
 }
 
 TEST_F(TaskTest, OnCompleteIsAsynchronousAndGetsValueOrError) {

@@ -144,6 +144,9 @@ PaymentMethodChips::PaymentMethodChips(ProviderContainer& container,
           rebuild();
         }
       }) {
+  // Also shown outside the editor (the board's payment switch), where nothing
+  // else has installed the chips' look.
+  ensureEditorStyle(container);
   set_name("payment-method-chips");
   set_homogeneous(true);
   compact_ = watches_.watch(compactPaymentChipsProvider);

@@ -11,6 +11,7 @@
 #include "core/sync/sync_providers.h"
 #include "core/utils/currency_utils.h"
 #include "pdv/dispute/dispute_drawer_ui.h"
+#include "pdv/dispute/dispute_image_rules.h"
 #include "pdv/pages/board/board_drawer_bindings.h"
 #include "pdv/pages/board/food99_cancel_apply_drawer.h"
 #include "pdv/pages/board/handshake_dispute_drawer.h"
@@ -168,9 +169,43 @@ PaymentModel methodRow(const std::string& id, const std::string& name, const std
   return method;
 }
 
-// Disabled: the dialog's chips never appear in this fixture (the payment methods do not
-// reach the dialog); the row half passes. To be looked into.
-TEST_F(MarketplaceDrawersTest, DISABLED_TheRowOffersTheSwitchAndTheDialogShowsTheNewTotal) {
+// Real encoded pictures through the evidence decoder: a picture too wide is
+// refused from its header, a format the image library could read but the
+// marketplace never sends is never tried, a bare signature gives nothing, a
+// small photo is scaled down.
+Bytes drawersTestEncoded(int width, int height, const char* type) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  gdk_pixbuf_fill(pixbuf, 0x3366ccffU);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  const gboolean saved = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr);
+  g_object_unref(pixbuf);
+  EXPECT_TRUE(saved) << type;
+  Bytes out(reinterpret_cast<const std::uint8_t*>(buffer),
+            reinterpret_cast<const std::uint8_t*>(buffer) + size);
+  g_free(buffer);
+  return out;
+}
+
+TEST(DisputeEvidenceDecodeTest, OnlyPhotosWithinThePixelCapsAreDecoded) {
+  std::shared_ptr<GdkPixbuf> photo = decodeDisputeImage(drawersTestEncoded(400, 200, "png"), 240);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(photo.get()), 240);
+  EXPECT_EQ(gdk_pixbuf_get_height(photo.get()), 120);
+  std::shared_ptr<GdkPixbuf> full = decodeDisputeImage(drawersTestEncoded(300, 100, "jpeg"), {});
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(full.get()), 300);
+
+  EXPECT_EQ(decodeDisputeImage(drawersTestEncoded(kDisputeImageMaxSide + 1, 1, "png"), 240),
+            nullptr)
+      << "too wide, refused from the header";
+  EXPECT_EQ(decodeDisputeImage(drawersTestEncoded(16, 16, "bmp"), 240), nullptr)
+      << "a format the marketplace never sends";
+  EXPECT_EQ(decodeDisputeImage(Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}, 240), nullptr)
+      << "a JPEG signature with nothing behind it";
+}
+
+TEST_F(MarketplaceDrawersTest, TheRowOffersTheSwitchAndTheDialogShowsTheNewTotal) {
   PaymentModel cash = methodRow("pm-cash", "Dinheiro", "money");
   PaymentDiscount tenPercent;
   tenPercent.percentBps = 1000;
@@ -210,7 +245,7 @@ TEST_F(MarketplaceDrawersTest, DISABLED_TheRowOffersTheSwitchAndTheDialogShowsTh
   ASSERT_TRUE(waitFor([&] {
     dialog = find<SwitchPaymentDialog>(*window_);
     return dialog != nullptr && dialog->chips() != nullptr;
-  }));
+  })) << "the dialog opens with its chips";
   EXPECT_EQ(dialog->chips()->chipLabels(), std::vector<std::string>{"Cartão de crédito"});
   EXPECT_EQ(dialog->totalText(), "Era " + CurrencyUtils::format(4500));
   EXPECT_FALSE(dialog->confirmButton().get_sensitive());
@@ -219,6 +254,9 @@ TEST_F(MarketplaceDrawersTest, DISABLED_TheRowOffersTheSwitchAndTheDialogShowsTh
   EXPECT_EQ(dialog->totalText(),
             "Era " + CurrencyUtils::format(4500) + " → Novo total " + CurrencyUtils::format(5000));
   EXPECT_TRUE(dialog->confirmButton().get_sensitive());
+  EXPECT_TRUE(
+      dialog->chips()->chipButtons().front()->get_style_context()->has_class("selected"))
+      << "the chosen chip is marked";
   screenshot("board_switch_payment_dialog");
   dialog->confirmButton().clicked();
   ASSERT_TRUE(waitFor([&] { return choosing.isReady(); }));
