@@ -91,10 +91,15 @@ Task<std::shared_ptr<GdkPixbuf>> avatarDownload(std::shared_ptr<AvatarPhotoCache
 
 }  // namespace
 
+const Provider<std::shared_ptr<HttpStreamClient>> inboxAvatarHttpClientProvider{
+    "inboxAvatarHttpClientProvider", [](Ref& ref) -> std::shared_ptr<HttpStreamClient> {
+      return std::make_shared<SoupHttpStreamClient>(ref.read(schedulerProvider));
+    }};
+
 const Provider<InboxAvatarImageLoader> inboxAvatarImageProvider{
     "inboxAvatarImageProvider", [](Ref& ref) -> InboxAvatarImageLoader {
       auto cache = std::make_shared<AvatarPhotoCache>();
-      cache->http = std::make_shared<SoupHttpStreamClient>(ref.read(schedulerProvider));
+      cache->http = ref.read(inboxAvatarHttpClientProvider);
       return [cache](std::string url, int size) {
         return avatarDownload(cache, std::move(url), size);
       };

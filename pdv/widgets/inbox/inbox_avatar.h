@@ -13,6 +13,7 @@
 #include "base/async/alive_token.h"
 #include "base/async/task.h"
 #include "base/providers/providers.h"
+#include "core/net/http_stream_client.h"
 #include "core/models/inbox/inbox_conversation.h"
 
 namespace pdv {
@@ -25,6 +26,8 @@ using InboxAvatarImageLoader =
 // By default over https only, with a time limit and a size cap, and kept in
 // memory per address and size for the life of the process.
 extern const Provider<InboxAvatarImageLoader> inboxAvatarImageProvider;
+// Where the default loader fetches photos from.
+extern const Provider<std::shared_ptr<HttpStreamClient>> inboxAvatarHttpClientProvider;
 
 class InboxAvatar : public Gtk::DrawingArea {
  public:
