@@ -431,10 +431,7 @@ void DatabaseViewerScreen::relayout() {
 
 void DatabaseViewerScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  Gtk::Widget* top = get_toplevel();
-  const int width = top != nullptr && top->get_is_toplevel() ? top->get_allocated_width()
-                                                             : allocation.get_width();
-  const bool wide = developerWideLayout(width);
+  const bool wide = developerWideAt(*this, allocation);
   if (measuredWide_ == wide) {
     return;
   }

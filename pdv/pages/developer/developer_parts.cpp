@@ -18,6 +18,39 @@ void styleDeveloperList(Gtk::TreeView& list) {
                            argbToCss(AppPalette::accent, 30) + "; color: inherit; }");
 }
 
+bool developerWideAt(Gtk::Widget& screen, const Gtk::Allocation& allocation) {
+  Gtk::Widget* top = screen.get_toplevel();
+  const int width = top != nullptr && top->get_is_toplevel() ? top->get_allocated_width()
+                                                             : allocation.get_width();
+  return developerWideLayout(width);
+}
+
+void attachDeveloperSplit(Gtk::Grid& grid, Gtk::Widget& list, Gtk::Widget& detail, bool wide) {
+  if (list.get_parent() != nullptr) {
+    grid.remove(list);
+  }
+  if (detail.get_parent() != nullptr) {
+    grid.remove(detail);
+  }
+  if (wide) {
+    grid.attach(list, 0, 0, 2, 1);
+    grid.attach(detail, 2, 0, 3, 1);
+  } else {
+    grid.attach(list, 0, 0, 5, 1);
+  }
+  grid.show_all();
+}
+
+Gtk::Label* developerDetailHint(const std::string& text, const char* name) {
+  auto* hint = makeLabel(text, {"body-medium"});
+  hint->set_name(name);
+  hint->set_halign(Gtk::ALIGN_CENTER);
+  hint->set_valign(Gtk::ALIGN_CENTER);
+  hint->set_vexpand(true);
+  styleWidget(*hint, "color: " + argbToCss(AppPalette::mutedText) + ";");
+  return hint;
+}
+
 Gtk::Widget* developerDot(Argb colour, int pixels) {
   auto* dot = Gtk::make_managed<Gtk::Box>();
   dot->set_size_request(pixels, pixels);

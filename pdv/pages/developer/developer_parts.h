@@ -19,6 +19,15 @@ inline bool developerWideLayout(int width) {
   return width > kDeveloperNarrowWidth;
 }
 
+// Whether `screen` shows list and detail side by side: decided on the
+// window's width (the screen's own while it has no window).
+bool developerWideAt(Gtk::Widget& screen, const Gtk::Allocation& allocation);
+// Puts `list` and `detail` side by side (two fifths and three) when wide,
+// the list alone across the grid when narrow.
+void attachDeveloperSplit(Gtk::Grid& grid, Gtk::Widget& list, Gtk::Widget& detail, bool wide);
+// The muted line a detail pane shows while nothing is selected.
+Gtk::Label* developerDetailHint(const std::string& text, const char* name);
+
 // A pill: `text` in `colour` on the colour at 10 % with a border at 30 %,
 // with an optional leading widget (a dot, a spinner, an icon).
 Gtk::Box* developerPill(const std::string& text, Argb colour, Gtk::Widget* leading = nullptr,

@@ -591,13 +591,7 @@ void RealtimeLogsScreen::showDetail() {
     detail_->set_vexpand(true);
     right_.pack_start(*detail_, true, true);
   } else {
-    auto* hint = makeLabel("Selecione um log para ver detalhes", {"body-medium"});
-    hint->set_name("log-detail-hint");
-    hint->set_halign(Gtk::ALIGN_CENTER);
-    hint->set_valign(Gtk::ALIGN_CENTER);
-    hint->set_vexpand(true);
-    styleWidget(*hint, "color: " + argbToCss(AppPalette::mutedText) + ";");
-    right_.pack_start(*hint, true, true);
+    right_.pack_start(*developerDetailHint("Selecione um log para ver detalhes", "log-detail-hint"), true, true);
   }
   right_.show_all();
 }
@@ -615,27 +609,12 @@ void RealtimeLogsScreen::setWide(bool wide) {
 }
 
 void RealtimeLogsScreen::relayout() {
-  if (listScroll_.get_parent() != nullptr) {
-    content_.remove(listScroll_);
-  }
-  if (right_.get_parent() != nullptr) {
-    content_.remove(right_);
-  }
-  if (wide_) {
-    content_.attach(listScroll_, 0, 0, 2, 1);
-    content_.attach(right_, 2, 0, 3, 1);
-  } else {
-    content_.attach(listScroll_, 0, 0, 5, 1);
-  }
-  content_.show_all();
+  attachDeveloperSplit(content_, listScroll_, right_, wide_);
 }
 
 void RealtimeLogsScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  Gtk::Widget* top = get_toplevel();
-  const int width = top != nullptr && top->get_is_toplevel() ? top->get_allocated_width()
-                                                             : allocation.get_width();
-  const bool wide = developerWideLayout(width);
+  const bool wide = developerWideAt(*this, allocation);
   if (measuredWide_ == wide) {
     return;
   }

@@ -611,13 +611,7 @@ void SyncItemsTab::showDetail() {
     }
   } else {
     list_.get_selection()->unselect_all();
-    auto* hint = makeLabel("Selecione um item para ver detalhes", {"body-medium"});
-    hint->set_name("queue-detail-hint");
-    hint->set_halign(Gtk::ALIGN_CENTER);
-    hint->set_valign(Gtk::ALIGN_CENTER);
-    hint->set_vexpand(true);
-    styleWidget(*hint, "color: " + argbToCss(AppPalette::mutedText) + ";");
-    right_.pack_start(*hint, true, true);
+    right_.pack_start(*developerDetailHint("Selecione um item para ver detalhes", "queue-detail-hint"), true, true);
   }
   right_.show_all();
 }
@@ -635,19 +629,7 @@ void SyncItemsTab::setWide(bool wide) {
 }
 
 void SyncItemsTab::relayout() {
-  if (left_.get_parent() != nullptr) {
-    content_.remove(left_);
-  }
-  if (right_.get_parent() != nullptr) {
-    content_.remove(right_);
-  }
-  if (wide_) {
-    content_.attach(left_, 0, 0, 2, 1);
-    content_.attach(right_, 2, 0, 3, 1);
-  } else {
-    content_.attach(left_, 0, 0, 5, 1);
-  }
-  content_.show_all();
+  attachDeveloperSplit(content_, left_, right_, wide_);
 }
 
 void SyncItemsTab::cleanup() {
@@ -807,10 +789,7 @@ void SyncQueueScreen::onWatchedChange() {
 
 void SyncQueueScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  Gtk::Widget* top = get_toplevel();
-  const int width = top != nullptr && top->get_is_toplevel() ? top->get_allocated_width()
-                                                             : allocation.get_width();
-  const bool wide = developerWideLayout(width);
+  const bool wide = developerWideAt(*this, allocation);
   if (wide_ == wide) {
     return;
   }
