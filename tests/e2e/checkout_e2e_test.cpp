@@ -167,14 +167,17 @@ void sellAtTheCheckout() {
 
   // Opened again, the pending counter order finishes from the menu.
   goToLocation(app.container(), "/orders/" + orderId);
+  // Until the route has moved, the screen shown can still be the closed tab's
+  // (its main action "Criar"), which goes away under the test's feet: wait
+  // for the reopened order's own actions.
   ASSERT_TRUE(app.waitUntil([&] {
     auto* checkout = app.shown<CheckoutScreen>();
     return checkout != nullptr && checkout->desktop() != nullptr &&
            checkout->desktop()->paymentPanel().submit().splitButton() != nullptr &&
-           !checkout->desktop()->paymentPanel().submit().splitButton()->loading();
+           !checkout->desktop()->paymentPanel().submit().splitButton()->loading() &&
+           checkout->desktop()->paymentPanel().submit().control().main.label == "Pronto";
   })) << "the reopened order's actions are ready";
   MobileSubmitButton& submit = app.shown<CheckoutScreen>()->desktop()->paymentPanel().submit();
-  EXPECT_EQ(submit.control().main.label, "Pronto");
   ASSERT_TRUE(submit.splitButton()->openMenu());
   app.settle();
   std::vector<Gtk::Widget*> entries = submit.splitButton()->menu()->get_children();

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own, so screen tests can run
+# side by side: each reads back only its own windows. The server picks a free
+# display number itself (-displayfd), so concurrent starts never race for one,
+# and it goes away with the command. The exit status is the command's.
+set -uo pipefail
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/pdv-display.XXXXXX")
+mkfifo "$dir/number"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+  3>"$dir/number" >"$dir/server.log" 2>&1 &
+server=$!
+cleanup() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# The server writes its number once it accepts connections; a server that
+# fails to start closes the pipe with nothing written.
+if ! read -r -t 60 number <"$dir/number" || [ -z "$number" ]; then
+  echo "on_private_display: Xvfb did not start:" >&2
+  cat "$dir/server.log" >&2
+  exit 1
+fi
+
+DISPLAY=":$number" "$@"
