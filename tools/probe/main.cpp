@@ -15,22 +15,29 @@
 //       [--text] ...                                 the ticket's bytes in hexadecimal
 //   pdv-probe list
 //
+// Test programs may run it as a fork server instead (see fork_server.h).
+//
 // Output is one line of compact JSON. Exit status: 0 success; 2 bad usage,
 // bad input JSON, a reader failure (message on stderr) or an order that
 // cannot be put in its wire form (printed as {"code":…,"message":…}, the
 // message also on stderr); 3 another application error, printed the same
 // way; 1 anything unexpected.
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/exceptions/app_exception.h"
 #include "core/exceptions/order_wire_validation_exception.h"
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
+#include "tools/probe/fork_server.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
 
@@ -277,5 +284,9 @@ int run(const std::vector<std::string>& argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
+  if (const char* forkServer = std::getenv("PDV_PROBE_FORK_SERVER");
+      argc == 1 && forkServer != nullptr && std::string_view(forkServer) == "1") {
+    return pdv::probe::serveForks(&pdv::probe::run, STDIN_FILENO, STDOUT_FILENO);
+  }
   return pdv::probe::run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
 #include "tests/tools/probe/probe_child.h"
 
 namespace probe_test {
@@ -82,6 +83,39 @@ TEST(PdvProbe, CallsAndApplicationErrors) {
     }
     EXPECT_EQ(r.status, c.status) << joined << r.err;
     EXPECT_EQ(r.out, c.out) << joined;
+  }
+}
+
+// The tests ask the probe through its fork server; every answer must be the
+// one a fresh probe process gives: output, errors, exit status, the input
+// read to its end, and the caller's environment (the time zone here) and
+// folder.
+TEST(PdvProbe, ForkServerAnswersAsAFreshProcess) {
+  const std::string order =
+      R"({"id":"a","total_cents":1500.9,"created_at":"2024-03-01T12:00:00-03:00"})";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Case cases[] = {
+      {{"call", "percentOf", "999", "250"}, ""},
+      {{"read", "ConventionsSample"}, order},
+      {{"read", "ConventionsSample"}, "{"},
+      {{"call", "percentOf", "9223372036854775807", "10000"}, ""},
+      {{"call", "DateTimeDisplayExtensions.localTime", "\"2024-03-01T02:05:00Z\""}, ""},
+      {{"read", "ConventionsSample"}, std::string(300 * 1024, ' ') + order},
+      {{}, ""},
+  };
+  for (const char* zone : {"UTC", "America/Sao_Paulo"}) {
+    pdv::test::ScopedEnv scoped("TZ", zone);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(zone) + " " + (c.args.empty() ? "" : c.args[0]));
+      const Outcome served = pdv::test::runProbeChild(c.args, c.input);
+      const Outcome fresh = pdv::test::runProbeProcess(c.args, c.input);
+      EXPECT_EQ(served.status, fresh.status);
+      EXPECT_EQ(served.out, fresh.out);
+      EXPECT_EQ(served.err, fresh.err);
+    }
   }
 }
 
