@@ -455,7 +455,11 @@ void eveningAfterTheCrash() {
   })) << test::shownTextLine(app);
   // 200,00 opening and the cash half of the finished sale (50,00 less
   // 23,60 change); the offline sale is still pending.
-  app.type(closing->countedField(), "22640");
+  closing->countedField().grab_focus();
+  closing->countedField().select_region(0, -1);
+  app.type("22640");
+  EXPECT_EQ(closing->differenceLabel(), "Caixa fechando corretamente")
+      << "counted " << closing->countedField().get_text();
   app.settleFor(300ms);
   app.screenshot("e2e_day_7_closing");
   closing->closeAndPrintButton().clicked();
