@@ -284,7 +284,10 @@ std::string sellSplitWithChange(RunningApp& app) {
       << payments.badge().text();
   const OrderModel paid = app.container().read(orderTabProvider(tab)).copy();
   EXPECT_GT(paid.totalPriceCents, 5280) << "the card's fee joins the total";
-  EXPECT_EQ(paid.payments->at(0).changeCents(), 2360);
+  EXPECT_TRUE(paid.payments && paid.payments->size() == 2);
+  if (paid.payments && !paid.payments->empty()) {
+    EXPECT_EQ(paid.payments->front().changeCents(), 2360);
+  }
   app.settleFor(400ms);
   app.screenshot("e2e_day_2_counter_checkout");
   if (!test::createFromCheckout(app, *panel, "e2e_day_2b_still_open")) {
