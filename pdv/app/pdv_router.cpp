@@ -17,6 +17,8 @@
 #include "pdv/pages/developer/sync_queue_screen.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
 #include "pdv/pages/printing/comanda_page.h"
+#include "pdv/pages/printing/print_spooler_page.h"
+#include "pdv/printing/comanda_editor_notifier.h"
 #include "pdv/pages/profile/profile_page.h"
 #include "pdv/pages/settings/courier_app/courier_app_page.h"
 #include "pdv/pages/settings/settings_page.h"
@@ -152,9 +154,25 @@ Route shellRoute(ProviderContainer& container) {
   settingsRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new SettingsPage(container));
   });
+  // The Bluetooth printer belongs to the phone build: on the desktop its
+  // locations lead back to the settings, but the pages are the real ones, so
+  // a build that offers the printer only drops the redirect.
   Route bluetooth = placeholder("printers/bluetooth", "");
   bluetooth.redirect = [](const RouterState&) { return std::optional<std::string>("/settings"); };
-  bluetooth.routes = {placeholder("spooler", ""), placeholder("layout", "")};
+  Route spooler;
+  spooler.path = "spooler";
+  spooler.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new PrintSpoolerPage(container));
+  });
+  Route bluetoothLayout;
+  bluetoothLayout.path = "layout";
+  bluetoothLayout.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new ComandaPage(container, std::string(ComandaEditorNotifier::kBluetoothKey)));
+  });
+  bluetoothLayout.onExit = [&container](const RouterState&) -> Task<bool> {
+    return leaveComandaPage(container, std::string(ComandaEditorNotifier::kBluetoothKey));
+  };
+  bluetooth.routes = {spooler, bluetoothLayout};
   settingsRoute.routes.push_back(bluetooth);
   Route comanda;
   comanda.path = "printers/:printerId/layout";

@@ -21,6 +21,7 @@
 #include "pdv/inbox/media_download.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
+#include "pdv/widgets/dialogs/fiscal_pending_dialog.h"
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/inbox/gst_media_audio_player.h"
 #include "pdv/widgets/inbox/media_images.h"
@@ -96,6 +97,8 @@ Task<void> runPdvApp(PdvAppHost host) {
   // The workflow's prompts (print after saving, confirmations, PIN) show
   // over the screen that asked.
   overrides.push_back(overlayDialogPortOverride());
+  // The chrome's fiscal indicator opens the backlog of fiscal records.
+  overrides.push_back(fiscalPendingDialogLauncherOverride());
   // The editor's marketplace banners open the board's drawers.
   for (auto& drawer : boardDrawerOverrides()) {
     overrides.push_back(std::move(drawer));

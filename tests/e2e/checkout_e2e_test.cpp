@@ -26,6 +26,7 @@
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/shared/editor_navigation.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
+#include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
@@ -48,36 +49,6 @@ std::filesystem::path printClientFolder(const std::filesystem::path& home) {
   return home / ".local" / "share" / "Corvel" / "PrintClientConsole";
 }
 
-void typeInto(RunningApp& app, InlinePaymentCard& card, const std::string& digits) {
-  Gtk::Entry& entry = card.amountField().entry();
-  entry.grab_focus();
-  entry.select_region(0, -1);
-  app.type(digits);
-  app.settleFor(200ms);
-}
-
-PaymentPanel* checkoutPanel(RunningApp& app) {
-  PaymentPanel* panel = nullptr;
-  const bool found = app.waitUntil([&] {
-    auto* checkout = app.shown<CheckoutScreen>();
-    panel = checkout != nullptr && checkout->desktop() != nullptr
-                ? &checkout->desktop()->paymentPanel()
-                : nullptr;
-    return panel != nullptr && panel->payments().card().chips() != nullptr &&
-           !panel->payments().card().chips()->chipLabels().empty();
-  });
-  if (!found) {
-    auto* checkout = app.shown<CheckoutScreen>();
-    ADD_FAILURE() << "no payment chips at " << app.location() << ": checkout "
-                  << (checkout != nullptr) << ", wide layout "
-                  << (checkout != nullptr && checkout->desktop() != nullptr) << ", chips "
-                  << (panel != nullptr && panel->payments().card().chips() != nullptr);
-    app.screenshot("e2e_checkout_0_no_payments");
-    return nullptr;
-  }
-  return panel;
-}
-
 void sellAtTheCheckout() {
   RunningApp app;
   test::signInToDashboard(app, kEmail);
@@ -88,7 +59,7 @@ void sellAtTheCheckout() {
 
   const std::string tab = test::startSaleAtCheckout(app, kMistoQuente);
   ASSERT_FALSE(tab.empty());
-  PaymentPanel* panel = checkoutPanel(app);
+  PaymentPanel* panel = test::checkoutPanel(app, "e2e_checkout_0_no_payments");
   ASSERT_NE(panel, nullptr);
   CheckoutPaymentSection& payments = panel->payments();
   const std::int64_t total = app.container().read(orderTabProvider(tab)).totalPriceCents;
@@ -108,13 +79,13 @@ void sellAtTheCheckout() {
   ASSERT_NE(chipOf("Dinheiro"), nullptr) << ::testing::PrintToString(chips);
   chipOf("Dinheiro")->clicked();
   ASSERT_TRUE(app.waitUntil([&] { return payments.card().inlineCard(0) != nullptr; }));
-  typeInto(app, *payments.card().inlineCard(0), "645");
+  test::typeAmount(app, *payments.card().inlineCard(0), "645");
   ASSERT_NE(chipOf("Cartão de Crédito"), nullptr);
   chipOf("Cartão de Crédito")->clicked();
   ASSERT_TRUE(app.waitUntil([&] { return payments.card().inlineCard(1) != nullptr; }));
   EXPECT_EQ(payments.card().inlineCard(1)->amountField().text(), "6,45");
   // The customer hands 10,00 for the cash half.
-  typeInto(app, *payments.card().inlineCard(0), "1000");
+  test::typeAmount(app, *payments.card().inlineCard(0), "1000");
   ASSERT_TRUE(app.waitUntil([&] { return payments.badge().text() == "Pago com troco"; }))
       << payments.badge().text();
   const OrderModel paid = app.container().read(orderTabProvider(tab)).copy();
@@ -135,21 +106,12 @@ void sellAtTheCheckout() {
   app.settleFor(600ms);
   app.screenshot("e2e_checkout_2_narrow");
   app.window().resize(1280, 800);
-  panel = checkoutPanel(app);
+  panel = test::checkoutPanel(app, "e2e_checkout_0_no_payments");
   ASSERT_NE(panel, nullptr);
   step("paid");
 
   // "Criar" saves the order, prints its copies and closes the tab.
-  ASSERT_EQ(panel->submit().control().main.label, "Criar");
-  panel->submit().mainButton()->clicked();
-  if (!app.waitUntil([&] { return !app.location().starts_with("/orders/"); })) {
-    app.screenshot("e2e_checkout_2b_still_open");
-    std::string texts;
-    for (const std::string& text : app.shownTexts()) {
-      texts += text + " | ";
-    }
-    FAIL() << "the tab stays at " << app.location() << ": " << texts;
-  }
+  ASSERT_TRUE(test::createFromCheckout(app, *panel, "e2e_checkout_2b_still_open"));
   std::shared_ptr<OrderModel> created;
   ASSERT_TRUE(app.waitUntil([&] {
     const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
@@ -199,12 +161,8 @@ void sellAtTheCheckout() {
         return order && order->statusCurrent == "finished";
       })) {
     app.screenshot("e2e_checkout_3b_not_finished");
-    std::string texts;
-    for (const std::string& text : app.shownTexts()) {
-      texts += text + " | ";
-    }
     FAIL() << "the order is not finished in the local store at " << app.location() << ": "
-           << texts;
+           << test::shownTextLine(app);
   }
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, orderId) == "finished"; }))
       << "the change reaches the server";

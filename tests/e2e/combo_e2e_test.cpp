@@ -17,6 +17,7 @@
 #include "pdv/shell/app_sidebar.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/editor_driver.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/temp_home.h"
@@ -33,69 +34,6 @@ constexpr const char* kComboLanche = "c2c2c2c2-0000-4000-8000-000000000001";
 constexpr const char* kXBurguer = "66666666-0000-4000-8000-000000000001";
 constexpr const char* kXBacon = "66666666-0000-4000-8000-000000000005";
 constexpr const char* kRefri = "66666666-0000-4000-8000-000000000003";
-
-Gtk::Widget* namedWidget(RunningApp& app, const std::string& name) {
-  Gtk::Widget* found = nullptr;
-  RunningApp::visit(app.window(), [&](Gtk::Widget& widget) {
-    if (found == nullptr && widget.get_mapped() && widget.get_name() == name) {
-      found = &widget;
-    }
-  });
-  return found;
-}
-
-std::string comboCount(RunningApp& app, const std::string& groupId) {
-  auto* label = dynamic_cast<Gtk::Label*>(namedWidget(app, "combo-count-" + groupId));
-  return label != nullptr ? std::string(label->get_text()) : std::string();
-}
-
-// The bottom bar of the topmost configurator.
-ProductDetailBottomBar* topBar(RunningApp& app) {
-  ProductDetailBottomBar* last = nullptr;
-  RunningApp::visit(app.window(), [&](Gtk::Widget& widget) {
-    if (auto* bar = dynamic_cast<ProductDetailBottomBar*>(&widget); bar && bar->get_mapped()) {
-      last = bar;
-    }
-  });
-  return last;
-}
-
-std::size_t configuratorBars(RunningApp& app) {
-  std::size_t count = 0;
-  RunningApp::visit(app.window(), [&](Gtk::Widget& widget) {
-    if (dynamic_cast<ProductDetailBottomBar*>(&widget) != nullptr && widget.get_mapped()) {
-      ++count;
-    }
-  });
-  return count;
-}
-
-// Taps an option's name in a group and waits for what it opens or places.
-void tapOption(RunningApp& app, const std::string& groupId, const std::string& productId) {
-  auto* section = dynamic_cast<ComboGroupSection*>(namedWidget(app, "combo-section-" + groupId));
-  ASSERT_NE(section, nullptr) << groupId;
-  section->tapOption(productId);
-  app.settleFor(400ms);
-}
-
-// The product configurator over the combo: add the unit as it is.
-void addFromProductConfigurator(RunningApp& app) {
-  ASSERT_TRUE(app.waitUntil([&] { return configuratorBars(app) == 2; })) << "configurator";
-  app.settleFor(400ms);
-  ProductDetailBottomBar* bar = topBar(app);
-  ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(app.waitUntil([&] { return bar->mainButton().get_sensitive(); }));
-  bar->mainButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return configuratorBars(app) == 1; }));
-  app.settleFor(400ms);
-}
-
-void clickNamed(RunningApp& app, const std::string& name) {
-  auto* button = dynamic_cast<Gtk::Button*>(namedWidget(app, name));
-  ASSERT_NE(button, nullptr) << name;
-  button->clicked();
-  app.settleFor(400ms);
-}
 
 std::int64_t comboSum(const OrderModel& order, std::size_t* lines = nullptr) {
   std::int64_t sum = 0;
@@ -133,27 +71,27 @@ void sellAComboFromTheDemoStore() {
   step("catalog");
 
   card->tap();
-  ASSERT_TRUE(app.waitUntil([&] { return comboCount(app, "slot-batata") == "1/1"; }))
+  ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-batata") == "1/1"; }))
       << "auto fill places the lone side dish";
-  EXPECT_EQ(comboCount(app, "slot-lanche"), "0/1");
+  EXPECT_EQ(test::comboCount(app, "slot-lanche"), "0/1");
   app.settleFor(800ms);
   app.screenshot("e2e_combo_1_opened");
   step("auto fill");
 
-  tapOption(app, "slot-lanche", kXBurguer);
-  addFromProductConfigurator(app);
-  ASSERT_EQ(comboCount(app, "slot-lanche"), "1/1");
-  clickNamed(app, "combo-path-slot-refri");
-  tapOption(app, "slot-refri", kRefri);
-  ASSERT_TRUE(app.waitUntil([&] { return comboCount(app, "slot-refri") == "1/1"; }));
-  ProductDetailBottomBar* bar = topBar(app);
+  test::tapComboOption(app, "slot-lanche", kXBurguer);
+  test::addFromProductConfigurator(app);
+  ASSERT_EQ(test::comboCount(app, "slot-lanche"), "1/1");
+  test::clickNamed(app, "combo-path-slot-refri");
+  test::tapComboOption(app, "slot-refri", kRefri);
+  ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-refri") == "1/1"; }));
+  ProductDetailBottomBar* bar = test::topConfiguratorBar(app);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->priceText(), "R$\u00A039,90");
   ASSERT_TRUE(bar->mainButton().get_sensitive());
   app.settleFor(500ms);
   app.screenshot("e2e_combo_2_assembled");
   bar->mainButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return configuratorBars(app) == 0; }));
+  ASSERT_TRUE(app.waitUntil([&] { return test::configuratorBars(app) == 0; }));
   app.settleFor(600ms);
   const OrderModel& order = app.container().read(orderTabProvider(tab));
   std::size_t lines = 0;
@@ -169,16 +107,16 @@ void sellAComboFromTheDemoStore() {
       code = line.combo->code;
     }
   }
-  clickNamed(app, "cart-edit-combo-" + code);
-  ASSERT_TRUE(app.waitUntil([&] { return comboCount(app, "slot-lanche") == "1/1"; }));
+  test::clickNamed(app, "cart-edit-combo-" + code);
+  ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-lanche") == "1/1"; }));
   app.settleFor(500ms);
-  EXPECT_EQ(topBar(app)->mainLabel(), "Atualizar");
-  tapOption(app, "slot-lanche", kXBacon);
-  addFromProductConfigurator(app);
-  EXPECT_EQ(topBar(app)->priceText(), "R$\u00A042,90") << "X-Bacon costs 3,00 more";
+  EXPECT_EQ(test::topConfiguratorBar(app)->mainLabel(), "Atualizar");
+  test::tapComboOption(app, "slot-lanche", kXBacon);
+  test::addFromProductConfigurator(app);
+  EXPECT_EQ(test::topConfiguratorBar(app)->priceText(), "R$\u00A042,90") << "X-Bacon costs 3,00 more";
   app.screenshot("e2e_combo_4_editing");
-  topBar(app)->mainButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return configuratorBars(app) == 0; }));
+  test::topConfiguratorBar(app)->mainButton().clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return test::configuratorBars(app) == 0; }));
   app.settleFor(600ms);
   const OrderModel& edited = app.container().read(orderTabProvider(tab));
   EXPECT_EQ(comboSum(edited, &lines), 4290);

@@ -1,7 +1,7 @@
 // standin-server: the stand-in sync server for manual trials.
 //
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
-//                  [--demo-password P]
+//                  [--demo-password P] [--push-log FILE]
 //
 // With --demo the demo store's remote calls are answered too (control
 // numbers, manager PINs; see demo_dispatch.h).
@@ -10,16 +10,23 @@
 // sign-in REST API is served too, and the fixture's user signs in with
 // that password.
 //
+// With --push-log every push the server receives is appended to FILE as one
+// JSON line (resource, event id, record) before it is confirmed, so a test
+// can count what reached the server across restarts of the server itself.
+//
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
 
 #include <glib-unix.h>
 #include <glib.h>
 
+#include <boost/json.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +42,7 @@ namespace {
 
 void usage() {
   std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
-               "[--demo-password P]\n";
+               "[--demo-password P] [--push-log FILE]\n";
 }
 
 gboolean quit(gpointer loop) {
@@ -49,6 +56,7 @@ int main(int argc, char** argv) {
   pdv::standin::StandinOptions options;
   bool demo = false;
   std::optional<std::string> demoPassword = pdv::standin::StandinAuth::passwordFromEnvironment();
+  std::optional<std::string> pushLog;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -74,6 +82,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (arg == "--demo-password") {
       demoPassword = next();
+    } else if (arg == "--push-log") {
+      pushLog = next();
     } else if (arg == "--token") {
       options.token = next();
     } else if (arg == "--help" || arg == "-h") {
@@ -92,6 +102,23 @@ int main(int argc, char** argv) {
                                            PDV_STANDIN_DEMO_DIR);
       pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
       pdv::standin::MapTiles::install(server);
+    }
+    if (pushLog) {
+      // Appended and flushed line by line: a server stopped at any moment
+      // leaves every push it confirmed in the file.
+      auto log = std::make_shared<std::ofstream>(*pushLog, std::ios::app);
+      if (!*log) {
+        std::cerr << "cannot open push log: " << *pushLog << "\n";
+        return 1;
+      }
+      server.setPushHandler([log](const pdv::standin::ReceivedPush& push) {
+        *log << boost::json::serialize(boost::json::object{
+                    {"resource", push.resourceKey},
+                    {"eventId", push.eventId},
+                    {"data", push.data}})
+             << std::endl;
+        return pdv::standin::PushReply::confirm();
+      });
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

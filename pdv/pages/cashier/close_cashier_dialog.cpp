@@ -129,7 +129,10 @@ CloseCashierDialog::CloseCashierDialog(ProviderContainer& container, CashierMode
   cancel_->signal_clicked().connect([this] { closeWith(std::nullopt); });
   close_ = makeButton("Fechar", "pdv-outlined", kCashierClosedIcon);
   close_->signal_clicked().connect([this] { submit(false); });
-  closeAndPrint_ = makeButton("", "pdv-filled");
+  // The shared button already holds a text row; this one swaps in its own,
+  // whose icon gives way to a spinner while closing.
+  closeAndPrint_ = makeButton("Fechar e imprimir", "pdv-filled");
+  closeAndPrint_->remove();
   auto* printContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   printIcon_ = makeIcon(kCashierPrintIcon, 18);
   printSpinner_ = Gtk::make_managed<Gtk::Spinner>();
@@ -139,6 +142,7 @@ CloseCashierDialog::CloseCashierDialog(ProviderContainer& container, CashierMode
   printContent->pack_start(*printSpinner_, false, false);
   printContent->pack_start(*Gtk::make_managed<Gtk::Label>("Fechar e imprimir"), false, false);
   closeAndPrint_->add(*printContent);
+  printContent->show_all();
   closeAndPrint_->signal_clicked().connect([this] { submit(true); });
   actions->add(*cancel_);
   actions->add(*close_);

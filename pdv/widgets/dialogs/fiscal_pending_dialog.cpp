@@ -7,6 +7,7 @@
 #include "core/utils/local_time_zone.h"
 #include "pdv/display/date_time_display.h"
 #include "pdv/fiscal/fiscal_pending_texts.h"
+#include "pdv/shell/chrome_launchers.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -175,6 +176,16 @@ void FiscalPendingDialog::copyReport() {
   const FiscalTransmissionHealth health = container_.read(fiscalTransmissionHealthProvider);
   copyToClipboard(fiscalPendingReport(health, now(), localTimeZone()));
   toastsOf(container_).success("Copiado");
+}
+
+Override fiscalPendingDialogLauncherOverride() {
+  return overrideWith(fiscalPendingDialogLauncherProvider,
+                      [](Ref& ref) -> FiscalPendingDialogLauncher {
+                        ProviderContainer* container = &ref.container();
+                        return [container](Gtk::Widget& context) {
+                          FiscalPendingDialog::show(context, *container).detach();
+                        };
+                      });
 }
 
 }  // namespace pdv

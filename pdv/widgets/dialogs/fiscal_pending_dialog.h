@@ -7,6 +7,7 @@
 #include <gtkmm.h>
 
 #include "base/async/task.h"
+#include "base/providers/providers.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 
@@ -29,5 +30,8 @@ class FiscalPendingDialog : public DialogRoot {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   ProviderSubscription watch_;
 };
+
+// Binds the chrome's fiscal indicator to this dialog.
+Override fiscalPendingDialogLauncherOverride();
 
 }  // namespace pdv

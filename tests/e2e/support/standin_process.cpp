@@ -1,16 +1,26 @@
 #include "tests/e2e/support/standin_process.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace pdv::test {
 
-StandinProcess::StandinProcess(const std::string& token, const std::string& demoPassword) {
+StandinProcess::StandinProcess(const std::string& token, const std::string& demoPassword,
+                               const StandinProcessOptions& options) {
   GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
   g_subprocess_launcher_setenv(launcher, "STANDIN_DEMO_PASSWORD", demoPassword.c_str(), TRUE);
+  const std::string port = std::to_string(options.port);
+  std::vector<const char*> argv{PDV_STANDIN_SERVER_PATH, "--demo", "--port", port.c_str(),
+                                "--token", token.c_str()};
+  if (!options.pushLog.empty()) {
+    argv.push_back("--push-log");
+    argv.push_back(options.pushLog.c_str());
+  }
+  argv.push_back(nullptr);
   GError* error = nullptr;
-  process_ = g_subprocess_launcher_spawn(launcher, &error, PDV_STANDIN_SERVER_PATH, "--demo",
-                                         "--port", "0", "--token", token.c_str(), nullptr);
+  process_ = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
   g_object_unref(launcher);
   if (process_ == nullptr) {
     std::string message = error != nullptr ? error->message : "unknown error";
@@ -27,6 +37,16 @@ StandinProcess::StandinProcess(const std::string& token, const std::string& demo
   }
   baseUrl_ = line;
   g_free(line);
+}
+
+int StandinProcess::port() const {
+  const auto colon = baseUrl_.rfind(':');
+  return colon == std::string::npos ? 0 : std::atoi(baseUrl_.c_str() + colon + 1);
+}
+
+std::string StandinProcess::processId() const {
+  const char* id = process_ != nullptr ? g_subprocess_get_identifier(process_) : nullptr;
+  return id != nullptr ? id : "";
 }
 
 StandinProcess::~StandinProcess() {

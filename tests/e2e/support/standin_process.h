@@ -11,17 +11,31 @@
 
 namespace pdv::test {
 
+struct StandinProcessOptions {
+  // 0 takes a free port; a restarted server takes its predecessor's, so the
+  // terminal finds it where it was.
+  int port = 0;
+  // Every push the server receives is appended here (one JSON line each);
+  // empty keeps none.
+  std::string pushLog;
+};
+
 class StandinProcess {
  public:
   // Starts the server and waits for the address it prints; throws when it
   // does not come up.
-  StandinProcess(const std::string& token, const std::string& demoPassword);
+  StandinProcess(const std::string& token, const std::string& demoPassword,
+                 const StandinProcessOptions& options = {});
   ~StandinProcess();
   StandinProcess(const StandinProcess&) = delete;
   StandinProcess& operator=(const StandinProcess&) = delete;
 
   // "http://127.0.0.1:<port>"
   const std::string& baseUrl() const { return baseUrl_; }
+  int port() const;
+  // The process id while it runs (a child scenario may stop the server
+  // itself to lose the connection at a moment of its choosing).
+  std::string processId() const;
   // Ends the server (SIGTERM) and waits for it; later calls do nothing.
   void stop();
 

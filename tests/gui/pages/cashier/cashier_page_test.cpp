@@ -1,6 +1,7 @@
 #include "pdv/pages/cashier/cashier_page.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "pdv/pages/cashier/cashier_flows.h"
 #include "pdv/pages/cashier/cashier_history_dialog.h"
@@ -307,6 +308,28 @@ TEST_F(CloseCashierDialogTest, TheDifferenceBoxAndTheRemainingRowFollowTheFields
     EXPECT_EQ(dialog->remainingLabel(), step.remainingLabel) << step.counted;
     EXPECT_EQ(dialog->remainingAmount(), step.remaining) << step.counted;
   }
+  dialog->cancelButton().clicked();
+  EXPECT_EQ(runToCompletion(std::move(*shown_)), std::nullopt);
+}
+
+TEST_F(CloseCashierDialogTest, ThePrintingCloseShowsItsText) {
+  CloseCashierDialog* dialog = open(0);
+  ASSERT_NE(dialog, nullptr);
+  Gtk::Button& button = dialog->closeAndPrintButton();
+  EXPECT_EQ(button.get_label(), "Fechar e imprimir");
+  std::vector<std::string> shown;
+  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped()) {
+      shown.emplace_back(label->get_text());
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        collect(*child);
+      }
+    }
+  };
+  collect(button);
+  EXPECT_EQ(shown, std::vector<std::string>{"Fechar e imprimir"});
   dialog->cancelButton().clicked();
   EXPECT_EQ(runToCompletion(std::move(*shown_)), std::nullopt);
 }

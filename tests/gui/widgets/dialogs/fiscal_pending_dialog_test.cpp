@@ -6,6 +6,7 @@
 #include "core/utils/local_time_zone.h"
 #include "pdv/display/date_time_display.h"
 #include "pdv/fiscal/fiscal_pending_texts.h"
+#include "pdv/shell/chrome_launchers.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
@@ -35,6 +36,7 @@ class FiscalPendingDialogTest : public test::DialogFixture {
                          [this](Ref&) -> std::shared_ptr<SyncQueueService> { return queue_; }),
             overrideWith(clockProvider,
                          [this](Ref&) { return std::shared_ptr<Clock>(&time_, [](Clock*) {}); }),
+            fiscalPendingDialogLauncherOverride(),
         }) {}
 
   UtcTime now() const { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
@@ -87,6 +89,16 @@ TEST_F(FiscalPendingDialogTest, AnEmptyBacklogIsAllSentWithTheHintAndNoButtons) 
   screenshot("fiscal_pending_empty");
   host_->closeTop();
   test::runToCompletion(std::move(shown));
+}
+
+TEST_F(FiscalPendingDialogTest, TheChromeFiscalIndicatorOpensThisDialog) {
+  const auto launch = container_.read(fiscalPendingDialogLauncherProvider);
+  ASSERT_TRUE(launch);
+  launch(page_);
+  settle();
+  EXPECT_EQ(labelText("fiscal-pending-title"), "Tudo enviado");
+  host_->closeTop();
+  settle();
 }
 
 TEST_F(FiscalPendingDialogTest, TheCardFollowsTheBacklogWhileOpen) {

@@ -1,0 +1,629 @@
+// A day at the counter, end to end, across a crash: the real program signs
+// in against the stand-in server (its own process), opens the cash
+// register, sells a combo at the counter with a split payment and change
+// and finishes the sale, loses the server and keeps selling, and is killed
+// with SIGKILL in the middle of the next sale. Started again in the same HOME against a server on the same
+// address, it reconnects, sends what waited in its queue, closes the
+// register and prints the cash report. The server's record of every push it
+// received (across both server runs) shows each order, cash movement and
+// queued record arriving once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
+#include "core/sync/sync_providers.h"
+#include "core/sync/sync_queue_service.h"
+#include "pdv/cashier/cashier_notifier.h"
+#include "pdv/chrome/sidebar_destination.h"
+#include "pdv/order/open_orders_notifier.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/cashier/cashier_page.h"
+#include "pdv/pages/cashier/close_cashier_dialog.h"
+#include "pdv/pages/order_editor/checkout/checkout_layouts.h"
+#include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
+#include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
+#include "pdv/pages/order_editor/checkout/payment_pieces.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
+#include "pdv/pages/order_editor/shared/editor_navigation.h"
+#include "pdv/shell/app_sidebar.h"
+#include "pdv/widgets/dialogs/open_cashier_dialog.h"
+#include "tests/e2e/support/checkout_driver.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/editor_driver.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/support/temp_home.h"
+#include "ui/widgets/split_action_button.h"
+
+namespace pdv {
+namespace day_in_the_store_e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningApp;
+using test::step;
+
+constexpr const char* kDayEmail = "operador@demo.local";
+constexpr const char* kDayMistoQuente = "66666666-0000-4000-8000-000000000002";
+constexpr const char* kDayComboLanche = "c2c2c2c2-0000-4000-8000-000000000001";
+constexpr const char* kDayXBurguer = "66666666-0000-4000-8000-000000000001";
+constexpr const char* kDayRefri = "66666666-0000-4000-8000-000000000003";
+constexpr const char* kServerPidVariable = "PDV_E2E_SERVER_PID";
+constexpr const char* kOrdersVariable = "PDV_E2E_DAY_ORDERS";
+
+// A started program lands on the sign-in screen the first time and on the
+// dashboard when it restores its session; either way it ends at the
+// dashboard of the demo store.
+void reachDashboard(RunningApp& app) {
+  ASSERT_TRUE(app.waitUntil(
+      [&] {
+        const std::string at = app.location();
+        return at == "/login" || at == "/dashboard" || at == "/workspace-selection";
+      },
+      120s))
+      << app.location();
+  if (app.location() == "/login") {
+    test::signInToDashboard(app, kDayEmail);
+    return;
+  }
+  if (app.location() == "/workspace-selection") {
+    test::pickStore(app);
+    if (::testing::Test::HasFatalFailure()) {
+      return;
+    }
+  }
+  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+}
+
+void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::string& path) {
+  AppSidebar* sidebar = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    sidebar = app.shown<AppSidebar>();
+    return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
+  })) << "no sidebar at " << app.location();
+  sidebar->tileFor(destination)->clicked();
+  ASSERT_TRUE(app.waitForLocation(path)) << app.location();
+}
+
+CashierPage* shownCashierPage(RunningApp& app) {
+  CashierPage* page = nullptr;
+  app.waitUntil([&] {
+    page = app.shown<CashierPage>();
+    return page != nullptr && !app.container().read(cashierNotifierProvider).isLoading;
+  });
+  return page;
+}
+
+bool registerOpen(RunningApp& app) {
+  return app.container().read(cashierNotifierProvider).hasOpenCashier();
+}
+
+std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
+  std::unordered_set<std::string> ids;
+  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
+  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
+    ids.insert(order->id);
+  }
+  return ids;
+}
+
+// The one order stored since `before` was taken; empty (a failure) when
+// there is none or more than one.
+std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>& before) {
+  std::string found;
+  const bool one = app.waitUntil([&] {
+    found.clear();
+    int count = 0;
+    for (const std::string& id : storedOrderIds(app)) {
+      if (!before.contains(id)) {
+        found = id;
+        ++count;
+      }
+    }
+    return count == 1;
+  });
+  EXPECT_TRUE(one) << "one new order in the local store";
+  return one ? found : std::string();
+}
+
+std::vector<SyncQueueItem> unsentItems(RunningApp& app) {
+  Task<std::vector<SyncQueueItem>> unsent =
+      app.container().read(syncQueueServiceProvider)->getUnsentItems();
+  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
+    return {SyncQueueItem{}};
+  }
+  return unsent.get();
+}
+
+// Nothing waits in the outgoing queue, sent or not.
+bool queueSettled(RunningApp& app) {
+  Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
+  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
+    return false;
+  }
+  return pending.get() == 0 && unsentItems(app).empty();
+}
+
+// The server confirmed a closed register.
+bool closedRegisterSynced(RunningApp& app) {
+  Task<std::vector<SyncQueueItem>> synced =
+      app.container().read(syncQueueServiceProvider)->getSyncedItems();
+  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+    return false;
+  }
+  for (const SyncQueueItem& item : synced.get()) {
+    if (item.resource != "cashiers") {
+      continue;
+    }
+    const boost::json::object record = boost::json::parse(item.data).as_object();
+    if (const auto* closed = record.if_contains("close_date"); closed && !closed->is_null()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool online(RunningApp& app) {
+  return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
+}
+
+// The first sale's cart: "Combo Lanche" (the side dish auto fill places, an
+// X-Burguer as it comes, a soda) and one Misto Quente, moved on to the
+// checkout. The new tab's id; empty after a (non-fatal) failure.
+std::string startComboSale(RunningApp& app) {
+  AppSidebar* sidebar = app.shown<AppSidebar>();
+  if (sidebar == nullptr) {
+    ADD_FAILURE() << "no sidebar at " << app.location();
+    return {};
+  }
+  sidebar->tileFor(SidebarDestination::cardapio)->clicked();
+  if (!app.waitUntil([&] { return app.location().starts_with("/orders/new/"); })) {
+    ADD_FAILURE() << "no new order tab; at " << app.location();
+    return {};
+  }
+  const std::string tab = app.location().substr(std::string("/orders/new/").size());
+  ComboCard* combo = nullptr;
+  if (!app.waitUntil([&] {
+        auto* page = app.shown<ProductsPage>();
+        combo = page != nullptr ? page->comboCard(kDayComboLanche) : nullptr;
+        return combo != nullptr;
+      })) {
+    ADD_FAILURE() << "no combo in the catalog";
+    return {};
+  }
+  combo->tap();
+  if (!app.waitUntil([&] { return test::comboCount(app, "slot-batata") == "1/1"; })) {
+    ADD_FAILURE() << "auto fill places no side dish";
+    return {};
+  }
+  test::tapComboOption(app, "slot-lanche", kDayXBurguer);
+  test::addFromProductConfigurator(app);
+  test::clickNamed(app, "combo-path-slot-refri");
+  test::tapComboOption(app, "slot-refri", kDayRefri);
+  if (::testing::Test::HasFailure() ||
+      !app.waitUntil([&] { return test::comboCount(app, "slot-refri") == "1/1"; })) {
+    ADD_FAILURE() << "the combo is not complete";
+    return {};
+  }
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_2a_combo");
+  test::topConfiguratorBar(app)->mainButton().clicked();
+  if (!app.waitUntil([&] { return test::configuratorBars(app) == 0; })) {
+    ADD_FAILURE() << "the combo configurator stays open";
+    return {};
+  }
+  ProductCard* misto = nullptr;
+  if (!app.waitUntil([&] {
+        auto* page = app.shown<ProductsPage>();
+        misto = page != nullptr ? page->productCard(kDayMistoQuente) : nullptr;
+        return misto != nullptr;
+      })) {
+    ADD_FAILURE() << "no Misto Quente in the catalog";
+    return {};
+  }
+  misto->tap();
+  CartPanel* cart = nullptr;
+  if (!app.waitUntil([&] {
+        cart = app.shown<CartPanel>();
+        return cart != nullptr && cart->continueButton() != nullptr &&
+               cart->continueButton()->get_sensitive() &&
+               app.container().read(orderTabProvider(tab)).totalPriceCents == 3990 + 1290;
+      })) {
+    ADD_FAILURE() << "the cart does not hold the combo and the Misto Quente";
+    return {};
+  }
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_2b_cart");
+  cart->continueButton()->clicked();
+  return tab;
+}
+
+// The first sale of the day: the combo and the Misto Quente (52,80), half
+// in cash with 50,00 handed over, half by credit card with its fee.
+std::string sellSplitWithChange(RunningApp& app) {
+  const std::unordered_set<std::string> before = storedOrderIds(app);
+  const std::string tab = startComboSale(app);
+  EXPECT_FALSE(tab.empty());
+  PaymentPanel* panel = tab.empty() ? nullptr : test::checkoutPanel(app, "e2e_day_0_no_payments");
+  if (panel == nullptr) {
+    return {};
+  }
+  CheckoutPaymentSection& payments = panel->payments();
+  if (!test::chooseMethod(app, *panel, "Dinheiro") ||
+      !app.waitUntil([&] { return payments.card().inlineCard(0) != nullptr; })) {
+    ADD_FAILURE() << "no cash payment";
+    return {};
+  }
+  test::typeAmount(app, *payments.card().inlineCard(0), "2640");
+  if (!test::chooseMethod(app, *panel, "Cartão de Crédito") ||
+      !app.waitUntil([&] { return payments.card().inlineCard(1) != nullptr; })) {
+    ADD_FAILURE() << "no card payment";
+    return {};
+  }
+  test::typeAmount(app, *payments.card().inlineCard(0), "5000");
+  EXPECT_TRUE(app.waitUntil([&] { return payments.badge().text() == "Pago com troco"; }))
+      << payments.badge().text();
+  const OrderModel paid = app.container().read(orderTabProvider(tab)).copy();
+  EXPECT_GT(paid.totalPriceCents, 5280) << "the card's fee joins the total";
+  EXPECT_TRUE(paid.payments && paid.payments->size() == 2);
+  if (paid.payments && !paid.payments->empty()) {
+    EXPECT_EQ(paid.payments->front().changeCents(), 2360);
+  }
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_2_counter_checkout");
+  if (!test::createFromCheckout(app, *panel, "e2e_day_2b_still_open")) {
+    return {};
+  }
+  return newOrderSince(app, before);
+}
+
+// A sale of one Misto Quente paid whole in cash, exactly.
+std::string sellInCash(RunningApp& app, const std::string& shot) {
+  const std::unordered_set<std::string> before = storedOrderIds(app);
+  const std::string tab = test::startSaleAtCheckout(app, kDayMistoQuente);
+  EXPECT_FALSE(tab.empty());
+  PaymentPanel* panel = tab.empty() ? nullptr : test::checkoutPanel(app, shot + "_no_payments");
+  if (panel == nullptr || !test::chooseMethod(app, *panel, "Dinheiro") ||
+      !app.waitUntil([&] { return panel->payments().card().inlineCard(0) != nullptr; })) {
+    return {};
+  }
+  test::typeAmount(app, *panel->payments().card().inlineCard(0), "1290");
+  if (!app.waitUntil([&] { return panel->payments().badge().text() == "Pagamento completo"; })) {
+    ADD_FAILURE() << "the cash payment does not cover the order: "
+                  << panel->payments().badge().text();
+    return {};
+  }
+  app.settleFor(400ms);
+  app.screenshot(shot);
+  if (!test::createFromCheckout(app, *panel, shot + "_still_open")) {
+    return {};
+  }
+  return newOrderSince(app, before);
+}
+
+void morningUntilTheCrash() {
+  RunningApp app;
+  reachDashboard(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  ASSERT_TRUE(app.waitUntil([&] { return online(app); })) << "the terminal reaches the server";
+  app.settleFor(600ms);
+  app.screenshot("e2e_day_0_dashboard");
+  step("signed in");
+
+  // The register opens with 200,00 from the cash page.
+  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
+  CashierPage* cashier = shownCashierPage(app);
+  ASSERT_NE(cashier, nullptr);
+  ASSERT_FALSE(registerOpen(app)) << "a fresh terminal has no register open";
+  cashier->run(CashierPage::Action::openClose);
+  OpenCashierDialog* opening = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    opening = app.shown<OpenCashierDialog>();
+    return opening != nullptr;
+  }));
+  app.type(opening->amountField(), "20000");
+  opening->actions().confirmButton().clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
+  app.settleFor(600ms);
+  app.screenshot("e2e_day_1_register_open");
+  step("register open");
+
+  goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
+  const std::string counter = sellSplitWithChange(app);
+  ASSERT_FALSE(counter.empty());
+  ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, counter).empty(); }))
+      << "the counter sale reaches the server";
+  step("sold " + counter);
+
+  // The customer takes the order: opened again, it finishes from the menu,
+  // which writes its payments into the open register.
+  goToLocation(app.container(), "/orders/" + counter);
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* checkout = app.shown<CheckoutScreen>();
+    return checkout != nullptr && checkout->desktop() != nullptr &&
+           checkout->desktop()->paymentPanel().submit().splitButton() != nullptr &&
+           !checkout->desktop()->paymentPanel().submit().splitButton()->loading();
+  })) << "the reopened order's actions are ready";
+  MobileSubmitButton& submit = app.shown<CheckoutScreen>()->desktop()->paymentPanel().submit();
+  ASSERT_TRUE(submit.splitButton()->openMenu());
+  app.settle();
+  std::vector<Gtk::Widget*> entries = submit.splitButton()->menu()->get_children();
+  ASSERT_EQ(entries.size(), 1u);
+  submit.splitButton()->menu()->activate_item(*dynamic_cast<Gtk::MenuItem*>(entries.front()), true);
+  ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, counter) == "finished"; }))
+      << "the finished sale reaches the server";
+  step("finished " + counter);
+
+  // The server goes away; the counter keeps selling into the queue.
+  const char* serverPid = std::getenv(kServerPidVariable);
+  ASSERT_NE(serverPid, nullptr);
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid)), SIGTERM), 0);
+  ASSERT_TRUE(app.waitUntil([&] { return !online(app); })) << "the terminal notices";
+  const std::string offline = sellInCash(app, "e2e_day_3_offline_checkout");
+  ASSERT_FALSE(offline.empty());
+  bool queued = false;
+  for (const SyncQueueItem& item : unsentItems(app)) {
+    queued = queued || item.data.find(offline) != std::string::npos;
+  }
+  EXPECT_TRUE(queued) << "the offline sale waits in the queue";
+  step("sold offline " + offline);
+
+  // The next sale is half done when the program is killed.
+  const std::string tab = test::startSaleAtCheckout(app, kDayMistoQuente);
+  ASSERT_FALSE(tab.empty());
+  PaymentPanel* panel = test::checkoutPanel(app, "e2e_day_4_no_payments");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(test::chooseMethod(app, *panel, "Dinheiro"));
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_4_mid_sale");
+  step("mid-sale");
+  std::fflush(nullptr);
+  ::kill(::getpid(), SIGKILL);
+}
+
+std::vector<std::string> ordersFromParent() {
+  std::vector<std::string> ids;
+  const char* list = std::getenv(kOrdersVariable);
+  std::stringstream in(list != nullptr ? list : "");
+  for (std::string id; std::getline(in, id, ',');) {
+    if (!id.empty()) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
+void eveningAfterTheCrash() {
+  RunningApp app;
+  reachDashboard(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  step("back");
+  ASSERT_TRUE(app.waitUntil([&] { return online(app); }, 120s)) << "the terminal reconnects";
+  const std::vector<std::string> orders = ordersFromParent();
+  ASSERT_EQ(orders.size(), 2u);
+  for (const std::string& id : orders) {
+    EXPECT_NE(app.container().read(orderRepositoryProvider)->getById(id), nullptr)
+        << id << " outlived the crash";
+    EXPECT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, id).empty(); }))
+        << id << " reaches the server";
+  }
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }))
+      << "the queue empties once the server is back";
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_5_reconnected");
+  step("reconnected");
+
+  // The register opened in the morning is still open and closes here,
+  // printing its report.
+  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
+  CashierPage* cashier = shownCashierPage(app);
+  ASSERT_NE(cashier, nullptr);
+  ASSERT_TRUE(registerOpen(app)) << "the morning's register outlived the crash";
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_6_cashier");
+  cashier->run(CashierPage::Action::openClose);
+  // Orders of the day are still in progress: the operator closes anyway.
+  CloseCashierDialog* closing = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    closing = app.shown<CloseCashierDialog>();
+    if (closing == nullptr) {
+      if (Gtk::Button* anyway = app.buttonWithText("Fechar caixa"); anyway != nullptr) {
+        anyway->clicked();
+      }
+    }
+    return closing != nullptr;
+  })) << test::shownTextLine(app);
+  // 200,00 opening and the cash half of the finished sale (50,00 less
+  // 23,60 change); the offline sale is still pending.
+  closing->countedField().grab_focus();
+  closing->countedField().select_region(0, -1);
+  app.type("22640");
+  EXPECT_EQ(closing->differenceLabel(), "Caixa fechando corretamente")
+      << "counted " << closing->countedField().get_text();
+  app.settleFor(300ms);
+  app.screenshot("e2e_day_7_closing");
+  closing->closeAndPrintButton().clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return !registerOpen(app); })) << test::shownTextLine(app);
+  ASSERT_TRUE(app.waitUntil([&] { return closedRegisterSynced(app) && queueSettled(app); }))
+      << "the closing reaches the server";
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_8_closed");
+  step("closed");
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kDayScenarios = [] {
+  test::registerScenario("DayMorningUntilTheCrash", morningUntilTheCrash);
+  test::registerScenario("DayEveningAfterTheCrash", eveningAfterTheCrash);
+  return true;
+}();
+
+// The text after "[e2e] <prefix> " on the line it starts.
+std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
+  const std::string marker = "[e2e] " + prefix + " ";
+  const auto at = run.output.find(marker);
+  if (at == std::string::npos) {
+    return {};
+  }
+  const auto from = at + marker.size();
+  std::string value = run.output.substr(from, run.output.find_first_of(" \n", from) - from);
+  return value;
+}
+
+// One push as the server logged it: a batch carries several records.
+struct ServerPush {
+  std::string resource;
+  std::string eventId;
+  std::vector<boost::json::object> records;
+};
+
+std::vector<ServerPush> readServerPushes(const std::filesystem::path& file) {
+  std::vector<ServerPush> pushes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const boost::json::object entry = boost::json::parse(line).as_object();
+    ServerPush push;
+    push.resource = std::string(entry.at("resource").as_string());
+    push.eventId = std::string(entry.at("eventId").as_string());
+    const boost::json::value& data = entry.at("data");
+    if (data.is_object()) {
+      push.records.push_back(data.as_object());
+    } else if (data.is_array()) {
+      for (const boost::json::value& row : data.as_array()) {
+        if (row.is_object()) {
+          push.records.push_back(row.as_object());
+        }
+      }
+    }
+    pushes.push_back(std::move(push));
+  }
+  return pushes;
+}
+
+std::string recordId(const boost::json::object& record) {
+  const boost::json::value* id = record.if_contains("id");
+  return id != nullptr && id->is_string() ? std::string(id->as_string()) : std::string();
+}
+
+TEST(DayInTheStoreEndToEnd, CounterSalesSurviveTheServerGoingAwayAndAKillAndReachItOnce) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const std::filesystem::path printer =
+      home.path() / ".local" / "share" / "Corvel" / "PrintClientConsole";
+  std::filesystem::create_directories(printer);
+  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  const std::string token = "day-token";
+  const std::string password = "demo-day-senha";
+  const std::filesystem::path pushLog = home.path() / "server-pushes.jsonl";
+
+  std::optional<test::StandinProcess> server;
+  server.emplace(token, password, test::StandinProcessOptions{.pushLog = pushLog.string()});
+  const int port = server->port();
+  const test::ChildRun morning = test::runScenario(
+      "DayMorningUntilTheCrash", {{"PDV_API_BASE_URL", server->baseUrl()},
+                                  {"PDV_E2E_PASSWORD", password},
+                                  {kServerPidVariable, server->processId()}});
+  ASSERT_TRUE(morning.reached("mid-sale")) << morning.output;
+  EXPECT_FALSE(morning.exited) << "killed, not ended: " << morning.output;
+  const std::string counter = stepValue(morning, "sold");
+  const std::string offline = stepValue(morning, "sold offline");
+  ASSERT_FALSE(counter.empty());
+  ASSERT_FALSE(offline.empty());
+  server->stop();
+
+  server.emplace(token, password,
+                 test::StandinProcessOptions{.port = port, .pushLog = pushLog.string()});
+  const test::ChildRun evening =
+      test::runScenario("DayEveningAfterTheCrash", {{"PDV_API_BASE_URL", server->baseUrl()},
+                                                    {"PDV_E2E_PASSWORD", password},
+                                                    {kOrdersVariable, counter + "," + offline}});
+  EXPECT_TRUE(evening.reached("reconnected")) << evening.output;
+  EXPECT_TRUE(evening.reached("closed")) << evening.output;
+  EXPECT_TRUE(evening.exited && evening.status == 0) << evening.output;
+  server->stop();
+
+  // What the server received over the day, across both of its runs (kept
+  // beside the screenshots).
+  std::filesystem::copy_file(pushLog,
+                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
+                                 "e2e_day_server_pushes.jsonl",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<ServerPush> pushes = readServerPushes(pushLog);
+  std::map<std::string, int> eventIds;
+  std::map<std::string, std::vector<std::string>> recordsByKey;
+  for (const ServerPush& push : pushes) {
+    ++eventIds[push.eventId];
+    for (const boost::json::object& record : push.records) {
+      recordsByKey[push.resource + " " + recordId(record)].push_back(
+          boost::json::serialize(record));
+    }
+  }
+  for (const auto& [eventId, count] : eventIds) {
+    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
+  }
+  for (const auto& [key, records] : recordsByKey) {
+    const std::set<std::string> distinct(records.begin(), records.end());
+    EXPECT_EQ(distinct.size(), records.size()) << key << " was sent twice unchanged";
+  }
+  for (const std::string& id : {counter, offline}) {
+    EXPECT_TRUE(recordsByKey.contains("orders " + id)) << id << " never reached the server";
+  }
+  int movements = 0;
+  bool closedReachedServer = false;
+  for (const auto& [key, records] : recordsByKey) {
+    if (key.starts_with("cashier-movements ")) {
+      ++movements;
+      EXPECT_EQ(records.size(), 1u) << key << " is written once";
+    }
+    if (key.starts_with("cashiers ")) {
+      const boost::json::object last = boost::json::parse(records.back()).as_object();
+      const boost::json::value* closedAt = last.if_contains("close_date");
+      closedReachedServer = closedReachedServer || (closedAt != nullptr && !closedAt->is_null());
+    }
+  }
+  EXPECT_GE(movements, 4) << "the opening, the counter sale's two payments and the closing";
+  EXPECT_TRUE(closedReachedServer) << "the closed register reaches the server";
+
+  std::vector<std::string> printed;
+  std::ifstream calls(printer / "calls.jsonl");
+  for (std::string line; std::getline(calls, line);) {
+    const boost::json::object call = boost::json::parse(line).as_object();
+    if (call.at("mode") == "job") {
+      printed.emplace_back(call.at("type").as_string());
+    }
+  }
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "cashier"), printed.end())
+      << "the cash report is printed: " << ::testing::PrintToString(printed);
+}
+
+}  // namespace
+}  // namespace day_in_the_store_e2e_test
+}  // namespace pdv
