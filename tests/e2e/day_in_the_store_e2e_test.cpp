@@ -190,17 +190,10 @@ bool online(RunningApp& app) {
 // X-Burguer as it comes, a soda) and one Misto Quente, moved on to the
 // checkout. The new tab's id; empty after a (non-fatal) failure.
 std::string startComboSale(RunningApp& app) {
-  AppSidebar* sidebar = app.shown<AppSidebar>();
-  if (sidebar == nullptr) {
-    ADD_FAILURE() << "no sidebar at " << app.location();
+  const std::string tab = test::openNewOrderTab(app);
+  if (tab.empty()) {
     return {};
   }
-  sidebar->tileFor(SidebarDestination::cardapio)->clicked();
-  if (!app.waitUntil([&] { return app.location().starts_with("/orders/new/"); })) {
-    ADD_FAILURE() << "no new order tab; at " << app.location();
-    return {};
-  }
-  const std::string tab = app.location().substr(std::string("/orders/new/").size());
   ComboCard* combo = nullptr;
   if (!app.waitUntil([&] {
         auto* page = app.shown<ProductsPage>();

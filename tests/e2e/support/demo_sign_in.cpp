@@ -68,7 +68,7 @@ void closeAndAwaitExit(RunningApp& app) {
   ADD_FAILURE() << "the application did not exit";
 }
 
-std::string startSaleAtCheckout(RunningApp& app, const std::string& productId) {
+std::string openNewOrderTab(RunningApp& app) {
   AppSidebar* sidebar = app.shown<AppSidebar>();
   if (sidebar == nullptr) {
     ADD_FAILURE() << "no sidebar at " << app.location();
@@ -79,7 +79,14 @@ std::string startSaleAtCheckout(RunningApp& app, const std::string& productId) {
     ADD_FAILURE() << "no new order tab; at " << app.location();
     return {};
   }
-  const std::string tab = app.location().substr(std::string("/orders/new/").size());
+  return app.location().substr(std::string("/orders/new/").size());
+}
+
+std::string startSaleAtCheckout(RunningApp& app, const std::string& productId) {
+  const std::string tab = openNewOrderTab(app);
+  if (tab.empty()) {
+    return {};
+  }
   ProductCard* product = nullptr;
   if (!app.waitUntil([&] {
         auto* page = app.shown<ProductsPage>();

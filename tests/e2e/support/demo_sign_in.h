@@ -25,6 +25,10 @@ void pickStore(RunningApp& app, const std::string& screenshotName = {});
 // waits for the dashboard (a fatal failure on the way).
 void signInToDashboard(RunningApp& app, const std::string& email);
 
+// A new order tab from the sidebar's "Cardápio"; the tab's id, empty after a
+// (non-fatal) failure.
+std::string openNewOrderTab(RunningApp& app);
+
 // From the dashboard: a new order from the sidebar's "Cardápio" with one
 // `productId` in its cart, moved on to the checkout with "Continuar". The
 // new tab's id; empty after a (non-fatal) failure on the way.
