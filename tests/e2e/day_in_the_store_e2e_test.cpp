@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/app/app_paths.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
@@ -313,6 +314,22 @@ std::string sellInCash(RunningApp& app, const std::string& shot) {
   return newOrderSince(app, before);
 }
 
+// Whether the tenant's snapshot of orders and register records on disk
+// holds `id`.
+bool inTransactionsSnapshot(const std::string& id) {
+  std::error_code ec;
+  const std::filesystem::path cache = AppPaths::dataDir() / "cache";
+  for (const auto& tenant : std::filesystem::directory_iterator(cache, ec)) {
+    std::ifstream in(tenant.path() / "transactions.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find(id) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void morningUntilTheCrash() {
   RunningApp app;
   reachDashboard(app);
@@ -380,6 +397,12 @@ void morningUntilTheCrash() {
     queued = queued || item.data.find(offline) != std::string::npos;
   }
   EXPECT_TRUE(queued) << "the offline sale waits in the queue";
+  // The terminal's own copy of its orders lands on disk a short while after
+  // the last change; the queue alone carries a sale killed sooner (it still
+  // reaches the server, but this terminal would show it only after its next
+  // full pull). The crash comes once the sale is in that copy.
+  EXPECT_TRUE(app.waitUntil([&] { return inTransactionsSnapshot(offline); }, 60s))
+      << "the offline sale reaches the terminal's snapshot";
   step("sold offline " + offline);
 
   // The next sale is half done when the program is killed.

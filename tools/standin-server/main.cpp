@@ -12,7 +12,8 @@
 //
 // With --push-log every push the server receives is appended to FILE as one
 // JSON line (resource, event id, record) before it is confirmed, so a test
-// can count what reached the server across restarts of the server itself.
+// can count what reached the server across restarts of the server itself;
+// a server started on an existing log serves the rows it holds again.
 //
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,6 +35,7 @@
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/map_tiles.h"
+#include "tools/standin-server/push_log.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -104,21 +105,10 @@ int main(int argc, char** argv) {
       pdv::standin::MapTiles::install(server);
     }
     if (pushLog) {
-      // Appended and flushed line by line: a server stopped at any moment
-      // leaves every push it confirmed in the file.
-      auto log = std::make_shared<std::ofstream>(*pushLog, std::ios::app);
-      if (!*log) {
-        std::cerr << "cannot open push log: " << *pushLog << "\n";
-        return 1;
-      }
-      server.setPushHandler([log](const pdv::standin::ReceivedPush& push) {
-        *log << boost::json::serialize(boost::json::object{
-                    {"resource", push.resourceKey},
-                    {"eventId", push.eventId},
-                    {"data", push.data}})
-             << std::endl;
-        return pdv::standin::PushReply::confirm();
-      });
+      // A server started again on the log of an earlier run serves what
+      // that run confirmed, as a real server keeps its data.
+      pdv::standin::replayPushLog(server, *pushLog);
+      pdv::standin::logPushesTo(server, *pushLog);
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {
