@@ -1,0 +1,648 @@
+// Pizza at the counter and a delivery, end to end: the real program signs in
+// against the stand-in server (its own process) and opens the register. At
+// the counter a large pizza is sold half Calabresa, half Mussarela: the
+// divider configurator's places are filled through the product picker and
+// each flavour's configurator, and the sale is created and finished at
+// once. Then a delivery for a demo customer: a new address placed by the
+// server's geocoding, the freight priced by the server's road quote (no
+// value typed), a sandwich, paid in cash and created. The server's record
+// of every push shows both orders and the customer's new address arriving
+// once, the halves priced by the divider's rule (the dearer flavour's price,
+// split in proportion to the flavours' own prices).
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
+#include "core/sync/sync_providers.h"
+#include "core/sync/sync_queue_service.h"
+#include "pdv/cashier/cashier_notifier.h"
+#include "pdv/chrome/sidebar_destination.h"
+#include "pdv/order/draft_order_notifier.h"
+#include "pdv/order/open_orders_notifier.h"
+#include "pdv/pages/cashier/cashier_page.h"
+#include "pdv/pages/order_editor/checkout/checkout_layouts.h"
+#include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
+#include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
+#include "pdv/pages/order_editor/checkout/payment_pieces.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/selection/customer_selection_panel.h"
+#include "pdv/pages/order_editor/selection/freight_selection_panel.h"
+#include "pdv/pages/order_editor/selection/selection_cards.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
+#include "pdv/shell/app_sidebar.h"
+#include "pdv/widgets/dialogs/open_cashier_dialog.h"
+#include "pdv/widgets/forms/address_dialog.h"
+#include "tests/e2e/support/checkout_driver.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/editor_driver.h"
+#include "tests/e2e/support/pizza_driver.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/support/temp_home.h"
+#include "ui/widgets/split_action_button.h"
+
+namespace pdv {
+namespace day_pizza_delivery_e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningApp;
+using test::step;
+
+constexpr const char* kEmail = "operador@demo.local";
+constexpr const char* kCalabresa = "66666666-0000-4000-8000-000000000008";
+constexpr const char* kMussarela = "66666666-0000-4000-8000-000000000009";
+constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
+constexpr const char* kAnaId = "cccccccc-0000-4000-8000-000000000001";
+constexpr const char* kZoneFreightId = "f1f1f1f1-0000-4000-8000-000000000003";
+constexpr const char* kNewStreet = "Rua Augusta";
+constexpr const char* kNewNumber = "2100";
+// The large sizes in the demo store: Calabresa 59,90, Mussarela 56,90. The
+// divider keeps the greater price (59,90) and splits it in proportion:
+// 5990 * 5990 / 11680 rounded down, the rest on the last half.
+constexpr std::int64_t kCalabresaHalf = 3071;
+constexpr std::int64_t kMussarelaHalf = 2919;
+constexpr std::int64_t kPizzaTotal = 5990;
+constexpr std::int64_t kMistoQuentePrice = 1290;
+constexpr std::int64_t kRoadFreight = 700;
+
+void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::string& path) {
+  AppSidebar* sidebar = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    sidebar = app.shown<AppSidebar>();
+    return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
+  })) << "no sidebar at " << app.location();
+  sidebar->tileFor(destination)->clicked();
+  ASSERT_TRUE(app.waitForLocation(path)) << app.location();
+}
+
+bool registerOpen(RunningApp& app) {
+  return app.container().read(cashierNotifierProvider).hasOpenCashier();
+}
+
+void openRegister(RunningApp& app) {
+  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
+  CashierPage* cashier = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    cashier = app.shown<CashierPage>();
+    return cashier != nullptr && !app.container().read(cashierNotifierProvider).isLoading;
+  }));
+  ASSERT_FALSE(registerOpen(app)) << "a fresh terminal has no register open";
+  cashier->run(CashierPage::Action::openClose);
+  OpenCashierDialog* opening = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    opening = app.shown<OpenCashierDialog>();
+    return opening != nullptr;
+  }));
+  app.type(opening->amountField(), "10000");
+  opening->actions().confirmButton().clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
+  goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
+}
+
+std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
+  std::unordered_set<std::string> ids;
+  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
+  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
+    ids.insert(order->id);
+  }
+  return ids;
+}
+
+// The one order stored since `before` was taken; empty (a failure) when
+// there is none or more than one.
+std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>& before) {
+  std::string found;
+  const bool one = app.waitUntil([&] {
+    found.clear();
+    int count = 0;
+    for (const std::string& id : storedOrderIds(app)) {
+      if (!before.contains(id)) {
+        found = id;
+        ++count;
+      }
+    }
+    return count == 1;
+  });
+  EXPECT_TRUE(one) << "one new order in the local store";
+  return one ? found : std::string();
+}
+
+bool queueSettled(RunningApp& app) {
+  Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
+  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
+    return false;
+  }
+  Task<std::vector<SyncQueueItem>> unsent =
+      app.container().read(syncQueueServiceProvider)->getUnsentItems();
+  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
+    return false;
+  }
+  return pending.get() == 0 && unsent.get().empty();
+}
+
+std::string productOf(const OrderItem& line) {
+  return line.product.parentId.value_or(line.product.id);
+}
+
+// The cart of the open tab moved on to the checkout once it holds `total`.
+bool continueToCheckout(RunningApp& app, const std::string& tab, std::int64_t total) {
+  CartPanel* cart = nullptr;
+  if (!app.waitUntil([&] {
+        cart = app.shown<CartPanel>();
+        return cart != nullptr && cart->continueButton() != nullptr &&
+               cart->continueButton()->get_sensitive() &&
+               app.container().read(orderTabProvider(tab)).totalPriceCents == total;
+      })) {
+    ADD_FAILURE() << "the cart does not come to " << total << " but "
+                  << app.container().read(orderTabProvider(tab)).totalPriceCents;
+    return false;
+  }
+  cart->continueButton()->clicked();
+  return true;
+}
+
+// The whole total in cash, exactly.
+PaymentPanel* payInCash(RunningApp& app, const std::string& tab, const std::string& shot) {
+  PaymentPanel* panel = test::checkoutPanel(app, shot + "_no_payments");
+  if (panel == nullptr || !test::chooseMethod(app, *panel, "Dinheiro") ||
+      !app.waitUntil([&] { return panel->payments().card().inlineCard(0) != nullptr; })) {
+    ADD_FAILURE() << "no cash payment";
+    return nullptr;
+  }
+  const std::int64_t total = app.container().read(orderTabProvider(tab)).totalPriceCents;
+  test::typeAmount(app, *panel->payments().card().inlineCard(0), std::to_string(total));
+  if (!app.waitUntil([&] { return panel->payments().badge().text() == "Pagamento completo"; })) {
+    ADD_FAILURE() << "the cash does not cover the order: " << panel->payments().badge().text();
+    return nullptr;
+  }
+  app.settleFor(400ms);
+  app.screenshot(shot);
+  return panel;
+}
+
+// The text a split button's menu entry shows beside its icon.
+std::string menuEntryText(Gtk::Widget& entry) {
+  std::string text;
+  RunningApp::visit(entry, [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label != nullptr && text.empty()) {
+      text = label->get_text().raw();
+    }
+  });
+  return text;
+}
+
+// "Criar e finalizar" from the main button's menu.
+bool createAndFinish(RunningApp& app, PaymentPanel& panel) {
+  MobileSubmitButton& submit = panel.submit();
+  if (submit.splitButton() == nullptr || !submit.splitButton()->openMenu()) {
+    ADD_FAILURE() << "no menu beside " << submit.control().main.label;
+    return false;
+  }
+  app.settle();
+  std::string offered;
+  for (Gtk::Widget* entry : submit.splitButton()->menu()->get_children()) {
+    auto* item = dynamic_cast<Gtk::MenuItem*>(entry);
+    if (item == nullptr) {
+      continue;
+    }
+    offered += menuEntryText(*item) + " | ";
+    if (menuEntryText(*item) != "Criar e finalizar") {
+      continue;
+    }
+    submit.splitButton()->menu()->activate_item(*item, true);
+    if (!app.waitUntil([&] { return !app.location().starts_with("/orders/"); })) {
+      app.screenshot("e2e_day_pizza_still_open");
+      ADD_FAILURE() << "the tab stays at " << app.location() << ": " << test::shownTextLine(app);
+      return false;
+    }
+    return true;
+  }
+  ADD_FAILURE() << "no \"Criar e finalizar\" among " << offered;
+  return false;
+}
+
+// --- The half-and-half pizza at the counter -----------------------------------
+std::string sellHalfAndHalfPizza(RunningApp& app) {
+  const std::unordered_set<std::string> before = storedOrderIds(app);
+  const std::string tab = test::openNewOrderTab(app);
+  if (tab.empty()) {
+    return {};
+  }
+  const std::string shown = test::addDividedItem(
+      app, test::DividedItemChoice{.productId = kCalabresa,
+                                   .size = "Grande",
+                                   .flavourCount = "2 sabores",
+                                   .otherFlavours = {{"mussa", "Pizza Mussarela"}},
+                                   .productShot = "e2e_day_pizza_1_size_and_flavours",
+                                   .dividerShot = "e2e_day_pizza_2_divider"});
+  if (shown.empty()) {
+    return {};
+  }
+  EXPECT_EQ(shown, "R$\u00A059,90") << "the divider shows the dearer flavour's price";
+  const std::vector<OrderItem> lines = app.container().read(orderTabProvider(tab)).items;
+  EXPECT_EQ(lines.size(), 2u) << "one line per half";
+  if (!continueToCheckout(app, tab, kPizzaTotal)) {
+    return {};
+  }
+  app.settleFor(300ms);
+  app.screenshot("e2e_day_pizza_3_cart");
+  PaymentPanel* panel = payInCash(app, tab, "e2e_day_pizza_4_checkout");
+  if (panel == nullptr || !createAndFinish(app, *panel)) {
+    return {};
+  }
+  return newOrderSince(app, before);
+}
+
+// --- The delivery: a new address, the road freight, a sandwich ------------------
+std::string sellForDelivery(RunningApp& app, std::string& addressId) {
+  const std::unordered_set<std::string> before = storedOrderIds(app);
+  const std::string tab = test::openNewOrderTab(app);
+  if (tab.empty()) {
+    return {};
+  }
+  ProductsPage* page = nullptr;
+  if (!app.waitUntil([&] {
+        page = app.shown<ProductsPage>();
+        return page != nullptr && page->cardCount() > 0;
+      })) {
+    ADD_FAILURE() << "no products page";
+    return {};
+  }
+  ProviderContainer& container = app.container();
+  DraftOrderNotifier& draft = container.read(orderTabProvider(tab).notifier());
+  draft.setOrderType(OrderType::delivery);
+
+  Task<std::optional<CustomerSelectionResult>> customerPick = CustomerSelectionPanel::show(
+      *page, container, CustomerSelectionPanel::Options{.requiresAddress = true});
+  CustomerSelectionPanel* customers = nullptr;
+  if (!app.waitUntil([&] {
+        customers = app.shown<CustomerSelectionPanel>();
+        return customers != nullptr && !customers->customerTiles().empty();
+      })) {
+    ADD_FAILURE() << "no customer list";
+    return {};
+  }
+  app.type(customers->searchEntry(), "ana bea");
+  if (!app.waitUntil([&] {
+        const auto tiles = customers->customerTiles();
+        return tiles.size() == 1 && tiles.front()->customerId() == kAnaId;
+      })) {
+    ADD_FAILURE() << "the search by name does not find Ana";
+    return {};
+  }
+  customers->customerTiles().front()->clicked();
+  if (!app.waitUntil([&] {
+        return customers->step() == CustomerSelectionStep::details &&
+               customers->addAddressButton() != nullptr;
+      })) {
+    ADD_FAILURE() << "no customer details";
+    return {};
+  }
+  const std::size_t addressesBefore = customers->addressCards().size();
+  customers->addAddressButton()->clicked();
+  if (!app.waitUntil([&] { return customers->addressDialog() != nullptr; })) {
+    ADD_FAILURE() << "no address form";
+    return {};
+  }
+  AddressDialog& form = *customers->addressDialog();
+  app.type(form.streetField().entry(), kNewStreet);
+  app.type(form.numberField().entry(), kNewNumber);
+  app.type(form.neighborhoodField().entry(), "Jardins");
+  form.cityField().entry().set_text("S\u00E3o Paulo");
+  form.stateField().entry().set_text("SP");
+  app.settleFor(300ms);
+  app.screenshot("e2e_day_pizza_5_new_address");
+  form.save();
+  if (!app.waitUntil([&] {
+        return customers->step() == CustomerSelectionStep::details &&
+               customers->addressCards().size() == addressesBefore + 1;
+      })) {
+    ADD_FAILURE() << "the new address is not listed";
+    return {};
+  }
+  customers->addressCards().back()->tap();
+  if (!app.waitUntil([&] {
+        return customers->selectedAddress() && customers->selectedAddress()->street == kNewStreet;
+      })) {
+    ADD_FAILURE() << "the new address cannot be chosen";
+    return {};
+  }
+  const CustomerAddress added = *customers->selectedAddress();
+  EXPECT_TRUE(added.latitude && added.longitude) << "the server's geocoding placed it";
+  addressId = added.id;
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_6_customer");
+  customers->confirmButton().clicked();
+  if (!app.waitUntil([&] { return customerPick.isReady(); })) {
+    ADD_FAILURE() << "the customer panel stays open";
+    return {};
+  }
+  const std::optional<CustomerSelectionResult> customer = std::move(customerPick).get();
+  if (!customer || !customer->address) {
+    ADD_FAILURE() << "no customer with an address chosen";
+    return {};
+  }
+  draft.setCustomerWithAddress(customer->customer, customer->address);
+
+  // The freight as the server quotes it by road; nothing typed.
+  Task<std::optional<FreightSelectionResult>> freightPick = FreightSelectionPanel::show(
+      *page, container,
+      FreightSelectionPanel::Options{.orderFreight = std::nullopt,
+                                     .customer = customer->customer,
+                                     .address = customer->address,
+                                     .currentFreightId = std::nullopt});
+  FreightSelectionPanel* freights = nullptr;
+  FreightListTile* zoneTile = nullptr;
+  if (!app.waitUntil([&] {
+        freights = app.shown<FreightSelectionPanel>();
+        zoneTile = nullptr;
+        if (freights != nullptr) {
+          for (FreightListTile* tile : freights->freightTiles()) {
+            if (tile->freightId() == kZoneFreightId) {
+              zoneTile = tile;
+            }
+          }
+        }
+        return zoneTile != nullptr;
+      })) {
+    ADD_FAILURE() << "no zone freight offered";
+    return {};
+  }
+  zoneTile->clicked();
+  if (!app.waitUntil([&] {
+        return freights->calculation() &&
+               freights->calculation()->distanceSource == std::optional<std::string>("road");
+      })) {
+    ADD_FAILURE() << "no road quote";
+    return {};
+  }
+  EXPECT_EQ(freights->calculation()->status, FreightPriceStatus::available);
+  EXPECT_EQ(freights->calculation()->priceCents, kRoadFreight);
+  EXPECT_FALSE(freights->calculation()->isManual);
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_7_freight");
+  if (!app.waitUntil([&] { return freights->confirmButton().get_sensitive(); })) {
+    ADD_FAILURE() << "the quoted freight cannot be confirmed";
+    return {};
+  }
+  freights->confirmButton().clicked();
+  if (!app.waitUntil([&] { return freightPick.isReady(); })) {
+    ADD_FAILURE() << "the freight panel stays open";
+    return {};
+  }
+  const std::optional<FreightSelectionResult> freight = std::move(freightPick).get();
+  if (!freight) {
+    ADD_FAILURE() << "no freight chosen";
+    return {};
+  }
+  EXPECT_EQ(freight->priceCents, kRoadFreight);
+  draft.setFreight(freight->freight, freight->name, freight->priceCents, freight->time);
+
+  ProductCard* misto = nullptr;
+  if (!app.waitUntil([&] {
+        auto* shownPage = app.shown<ProductsPage>();
+        misto = shownPage != nullptr ? shownPage->productCard(kMistoQuente) : nullptr;
+        return misto != nullptr;
+      })) {
+    ADD_FAILURE() << "no Misto Quente in the catalog";
+    return {};
+  }
+  misto->tap();
+  if (!continueToCheckout(app, tab, kMistoQuentePrice + kRoadFreight)) {
+    return {};
+  }
+  PaymentPanel* panel = payInCash(app, tab, "e2e_day_pizza_8_delivery_checkout");
+  if (panel == nullptr || !test::createFromCheckout(app, *panel, "e2e_day_pizza_8_still_open")) {
+    return {};
+  }
+  return newOrderSince(app, before);
+}
+
+void pizzaAndDelivery() {
+  RunningApp app;
+  test::signInToDashboard(app, kEmail);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
+  })) << "the terminal reaches the server";
+  step("signed in");
+  openRegister(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  step("register open");
+
+  const std::string pizza = sellHalfAndHalfPizza(app);
+  ASSERT_FALSE(pizza.empty());
+  ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, pizza) == "finished"; }))
+      << "the finished pizza sale reaches the server";
+  const auto stored = app.container().read(orderRepositoryProvider)->getById(pizza);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->items.size(), 2u);
+  std::map<std::string, std::int64_t> halves;
+  for (const OrderItem& line : stored->items) {
+    halves[productOf(line)] = line.totalPriceCents;
+    ASSERT_TRUE(line.divider) << "each half is bound to the divided item";
+    EXPECT_EQ(line.divider->code, stored->items.front().divider->code);
+    EXPECT_EQ(line.divider->quantity, 2);
+    EXPECT_TRUE(line.divider->maintainGreaterPrice);
+  }
+  EXPECT_EQ(halves, (std::map<std::string, std::int64_t>{{kCalabresa, kCalabresaHalf},
+                                                         {kMussarela, kMussarelaHalf}}));
+  EXPECT_EQ(stored->totalPriceCents, kPizzaTotal);
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_9_after_pizza");
+  step("pizza " + pizza);
+
+  std::string addressId;
+  const std::string delivery = sellForDelivery(app, addressId);
+  ASSERT_FALSE(delivery.empty());
+  ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, delivery).empty(); }))
+      << "the delivery reaches the server";
+  const auto sent = app.container().read(orderRepositoryProvider)->getById(delivery);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->type, "delivery");
+  ASSERT_TRUE(sent->shippingAddress);
+  EXPECT_EQ(sent->shippingAddress->street, kNewStreet);
+  EXPECT_EQ(sent->freightPriceCents(), kRoadFreight);
+  EXPECT_EQ(sent->totalPriceCents, kMistoQuentePrice + kRoadFreight);
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); })) << "the queue empties";
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_10_after_delivery");
+  step("delivery " + delivery);
+  step("address " + addressId);
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kScenarios = [] {
+  test::registerScenario("DayPizzaAndDelivery", pizzaAndDelivery);
+  return true;
+}();
+
+// The text after "[e2e] <prefix> " on the line it starts.
+std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
+  const std::string marker = "[e2e] " + prefix + " ";
+  const auto at = run.output.find(marker);
+  if (at == std::string::npos) {
+    return {};
+  }
+  const auto from = at + marker.size();
+  return run.output.substr(from, run.output.find_first_of(" \n", from) - from);
+}
+
+struct ServerPush {
+  std::string resource;
+  std::string eventId;
+  std::vector<boost::json::object> records;
+};
+
+std::vector<ServerPush> readServerPushes(const std::filesystem::path& file) {
+  std::vector<ServerPush> pushes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const boost::json::object entry = boost::json::parse(line).as_object();
+    ServerPush push;
+    push.resource = std::string(entry.at("resource").as_string());
+    push.eventId = std::string(entry.at("eventId").as_string());
+    const boost::json::value& data = entry.at("data");
+    if (data.is_object()) {
+      push.records.push_back(data.as_object());
+    } else if (data.is_array()) {
+      for (const boost::json::value& row : data.as_array()) {
+        if (row.is_object()) {
+          push.records.push_back(row.as_object());
+        }
+      }
+    }
+    pushes.push_back(std::move(push));
+  }
+  return pushes;
+}
+
+std::string textOf(const boost::json::object& record, const char* key) {
+  const boost::json::value* value = record.if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReachTheServerOnce) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const std::filesystem::path printer =
+      home.path() / ".local" / "share" / "Corvel" / "PrintClientConsole";
+  std::filesystem::create_directories(printer);
+  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  const std::string token = "pizza-token";
+  const std::string password = "demo-pizza-senha";
+  const std::filesystem::path pushLog = home.path() / "server-pushes.jsonl";
+
+  test::StandinProcess server(token, password,
+                              test::StandinProcessOptions{.pushLog = pushLog.string()});
+  const test::ChildRun run = test::runScenario(
+      "DayPizzaAndDelivery",
+      {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+  EXPECT_TRUE(run.reached("register open")) << run.output;
+  EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+  const std::string pizza = stepValue(run, "pizza");
+  const std::string delivery = stepValue(run, "delivery");
+  const std::string addressId = stepValue(run, "address");
+  ASSERT_FALSE(pizza.empty()) << run.output;
+  ASSERT_FALSE(delivery.empty()) << run.output;
+  ASSERT_FALSE(addressId.empty()) << run.output;
+  server.stop();
+
+  std::filesystem::copy_file(pushLog,
+                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
+                                 "e2e_day_pizza_server_pushes.jsonl",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<ServerPush> pushes = readServerPushes(pushLog);
+  std::map<std::string, int> eventIds;
+  std::map<std::string, std::vector<boost::json::object>> records;
+  for (const ServerPush& push : pushes) {
+    ++eventIds[push.eventId];
+    for (const boost::json::object& record : push.records) {
+      records[push.resource + " " + textOf(record, "id")].push_back(record);
+    }
+  }
+  for (const auto& [eventId, count] : eventIds) {
+    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
+  }
+  for (const auto& [key, versions] : records) {
+    std::set<std::string> distinct;
+    for (const boost::json::object& record : versions) {
+      distinct.insert(boost::json::serialize(record));
+    }
+    EXPECT_EQ(distinct.size(), versions.size()) << key << " was sent twice unchanged";
+  }
+
+  // Each order reached the server once per change of its own, the pizza
+  // finished with its two halves, the delivery with the road freight.
+  ASSERT_TRUE(records.contains("orders " + pizza)) << pizza << " never reached the server";
+  ASSERT_TRUE(records.contains("orders " + delivery)) << delivery << " never reached the server";
+  for (const std::string& id : {pizza, delivery}) {
+    std::map<std::string, int> statuses;
+    for (const boost::json::object& record : records["orders " + id]) {
+      ++statuses[textOf(record, "status_current")];
+    }
+    for (const auto& [status, count] : statuses) {
+      EXPECT_EQ(count, 1) << id << " reached the server " << count << " times as " << status;
+    }
+  }
+  const boost::json::object& finished = records["orders " + pizza].back();
+  EXPECT_EQ(textOf(finished, "status_current"), "finished");
+  std::map<std::string, std::int64_t> halves;
+  for (const boost::json::value& item : finished.at("items").as_array()) {
+    const boost::json::object& line = item.as_object();
+    std::string product = textOf(line.at("product").as_object(), "parent_id");
+    if (product.empty()) {
+      product = textOf(line.at("product").as_object(), "product_id");
+    }
+    halves[product] = line.at("total_price_cents").to_number<std::int64_t>();
+  }
+  EXPECT_EQ(halves, (std::map<std::string, std::int64_t>{{kCalabresa, kCalabresaHalf},
+                                                         {kMussarela, kMussarelaHalf}}))
+      << boost::json::serialize(finished.at("items"));
+  const boost::json::object& delivered = records["orders " + delivery].back();
+  EXPECT_EQ(textOf(delivered, "type"), "delivery");
+
+  // The new address: one push of Ana's record carries it.
+  int carrying = 0;
+  for (const boost::json::object& record : records[std::string("customers ") + kAnaId]) {
+    const boost::json::value* addresses = record.if_contains("addresses");
+    if (addresses == nullptr || !addresses->is_array()) {
+      continue;
+    }
+    for (const boost::json::value& address : addresses->as_array()) {
+      if (textOf(address.as_object(), "id") == addressId) {
+        ++carrying;
+        EXPECT_EQ(textOf(address.as_object(), "street"), kNewStreet);
+      }
+    }
+  }
+  EXPECT_EQ(carrying, 1) << "the new address reached the server " << carrying << " times";
+}
+
+}  // namespace
+}  // namespace day_pizza_delivery_e2e_test
+}  // namespace pdv
