@@ -4,7 +4,8 @@
 //                  [--demo-password P] [--push-log FILE]
 //
 // With --demo the demo store's remote calls are answered too (control
-// numbers, manager PINs; see demo_dispatch.h).
+// numbers, manager PINs; see demo_dispatch.h), and orders can be made to
+// arrive and couriers to end their shifts from outside (arrival_calls.h).
 //
 // With --demo-password (or STANDIN_DEMO_PASSWORD in the environment) the
 // sign-in REST API is served too, and the fixture's user signs in with
@@ -31,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/standin-server/arrival_calls.h"
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
                                            PDV_STANDIN_DEMO_DIR);
       pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
       pdv::standin::MapTiles::install(server);
+      pdv::standin::installArrivalCalls(server, dispatch.couriers);
     }
     if (pushLog) {
       // A server started again on the log of an earlier run serves what

@@ -1,0 +1,571 @@
+// An evening of deliveries, end to end: the real program signs in against
+// the stand-in server (its own process) with automatic acceptance switched
+// off in the settings. An iFood order arrives while it runs (the server
+// sends it to the terminal as the marketplace relay would), alerts on the
+// board, and the operator opens and accepts it. The operator then assembles
+// a route on the board with it and a delivery waiting on the counter,
+// dispatches it with a courier on shift, and, once the courier has ended
+// the shift on the phone, settles that shift from the courier strip. The
+// server's records show the acceptance arriving once, and its courier
+// service one route and one settlement.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/models/order/status_history_factory.h"
+#include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
+#include "core/sync/server_clock.h"
+#include "core/sync/sync_providers.h"
+#include "pdv/alerts/alert_providers.h"
+#include "pdv/alerts/order_notification_service.h"
+#include "pdv/board/route_selection.h"
+#include "pdv/couriers/courier_board.h"
+#include "pdv/couriers/courier_settlement.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/board/order_card.h"
+#include "pdv/pages/board/orders_kanban_view.h"
+#include "pdv/pages/couriers/courier_conference_sheet.h"
+#include "pdv/pages/couriers/courier_settlement_block.h"
+#include "pdv/pages/couriers/courier_shift_strip.h"
+#include "pdv/pages/couriers/dispatch_route_sheet.h"
+#include "pdv/pages/couriers/route_assembly_bar.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/shared/editor_navigation.h"
+#include "pdv/pages/settings/settings_page.h"
+#include "pdv/router/pdv_routes.h"
+#include "tests/e2e/support/checkout_driver.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_calls.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/support/temp_home.h"
+
+namespace pdv {
+namespace day_marketplace_courier_e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningApp;
+using test::step;
+
+constexpr const char* kEmail = "operador@demo.local";
+constexpr const char* kTokenVariable = "PDV_E2E_STANDIN_TOKEN";
+// The iFood order that arrives during the run, made from the demo day's
+// delivery in the kitchen (#9).
+constexpr const char* kArrivingId = "0e0e0e0e-0000-4000-8000-000000000301";
+constexpr const char* kArrivingControl = "301";
+constexpr const char* kKitchenDelivery = "0e0e0e0e-0000-4000-8000-000000000009";
+// The demo day's delivery ready on the counter (#7).
+constexpr const char* kReadyDelivery = "0e0e0e0e-0000-4000-8000-000000000007";
+constexpr const char* kPaulo = "44444444-4444-4444-8444-444444444401";
+constexpr const char* kPauloName = "Paulo Souza";
+
+template <class W>
+W* namedIn(Gtk::Widget& root, const std::string& name) {
+  W* found = nullptr;
+  RunningApp::visit(root, [&](Gtk::Widget& widget) {
+    if (found == nullptr && widget.get_name() == name && widget.get_mapped()) {
+      found = dynamic_cast<W*>(&widget);
+    }
+  });
+  return found;
+}
+
+bool shows(RunningApp& app, const std::string& text) {
+  for (const std::string& shown : app.shownTexts()) {
+    if (shown == text) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the scenario calls on the server's process.
+test::StandinAnswer callServer(const std::string& method, const std::string& path,
+                               const std::optional<boost::json::value>& body = std::nullopt) {
+  const char* base = std::getenv("PDV_API_BASE_URL");
+  const char* token = std::getenv(kTokenVariable);
+  EXPECT_TRUE(base != nullptr && token != nullptr);
+  if (base == nullptr || token == nullptr) {
+    return {};
+  }
+  return test::callStandin(base, token, method, path, body);
+}
+
+// An operator's tap on a card (a release of the first button).
+void tapCard(OrderCard& card) {
+  GdkEventButton release{};
+  release.type = GDK_BUTTON_RELEASE;
+  release.button = 1;
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(card.gobj(), "button-release-event", &release, &handled);
+}
+
+DashboardPage* boardWithCard(RunningApp& app, const std::string& orderId) {
+  DashboardPage* page = nullptr;
+  app.waitUntil([&] {
+    page = app.shown<DashboardPage>();
+    return page != nullptr && page->kanban() != nullptr &&
+           page->kanban()->cardFor(orderId) != nullptr;
+  });
+  return page != nullptr && page->kanban() != nullptr && page->kanban()->cardFor(orderId) != nullptr
+             ? page
+             : nullptr;
+}
+
+std::string storedStatus(RunningApp& app, const std::string& orderId) {
+  const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
+  return order ? order->statusCurrent : std::string();
+}
+
+bool alerting(RunningApp& app, const std::string& orderId) {
+  const auto service = app.container().read(orderNotificationServiceProvider);
+  const std::vector<std::string>& ids = service->alertingOrderIds();
+  return std::find(ids.begin(), ids.end(), orderId) != ids.end();
+}
+
+// The iFood order as the marketplace relay hands it to the server: a
+// delivery of the demo menu just placed, waiting for the store.
+boost::json::object arrivingOrder(RunningApp& app) {
+  const auto base = app.container().read(orderRepositoryProvider)->getById(kKitchenDelivery);
+  EXPECT_NE(base, nullptr) << "the demo day's delivery in the kitchen";
+  if (!base) {
+    return {};
+  }
+  OrderModel order = base->copy();
+  const UtcTime now = ServerClock::now();
+  order.id = kArrivingId;
+  order.control = kArrivingControl;
+  order.saleschannel = "ifood";
+  order.statusCurrent = "open";
+  order.statusHistory = std::vector<StatusHistory>{StatusHistoryFactory::create("open", now)};
+  order.createdAt = now;
+  order.updatedAt = now;
+  int index = 0;
+  for (OrderItem& item : order.items) {
+    char id[64];
+    std::snprintf(id, sizeof id, "0d0d0d0d-0000-4000-8000-000301%06d", ++index);
+    item.id = id;
+  }
+  if (order.payments) {
+    for (OrderPayment& payment : *order.payments) {
+      char id[64];
+      std::snprintf(id, sizeof id, "0f0f0f0f-0000-4000-8000-000301%06d", ++index);
+      payment.id = id;
+    }
+  }
+  return order.toWireJson();
+}
+
+void switchOffAutomaticAcceptance(RunningApp& app) {
+  app.container().read(appRouterProvider)->go("/settings").detach();
+  SettingsPage* page = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    page = app.shown<SettingsPage>();
+    return page != nullptr && namedIn<Gtk::Switch>(*page, "auto-accept") != nullptr;
+  })) << app.location();
+  auto* automatic = namedIn<Gtk::Switch>(*page, "auto-accept");
+  ASSERT_TRUE(automatic->get_active()) << "on by default";
+  automatic->set_active(false);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return namedIn<Gtk::Widget>(*page, "auto-print-order") == nullptr;
+  })) << "the print chips go with automatic acceptance";
+  app.settleFor(300ms);
+  app.screenshot("e2e_day_market_0_settings");
+  app.container().read(appRouterProvider)->go("/dashboard").detach();
+  ASSERT_TRUE(app.waitForLocation("/dashboard"));
+}
+
+// 1. The iFood order arrives, alerts, and is accepted from its screen.
+void acceptTheArrivingOrder(RunningApp& app) {
+  ASSERT_NE(boardWithCard(app, kReadyDelivery), nullptr) << "the demo day on the board";
+  const boost::json::object order = arrivingOrder(app);
+  ASSERT_FALSE(order.empty());
+  const test::StandinAnswer pushed = callServer("POST", "/standin/order-arrivals", order);
+  ASSERT_EQ(pushed.status, 200u) << boost::json::serialize(pushed.body);
+
+  DashboardPage* page = boardWithCard(app, kArrivingId);
+  ASSERT_NE(page, nullptr) << "the arriving order reaches the board";
+  EXPECT_TRUE(app.waitUntil([&] { return alerting(app, kArrivingId); }))
+      << "the arriving order alerts";
+  EXPECT_EQ(storedStatus(app, kArrivingId), "open") << "nothing accepted it on its own";
+  EXPECT_TRUE(shows(app, "#" + std::string(kArrivingControl)));
+  app.settleFor(500ms);
+  app.screenshot("e2e_day_market_1_arrived");
+  step("arrived");
+
+  tapCard(*page->kanban()->cardFor(kArrivingId));
+  ASSERT_TRUE(app.waitForLocation("/orders/" + std::string(kArrivingId))) << app.location();
+  Gtk::Button* accept = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    accept = app.buttonWithText("Aceitar Pedido");
+    return accept != nullptr && accept->get_sensitive();
+  })) << test::shownTextLine(app);
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_2_order");
+  accept = app.buttonWithText("Aceitar Pedido");
+  ASSERT_NE(accept, nullptr);
+  accept->clicked();
+  // The acceptance offers to print the order; not now.
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (storedStatus(app, kArrivingId) != "pending") {
+      return false;
+    }
+    if (shows(app, "Imprimir pedido?")) {
+      if (Gtk::Button* no = app.buttonWithText("Não")) {
+        app.screenshot("e2e_day_market_3_print_prompt");
+        no->clicked();
+      }
+      return false;
+    }
+    return true;
+  })) << test::shownTextLine(app);
+  ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, kArrivingId) == "pending"; }))
+      << "the acceptance reaches the server";
+  EXPECT_FALSE(alerting(app, kArrivingId)) << "the accepted order stops alerting";
+  if (app.location() != "/dashboard") {
+    goToLocation(app.container(), "/dashboard");
+    ASSERT_TRUE(app.waitForLocation("/dashboard"));
+  }
+  app.settleFor(500ms);
+  app.screenshot("e2e_day_market_4_accepted");
+  step("accepted");
+}
+
+const CourierShiftView* openShiftOf(RunningApp& app, const std::string& courierId) {
+  for (const CourierShiftView& shift : app.container().read(courierBoardProvider).shifts) {
+    if (shift.courierId == courierId) {
+      return &shift;
+    }
+  }
+  return nullptr;
+}
+
+// 2. A route of the accepted order and the delivery on the counter, with
+// Paulo.
+std::string dispatchARoute(RunningApp& app) {
+  DashboardPage* page = boardWithCard(app, kArrivingId);
+  if (page == nullptr) {
+    ADD_FAILURE() << "the accepted order is on the board";
+    return {};
+  }
+  CourierShiftStrip& strip = page->courierStrip();
+  if (!app.waitUntil([&] {
+        return strip.get_visible() && strip.routeButton().get_visible() &&
+               openShiftOf(app, kPaulo) != nullptr;
+      })) {
+    ADD_FAILURE() << "the couriers on shift reach the board";
+    return {};
+  }
+  strip.routeButton().button().clicked();
+  RouteSelectionBar& bar = page->routeBar();
+  if (!app.waitUntil([&] { return bar.get_visible(); })) {
+    ADD_FAILURE() << "route assembly starts";
+    return {};
+  }
+  for (const char* id : {kArrivingId, kReadyDelivery}) {
+    OrderCard* card = page->kanban() != nullptr ? page->kanban()->cardFor(id) : nullptr;
+    if (card == nullptr) {
+      ADD_FAILURE() << "no card for " << id;
+      return {};
+    }
+    tapCard(*card);
+    app.settle();
+  }
+  if (!app.waitUntil([&] {
+        return bar.count().get_text() == "2 pedidos" && bar.dispatchButton().get_sensitive();
+      })) {
+    ADD_FAILURE() << bar.count().get_text();
+    return {};
+  }
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_5_route_assembly");
+  bar.dispatchButton().clicked();
+  DispatchRouteSheet* sheet = nullptr;
+  if (!app.waitUntil([&] {
+        sheet = app.shown<DispatchRouteSheet>();
+        return sheet != nullptr && sheet->planArrived();
+      })) {
+    ADD_FAILURE() << "the dispatch sheet and its plan";
+    return {};
+  }
+  sheet->chooseCourier(kPaulo);
+  if (!app.waitUntil([&] {
+        return sheet->dispatchButton() != nullptr && sheet->dispatchButton()->get_sensitive() &&
+               app.buttonWithText(std::string("Despachar com ") + kPauloName) != nullptr;
+      })) {
+    ADD_FAILURE() << "Paulo is chosen: " << test::shownTextLine(app);
+    return {};
+  }
+  EXPECT_EQ(sheet->stopOrder(), (std::vector<std::string>{kArrivingId, kReadyDelivery}));
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_6_dispatch_sheet");
+  sheet->dispatchButton()->clicked();
+  std::string routeId;
+  if (!app.waitUntil([&] {
+        if (app.shown<DispatchRouteSheet>() != nullptr) {
+          return false;
+        }
+        for (const CourierRoute& route : app.container().read(courierBoardProvider).routes) {
+          if (route.courierId == kPaulo) {
+            routeId = route.id;
+          }
+        }
+        return !routeId.empty();
+      })) {
+    ADD_FAILURE() << "the route comes back to the board: " << test::shownTextLine(app);
+    return {};
+  }
+  EXPECT_FALSE(app.container().read(routeSelectionProvider).active);
+  app.settleFor(500ms);
+  app.screenshot("e2e_day_market_7_dispatched");
+  return routeId;
+}
+
+// 3. Paulo ends the shift on the phone; the store settles it.
+void settleTheShift(RunningApp& app, const std::string& shiftId) {
+  const test::StandinAnswer ended = callServer(
+      "POST", "/standin/courier-shifts/end", boost::json::object{{"shift_id", shiftId}});
+  ASSERT_EQ(ended.status, 200u) << boost::json::serialize(ended.body);
+  DashboardPage* page = app.shown<DashboardPage>();
+  ASSERT_NE(page, nullptr);
+  Gtk::Button* recent = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    bool endedShown = false;
+    for (const CourierShiftView& shift : app.container().read(courierBoardProvider).recentShifts) {
+      endedShown = endedShown || shift.shiftId == shiftId;
+    }
+    recent = namedIn<Gtk::Button>(page->courierStrip(), "courier-chip-recent");
+    return endedShown && openShiftOf(app, kPaulo) == nullptr && recent != nullptr;
+  })) << "the ended shift reaches the strip";
+  app.settleFor(300ms);
+  app.screenshot("e2e_day_market_8_shift_ended");
+  // The strip rebuilds its chips as the board changes: the chip is looked
+  // up again at the moment it is tapped.
+  recent = namedIn<Gtk::Button>(page->courierStrip(), "courier-chip-recent");
+  ASSERT_NE(recent, nullptr);
+  recent->clicked();
+  Gtk::Button* row = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* sheet = namedIn<Gtk::Box>(app.window(), "all-couriers-sheet");
+    row = sheet != nullptr ? namedIn<Gtk::Button>(*sheet, "all-couriers-row-" + shiftId) : nullptr;
+    return row != nullptr;
+  })) << "the couriers' sheet lists the ended shift";
+  app.settleFor(300ms);
+  app.screenshot("e2e_day_market_9_couriers");
+  auto* sheet = namedIn<Gtk::Box>(app.window(), "all-couriers-sheet");
+  ASSERT_NE(sheet, nullptr);
+  row = namedIn<Gtk::Button>(*sheet, "all-couriers-row-" + shiftId);
+  ASSERT_NE(row, nullptr);
+  row->clicked();
+  CourierConferenceSheet* conference = nullptr;
+  CourierSettlementBlock* block = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    conference = app.shown<CourierConferenceSheet>();
+    block = conference != nullptr && conference->loaded() ? app.shown<CourierSettlementBlock>()
+                                                          : nullptr;
+    return block != nullptr && block->model().view() == CourierSettlementModel::View::edit &&
+           block->confirmButton() != nullptr;
+  })) << "the conference of the ended shift: " << test::shownTextLine(app);
+  // The courier hands over the cash expected, and the card machine checks.
+  CourierSettlementModel& model = block->model();
+  EXPECT_EQ(model.differenceCents(), 0) << model.cashText();
+  model.setCardChecked(true);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return block->confirmButton() != nullptr && block->confirmButton()->get_sensitive();
+  }));
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_10_settlement");
+  block = app.shown<CourierSettlementBlock>();
+  ASSERT_TRUE(block != nullptr && block->confirmButton() != nullptr);
+  block->confirmButton()->clicked();
+  CourierSettlementModel& confirming = block->model();
+  ASSERT_TRUE(app.waitUntil([&] {
+    return confirming.view() == CourierSettlementModel::View::confirmed && !confirming.busy();
+  })) << test::shownTextLine(app);
+  EXPECT_TRUE(app.waitUntil([&] { return shows(app, "Reabrir"); }));
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_11_settled");
+  step("settled");
+}
+
+void marketplaceAndCouriers() {
+  RunningApp app;
+  test::signInToDashboard(app, kEmail);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  app.window().resize(1366, 800);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
+  })) << "the terminal reaches the server";
+  switchOffAutomaticAcceptance(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  step("manual acceptance");
+
+  acceptTheArrivingOrder(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+
+  const CourierShiftView* paulo = openShiftOf(app, kPaulo);
+  ASSERT_NE(paulo, nullptr);
+  const std::string shiftId = paulo->shiftId;
+  const std::string routeId = dispatchARoute(app);
+  ASSERT_FALSE(routeId.empty());
+  step("dispatched " + routeId);
+
+  settleTheShift(app, shiftId);
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  step("shift " + shiftId);
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kScenarios = [] {
+  test::registerScenario("DayMarketplaceAndCouriers", marketplaceAndCouriers);
+  return true;
+}();
+
+// The text after "[e2e] <prefix> " on the line it starts.
+std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
+  const std::string marker = "[e2e] " + prefix + " ";
+  const auto at = run.output.find(marker);
+  if (at == std::string::npos) {
+    return {};
+  }
+  const auto from = at + marker.size();
+  return run.output.substr(from, run.output.find_first_of(" \n", from) - from);
+}
+
+struct ServerPush {
+  std::string resource;
+  std::string eventId;
+  std::vector<boost::json::object> records;
+};
+
+std::vector<ServerPush> readServerPushes(const std::filesystem::path& file) {
+  std::vector<ServerPush> pushes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const boost::json::object entry = boost::json::parse(line).as_object();
+    ServerPush push;
+    push.resource = std::string(entry.at("resource").as_string());
+    push.eventId = std::string(entry.at("eventId").as_string());
+    const boost::json::value& data = entry.at("data");
+    if (data.is_object()) {
+      push.records.push_back(data.as_object());
+    } else if (data.is_array()) {
+      for (const boost::json::value& row : data.as_array()) {
+        if (row.is_object()) {
+          push.records.push_back(row.as_object());
+        }
+      }
+    }
+    pushes.push_back(std::move(push));
+  }
+  return pushes;
+}
+
+std::string textOf(const boost::json::object& record, const char* key) {
+  const boost::json::value* value = record.if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTheShiftSettledOnce) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const std::string token = "market-day-token";
+  const std::string password = "demo-market-senha";
+  const std::filesystem::path pushLog = home.path() / "server-pushes.jsonl";
+  test::StandinProcess server(token, password,
+                              test::StandinProcessOptions{.pushLog = pushLog.string()});
+  const test::ChildRun run =
+      test::runScenario("DayMarketplaceAndCouriers", {{"PDV_API_BASE_URL", server.baseUrl()},
+                                                      {"PDV_E2E_PASSWORD", password},
+                                                      {kTokenVariable, token}});
+  EXPECT_TRUE(run.reached("arrived")) << run.output;
+  EXPECT_TRUE(run.reached("accepted")) << run.output;
+  EXPECT_TRUE(run.reached("settled")) << run.output;
+  EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+  const std::string routeId = stepValue(run, "dispatched");
+  const std::string shiftId = stepValue(run, "shift");
+  ASSERT_FALSE(routeId.empty()) << run.output;
+  ASSERT_FALSE(shiftId.empty()) << run.output;
+
+  // What the courier service received, from the server's own records.
+  const test::StandinAnswer kept =
+      test::callStandin(server.baseUrl(), token, "GET", "/standin/courier-requests");
+  ASSERT_EQ(kept.status, 200u);
+  ASSERT_TRUE(kept.body.is_array());
+  int routes = 0;
+  int settlements = 0;
+  for (const boost::json::value& entry : kept.body.as_array()) {
+    const boost::json::object& request = entry.as_object();
+    const std::string method = textOf(request, "method");
+    const std::string path = textOf(request, "path");
+    if (method == "POST" && path == "/courier-routes") {
+      ++routes;
+      const boost::json::object& body = request.at("body").as_object();
+      EXPECT_EQ(textOf(body, "courier_id"), kPaulo);
+      EXPECT_EQ(boost::json::serialize(body.at("order_ids")),
+                boost::json::serialize(boost::json::array{kArrivingId, kReadyDelivery}));
+    }
+    if (method == "PUT" && path == "/courier-shifts/" + shiftId + "/settlement") {
+      ++settlements;
+      const boost::json::object& body = request.at("body").as_object();
+      EXPECT_TRUE(body.at("card_checked").as_bool());
+    }
+  }
+  EXPECT_EQ(routes, 1) << "the route is dispatched once";
+  EXPECT_EQ(settlements, 1) << "the shift is settled once";
+  server.stop();
+
+  // Every push the terminal made, counted on the server's side.
+  std::filesystem::copy_file(pushLog,
+                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
+                                 "e2e_day_market_server_pushes.jsonl",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::map<std::string, int> eventIds;
+  std::map<std::string, std::vector<std::string>> recordsByKey;
+  int acceptances = 0;
+  for (const ServerPush& push : readServerPushes(pushLog)) {
+    ++eventIds[push.eventId];
+    for (const boost::json::object& record : push.records) {
+      recordsByKey[push.resource + " " + textOf(record, "id")].push_back(
+          boost::json::serialize(record));
+      if (push.resource == "orders" && textOf(record, "id") == kArrivingId &&
+          textOf(record, "status_current") == "pending") {
+        ++acceptances;
+      }
+    }
+  }
+  for (const auto& [eventId, count] : eventIds) {
+    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
+  }
+  for (const auto& [key, records] : recordsByKey) {
+    const std::set<std::string> distinct(records.begin(), records.end());
+    EXPECT_EQ(distinct.size(), records.size()) << key << " was sent twice unchanged";
+  }
+  EXPECT_EQ(acceptances, 1) << "the acceptance reaches the server once";
+}
+
+}  // namespace
+}  // namespace day_marketplace_courier_e2e_test
+}  // namespace pdv

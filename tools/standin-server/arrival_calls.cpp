@@ -1,0 +1,100 @@
+#include "tools/standin-server/arrival_calls.h"
+
+#include <boost/json.hpp>
+#include <string>
+
+#include "tools/standin-server/courier_service.h"
+#include "tools/standin-server/standin_server.h"
+
+namespace pdv::standin {
+
+namespace {
+
+bool authorised(const StandinServer& server, const RestRequest& request) {
+  return request.bearerToken() == server.token();
+}
+
+RestResponse unauthorised() {
+  return RestResponse::json(boost::json::object{{"message", "Unauthorized"}}, 401);
+}
+
+RestResponse invalid(const char* message) {
+  return RestResponse::json(boost::json::object{{"message", message}}, 400);
+}
+
+}  // namespace
+
+void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> couriers) {
+  server.handleRest("POST", "/standin/order-arrivals", [&server](const RestRequest& request) {
+    if (!authorised(server, request)) {
+      return unauthorised();
+    }
+    boost::json::array arriving;
+    if (request.json && request.json->is_object()) {
+      arriving.push_back(request.json->get_object());
+    } else if (request.json && request.json->is_array()) {
+      arriving = request.json->get_array();
+    }
+    if (arriving.empty()) {
+      return invalid("Envie um pedido ou uma lista de pedidos");
+    }
+    boost::json::array rows = server.rows(ResourceType::orders);
+    for (const boost::json::value& order : arriving) {
+      if (!order.is_object() || jsonText(order.get_object(), "id").empty()) {
+        return invalid("Cada pedido precisa de um id");
+      }
+      const std::string id = jsonText(order.get_object(), "id");
+      bool replaced = false;
+      for (boost::json::value& row : rows) {
+        if (row.is_object() && jsonText(row.get_object(), "id") == id) {
+          row = order;
+          replaced = true;
+        }
+      }
+      if (!replaced) {
+        rows.push_back(order);
+      }
+    }
+    server.setRows(ResourceType::orders, std::move(rows));
+    const std::size_t count = arriving.size();
+    server.sendData(ResourceType::orders, std::move(arriving));
+    return RestResponse::json(boost::json::object{{"pushed", count}});
+  });
+
+  server.handleRest("POST", "/standin/courier-shifts/end",
+                    [&server, couriers](const RestRequest& request) {
+                      if (!authorised(server, request)) {
+                        return unauthorised();
+                      }
+                      const std::string shiftId =
+                          request.json && request.json->is_object()
+                              ? jsonText(request.json->get_object(), "shift_id")
+                              : std::string();
+                      if (shiftId.empty()) {
+                        return invalid("Informe o turno");
+                      }
+                      if (couriers->shift(shiftId) == nullptr) {
+                        return RestResponse::json(
+                            boost::json::object{{"message", "Turno não encontrado"}}, 404);
+                      }
+                      couriers->endShift(shiftId, server.now());
+                      return RestResponse::json(*couriers->shift(shiftId));
+                    });
+
+  server.handleRest("GET", "/standin/courier-requests",
+                    [&server, couriers](const RestRequest& request) {
+                      if (!authorised(server, request)) {
+                        return unauthorised();
+                      }
+                      boost::json::array kept;
+                      for (const CourierRequest& one : couriers->requests()) {
+                        kept.push_back(boost::json::object{
+                            {"method", one.method},
+                            {"path", one.path},
+                            {"body", one.json ? *one.json : boost::json::value(nullptr)}});
+                      }
+                      return RestResponse::json(std::move(kept));
+                    });
+}
+
+}  // namespace pdv::standin

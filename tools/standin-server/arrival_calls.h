@@ -1,0 +1,29 @@
+#pragma once
+// What reaches the server from outside the terminals while they run, on
+// demand of a trial or an end-to-end test driving the real program against
+// the `standin-server` process (which it cannot reach in memory):
+//
+// - POST /standin/order-arrivals: an order row (or a list of them) arrives
+//   in the store, as a marketplace order relayed to the server does: it
+//   joins the served orders (replacing a row with the same id) and is sent
+//   to every open terminal as a realtime "orders" data frame. Answers
+//   {"pushed": <rows>}.
+// - POST /standin/courier-shifts/end {"shift_id"}: the courier ends the
+//   shift on the phone (the shift row is pushed as "courier-shifts").
+//   Answers 404 for an unknown shift.
+// - GET /standin/courier-requests: every request the courier service kept,
+//   oldest first, as {"method", "path", "body"} (the body's JSON, or null).
+//
+// All three take the server's bearer token only (401 otherwise). Nothing
+// else of the server changes.
+
+#include <memory>
+
+namespace pdv::standin {
+
+class StandinServer;
+class CourierService;
+
+void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> couriers);
+
+}  // namespace pdv::standin
