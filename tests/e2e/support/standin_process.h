@@ -20,7 +20,7 @@ struct StandinProcessOptions {
   std::string pushLog;
   // Every message sent and order linked through the demo inbox is appended
   // here (one JSON line each, standin --inbox-log); empty keeps none.
-  std::string inboxLog;
+  std::string inboxLog = {};
 };
 
 class StandinProcess {
