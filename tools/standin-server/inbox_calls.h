@@ -62,8 +62,11 @@ class InboxCalls {
   // Sends the inbox push of one conversation to the terminals that asked.
   void pushConversation(const std::string& id);
 
- private:
+  // The answer to one of the fourteen calls, as the installed handlers give
+  // it (a handler put in front of them hands the call on here).
   std::optional<RpcReply> answer(const RpcCall& call);
+
+ private:
   boost::json::object* findConversation(const std::string& id);
   boost::json::object appendMessage(boost::json::object& conversation, boost::json::object message);
   boost::json::object sendText(boost::json::object& conversation, const std::string& text,

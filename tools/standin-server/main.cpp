@@ -1,7 +1,7 @@
 // standin-server: the stand-in sync server for manual trials.
 //
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
-//                  [--demo-password P] [--push-log FILE]
+//                  [--demo-password P] [--push-log FILE] [--inbox-log FILE]
 //
 // With --demo the demo store's remote calls are answered too (control
 // numbers, manager PINs; see demo_dispatch.h), and orders can be made to
@@ -15,6 +15,10 @@
 // JSON line (resource, event id, record) before it is confirmed, so a test
 // can count what reached the server across restarts of the server itself;
 // a server started on an existing log serves the rows it holds again.
+//
+// With --inbox-log (and --demo) every message an operator sends through the
+// demo inbox and every order linked to a conversation is appended to FILE
+// as one JSON line (inbox_write_log.h).
 //
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
@@ -36,6 +40,7 @@
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
+#include "tools/standin-server/inbox_write_log.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/push_log.h"
 #include "tools/standin-server/standin_auth.h"
@@ -45,7 +50,7 @@ namespace {
 
 void usage() {
   std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
-               "[--demo-password P] [--push-log FILE]\n";
+               "[--demo-password P] [--push-log FILE] [--inbox-log FILE]\n";
 }
 
 gboolean quit(gpointer loop) {
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   bool demo = false;
   std::optional<std::string> demoPassword = pdv::standin::StandinAuth::passwordFromEnvironment();
   std::optional<std::string> pushLog;
+  std::optional<std::string> inboxLog;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -87,6 +93,8 @@ int main(int argc, char** argv) {
       demoPassword = next();
     } else if (arg == "--push-log") {
       pushLog = next();
+    } else if (arg == "--inbox-log") {
+      inboxLog = next();
     } else if (arg == "--token") {
       options.token = next();
     } else if (arg == "--help" || arg == "-h") {
@@ -106,6 +114,12 @@ int main(int argc, char** argv) {
       pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
       pdv::standin::MapTiles::install(server);
       pdv::standin::installArrivalCalls(server, dispatch.couriers);
+      if (inboxLog) {
+        pdv::standin::logInboxWrites(server, dispatch.inbox, *inboxLog);
+      }
+    } else if (inboxLog) {
+      std::cerr << "--inbox-log needs --demo\n";
+      return 2;
     }
     if (pushLog) {
       // A server started again on the log of an earlier run serves what

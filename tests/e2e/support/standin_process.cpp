@@ -18,6 +18,10 @@ StandinProcess::StandinProcess(const std::string& token, const std::string& demo
     argv.push_back("--push-log");
     argv.push_back(options.pushLog.c_str());
   }
+  if (!options.inboxLog.empty()) {
+    argv.push_back("--inbox-log");
+    argv.push_back(options.inboxLog.c_str());
+  }
   argv.push_back(nullptr);
   GError* error = nullptr;
   process_ = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);

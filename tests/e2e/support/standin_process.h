@@ -18,6 +18,9 @@ struct StandinProcessOptions {
   // Every push the server receives is appended here (one JSON line each);
   // empty keeps none.
   std::string pushLog;
+  // Every message sent and order linked through the demo inbox is appended
+  // here (one JSON line each, standin --inbox-log); empty keeps none.
+  std::string inboxLog = {};
 };
 
 class StandinProcess {
