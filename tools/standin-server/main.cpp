@@ -1,7 +1,7 @@
 // standin-server: the stand-in sync server for manual trials.
 //
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
-//                  [--demo-password P] [--push-log FILE]
+//                  [--demo-password P] [--push-log FILE] [--demo-fiscal]
 //
 // With --demo the demo store's remote calls are answered too (control
 // numbers, manager PINs; see demo_dispatch.h).
@@ -13,6 +13,12 @@
 // With --push-log every push the server receives is appended to FILE as one
 // JSON line (resource, event id, record) before it is confirmed, so a test
 // can count what reached the server across restarts of the server itself.
+// Every NFC-e the server issues ("fiscal-emit", "fiscal-contingency-build")
+// is appended there too, as {"resource": <the call's action>, "eventId",
+// "data": <the note>}.
+//
+// With --demo-fiscal (or STANDIN_DEMO_FISCAL=1 in the environment) the demo
+// store issues NFC-e and the server holds its certificate (demo_fiscal.h).
 //
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
@@ -34,6 +40,8 @@
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
+#include "tools/standin-server/demo_fiscal.h"
+#include "tools/standin-server/fiscal_calls.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
@@ -42,7 +50,7 @@ namespace {
 
 void usage() {
   std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
-               "[--demo-password P] [--push-log FILE]\n";
+               "[--demo-password P] [--push-log FILE] [--demo-fiscal]\n";
 }
 
 gboolean quit(gpointer loop) {
@@ -57,6 +65,7 @@ int main(int argc, char** argv) {
   bool demo = false;
   std::optional<std::string> demoPassword = pdv::standin::StandinAuth::passwordFromEnvironment();
   std::optional<std::string> pushLog;
+  bool demoFiscal = pdv::standin::demoFiscalFromEnvironment();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -82,6 +91,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (arg == "--demo-password") {
       demoPassword = next();
+    } else if (arg == "--demo-fiscal") {
+      demoFiscal = true;
     } else if (arg == "--push-log") {
       pushLog = next();
     } else if (arg == "--token") {
@@ -103,6 +114,9 @@ int main(int argc, char** argv) {
       pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
       pdv::standin::MapTiles::install(server);
     }
+    if (demoFiscal) {
+      pdv::standin::installDemoFiscal(server);
+    }
     if (pushLog) {
       // Appended and flushed line by line: a server stopped at any moment
       // leaves every push it confirmed in the file.
@@ -118,6 +132,12 @@ int main(int argc, char** argv) {
                     {"data", push.data}})
              << std::endl;
         return pdv::standin::PushReply::confirm();
+      });
+      server.fiscal().setIssuedListener([log](const std::string& action, const std::string& eventId,
+                                              const boost::json::object& document) {
+        *log << boost::json::serialize(boost::json::object{
+                    {"resource", action}, {"eventId", eventId}, {"data", document}})
+             << std::endl;
       });
     }
     std::optional<pdv::standin::StandinAuth> auth;
