@@ -79,6 +79,9 @@ std::shared_ptr<FiscalCalls> FiscalCalls::install(StandinServer& server) {
       document["original_key"] = jsonText(call.frame, "originalKey");
     }
     self->documents_[std::string(document.at("id").as_string())] = document;
+    if (self->issuedListener_) {
+      self->issuedListener_(call.action, call.eventId, document);
+    }
     return document;
   };
 

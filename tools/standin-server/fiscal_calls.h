@@ -8,6 +8,7 @@
 // number), so the answer replaces the terminal's reservation.
 
 #include <boost/json/object.hpp>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,12 +31,20 @@ class FiscalCalls {
   // The notes issued so far, by document id.
   const std::map<std::string, boost::json::object>& documents() const { return documents_; }
 
+  // Told of every note "fiscal-emit" or "fiscal-contingency-build" issues:
+  // the call's action and event id, and the note as answered (a log of
+  // what reached the server outlives the server's own memory).
+  using IssuedListener = std::function<void(const std::string& action, const std::string& eventId,
+                                            const boost::json::object& document)>;
+  void setIssuedListener(IssuedListener listener) { issuedListener_ = std::move(listener); }
+
  private:
   explicit FiscalCalls(StandinServer& server) : server_(server) {}
 
   StandinServer& server_;
   std::map<std::string, boost::json::object> certificates_;
   std::map<std::string, boost::json::object> documents_;
+  IssuedListener issuedListener_;
 };
 
 }  // namespace pdv::standin

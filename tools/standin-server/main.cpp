@@ -2,6 +2,7 @@
 //
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
 //                  [--demo-password P] [--push-log FILE] [--inbox-log FILE]
+//                  [--demo-fiscal]
 //
 // With --demo the demo store's remote calls are answered too (control
 // numbers, manager PINs; see demo_dispatch.h), and orders can be made to
@@ -19,6 +20,12 @@
 // With --inbox-log (and --demo) every message an operator sends through the
 // demo inbox and every order linked to a conversation is appended to FILE
 // as one JSON line (inbox_write_log.h).
+// Every NFC-e the server issues ("fiscal-emit", "fiscal-contingency-build")
+// is appended to the push log too, as {"resource": <the call's action>,
+// "eventId", "data": <the note>}; a restarted server does not serve those.
+//
+// With --demo-fiscal (or STANDIN_DEMO_FISCAL=1 in the environment) the demo
+// store issues NFC-e and the server holds its certificate (demo_fiscal.h).
 //
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
@@ -40,6 +47,8 @@
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
+#include "tools/standin-server/demo_fiscal.h"
+#include "tools/standin-server/fiscal_calls.h"
 #include "tools/standin-server/inbox_write_log.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/push_log.h"
@@ -50,7 +59,7 @@ namespace {
 
 void usage() {
   std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
-               "[--demo-password P] [--push-log FILE] [--inbox-log FILE]\n";
+               "[--demo-password P] [--push-log FILE] [--inbox-log FILE] [--demo-fiscal]\n";
 }
 
 gboolean quit(gpointer loop) {
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> demoPassword = pdv::standin::StandinAuth::passwordFromEnvironment();
   std::optional<std::string> pushLog;
   std::optional<std::string> inboxLog;
+  bool demoFiscal = pdv::standin::demoFiscalFromEnvironment();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -91,6 +101,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (arg == "--demo-password") {
       demoPassword = next();
+    } else if (arg == "--demo-fiscal") {
+      demoFiscal = true;
     } else if (arg == "--push-log") {
       pushLog = next();
     } else if (arg == "--inbox-log") {
@@ -121,11 +133,20 @@ int main(int argc, char** argv) {
       std::cerr << "--inbox-log needs --demo\n";
       return 2;
     }
+    if (demoFiscal) {
+      pdv::standin::installDemoFiscal(server);
+    }
     if (pushLog) {
       // A server started again on the log of an earlier run serves what
       // that run confirmed, as a real server keeps its data.
       pdv::standin::replayPushLog(server, *pushLog);
-      pdv::standin::logPushesTo(server, *pushLog);
+      const std::shared_ptr<std::ostream> log = pdv::standin::logPushesTo(server, *pushLog);
+      server.fiscal().setIssuedListener([log](const std::string& action, const std::string& eventId,
+                                              const boost::json::object& document) {
+        *log << boost::json::serialize(boost::json::object{
+                    {"resource", action}, {"eventId", eventId}, {"data", document}})
+             << std::endl;
+      });
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

@@ -65,7 +65,8 @@ std::size_t replayPushLog(StandinServer& server, const std::filesystem::path& fi
   return applied;
 }
 
-void logPushesTo(StandinServer& server, const std::filesystem::path& file) {
+std::shared_ptr<std::ostream> logPushesTo(StandinServer& server,
+                                          const std::filesystem::path& file) {
   auto log = std::make_shared<std::ofstream>(file, std::ios::app);
   if (!*log) {
     throw std::runtime_error("cannot open push log: " + file.string());
@@ -76,6 +77,7 @@ void logPushesTo(StandinServer& server, const std::filesystem::path& file) {
          << std::endl;
     return PushReply::confirm();
   });
+  return log;
 }
 
 }  // namespace pdv::standin

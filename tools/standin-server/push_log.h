@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 namespace pdv::standin {
 
@@ -23,7 +24,10 @@ std::size_t replayPushLog(StandinServer& server, const std::filesystem::path& fi
 
 // Appends each push the server receives to `file`, flushed line by line so
 // a server stopped at any moment leaves every push it confirmed there, and
-// confirms it. Throws std::runtime_error when the file cannot be opened.
-void logPushesTo(StandinServer& server, const std::filesystem::path& file);
+// confirms it. Returns the open log, for other lines the server wants kept
+// beside the pushes. Throws std::runtime_error when the file cannot be
+// opened.
+std::shared_ptr<std::ostream> logPushesTo(StandinServer& server,
+                                          const std::filesystem::path& file);
 
 }  // namespace pdv::standin

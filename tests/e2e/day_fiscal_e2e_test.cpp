@@ -1,0 +1,632 @@
+// The counter's NFC-e end to end: the real program signs in against the
+// stand-in server (its own process) as a store that issues notes, with the
+// fiscal signer (the fake companion program) installed in its HOME. A
+// counter sale paid in cash and finished gets its note authorised by the
+// server. Then the server goes away: the next sale's note is signed on the
+// terminal in contingency with the certificate the terminal cached while
+// online, and waits in the outgoing queue. A server started again on the
+// same address receives it once the terminal reconnects. The server's log
+// of every push and every note it issued shows each order and each fiscal
+// document arriving exactly once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/fiscal/fiscal_document_model.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/repository_providers.h"
+#include "core/repositories/fiscal_document_repository.h"
+#include "core/repositories/order_repository.h"
+#include "core/store/preferences_service.h"
+#include "core/sync/sync_providers.h"
+#include "core/sync/sync_queue_service.h"
+#include "pdv/cashier/cashier_notifier.h"
+#include "pdv/chrome/sidebar_destination.h"
+#include "pdv/fiscal/fiscal_cli_paths.h"
+#include "pdv/fiscal/fiscal_contingency_signer.h"
+#include "pdv/pages/cashier/cashier_page.h"
+#include "pdv/pages/order_editor/checkout/checkout_layouts.h"
+#include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
+#include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
+#include "pdv/pages/order_editor/checkout/payment_pieces.h"
+#include "pdv/shell/app_sidebar.h"
+#include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
+#include "pdv/widgets/dialogs/open_cashier_dialog.h"
+#include "tests/e2e/support/checkout_driver.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/support/temp_home.h"
+#include "ui/widgets/split_action_button.h"
+
+namespace pdv {
+namespace day_fiscal_e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningApp;
+using test::step;
+
+constexpr const char* kFiscalEmail = "operador@demo.local";
+constexpr const char* kFiscalStoreId = "22222222-2222-4222-8222-222222222222";
+constexpr const char* kFiscalMistoQuente = "66666666-0000-4000-8000-000000000002";
+constexpr const char* kFiscalCertificate = "MIIDEMOCERTIFICADOA1";
+// The stand-in server issues notes for the demo store with this set.
+constexpr const char* kFiscalDemoVariable = "STANDIN_DEMO_FISCAL";
+constexpr const char* kServerPidVariable = "PDV_E2E_FISCAL_SERVER_PID";
+constexpr const char* kServerPortVariable = "PDV_E2E_FISCAL_SERVER_PORT";
+constexpr const char* kServerTokenVariable = "PDV_E2E_FISCAL_TOKEN";
+constexpr const char* kPushLogVariable = "PDV_E2E_FISCAL_PUSH_LOG";
+
+std::string fromParent(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? value : "";
+}
+
+void reachDashboard(RunningApp& app) {
+  ASSERT_TRUE(app.waitUntil(
+      [&] {
+        const std::string at = app.location();
+        return at == "/login" || at == "/dashboard";
+      },
+      120s))
+      << app.location();
+  if (app.location() == "/login") {
+    test::signInToDashboard(app, kFiscalEmail);
+    return;
+  }
+  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+}
+
+bool online(RunningApp& app) {
+  return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
+}
+
+bool registerOpen(RunningApp& app) {
+  return app.container().read(cashierNotifierProvider).hasOpenCashier();
+}
+
+void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::string& path) {
+  AppSidebar* sidebar = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    sidebar = app.shown<AppSidebar>();
+    return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
+  })) << "no sidebar at " << app.location();
+  sidebar->tileFor(destination)->clicked();
+  ASSERT_TRUE(app.waitForLocation(path)) << app.location();
+}
+
+std::vector<SyncQueueItem> unsentItems(RunningApp& app) {
+  Task<std::vector<SyncQueueItem>> unsent =
+      app.container().read(syncQueueServiceProvider)->getUnsentItems();
+  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
+    return {SyncQueueItem{}};
+  }
+  return unsent.get();
+}
+
+bool queueSettled(RunningApp& app) {
+  Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
+  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
+    return false;
+  }
+  return pending.get() == 0 && unsentItems(app).empty();
+}
+
+// The terminal could sign a note for the store on its own: the signer is
+// installed and the store's certificate is cached.
+bool canSignOffline(RunningApp& app) {
+  std::shared_ptr<FiscalContingencySigner> signer =
+      app.container().read(fiscalContingencySignerProvider);
+  if (!signer) {
+    return false;
+  }
+  Task<bool> asking = signer->canSign(kFiscalStoreId);
+  return app.waitUntil([&] { return asking.isReady(); }, 10s) && asking.get();
+}
+
+std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
+  std::unordered_set<std::string> ids;
+  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
+  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
+    ids.insert(order->id);
+  }
+  return ids;
+}
+
+std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>& before) {
+  std::string found;
+  const bool one = app.waitUntil([&] {
+    found.clear();
+    int count = 0;
+    for (const std::string& id : storedOrderIds(app)) {
+      if (!before.contains(id)) {
+        found = id;
+        ++count;
+      }
+    }
+    return count == 1;
+  });
+  EXPECT_TRUE(one) << "one new order in the local store";
+  return one ? found : std::string();
+}
+
+std::optional<FiscalDocumentModel> noteOf(RunningApp& app, const std::string& orderId) {
+  auto note = app.container().read(fiscalDocumentRepositoryProvider)->noteForOrder(orderId);
+  return note ? std::optional<FiscalDocumentModel>(*note) : std::nullopt;
+}
+
+// The button inside `root` that reads `text` (its own label or one inside).
+Gtk::Button* buttonIn(Gtk::Widget& root, const std::string& text) {
+  Gtk::Button* found = nullptr;
+  RunningApp::visit(root, [&](Gtk::Widget& widget) {
+    auto* button = dynamic_cast<Gtk::Button*>(&widget);
+    if (found != nullptr || button == nullptr || !button->get_mapped()) {
+      return;
+    }
+    bool reads = button->get_label() == text;
+    RunningApp::visit(*button, [&](Gtk::Widget& inner) {
+      auto* label = dynamic_cast<Gtk::Label*>(&inner);
+      reads = reads || (label != nullptr && label->get_text() == text);
+    });
+    if (reads) {
+      found = button;
+    }
+  });
+  return found;
+}
+
+std::string labelNamed(Gtk::Widget& root, const std::string& name) {
+  std::string text;
+  RunningApp::visit(root, [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget);
+        label != nullptr && label->get_name() == name) {
+      text = label->get_text();
+    }
+  });
+  return text;
+}
+
+bool showsLabel(Gtk::Widget& root, const std::string& text) {
+  bool found = false;
+  RunningApp::visit(root, [&](Gtk::Widget& widget) {
+    auto* label = dynamic_cast<Gtk::Label*>(&widget);
+    found = found || (label != nullptr && label->get_mapped() && label->get_text() == text);
+  });
+  return found;
+}
+
+FiscalEmissionDialog* emissionAt(RunningApp& app, FiscalEmissionDialog::Phase phase) {
+  FiscalEmissionDialog* dialog = nullptr;
+  app.waitUntil([&] {
+    dialog = app.shown<FiscalEmissionDialog>();
+    return dialog != nullptr && dialog->phase() == phase && !dialog->busy();
+  });
+  return dialog != nullptr && dialog->phase() == phase ? dialog : nullptr;
+}
+
+// One Misto Quente at the counter, paid exactly in cash and finished from
+// the checkout's menu ("Criar e finalizar"); then the NFC-e dialog: "Emitir"
+// (no print) and no CPF on the note. The new order's id; empty after a
+// (non-fatal) failure. The dialog is left at its outcome.
+std::string sellAndEmit(RunningApp& app, const std::string& shot) {
+  const std::unordered_set<std::string> before = storedOrderIds(app);
+  const std::string tab = test::startSaleAtCheckout(app, kFiscalMistoQuente);
+  if (tab.empty()) {
+    ADD_FAILURE() << "no sale at the checkout";
+    return {};
+  }
+  PaymentPanel* panel = test::checkoutPanel(app, shot + "_no_payments");
+  if (panel == nullptr || !test::chooseMethod(app, *panel, "Dinheiro") ||
+      !app.waitUntil([&] { return panel->payments().card().inlineCard(0) != nullptr; })) {
+    ADD_FAILURE() << "no cash payment";
+    return {};
+  }
+  test::typeAmount(app, *panel->payments().card().inlineCard(0), "1290");
+  if (!app.waitUntil([&] { return panel->payments().badge().text() == "Pagamento completo"; })) {
+    ADD_FAILURE() << "the cash does not cover the order: " << panel->payments().badge().text();
+    return {};
+  }
+  app.settleFor(400ms);
+  app.screenshot(shot + "_checkout");
+
+  MobileSubmitButton& submit = panel->submit();
+  if (submit.control().main.label == "Finalizar venda") {
+    submit.mainButton()->clicked();
+  } else {
+    if (submit.splitButton() == nullptr || !submit.splitButton()->openMenu()) {
+      ADD_FAILURE() << "no menu beside " << submit.control().main.label;
+      return {};
+    }
+    app.settle();
+    Gtk::MenuItem* finish = nullptr;
+    for (Gtk::Widget* entry : submit.splitButton()->menu()->get_children()) {
+      auto* item = dynamic_cast<Gtk::MenuItem*>(entry);
+      if (item == nullptr) {
+        continue;
+      }
+      RunningApp::visit(*item, [&](Gtk::Widget& inner) {
+        auto* label = dynamic_cast<Gtk::Label*>(&inner);
+        if (label != nullptr && label->get_text() == "Criar e finalizar") {
+          finish = item;
+        }
+      });
+    }
+    if (finish == nullptr) {
+      ADD_FAILURE() << "no \"Criar e finalizar\" in the checkout's menu";
+      return {};
+    }
+    submit.splitButton()->menu()->activate_item(*finish, true);
+  }
+
+  FiscalEmissionDialog* dialog = emissionAt(app, FiscalEmissionDialog::Phase::prompt);
+  if (dialog == nullptr) {
+    app.screenshot(shot + "_no_prompt");
+    ADD_FAILURE() << "no NFC-e question after finishing: " << test::shownTextLine(app);
+    return {};
+  }
+  const std::string order = newOrderSince(app, before);
+  app.settleFor(400ms);
+  app.screenshot(shot + "_prompt");
+  Gtk::Button* emit = buttonIn(*dialog, "Emitir");
+  if (emit == nullptr) {
+    ADD_FAILURE() << "no \"Emitir\": " << test::shownTextLine(app);
+    return {};
+  }
+  emit->clicked();
+  dialog = emissionAt(app, FiscalEmissionDialog::Phase::document);
+  if (dialog == nullptr) {
+    ADD_FAILURE() << "no CPF/CNPJ step: " << test::shownTextLine(app);
+    return {};
+  }
+  app.settleFor(400ms);
+  app.screenshot(shot + "_document");
+  Gtk::Button* skip = buttonIn(*dialog, "Cancelar");
+  if (skip == nullptr) {
+    ADD_FAILURE() << "no way to leave the CPF out: " << test::shownTextLine(app);
+    return {};
+  }
+  skip->clicked();
+  return order;
+}
+
+// What the fake signer answers next: a note signed in contingency under
+// the number the terminal reserves next.
+void scriptContingencySignature(RunningApp& app) {
+  std::shared_ptr<PreferencesService> preferences =
+      app.container().read(preferencesServiceProvider);
+  const std::int64_t serie = preferences->getFiscalSerie().value_or(0);
+  const std::int64_t number = preferences->getFiscalNextNumber().value_or(0);
+  char key[96];
+  std::snprintf(key, sizeof key, "3526121234567800019565%03lld%09lld9%08d%d",
+                static_cast<long long>(serie), static_cast<long long>(number), 12345678, 0);
+  const boost::json::object reply{
+      {"outcome", "signed"},
+      {"document",
+       {{"status", "contingency"},
+        {"key", key},
+        {"serie", serie},
+        {"n_nf", number},
+        {"c_nf", "12345678"},
+        {"tp_emis", 9},
+        {"xml_base64", "PE5GZT5jb250aW5nw6puY2lhPC9ORmU+"}}},
+      {"message", "Assinada em contingência"}};
+  std::ofstream(FiscalCliPaths::pluginDir() / "scenario.json")
+      << boost::json::serialize(boost::json::object{
+             {"emit", {{"stdout", boost::json::serialize(reply) + "\n"}}}});
+}
+
+void fiscalDay() {
+  RunningApp app;
+  reachDashboard(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  ASSERT_TRUE(app.waitUntil([&] { return online(app); })) << "the terminal reaches the server";
+  // The terminal's own numbering, as the settings' numbering dialog stores it.
+  app.container().read(preferencesServiceProvider)->saveFiscalNumbering(1, 1);
+  ASSERT_TRUE(app.waitUntil([&] { return canSignOffline(app); }, 60s))
+      << "the store's certificate is cached for contingency";
+  app.settleFor(600ms);
+  app.screenshot("e2e_day_fiscal_0_dashboard");
+  step("signed in");
+
+  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.shown<CashierPage>() != nullptr &&
+           !app.container().read(cashierNotifierProvider).isLoading;
+  }));
+  ASSERT_FALSE(registerOpen(app)) << "a fresh terminal has no register open";
+  app.shown<CashierPage>()->run(CashierPage::Action::openClose);
+  OpenCashierDialog* opening = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    opening = app.shown<OpenCashierDialog>();
+    return opening != nullptr;
+  }));
+  app.type(opening->amountField(), "10000");
+  opening->actions().confirmButton().clicked();
+  ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
+  step("register open");
+
+  // Online: the server authorises the note, the dialog closes by itself.
+  goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
+  const std::string authorised = sellAndEmit(app, "e2e_day_fiscal_1");
+  ASSERT_FALSE(authorised.empty());
+  ASSERT_TRUE(app.waitUntil([&] {
+    const std::optional<FiscalDocumentModel> note = noteOf(app, authorised);
+    return app.shown<FiscalEmissionDialog>() == nullptr && note && note->statusCurrent == "issued";
+  })) << "the note is authorised: " << test::shownTextLine(app);
+  ASSERT_TRUE(app.waitUntil([&] { return !app.location().starts_with("/orders/"); }))
+      << "the finished sale's tab closes: " << app.location();
+  const FiscalDocumentModel first = *noteOf(app, authorised);
+  EXPECT_EQ(first.tpEmis.value_or(0), 1);
+  EXPECT_TRUE(first.protocol.has_value()) << "an authorised note carries its protocol";
+  app.settleFor(600ms);
+  app.screenshot("e2e_day_fiscal_1_authorised");
+  ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, authorised) == "finished"; }))
+      << "the finished sale reaches the server";
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }));
+  step("authorised " + authorised + " " + first.id);
+
+  // The server goes away; the next note is signed here.
+  const std::string serverPid = fromParent(kServerPidVariable);
+  ASSERT_FALSE(serverPid.empty());
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
+  ASSERT_TRUE(app.waitUntil([&] { return !online(app); })) << "the terminal notices";
+  scriptContingencySignature(app);
+  const std::string offline = sellAndEmit(app, "e2e_day_fiscal_2");
+  ASSERT_FALSE(offline.empty());
+  FiscalEmissionDialog* outcome = emissionAt(app, FiscalEmissionDialog::Phase::result);
+  ASSERT_NE(outcome, nullptr) << "no outcome shown: " << test::shownTextLine(app);
+  EXPECT_TRUE(showsLabel(*outcome, "Nota emitida em contingência.")) << test::shownTextLine(app);
+  EXPECT_EQ(labelNamed(*outcome, "fiscal-result-detail"),
+            "Ela vale para o cliente e será enviada à SEFAZ automaticamente.");
+  app.settleFor(600ms);
+  app.screenshot("e2e_day_fiscal_2_contingency");
+  const std::optional<FiscalDocumentModel> second = noteOf(app, offline);
+  ASSERT_TRUE(second.has_value()) << "the contingency note is stored";
+  EXPECT_EQ(second->statusCurrent, "contingency");
+  EXPECT_EQ(second->tpEmis.value_or(0), 9);
+  EXPECT_EQ(second->nNf, first.nNf + 1) << "the next number of the series";
+  EXPECT_EQ(second->serie, first.serie);
+  Gtk::Button* ok = buttonIn(*outcome, "OK");
+  ASSERT_NE(ok, nullptr);
+  ok->clicked();
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.shown<FiscalEmissionDialog>() == nullptr && !app.location().starts_with("/orders/");
+  })) << "the finished sale's tab closes: " << app.location();
+  int queuedNotes = 0;
+  for (const SyncQueueItem& item : unsentItems(app)) {
+    queuedNotes += item.resource == "fiscal-documents" && item.data.find(offline) != std::string::npos;
+  }
+  EXPECT_EQ(queuedNotes, 2) << "the contingency record and the signed note wait in the queue";
+
+  step("contingency " + offline + " " + second->id);
+
+  // A server on the same address again; the terminal reconnects by itself
+  // and sends what waited.
+  std::optional<test::StandinProcess> server;
+  const int port = std::atoi(fromParent(kServerPortVariable).c_str());
+  ASSERT_TRUE(app.waitUntil(
+      [&] {
+        try {
+          server.emplace(fromParent(kServerTokenVariable), test::passwordFromParent(),
+                         test::StandinProcessOptions{.port = port,
+                                                     .pushLog = fromParent(kPushLogVariable)});
+          return true;
+        } catch (const std::exception&) {
+          return false;
+        }
+      },
+      30s))
+      << "the server starts again on port " << port;
+  ASSERT_TRUE(app.waitUntil([&] { return online(app); }, 150s)) << "the terminal reconnects";
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }, 60s))
+      << "the queue empties once the server is back";
+  ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, offline).empty(); }))
+      << "the offline sale reaches the server";
+  app.settleFor(600ms);
+  app.screenshot("e2e_day_fiscal_4_reconnected");
+  step("reconnected");
+  server->stop();
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kFiscalScenarios = [] {
+  test::registerScenario("DayFiscalCounter", fiscalDay);
+  return true;
+}();
+
+// The two words after "[e2e] <prefix> " on the line it starts.
+std::pair<std::string, std::string> stepValues(const test::ChildRun& run,
+                                               const std::string& prefix) {
+  const std::string marker = "[e2e] " + prefix + " ";
+  const auto at = run.output.find(marker);
+  if (at == std::string::npos) {
+    return {};
+  }
+  std::istringstream line(run.output.substr(at + marker.size(),
+                                            run.output.find('\n', at) - at - marker.size()));
+  std::pair<std::string, std::string> values;
+  line >> values.first >> values.second;
+  return values;
+}
+
+// One line of the server's log: a push (a batch carries several records)
+// or a note it issued.
+struct ServerEntry {
+  std::string resource;
+  std::string eventId;
+  std::vector<boost::json::object> records;
+};
+
+std::vector<ServerEntry> readServerLog(const std::filesystem::path& file) {
+  std::vector<ServerEntry> entries;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const boost::json::object entry = boost::json::parse(line).as_object();
+    ServerEntry read;
+    read.resource = std::string(entry.at("resource").as_string());
+    read.eventId = std::string(entry.at("eventId").as_string());
+    const boost::json::value& data = entry.at("data");
+    if (data.is_object()) {
+      read.records.push_back(data.as_object());
+    } else if (data.is_array()) {
+      for (const boost::json::value& row : data.as_array()) {
+        if (row.is_object()) {
+          read.records.push_back(row.as_object());
+        }
+      }
+    }
+    entries.push_back(std::move(read));
+  }
+  return entries;
+}
+
+std::string textOf(const boost::json::object& record, const char* key) {
+  const boost::json::value* value = record.if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+// The stand-in server started with the demo store issuing notes.
+test::StandinProcess startFiscalServer(const std::string& token, const std::string& password,
+                                       const test::StandinProcessOptions& options) {
+  ::setenv(kFiscalDemoVariable, "1", 1);
+  struct Unset {
+    ~Unset() { ::unsetenv(kFiscalDemoVariable); }
+  } unset;
+  return test::StandinProcess(token, password, options);
+}
+
+TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const std::filesystem::path companions = home.path() / ".local" / "share" / "Corvel";
+  std::filesystem::create_directories(companions / "PrintClientConsole");
+  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH,
+                             companions / "PrintClientConsole" / "PrintClientConsole");
+  // The fiscal signer is built beside the print client.
+  std::filesystem::create_directories(companions / "FiscalCli");
+  std::filesystem::copy_file(
+      std::filesystem::path(PDV_FAKE_PRINT_CLIENT_PATH).parent_path() / "fake-fiscal-cli",
+      companions / "FiscalCli" / "FiscalCli");
+  const std::string token = "day-fiscal-token";
+  const std::string password = "demo-fiscal-senha";
+  const std::filesystem::path serverLog = home.path() / "server-log.jsonl";
+
+  test::StandinProcess server =
+      startFiscalServer(token, password, test::StandinProcessOptions{.pushLog = serverLog.string()});
+  const test::ChildRun day = test::runScenario(
+      "DayFiscalCounter",
+      {{"PDV_API_BASE_URL", server.baseUrl()},
+       {"PDV_E2E_PASSWORD", password},
+       {kServerPidVariable, server.processId()},
+       {kServerPortVariable, std::to_string(server.port())},
+       {kServerTokenVariable, token},
+       {kPushLogVariable, serverLog.string()},
+       // The server the child starts again issues notes too.
+       {kFiscalDemoVariable, "1"}},
+      std::chrono::seconds(420));
+  server.stop();
+  EXPECT_TRUE(day.reached("reconnected")) << day.output;
+  EXPECT_TRUE(day.exited && day.status == 0) << day.output;
+  const auto [authorisedOrder, authorisedNote] = stepValues(day, "authorised");
+  const auto [offlineOrder, offlineNote] = stepValues(day, "contingency");
+  ASSERT_FALSE(authorisedNote.empty()) << day.output;
+  ASSERT_FALSE(offlineNote.empty()) << day.output;
+  ASSERT_NE(authorisedNote, offlineNote);
+
+  std::filesystem::copy_file(serverLog,
+                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
+                                 "e2e_day_fiscal_server_log.jsonl",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<ServerEntry> entries = readServerLog(serverLog);
+  std::map<std::string, int> eventIds;
+  std::map<std::string, std::vector<std::string>> orderRecords;
+  std::vector<boost::json::object> issued;
+  std::vector<boost::json::object> fiscalPushes;
+  for (const ServerEntry& entry : entries) {
+    ++eventIds[entry.eventId];
+    for (const boost::json::object& record : entry.records) {
+      if (entry.resource == "orders") {
+        orderRecords[textOf(record, "id")].push_back(boost::json::serialize(record));
+      } else if (entry.resource == "fiscal-emit" || entry.resource == "fiscal-contingency-build") {
+        issued.push_back(record);
+      } else if (entry.resource == "fiscal-documents") {
+        fiscalPushes.push_back(record);
+      }
+    }
+  }
+  for (const auto& [eventId, count] : eventIds) {
+    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
+  }
+  for (const std::string& id : {authorisedOrder, offlineOrder}) {
+    ASSERT_TRUE(orderRecords.contains(id)) << id << " never reached the server";
+    const std::vector<std::string>& records = orderRecords[id];
+    EXPECT_EQ(std::set<std::string>(records.begin(), records.end()).size(), records.size())
+        << id << " was sent twice unchanged";
+  }
+
+  // The server issued exactly one note: the first sale's, under its number.
+  ASSERT_EQ(issued.size(), 1u) << "notes issued by the server";
+  EXPECT_EQ(textOf(issued.front(), "id"), authorisedNote);
+  EXPECT_EQ(textOf(issued.front(), "order_id"), authorisedOrder);
+  EXPECT_EQ(textOf(issued.front(), "status_current"), "issued");
+
+  // The contingency note went up once as its record and once as the signed
+  // note; nothing was pushed about the authorised one.
+  int contingencyRecords = 0;
+  int signedNotes = 0;
+  for (const boost::json::object& record : fiscalPushes) {
+    EXPECT_EQ(textOf(record, "order_id"), offlineOrder) << boost::json::serialize(record);
+    EXPECT_EQ(textOf(record, "status"), "contingency") << boost::json::serialize(record);
+    if (record.contains("xml_base64")) {
+      ++signedNotes;
+      EXPECT_EQ(textOf(record, "id"), offlineNote);
+    } else {
+      ++contingencyRecords;
+      EXPECT_EQ(textOf(record, "reason"), "Emitida em contingência: sem conexão");
+    }
+  }
+  EXPECT_EQ(contingencyRecords, 1);
+  EXPECT_EQ(signedNotes, 1);
+
+  // The signer was asked once, for the offline sale, with the certificate
+  // the server handed out while the terminal was online.
+  std::vector<boost::json::object> signings;
+  std::ifstream calls(companions / "FiscalCli" / "calls.jsonl");
+  for (std::string line; std::getline(calls, line);) {
+    const boost::json::object call = boost::json::parse(line).as_object();
+    if (call.at("mode") == "emit") {
+      signings.push_back(call);
+    }
+  }
+  ASSERT_EQ(signings.size(), 1u);
+  const boost::json::object request =
+      boost::json::parse(signings.front().at("input").as_string()).as_object();
+  EXPECT_EQ(textOf(request.at("order").as_object(), "id"), offlineOrder);
+  EXPECT_EQ(textOf(request.at("certificate").as_object(), "content_base64"), kFiscalCertificate);
+}
+
+}  // namespace
+}  // namespace day_fiscal_e2e_test
+}  // namespace pdv
