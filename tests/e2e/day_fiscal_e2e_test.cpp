@@ -47,6 +47,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
@@ -56,6 +57,19 @@
 namespace pdv {
 namespace day_fiscal_e2e_test {
 namespace {
+
+using test::isOnline;
+using test::registerOpen;
+using test::goByTheSidebar;
+using test::unsentItems;
+using test::queueSettled;
+using test::storedOrderIds;
+using test::newOrderSince;
+using test::jsonText;
+using test::keepAsArtefact;
+using test::recordsReachedOnce;
+using test::ServerPush;
+using test::readServerPushes;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -92,41 +106,6 @@ void reachDashboard(RunningApp& app) {
   ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
 }
 
-bool online(RunningApp& app) {
-  return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
-}
-
-bool registerOpen(RunningApp& app) {
-  return app.container().read(cashierNotifierProvider).hasOpenCashier();
-}
-
-void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::string& path) {
-  AppSidebar* sidebar = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    sidebar = app.shown<AppSidebar>();
-    return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
-  })) << "no sidebar at " << app.location();
-  sidebar->tileFor(destination)->clicked();
-  ASSERT_TRUE(app.waitForLocation(path)) << app.location();
-}
-
-std::vector<SyncQueueItem> unsentItems(RunningApp& app) {
-  Task<std::vector<SyncQueueItem>> unsent =
-      app.container().read(syncQueueServiceProvider)->getUnsentItems();
-  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
-    return {SyncQueueItem{}};
-  }
-  return unsent.get();
-}
-
-bool queueSettled(RunningApp& app) {
-  Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
-  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
-    return false;
-  }
-  return pending.get() == 0 && unsentItems(app).empty();
-}
-
 // The terminal could sign a note for the store on its own: the signer is
 // installed and the store's certificate is cached.
 bool canSignOffline(RunningApp& app) {
@@ -137,32 +116,6 @@ bool canSignOffline(RunningApp& app) {
   }
   Task<bool> asking = signer->canSign(kFiscalStoreId);
   return app.waitUntil([&] { return asking.isReady(); }, 10s) && asking.get();
-}
-
-std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
-  std::unordered_set<std::string> ids;
-  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
-  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
-    ids.insert(order->id);
-  }
-  return ids;
-}
-
-std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>& before) {
-  std::string found;
-  const bool one = app.waitUntil([&] {
-    found.clear();
-    int count = 0;
-    for (const std::string& id : storedOrderIds(app)) {
-      if (!before.contains(id)) {
-        found = id;
-        ++count;
-      }
-    }
-    return count == 1;
-  });
-  EXPECT_TRUE(one) << "one new order in the local store";
-  return one ? found : std::string();
 }
 
 std::optional<FiscalDocumentModel> noteOf(RunningApp& app, const std::string& orderId) {
@@ -336,7 +289,7 @@ void fiscalDay() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  ASSERT_TRUE(app.waitUntil([&] { return online(app); })) << "the terminal reaches the server";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reaches the server";
   // The terminal's own numbering, as the settings' numbering dialog stores it.
   app.container().read(preferencesServiceProvider)->saveFiscalNumbering(1, 1);
   ASSERT_TRUE(app.waitUntil([&] { return canSignOffline(app); }, 60s))
@@ -386,7 +339,7 @@ void fiscalDay() {
   const std::string serverPid = fromParent(kServerPidVariable);
   ASSERT_FALSE(serverPid.empty());
   ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
-  ASSERT_TRUE(app.waitUntil([&] { return !online(app); })) << "the terminal notices";
+  ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
   scriptContingencySignature(app);
   const std::string offline = sellAndEmit(app, "e2e_day_fiscal_2");
   ASSERT_FALSE(offline.empty());
@@ -434,7 +387,7 @@ void fiscalDay() {
       },
       30s))
       << "the server starts again on port " << port;
-  ASSERT_TRUE(app.waitUntil([&] { return online(app); }, 150s)) << "the terminal reconnects";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); }, 150s)) << "the terminal reconnects";
   ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }, 60s))
       << "the queue empties once the server is back";
   ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, offline).empty(); }))
@@ -467,42 +420,6 @@ std::pair<std::string, std::string> stepValues(const test::ChildRun& run,
   std::pair<std::string, std::string> values;
   line >> values.first >> values.second;
   return values;
-}
-
-// One line of the server's log: a push (a batch carries several records)
-// or a note it issued.
-struct ServerEntry {
-  std::string resource;
-  std::string eventId;
-  std::vector<boost::json::object> records;
-};
-
-std::vector<ServerEntry> readServerLog(const std::filesystem::path& file) {
-  std::vector<ServerEntry> entries;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const boost::json::object entry = boost::json::parse(line).as_object();
-    ServerEntry read;
-    read.resource = std::string(entry.at("resource").as_string());
-    read.eventId = std::string(entry.at("eventId").as_string());
-    const boost::json::value& data = entry.at("data");
-    if (data.is_object()) {
-      read.records.push_back(data.as_object());
-    } else if (data.is_array()) {
-      for (const boost::json::value& row : data.as_array()) {
-        if (row.is_object()) {
-          read.records.push_back(row.as_object());
-        }
-      }
-    }
-    entries.push_back(std::move(read));
-  }
-  return entries;
-}
-
-std::string textOf(const boost::json::object& record, const char* key) {
-  const boost::json::value* value = record.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
 }
 
 // The stand-in server started with the demo store issuing notes.
@@ -555,56 +472,43 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   ASSERT_FALSE(offlineNote.empty()) << day.output;
   ASSERT_NE(authorisedNote, offlineNote);
 
-  std::filesystem::copy_file(serverLog,
-                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
-                                 "e2e_day_fiscal_server_log.jsonl",
-                             std::filesystem::copy_options::overwrite_existing);
-  const std::vector<ServerEntry> entries = readServerLog(serverLog);
-  std::map<std::string, int> eventIds;
-  std::map<std::string, std::vector<std::string>> orderRecords;
+  keepAsArtefact(serverLog, "e2e_day_fiscal_server_log.jsonl");
+  const std::vector<ServerPush> entries = readServerPushes(serverLog);
+  const auto recordsByKey = recordsReachedOnce(entries);
   std::vector<boost::json::object> issued;
   std::vector<boost::json::object> fiscalPushes;
-  for (const ServerEntry& entry : entries) {
-    ++eventIds[entry.eventId];
+  for (const ServerPush& entry : entries) {
     for (const boost::json::object& record : entry.records) {
-      if (entry.resource == "orders") {
-        orderRecords[textOf(record, "id")].push_back(boost::json::serialize(record));
-      } else if (entry.resource == "fiscal-emit" || entry.resource == "fiscal-contingency-build") {
+      if (entry.resource == "fiscal-emit" || entry.resource == "fiscal-contingency-build") {
         issued.push_back(record);
       } else if (entry.resource == "fiscal-documents") {
         fiscalPushes.push_back(record);
       }
     }
   }
-  for (const auto& [eventId, count] : eventIds) {
-    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
-  }
   for (const std::string& id : {authorisedOrder, offlineOrder}) {
-    ASSERT_TRUE(orderRecords.contains(id)) << id << " never reached the server";
-    const std::vector<std::string>& records = orderRecords[id];
-    EXPECT_EQ(std::set<std::string>(records.begin(), records.end()).size(), records.size())
-        << id << " was sent twice unchanged";
+    ASSERT_TRUE(recordsByKey.contains("orders " + id)) << id << " never reached the server";
   }
 
   // The server issued exactly one note: the first sale's, under its number.
   ASSERT_EQ(issued.size(), 1u) << "notes issued by the server";
-  EXPECT_EQ(textOf(issued.front(), "id"), authorisedNote);
-  EXPECT_EQ(textOf(issued.front(), "order_id"), authorisedOrder);
-  EXPECT_EQ(textOf(issued.front(), "status_current"), "issued");
+  EXPECT_EQ(jsonText(issued.front(), "id"), authorisedNote);
+  EXPECT_EQ(jsonText(issued.front(), "order_id"), authorisedOrder);
+  EXPECT_EQ(jsonText(issued.front(), "status_current"), "issued");
 
   // The contingency note went up once as its record and once as the signed
   // note; nothing was pushed about the authorised one.
   int contingencyRecords = 0;
   int signedNotes = 0;
   for (const boost::json::object& record : fiscalPushes) {
-    EXPECT_EQ(textOf(record, "order_id"), offlineOrder) << boost::json::serialize(record);
-    EXPECT_EQ(textOf(record, "status"), "contingency") << boost::json::serialize(record);
+    EXPECT_EQ(jsonText(record, "order_id"), offlineOrder) << boost::json::serialize(record);
+    EXPECT_EQ(jsonText(record, "status"), "contingency") << boost::json::serialize(record);
     if (record.contains("xml_base64")) {
       ++signedNotes;
-      EXPECT_EQ(textOf(record, "id"), offlineNote);
+      EXPECT_EQ(jsonText(record, "id"), offlineNote);
     } else {
       ++contingencyRecords;
-      EXPECT_EQ(textOf(record, "reason"), "Emitida em contingência: sem conexão");
+      EXPECT_EQ(jsonText(record, "reason"), "Emitida em contingência: sem conexão");
     }
   }
   EXPECT_EQ(contingencyRecords, 1);
@@ -623,8 +527,8 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   ASSERT_EQ(signings.size(), 1u);
   const boost::json::object request =
       boost::json::parse(signings.front().at("input").as_string()).as_object();
-  EXPECT_EQ(textOf(request.at("order").as_object(), "id"), offlineOrder);
-  EXPECT_EQ(textOf(request.at("certificate").as_object(), "content_base64"), kFiscalCertificate);
+  EXPECT_EQ(jsonText(request.at("order").as_object(), "id"), offlineOrder);
+  EXPECT_EQ(jsonText(request.at("certificate").as_object(), "content_base64"), kFiscalCertificate);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/editor_driver.h"
 #include "tests/e2e/support/running_app.h"
@@ -58,6 +59,20 @@
 namespace pdv {
 namespace day_in_the_store_e2e_test {
 namespace {
+
+using test::goByTheSidebar;
+using test::registerOpen;
+using test::storedOrderIds;
+using test::newOrderSince;
+using test::unsentItems;
+using test::queueSettled;
+using test::isOnline;
+using test::stepValue;
+using test::ServerPush;
+using test::readServerPushes;
+using test::jsonText;
+using test::keepAsArtefact;
+using test::recordsReachedOnce;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -95,16 +110,6 @@ void reachDashboard(RunningApp& app) {
   ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
 }
 
-void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::string& path) {
-  AppSidebar* sidebar = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    sidebar = app.shown<AppSidebar>();
-    return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
-  })) << "no sidebar at " << app.location();
-  sidebar->tileFor(destination)->clicked();
-  ASSERT_TRUE(app.waitForLocation(path)) << app.location();
-}
-
 CashierPage* shownCashierPage(RunningApp& app) {
   CashierPage* page = nullptr;
   app.waitUntil([&] {
@@ -112,56 +117,6 @@ CashierPage* shownCashierPage(RunningApp& app) {
     return page != nullptr && !app.container().read(cashierNotifierProvider).isLoading;
   });
   return page;
-}
-
-bool registerOpen(RunningApp& app) {
-  return app.container().read(cashierNotifierProvider).hasOpenCashier();
-}
-
-std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
-  std::unordered_set<std::string> ids;
-  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
-  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
-    ids.insert(order->id);
-  }
-  return ids;
-}
-
-// The one order stored since `before` was taken; empty (a failure) when
-// there is none or more than one.
-std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>& before) {
-  std::string found;
-  const bool one = app.waitUntil([&] {
-    found.clear();
-    int count = 0;
-    for (const std::string& id : storedOrderIds(app)) {
-      if (!before.contains(id)) {
-        found = id;
-        ++count;
-      }
-    }
-    return count == 1;
-  });
-  EXPECT_TRUE(one) << "one new order in the local store";
-  return one ? found : std::string();
-}
-
-std::vector<SyncQueueItem> unsentItems(RunningApp& app) {
-  Task<std::vector<SyncQueueItem>> unsent =
-      app.container().read(syncQueueServiceProvider)->getUnsentItems();
-  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
-    return {SyncQueueItem{}};
-  }
-  return unsent.get();
-}
-
-// Nothing waits in the outgoing queue, sent or not.
-bool queueSettled(RunningApp& app) {
-  Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
-  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
-    return false;
-  }
-  return pending.get() == 0 && unsentItems(app).empty();
 }
 
 // The server confirmed a closed register.
@@ -181,10 +136,6 @@ bool closedRegisterSynced(RunningApp& app) {
     }
   }
   return false;
-}
-
-bool online(RunningApp& app) {
-  return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
 }
 
 // The first sale's cart: "Combo Lanche" (the side dish auto fill places, an
@@ -336,7 +287,7 @@ void morningUntilTheCrash() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  ASSERT_TRUE(app.waitUntil([&] { return online(app); })) << "the terminal reaches the server";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reaches the server";
   app.settleFor(600ms);
   app.screenshot("e2e_day_0_dashboard");
   step("signed in");
@@ -389,7 +340,7 @@ void morningUntilTheCrash() {
   const char* serverPid = std::getenv(kServerPidVariable);
   ASSERT_NE(serverPid, nullptr);
   ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid)), SIGTERM), 0);
-  ASSERT_TRUE(app.waitUntil([&] { return !online(app); })) << "the terminal notices";
+  ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
   const std::string offline = sellInCash(app, "e2e_day_3_offline_checkout");
   ASSERT_FALSE(offline.empty());
   bool queued = false;
@@ -437,7 +388,7 @@ void eveningAfterTheCrash() {
     return;
   }
   step("back");
-  ASSERT_TRUE(app.waitUntil([&] { return online(app); }, 120s)) << "the terminal reconnects";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); }, 120s)) << "the terminal reconnects";
   const std::vector<std::string> orders = ordersFromParent();
   ASSERT_EQ(orders.size(), 2u);
   for (const std::string& id : orders) {
@@ -500,53 +451,6 @@ void eveningAfterTheCrash() {
   return true;
 }();
 
-// The text after "[e2e] <prefix> " on the line it starts.
-std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
-  const std::string marker = "[e2e] " + prefix + " ";
-  const auto at = run.output.find(marker);
-  if (at == std::string::npos) {
-    return {};
-  }
-  const auto from = at + marker.size();
-  std::string value = run.output.substr(from, run.output.find_first_of(" \n", from) - from);
-  return value;
-}
-
-// One push as the server logged it: a batch carries several records.
-struct ServerPush {
-  std::string resource;
-  std::string eventId;
-  std::vector<boost::json::object> records;
-};
-
-std::vector<ServerPush> readServerPushes(const std::filesystem::path& file) {
-  std::vector<ServerPush> pushes;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const boost::json::object entry = boost::json::parse(line).as_object();
-    ServerPush push;
-    push.resource = std::string(entry.at("resource").as_string());
-    push.eventId = std::string(entry.at("eventId").as_string());
-    const boost::json::value& data = entry.at("data");
-    if (data.is_object()) {
-      push.records.push_back(data.as_object());
-    } else if (data.is_array()) {
-      for (const boost::json::value& row : data.as_array()) {
-        if (row.is_object()) {
-          push.records.push_back(row.as_object());
-        }
-      }
-    }
-    pushes.push_back(std::move(push));
-  }
-  return pushes;
-}
-
-std::string recordId(const boost::json::object& record) {
-  const boost::json::value* id = record.if_contains("id");
-  return id != nullptr && id->is_string() ? std::string(id->as_string()) : std::string();
-}
-
 TEST(DayInTheStoreEndToEnd, CounterSalesSurviveTheServerGoingAwayAndAKillAndReachItOnce) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -588,27 +492,9 @@ TEST(DayInTheStoreEndToEnd, CounterSalesSurviveTheServerGoingAwayAndAKillAndReac
 
   // What the server received over the day, across both of its runs (kept
   // beside the screenshots).
-  std::filesystem::copy_file(pushLog,
-                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
-                                 "e2e_day_server_pushes.jsonl",
-                             std::filesystem::copy_options::overwrite_existing);
-  const std::vector<ServerPush> pushes = readServerPushes(pushLog);
-  std::map<std::string, int> eventIds;
-  std::map<std::string, std::vector<std::string>> recordsByKey;
-  for (const ServerPush& push : pushes) {
-    ++eventIds[push.eventId];
-    for (const boost::json::object& record : push.records) {
-      recordsByKey[push.resource + " " + recordId(record)].push_back(
-          boost::json::serialize(record));
-    }
-  }
-  for (const auto& [eventId, count] : eventIds) {
-    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
-  }
-  for (const auto& [key, records] : recordsByKey) {
-    const std::set<std::string> distinct(records.begin(), records.end());
-    EXPECT_EQ(distinct.size(), records.size()) << key << " was sent twice unchanged";
-  }
+  keepAsArtefact(pushLog, "e2e_day_server_pushes.jsonl");
+  const std::map<std::string, std::vector<boost::json::object>> recordsByKey =
+      recordsReachedOnce(readServerPushes(pushLog));
   for (const std::string& id : {counter, offline}) {
     EXPECT_TRUE(recordsByKey.contains("orders " + id)) << id << " never reached the server";
   }
@@ -620,8 +506,7 @@ TEST(DayInTheStoreEndToEnd, CounterSalesSurviveTheServerGoingAwayAndAKillAndReac
       EXPECT_EQ(records.size(), 1u) << key << " is written once";
     }
     if (key.starts_with("cashiers ")) {
-      const boost::json::object last = boost::json::parse(records.back()).as_object();
-      const boost::json::value* closedAt = last.if_contains("close_date");
+      const boost::json::value* closedAt = records.back().if_contains("close_date");
       closedReachedServer = closedReachedServer || (closedAt != nullptr && !closedAt->is_null());
     }
   }

@@ -45,6 +45,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_calls.h"
@@ -54,6 +55,13 @@
 namespace pdv {
 namespace day_marketplace_courier_e2e_test {
 namespace {
+
+using test::stepValue;
+using test::ServerPush;
+using test::readServerPushes;
+using test::jsonText;
+using test::keepAsArtefact;
+using test::recordsReachedOnce;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -441,51 +449,6 @@ void marketplaceAndCouriers() {
   return true;
 }();
 
-// The text after "[e2e] <prefix> " on the line it starts.
-std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
-  const std::string marker = "[e2e] " + prefix + " ";
-  const auto at = run.output.find(marker);
-  if (at == std::string::npos) {
-    return {};
-  }
-  const auto from = at + marker.size();
-  return run.output.substr(from, run.output.find_first_of(" \n", from) - from);
-}
-
-struct ServerPush {
-  std::string resource;
-  std::string eventId;
-  std::vector<boost::json::object> records;
-};
-
-std::vector<ServerPush> readServerPushes(const std::filesystem::path& file) {
-  std::vector<ServerPush> pushes;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const boost::json::object entry = boost::json::parse(line).as_object();
-    ServerPush push;
-    push.resource = std::string(entry.at("resource").as_string());
-    push.eventId = std::string(entry.at("eventId").as_string());
-    const boost::json::value& data = entry.at("data");
-    if (data.is_object()) {
-      push.records.push_back(data.as_object());
-    } else if (data.is_array()) {
-      for (const boost::json::value& row : data.as_array()) {
-        if (row.is_object()) {
-          push.records.push_back(row.as_object());
-        }
-      }
-    }
-    pushes.push_back(std::move(push));
-  }
-  return pushes;
-}
-
-std::string textOf(const boost::json::object& record, const char* key) {
-  const boost::json::value* value = record.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
 TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTheShiftSettledOnce) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -518,12 +481,12 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
   int settlements = 0;
   for (const boost::json::value& entry : kept.body.as_array()) {
     const boost::json::object& request = entry.as_object();
-    const std::string method = textOf(request, "method");
-    const std::string path = textOf(request, "path");
+    const std::string method = jsonText(request, "method");
+    const std::string path = jsonText(request, "path");
     if (method == "POST" && path == "/courier-routes") {
       ++routes;
       const boost::json::object& body = request.at("body").as_object();
-      EXPECT_EQ(textOf(body, "courier_id"), kPaulo);
+      EXPECT_EQ(jsonText(body, "courier_id"), kPaulo);
       EXPECT_EQ(boost::json::serialize(body.at("order_ids")),
                 boost::json::serialize(boost::json::array{kArrivingId, kReadyDelivery}));
     }
@@ -538,30 +501,14 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
   server.stop();
 
   // Every push the terminal made, counted on the server's side.
-  std::filesystem::copy_file(pushLog,
-                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
-                                 "e2e_day_market_server_pushes.jsonl",
-                             std::filesystem::copy_options::overwrite_existing);
-  std::map<std::string, int> eventIds;
-  std::map<std::string, std::vector<std::string>> recordsByKey;
+  keepAsArtefact(pushLog, "e2e_day_market_server_pushes.jsonl");
+  const auto recordsByKey = recordsReachedOnce(readServerPushes(pushLog));
   int acceptances = 0;
-  for (const ServerPush& push : readServerPushes(pushLog)) {
-    ++eventIds[push.eventId];
-    for (const boost::json::object& record : push.records) {
-      recordsByKey[push.resource + " " + textOf(record, "id")].push_back(
-          boost::json::serialize(record));
-      if (push.resource == "orders" && textOf(record, "id") == kArrivingId &&
-          textOf(record, "status_current") == "pending") {
-        ++acceptances;
-      }
+  if (const auto arrived = recordsByKey.find(std::string("orders ") + kArrivingId);
+      arrived != recordsByKey.end()) {
+    for (const boost::json::object& record : arrived->second) {
+      acceptances += jsonText(record, "status_current") == "pending" ? 1 : 0;
     }
-  }
-  for (const auto& [eventId, count] : eventIds) {
-    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
-  }
-  for (const auto& [key, records] : recordsByKey) {
-    const std::set<std::string> distinct(records.begin(), records.end());
-    EXPECT_EQ(distinct.size(), records.size()) << key << " was sent twice unchanged";
   }
   EXPECT_EQ(acceptances, 1) << "the acceptance reaches the server once";
 }

@@ -47,6 +47,7 @@
 #include "pdv/widgets/forms/address_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/editor_driver.h"
 #include "tests/e2e/support/pizza_driver.h"
@@ -58,6 +59,18 @@
 namespace pdv {
 namespace day_pizza_delivery_e2e_test {
 namespace {
+
+using test::goByTheSidebar;
+using test::registerOpen;
+using test::storedOrderIds;
+using test::newOrderSince;
+using test::queueSettled;
+using test::stepValue;
+using test::ServerPush;
+using test::readServerPushes;
+using test::jsonText;
+using test::keepAsArtefact;
+using test::recordsReachedOnce;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -80,20 +93,6 @@ constexpr std::int64_t kPizzaTotal = 5990;
 constexpr std::int64_t kMistoQuentePrice = 1290;
 constexpr std::int64_t kRoadFreight = 700;
 
-void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::string& path) {
-  AppSidebar* sidebar = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    sidebar = app.shown<AppSidebar>();
-    return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
-  })) << "no sidebar at " << app.location();
-  sidebar->tileFor(destination)->clicked();
-  ASSERT_TRUE(app.waitForLocation(path)) << app.location();
-}
-
-bool registerOpen(RunningApp& app) {
-  return app.container().read(cashierNotifierProvider).hasOpenCashier();
-}
-
 void openRegister(RunningApp& app) {
   goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
   CashierPage* cashier = nullptr;
@@ -112,47 +111,6 @@ void openRegister(RunningApp& app) {
   opening->actions().confirmButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
   goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
-}
-
-std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
-  std::unordered_set<std::string> ids;
-  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
-  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
-    ids.insert(order->id);
-  }
-  return ids;
-}
-
-// The one order stored since `before` was taken; empty (a failure) when
-// there is none or more than one.
-std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>& before) {
-  std::string found;
-  const bool one = app.waitUntil([&] {
-    found.clear();
-    int count = 0;
-    for (const std::string& id : storedOrderIds(app)) {
-      if (!before.contains(id)) {
-        found = id;
-        ++count;
-      }
-    }
-    return count == 1;
-  });
-  EXPECT_TRUE(one) << "one new order in the local store";
-  return one ? found : std::string();
-}
-
-bool queueSettled(RunningApp& app) {
-  Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
-  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
-    return false;
-  }
-  Task<std::vector<SyncQueueItem>> unsent =
-      app.container().read(syncQueueServiceProvider)->getUnsentItems();
-  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
-    return false;
-  }
-  return pending.get() == 0 && unsent.get().empty();
 }
 
 std::string productOf(const OrderItem& line) {
@@ -499,51 +457,6 @@ void pizzaAndDelivery() {
   return true;
 }();
 
-// The text after "[e2e] <prefix> " on the line it starts.
-std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
-  const std::string marker = "[e2e] " + prefix + " ";
-  const auto at = run.output.find(marker);
-  if (at == std::string::npos) {
-    return {};
-  }
-  const auto from = at + marker.size();
-  return run.output.substr(from, run.output.find_first_of(" \n", from) - from);
-}
-
-struct ServerPush {
-  std::string resource;
-  std::string eventId;
-  std::vector<boost::json::object> records;
-};
-
-std::vector<ServerPush> readServerPushes(const std::filesystem::path& file) {
-  std::vector<ServerPush> pushes;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const boost::json::object entry = boost::json::parse(line).as_object();
-    ServerPush push;
-    push.resource = std::string(entry.at("resource").as_string());
-    push.eventId = std::string(entry.at("eventId").as_string());
-    const boost::json::value& data = entry.at("data");
-    if (data.is_object()) {
-      push.records.push_back(data.as_object());
-    } else if (data.is_array()) {
-      for (const boost::json::value& row : data.as_array()) {
-        if (row.is_object()) {
-          push.records.push_back(row.as_object());
-        }
-      }
-    }
-    pushes.push_back(std::move(push));
-  }
-  return pushes;
-}
-
-std::string textOf(const boost::json::object& record, const char* key) {
-  const boost::json::value* value = record.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
 TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReachTheServerOnce) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -572,29 +485,9 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
   ASSERT_FALSE(addressId.empty()) << run.output;
   server.stop();
 
-  std::filesystem::copy_file(pushLog,
-                             std::filesystem::path(PDV_BINARY_DIR) / "artifacts" /
-                                 "e2e_day_pizza_server_pushes.jsonl",
-                             std::filesystem::copy_options::overwrite_existing);
-  const std::vector<ServerPush> pushes = readServerPushes(pushLog);
-  std::map<std::string, int> eventIds;
-  std::map<std::string, std::vector<boost::json::object>> records;
-  for (const ServerPush& push : pushes) {
-    ++eventIds[push.eventId];
-    for (const boost::json::object& record : push.records) {
-      records[push.resource + " " + textOf(record, "id")].push_back(record);
-    }
-  }
-  for (const auto& [eventId, count] : eventIds) {
-    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
-  }
-  for (const auto& [key, versions] : records) {
-    std::set<std::string> distinct;
-    for (const boost::json::object& record : versions) {
-      distinct.insert(boost::json::serialize(record));
-    }
-    EXPECT_EQ(distinct.size(), versions.size()) << key << " was sent twice unchanged";
-  }
+  keepAsArtefact(pushLog, "e2e_day_pizza_server_pushes.jsonl");
+  std::map<std::string, std::vector<boost::json::object>> records =
+      recordsReachedOnce(readServerPushes(pushLog));
 
   // Each order reached the server once per change of its own, the pizza
   // finished with its two halves, the delivery with the road freight.
@@ -603,20 +496,20 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
   for (const std::string& id : {pizza, delivery}) {
     std::map<std::string, int> statuses;
     for (const boost::json::object& record : records["orders " + id]) {
-      ++statuses[textOf(record, "status_current")];
+      ++statuses[jsonText(record, "status_current")];
     }
     for (const auto& [status, count] : statuses) {
       EXPECT_EQ(count, 1) << id << " reached the server " << count << " times as " << status;
     }
   }
   const boost::json::object& finished = records["orders " + pizza].back();
-  EXPECT_EQ(textOf(finished, "status_current"), "finished");
+  EXPECT_EQ(jsonText(finished, "status_current"), "finished");
   std::map<std::string, std::int64_t> halves;
   for (const boost::json::value& item : finished.at("items").as_array()) {
     const boost::json::object& line = item.as_object();
-    std::string product = textOf(line.at("product").as_object(), "parent_id");
+    std::string product = jsonText(line.at("product").as_object(), "parent_id");
     if (product.empty()) {
-      product = textOf(line.at("product").as_object(), "product_id");
+      product = jsonText(line.at("product").as_object(), "product_id");
     }
     halves[product] = line.at("total_price_cents").to_number<std::int64_t>();
   }
@@ -624,7 +517,7 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
                                                          {kMussarela, kMussarelaHalf}}))
       << boost::json::serialize(finished.at("items"));
   const boost::json::object& delivered = records["orders " + delivery].back();
-  EXPECT_EQ(textOf(delivered, "type"), "delivery");
+  EXPECT_EQ(jsonText(delivered, "type"), "delivery");
 
   // The new address: one push of Ana's record carries it.
   int carrying = 0;
@@ -634,9 +527,9 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
       continue;
     }
     for (const boost::json::value& address : addresses->as_array()) {
-      if (textOf(address.as_object(), "id") == addressId) {
+      if (jsonText(address.as_object(), "id") == addressId) {
         ++carrying;
-        EXPECT_EQ(textOf(address.as_object(), "street"), kNewStreet);
+        EXPECT_EQ(jsonText(address.as_object(), "street"), kNewStreet);
       }
     }
   }

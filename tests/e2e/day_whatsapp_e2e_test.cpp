@@ -44,6 +44,7 @@
 #include "pdv/widgets/inbox/thread_pane.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/editor_driver.h"
 #include "tests/e2e/support/running_app.h"
@@ -54,6 +55,14 @@
 namespace pdv {
 namespace day_whatsapp_e2e_test {
 namespace {
+
+using test::stepValue;
+using test::keepAsArtefact;
+using test::recordsReachedOnce;
+using test::readServerPushes;
+using test::storedOrderIds;
+using test::isOnline;
+using test::jsonText;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -80,32 +89,13 @@ std::vector<boost::json::object> readJsonLines(const std::filesystem::path& file
   return lines;
 }
 
-std::string textOf(const boost::json::object& json, const char* key) {
-  const boost::json::value* value = json.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->as_string())
-                                                : std::string();
-}
-
 bool linkedInServer(const std::filesystem::path& inboxLog, const std::string& orderId) {
   for (const boost::json::object& line : readJsonLines(inboxLog)) {
-    if (textOf(line, "action") == "inbox-link-order" && textOf(line, "order_id") == orderId) {
+    if (jsonText(line, "action") == "inbox-link-order" && jsonText(line, "order_id") == orderId) {
       return true;
     }
   }
   return false;
-}
-
-std::unordered_set<std::string> storedOrderIds(RunningApp& app) {
-  std::unordered_set<std::string> ids;
-  const std::string storeId = app.container().read(activeStoreIdProvider).value_or("");
-  for (const auto& order : app.container().read(orderRepositoryProvider)->getByStore(storeId)) {
-    ids.insert(order->id);
-  }
-  return ids;
-}
-
-bool online(RunningApp& app) {
-  return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
 }
 
 void pressTile(Gtk::Widget& tile) {
@@ -147,7 +137,7 @@ void inboxToOrder() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  ASSERT_TRUE(app.waitUntil([&] { return online(app); })) << "the terminal reaches the server";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reaches the server";
   step("signed in");
 
   // "Atendimento" from the sidebar: Maria waits for a person.
@@ -335,41 +325,6 @@ void inboxToOrder() {
   return true;
 }();
 
-// The text after "[e2e] <prefix> " on the line it starts.
-std::string stepValue(const test::ChildRun& run, const std::string& prefix) {
-  const std::string marker = "[e2e] " + prefix + " ";
-  const auto at = run.output.find(marker);
-  if (at == std::string::npos) {
-    return {};
-  }
-  const auto from = at + marker.size();
-  return run.output.substr(from, run.output.find_first_of(" \n", from) - from);
-}
-
-// The records of every push, by "<resource> <id>", as the server logged them.
-std::map<std::string, std::vector<boost::json::object>> pushedRecords(
-    const std::vector<boost::json::object>& pushes) {
-  std::map<std::string, std::vector<boost::json::object>> records;
-  for (const boost::json::object& push : pushes) {
-    const std::string resource = textOf(push, "resource");
-    const boost::json::value& data = push.at("data");
-    std::vector<boost::json::object> rows;
-    if (data.is_object()) {
-      rows.push_back(data.as_object());
-    } else if (data.is_array()) {
-      for (const boost::json::value& row : data.as_array()) {
-        if (row.is_object()) {
-          rows.push_back(row.as_object());
-        }
-      }
-    }
-    for (boost::json::object& row : rows) {
-      records[resource + " " + textOf(row, "id")].push_back(std::move(row));
-    }
-  }
-  return records;
-}
-
 TEST(DayWhatsAppEndToEnd, AnsweredConversationBecomesOneFinishedOrderLinkedToItOnTheServer) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -398,31 +353,28 @@ TEST(DayWhatsAppEndToEnd, AnsweredConversationBecomesOneFinishedOrderLinkedToItO
   ASSERT_FALSE(order.empty()) << run.output;
   server.stop();
 
-  const std::filesystem::path artifacts = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
-  std::filesystem::copy_file(pushLog, artifacts / "e2e_day_whatsapp_server_pushes.jsonl",
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(inboxLog, artifacts / "e2e_day_whatsapp_server_inbox.jsonl",
-                             std::filesystem::copy_options::overwrite_existing);
+  keepAsArtefact(pushLog, "e2e_day_whatsapp_server_pushes.jsonl");
+  keepAsArtefact(inboxLog, "e2e_day_whatsapp_server_inbox.jsonl");
 
   // The inbox stored the answer once, from the operator, in Maria's
   // conversation, and nothing else was sent.
   std::set<std::string> answers;
   int links = 0;
   for (const boost::json::object& line : readJsonLines(inboxLog)) {
-    const std::string action = textOf(line, "action");
+    const std::string action = jsonText(line, "action");
     EXPECT_FALSE(line.contains("error")) << boost::json::serialize(line);
     EXPECT_NE(action, "inbox-start") << "no conversation is started";
     if (action == "inbox-send") {
-      EXPECT_EQ(textOf(line, "conversation_id"), kMaria);
+      EXPECT_EQ(jsonText(line, "conversation_id"), kMaria);
       const boost::json::object& message = line.at("reply").as_object();
-      EXPECT_EQ(textOf(message, "text"), kAnswer);
-      EXPECT_EQ(textOf(message, "author"), "operator");
-      answers.insert(textOf(message, "id"));
+      EXPECT_EQ(jsonText(message, "text"), kAnswer);
+      EXPECT_EQ(jsonText(message, "author"), "operator");
+      answers.insert(jsonText(message, "id"));
     }
     if (action == "inbox-link-order") {
       ++links;
-      EXPECT_EQ(textOf(line, "conversation_id"), kMaria);
-      EXPECT_EQ(textOf(line, "order_id"), order);
+      EXPECT_EQ(jsonText(line, "conversation_id"), kMaria);
+      EXPECT_EQ(jsonText(line, "order_id"), order);
       EXPECT_EQ(boost::json::serialize(line.at("reply")), R"({"linked":true})");
     }
   }
@@ -431,32 +383,17 @@ TEST(DayWhatsAppEndToEnd, AnsweredConversationBecomesOneFinishedOrderLinkedToItO
 
   // Every push arrived once; the order once, finished, with the customer
   // of the conversation.
-  const std::vector<boost::json::object> pushes = readJsonLines(pushLog);
-  std::map<std::string, int> eventIds;
-  for (const boost::json::object& push : pushes) {
-    ++eventIds[textOf(push, "eventId")];
-  }
-  for (const auto& [eventId, count] : eventIds) {
-    EXPECT_EQ(count, 1) << "event " << eventId << " reached the server " << count << " times";
-  }
-  const auto records = pushedRecords(pushes);
-  for (const auto& [key, rows] : records) {
-    std::set<std::string> distinct;
-    for (const boost::json::object& row : rows) {
-      distinct.insert(boost::json::serialize(row));
-    }
-    EXPECT_EQ(distinct.size(), rows.size()) << key << " was sent twice unchanged";
-  }
+  const auto records = recordsReachedOnce(readServerPushes(pushLog));
   const auto pushed = records.find("orders " + order);
   ASSERT_NE(pushed, records.end()) << order << " never reached the server";
   EXPECT_EQ(pushed->second.size(), 1u) << "the order is written once";
   const boost::json::object& record = pushed->second.back();
-  EXPECT_EQ(textOf(record, "status_current"), "finished") << boost::json::serialize(record);
+  EXPECT_EQ(jsonText(record, "status_current"), "finished") << boost::json::serialize(record);
   ASSERT_TRUE(record.contains("customer") && record.at("customer").is_object())
       << boost::json::serialize(record);
   const boost::json::object& customer = record.at("customer").as_object();
-  EXPECT_EQ(textOf(customer, "customer_id"), kMariaCustomer);
-  const std::string phone = textOf(customer, "phone");
+  EXPECT_EQ(jsonText(customer, "customer_id"), kMariaCustomer);
+  const std::string phone = jsonText(customer, "phone");
   EXPECT_TRUE(!phone.empty() && std::string("5511987654321").ends_with(phone))
       << "the order's customer is reached on Maria's number: " << phone;
   int movements = 0;
