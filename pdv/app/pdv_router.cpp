@@ -31,7 +31,6 @@
 #include "pdv/session/active_store_notifier.h"
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/session_providers.h"
-#include "pdv/shell/app_top_bar.h"
 #include "pdv/shell/home_shell.h"
 #include "ui/app/ui_providers.h"
 #include "ui/router/router_view.h"
@@ -40,25 +39,10 @@ namespace pdv {
 
 namespace {
 
-// The screens behind these locations arrive with their own features; until
-// then each location shows the top bar and its name so navigation can be
-// followed.
-Route placeholder(ProviderContainer& container, std::string path, std::string title) {
+// A location whose page (or redirect) the caller sets.
+Route routeAt(std::string path) {
   Route route;
   route.path = std::move(path);
-  route.page = PageBuilder([&container, title](const RouterState& state) -> Gtk::Widget* {
-    auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
-    box->get_style_context()->add_class("pdv-page");
-    box->set_name("page " + state.matchedLocation);
-    box->pack_start(*Gtk::manage(new AppTopBar(container, {.titleText = title})), false, false);
-    auto* label = Gtk::manage(new Gtk::Label(title));
-    label->get_style_context()->add_class("headline-small");
-    label->set_valign(Gtk::ALIGN_CENTER);
-    label->set_vexpand(true);
-    box->pack_start(*label, true, true);
-    box->show_all();
-    return box;
-  });
   return route;
 }
 
@@ -87,16 +71,13 @@ Route shellRoute(ProviderContainer& container) {
   shell.page = ShellBuilder([&container](Router& router, Gtk::Widget& branches) -> Gtk::Widget* {
     return Gtk::manage(new HomeShell(container, router, branches));
   });
-  auto placeholder = [&container](std::string path, std::string title) {
-    return pdv::placeholder(container, std::move(path), std::move(title));
-  };
 
   ShellBranch dashboard;
-  Route board = placeholder("/dashboard", "Painel");
+  Route board = routeAt("/dashboard");
   board.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new DashboardPage(container));
   });
-  Route history = placeholder("history", "Histórico de pedidos");
+  Route history = routeAt("history");
   history.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new OrderHistoryPage(container));
   });
@@ -104,7 +85,7 @@ Route shellRoute(ProviderContainer& container) {
   dashboard.routes.push_back(board);
 
   ShellBranch orders;
-  Route orderNew = placeholder("/orders/new", "");
+  Route orderNew = routeAt("/orders/new");
   orderNew.redirect = [](const RouterState& state) -> std::optional<std::string> {
     return state.path == "/orders/new" ? std::optional<std::string>("/dashboard") : std::nullopt;
   };
@@ -131,33 +112,33 @@ Route shellRoute(ProviderContainer& container) {
   orders.routes.push_back(editorRoute("/orders/:id"));
 
   ShellBranch tables;
-  Route tablesRoute = placeholder("/tables", "Mesas");
+  Route tablesRoute = routeAt("/tables");
   tablesRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new TablesPage(container));
   });
   tables.routes.push_back(tablesRoute);
   ShellBranch cashier;
-  Route cashierRoute = placeholder("/cashier", "Caixa");
+  Route cashierRoute = routeAt("/cashier");
   cashierRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new CashierPage(container));
   });
   cashier.routes.push_back(cashierRoute);
   ShellBranch customers;
-  Route customersRoute = placeholder("/customers", "Clientes");
+  Route customersRoute = routeAt("/customers");
   customersRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new CustomersPage(container));
   });
   customers.routes.push_back(customersRoute);
 
   ShellBranch settings;
-  Route settingsRoute = placeholder("/settings", "Ajustes");
+  Route settingsRoute = routeAt("/settings");
   settingsRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new SettingsPage(container));
   });
   // The Bluetooth printer belongs to the phone build: on the desktop its
   // locations lead back to the settings, but the pages are the real ones, so
   // a build that offers the printer only drops the redirect.
-  Route bluetooth = placeholder("printers/bluetooth", "");
+  Route bluetooth = routeAt("printers/bluetooth");
   bluetooth.redirect = [](const RouterState&) { return std::optional<std::string>("/settings"); };
   Route spooler;
   spooler.path = "spooler";
@@ -184,7 +165,7 @@ Route shellRoute(ProviderContainer& container) {
     return leaveComandaPage(container, state.pathParameter("printerId").value_or(""));
   };
   settingsRoute.routes.push_back(comanda);
-  Route courierApp = placeholder("courier-app", "Motoboys do app");
+  Route courierApp = routeAt("courier-app");
   courierApp.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new CourierAppSettingsPage(container));
   });
@@ -195,7 +176,7 @@ Route shellRoute(ProviderContainer& container) {
   settings.routes.push_back(settingsRoute);
 
   ShellBranch profile;
-  Route profileRoute = placeholder("/profile", "Perfil");
+  Route profileRoute = routeAt("/profile");
   profileRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new ProfilePage(container));
   });
