@@ -33,7 +33,6 @@
 #include <glib-unix.h>
 #include <glib.h>
 
-#include <boost/json.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,7 +47,6 @@
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/demo_fiscal.h"
-#include "tools/standin-server/fiscal_calls.h"
 #include "tools/standin-server/inbox_write_log.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/push_log.h"
@@ -140,13 +138,7 @@ int main(int argc, char** argv) {
       // A server started again on the log of an earlier run serves what
       // that run confirmed, as a real server keeps its data.
       pdv::standin::replayPushLog(server, *pushLog);
-      const std::shared_ptr<std::ostream> log = pdv::standin::logPushesTo(server, *pushLog);
-      server.fiscal().setIssuedListener([log](const std::string& action, const std::string& eventId,
-                                              const boost::json::object& document) {
-        *log << boost::json::serialize(boost::json::object{
-                    {"resource", action}, {"eventId", eventId}, {"data", document}})
-             << std::endl;
-      });
+      pdv::standin::logPushesTo(server, *pushLog);
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

@@ -5,29 +5,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/standin-server/fiscal_calls.h"
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv::standin {
 
 namespace {
 
-void upsertById(boost::json::array& rows, const boost::json::value& row) {
-  if (!row.is_object()) {
-    return;
-  }
-  const boost::json::value* id = row.get_object().if_contains("id");
-  if (id != nullptr) {
-    for (boost::json::value& existing : rows) {
-      if (existing.is_object()) {
-        const boost::json::value* other = existing.get_object().if_contains("id");
-        if (other != nullptr && *other == *id) {
-          existing = row;
-          return;
-        }
-      }
-    }
-  }
-  rows.push_back(row);
+void writeLine(std::ostream& log, const std::string& resource, const std::string& eventId,
+               const boost::json::value& data) {
+  log << boost::json::serialize(
+             boost::json::object{{"resource", resource}, {"eventId", eventId}, {"data", data}})
+      << std::endl;
 }
 
 }  // namespace
@@ -47,37 +36,31 @@ std::size_t replayPushLog(StandinServer& server, const std::filesystem::path& fi
     if (key == nullptr || !key->is_string() || data == nullptr) {
       continue;
     }
-    const std::optional<ResourceType> resource = ResourceType::fromJsonKey(key->get_string());
-    if (!resource) {
+    ReceivedPush pushed;
+    pushed.resource = ResourceType::fromJsonKey(key->get_string());
+    if (!pushed.resource) {
       continue;
     }
-    boost::json::array rows = server.rows(*resource);
-    if (data->is_array()) {
-      for (const boost::json::value& row : data->get_array()) {
-        upsertById(rows, row);
-      }
-    } else {
-      upsertById(rows, *data);
-    }
-    server.setRows(*resource, std::move(rows));
+    pushed.resourceKey = std::string(key->get_string());
+    pushed.data = *data;
+    server.keepPushed(pushed);
     ++applied;
   }
   return applied;
 }
 
-std::shared_ptr<std::ostream> logPushesTo(StandinServer& server,
-                                          const std::filesystem::path& file) {
+void logPushesTo(StandinServer& server, const std::filesystem::path& file) {
   auto log = std::make_shared<std::ofstream>(file, std::ios::app);
   if (!*log) {
     throw std::runtime_error("cannot open push log: " + file.string());
   }
   server.setPushHandler([log](const ReceivedPush& push) {
-    *log << boost::json::serialize(boost::json::object{
-                {"resource", push.resourceKey}, {"eventId", push.eventId}, {"data", push.data}})
-         << std::endl;
+    writeLine(*log, push.resourceKey, push.eventId, push.data);
     return PushReply::confirm();
   });
-  return log;
+  server.fiscal().setIssuedListener(
+      [log](const std::string& action, const std::string& eventId,
+            const boost::json::object& document) { writeLine(*log, action, eventId, document); });
 }
 
 }  // namespace pdv::standin

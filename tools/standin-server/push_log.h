@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 
 namespace pdv::standin {
 
@@ -22,12 +21,11 @@ class StandinServer;
 // skipped.
 std::size_t replayPushLog(StandinServer& server, const std::filesystem::path& file);
 
-// Appends each push the server receives to `file`, flushed line by line so
-// a server stopped at any moment leaves every push it confirmed there, and
-// confirms it. Returns the open log, for other lines the server wants kept
-// beside the pushes. Throws std::runtime_error when the file cannot be
-// opened.
-std::shared_ptr<std::ostream> logPushesTo(StandinServer& server,
-                                          const std::filesystem::path& file);
+// Appends each push the server receives, and each NFC-e it issues, to
+// `file` as one JSON line ({"resource": the resource key or the fiscal
+// call's action, "eventId", "data"}), flushed line by line so a server
+// stopped at any moment leaves every push it confirmed there, and confirms
+// the push. Throws std::runtime_error when the file cannot be opened.
+void logPushesTo(StandinServer& server, const std::filesystem::path& file);
 
 }  // namespace pdv::standin

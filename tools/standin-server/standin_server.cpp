@@ -728,6 +728,10 @@ void StandinServer::setRows(ResourceType resource, boost::json::array rows) {
   impl_->data[resource] = std::move(rows);
 }
 
+void StandinServer::keepPushed(const ReceivedPush& push) {
+  impl_->keep(push);
+}
+
 const boost::json::array& StandinServer::rows(ResourceType resource) const {
   return impl_->data[resource];
 }

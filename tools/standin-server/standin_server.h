@@ -192,6 +192,9 @@ class StandinServer {
   // Replaces the rows of one resource.
   void setRows(ResourceType resource, boost::json::array rows);
   const boost::json::array& rows(ResourceType resource) const;
+  // Serves a push's records as a confirmed push does: each replaces the row
+  // with its id, or joins the rows. A push of an unknown resource is ignored.
+  void keepPushed(const ReceivedPush& push);
   // Reads every "<resource key>.json" of `folder` (other files are ignored).
   void loadFixtures(const std::filesystem::path& folder);
 
