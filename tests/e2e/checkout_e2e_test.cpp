@@ -45,10 +45,6 @@ using test::step;
 constexpr const char* kEmail = "operador@demo.local";
 constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
 
-std::filesystem::path printClientFolder(const std::filesystem::path& home) {
-  return home / ".local" / "share" / "Corvel" / "PrintClientConsole";
-}
-
 void sellAtTheCheckout() {
   RunningApp app;
   test::signInToDashboard(app, kEmail);
@@ -185,9 +181,7 @@ TEST(CheckoutEndToEnd, CounterOrderPaidHalfInCashHalfByCardCreatedPrintedAndFini
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::filesystem::path printer = printClientFolder(home.path());
-  std::filesystem::create_directories(printer);
-  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  const std::filesystem::path printer = test::installFakePrintClient(home.path());
   const test::ChildRun run =
       test::runDemoScenario("SellAtTheCheckout", "checkout-token", "demo-checkout-senha");
   EXPECT_TRUE(run.reached("checkout")) << run.output;

@@ -438,9 +438,7 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   }
   test::TempHome home;
   const std::filesystem::path companions = home.path() / ".local" / "share" / "Corvel";
-  std::filesystem::create_directories(companions / "PrintClientConsole");
-  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH,
-                             companions / "PrintClientConsole" / "PrintClientConsole");
+  test::installFakePrintClient(home.path());
   // The fiscal signer is built beside the print client.
   std::filesystem::create_directories(companions / "FiscalCli");
   std::filesystem::copy_file(

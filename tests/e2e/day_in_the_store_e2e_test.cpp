@@ -456,10 +456,7 @@ TEST(DayInTheStoreEndToEnd, CounterSalesSurviveTheServerGoingAwayAndAKillAndReac
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::filesystem::path printer =
-      home.path() / ".local" / "share" / "Corvel" / "PrintClientConsole";
-  std::filesystem::create_directories(printer);
-  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  const std::filesystem::path printer = test::installFakePrintClient(home.path());
   const std::string token = "day-token";
   const std::string password = "demo-day-senha";
   const std::filesystem::path pushLog = home.path() / "server-pushes.jsonl";

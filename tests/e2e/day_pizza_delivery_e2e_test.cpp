@@ -462,10 +462,7 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::filesystem::path printer =
-      home.path() / ".local" / "share" / "Corvel" / "PrintClientConsole";
-  std::filesystem::create_directories(printer);
-  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  test::installFakePrintClient(home.path());
   const std::string token = "pizza-token";
   const std::string password = "demo-pizza-senha";
   const std::filesystem::path pushLog = home.path() / "server-pushes.jsonl";

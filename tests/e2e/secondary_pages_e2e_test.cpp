@@ -40,10 +40,6 @@ constexpr const char* kEmail = "operador@demo.local";
 constexpr const char* kAna = "cccccccc-0000-4000-8000-000000000001";
 constexpr const char* kShopping = "22222222-2222-4222-8222-222222222223";
 
-std::filesystem::path pagesPrintClientFolder(const std::filesystem::path& home) {
-  return home / ".local" / "share" / "Corvel" / "PrintClientConsole";
-}
-
 bool pagesGo(RunningApp& app, const std::string& location) {
   app.container().read(appRouterProvider)->go(location).detach();
   return app.waitForLocation(location);
@@ -175,9 +171,7 @@ TEST(SecondaryPagesEndToEnd, TableBillHistoryCustomerAndStoreSwitchAgainstTheSer
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::filesystem::path printer = pagesPrintClientFolder(home.path());
-  std::filesystem::create_directories(printer);
-  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, printer / "PrintClientConsole");
+  const std::filesystem::path printer = test::installFakePrintClient(home.path());
   const test::ChildRun run =
       test::runDemoScenario("VisitTheSecondaryPages", "pages-token", "demo-pages-senha");
   EXPECT_TRUE(run.reached("bill printed")) << run.output;

@@ -295,4 +295,12 @@ std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
   return {};
 }
 
+std::filesystem::path installFakePrintClient(const std::filesystem::path& home) {
+  const std::filesystem::path folder = home / ".local" / "share" / "Corvel" / "PrintClientConsole";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, folder / "PrintClientConsole",
+                             std::filesystem::copy_options::overwrite_existing);
+  return folder;
+}
+
 }  // namespace pdv::test

@@ -106,4 +106,9 @@ void step(const std::string& text);
 // items tell it (empty while none).
 std::string syncedOrderStatus(RunningApp& app, const std::string& orderId);
 
+// Puts the fake print client where the program looks for its print
+// companion under `home`; returns that folder (its calls.jsonl records what
+// was printed).
+std::filesystem::path installFakePrintClient(const std::filesystem::path& home);
+
 }  // namespace pdv::test
