@@ -22,6 +22,20 @@ set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING 
 set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 set(CMAKE_MODULE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 
+# Linking: the sanitized test programs are close to a gigabyte each, and the
+# LLVM linker links one in about a quarter of the time the default linker
+# takes (pdv_tests: 6 s against 24 s). Static libraries are thin archives: they
+# name their objects instead of copying half a gigabyte of them again.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" PDV_HAVE_LLD)
+if(PDV_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
 # Sources of a folder tree; CONFIGURE_DEPENDS lets a new file join the build
 # on the next ninja run.
 function(pdv_collect_sources out dir)

@@ -22,6 +22,7 @@
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/xtest_pointer.h"
 
@@ -52,7 +53,7 @@ void moveTo(RunningApp& app, std::pair<int, int> point) {
 
 // The whole screen, drag feedback included (it is a window of its own).
 void screenGrab(RunningApp& app, const std::string& name) {
-  const auto out = std::filesystem::path(PDV_BINARY_DIR) / "artifacts" / (name + ".png");
+  const auto out = pdv::test::binaryDir() / "artifacts" / (name + ".png");
   int status = -1;
   const std::vector<std::string> argv{"import", "-window", "root", out.string()};
   Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);

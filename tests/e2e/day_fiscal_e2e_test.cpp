@@ -51,6 +51,7 @@
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_home.h"
 #include "ui/widgets/split_action_button.h"
 
@@ -58,18 +59,18 @@ namespace pdv {
 namespace day_fiscal_e2e_test {
 namespace {
 
-using test::isOnline;
-using test::registerOpen;
 using test::goByTheSidebar;
-using test::unsentItems;
-using test::queueSettled;
-using test::storedOrderIds;
-using test::newOrderSince;
+using test::isOnline;
 using test::jsonText;
 using test::keepAsArtefact;
-using test::recordsReachedOnce;
-using test::ServerPush;
+using test::newOrderSince;
+using test::queueSettled;
 using test::readServerPushes;
+using test::recordsReachedOnce;
+using test::registerOpen;
+using test::ServerPush;
+using test::storedOrderIds;
+using test::unsentItems;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -267,20 +268,18 @@ void scriptContingencySignature(RunningApp& app) {
   char key[96];
   std::snprintf(key, sizeof key, "3526121234567800019565%03lld%09lld9%08d%d",
                 static_cast<long long>(serie), static_cast<long long>(number), 12345678, 0);
-  const boost::json::object reply{
-      {"outcome", "signed"},
-      {"document",
-       {{"status", "contingency"},
-        {"key", key},
-        {"serie", serie},
-        {"n_nf", number},
-        {"c_nf", "12345678"},
-        {"tp_emis", 9},
-        {"xml_base64", "PE5GZT5jb250aW5nw6puY2lhPC9ORmU+"}}},
-      {"message", "Assinada em contingência"}};
-  std::ofstream(FiscalCliPaths::pluginDir() / "scenario.json")
-      << boost::json::serialize(boost::json::object{
-             {"emit", {{"stdout", boost::json::serialize(reply) + "\n"}}}});
+  const boost::json::object reply{{"outcome", "signed"},
+                                  {"document",
+                                   {{"status", "contingency"},
+                                    {"key", key},
+                                    {"serie", serie},
+                                    {"n_nf", number},
+                                    {"c_nf", "12345678"},
+                                    {"tp_emis", 9},
+                                    {"xml_base64", "PE5GZT5jb250aW5nw6puY2lhPC9ORmU+"}}},
+                                  {"message", "Assinada em contingência"}};
+  std::ofstream(FiscalCliPaths::pluginDir() / "scenario.json") << boost::json::serialize(
+      boost::json::object{{"emit", {{"stdout", boost::json::serialize(reply) + "\n"}}}});
 }
 
 void fiscalDay() {
@@ -322,7 +321,8 @@ void fiscalDay() {
   ASSERT_TRUE(app.waitUntil([&] {
     const std::optional<FiscalDocumentModel> note = noteOf(app, authorised);
     return app.shown<FiscalEmissionDialog>() == nullptr && note && note->statusCurrent == "issued";
-  })) << "the note is authorised: " << test::shownTextLine(app);
+  })) << "the note is authorised: "
+      << test::shownTextLine(app);
   ASSERT_TRUE(app.waitUntil([&] { return !app.location().starts_with("/orders/"); }))
       << "the finished sale's tab closes: " << app.location();
   const FiscalDocumentModel first = *noteOf(app, authorised);
@@ -361,10 +361,12 @@ void fiscalDay() {
   ok->clicked();
   ASSERT_TRUE(app.waitUntil([&] {
     return app.shown<FiscalEmissionDialog>() == nullptr && !app.location().starts_with("/orders/");
-  })) << "the finished sale's tab closes: " << app.location();
+  })) << "the finished sale's tab closes: "
+      << app.location();
   int queuedNotes = 0;
   for (const SyncQueueItem& item : unsentItems(app)) {
-    queuedNotes += item.resource == "fiscal-documents" && item.data.find(offline) != std::string::npos;
+    queuedNotes +=
+        item.resource == "fiscal-documents" && item.data.find(offline) != std::string::npos;
   }
   EXPECT_EQ(queuedNotes, 2) << "the contingency record and the signed note wait in the queue";
 
@@ -377,9 +379,9 @@ void fiscalDay() {
   ASSERT_TRUE(app.waitUntil(
       [&] {
         try {
-          server.emplace(fromParent(kServerTokenVariable), test::passwordFromParent(),
-                         test::StandinProcessOptions{.port = port,
-                                                     .pushLog = fromParent(kPushLogVariable)});
+          server.emplace(
+              fromParent(kServerTokenVariable), test::passwordFromParent(),
+              test::StandinProcessOptions{.port = port, .pushLog = fromParent(kPushLogVariable)});
           return true;
         } catch (const std::exception&) {
           return false;
@@ -415,8 +417,8 @@ std::pair<std::string, std::string> stepValues(const test::ChildRun& run,
   if (at == std::string::npos) {
     return {};
   }
-  std::istringstream line(run.output.substr(at + marker.size(),
-                                            run.output.find('\n', at) - at - marker.size()));
+  std::istringstream line(
+      run.output.substr(at + marker.size(), run.output.find('\n', at) - at - marker.size()));
   std::pair<std::string, std::string> values;
   line >> values.first >> values.second;
   return values;
@@ -442,25 +444,25 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   // The fiscal signer is built beside the print client.
   std::filesystem::create_directories(companions / "FiscalCli");
   std::filesystem::copy_file(
-      std::filesystem::path(PDV_FAKE_PRINT_CLIENT_PATH).parent_path() / "fake-fiscal-cli",
+      std::filesystem::path(pdv::test::fakePrintClientProgram()).parent_path() / "fake-fiscal-cli",
       companions / "FiscalCli" / "FiscalCli");
   const std::string token = "day-fiscal-token";
   const std::string password = "demo-fiscal-senha";
   const std::filesystem::path serverLog = home.path() / "server-log.jsonl";
 
-  test::StandinProcess server =
-      startFiscalServer(token, password, test::StandinProcessOptions{.pushLog = serverLog.string()});
-  const test::ChildRun day = test::runScenario(
-      "DayFiscalCounter",
-      {{"PDV_API_BASE_URL", server.baseUrl()},
-       {"PDV_E2E_PASSWORD", password},
-       {kServerPidVariable, server.processId()},
-       {kServerPortVariable, std::to_string(server.port())},
-       {kServerTokenVariable, token},
-       {kPushLogVariable, serverLog.string()},
-       // The server the child starts again issues notes too.
-       {kFiscalDemoVariable, "1"}},
-      std::chrono::seconds(420));
+  test::StandinProcess server = startFiscalServer(
+      token, password, test::StandinProcessOptions{.pushLog = serverLog.string()});
+  const test::ChildRun day =
+      test::runScenario("DayFiscalCounter",
+                        {{"PDV_API_BASE_URL", server.baseUrl()},
+                         {"PDV_E2E_PASSWORD", password},
+                         {kServerPidVariable, server.processId()},
+                         {kServerPortVariable, std::to_string(server.port())},
+                         {kServerTokenVariable, token},
+                         {kPushLogVariable, serverLog.string()},
+                         // The server the child starts again issues notes too.
+                         {kFiscalDemoVariable, "1"}},
+                        std::chrono::seconds(420));
   server.stop();
   EXPECT_TRUE(day.reached("reconnected")) << day.output;
   EXPECT_TRUE(day.exited && day.status == 0) << day.output;

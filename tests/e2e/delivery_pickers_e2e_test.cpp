@@ -29,6 +29,7 @@
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -96,20 +97,22 @@ void screenshotCards(RunningApp& app, const OrderModel& order,
     freightName = order.freight->name;
     freightCents = order.freight->priceCents;
   }
-  column->pack_start(*Gtk::make_managed<FreightCard>(freightName, freightCents, [] {}, [] {}),
+  column->pack_start(*Gtk::make_managed<FreightCard>(
+                         freightName, freightCents, [] {}, [] {}),
                      Gtk::PACK_SHRINK);
   std::optional<std::string> courierName;
   if (order.courier) {
     courierName = order.courier->name;
   }
-  column->pack_start(*Gtk::make_managed<CourierCard>(courierName, [] {}, [] {}),
+  column->pack_start(*Gtk::make_managed<CourierCard>(
+                         courierName, [] {}, [] {}),
                      Gtk::PACK_SHRINK);
   window.add(*column);
   window.show_all();
   app.settleFor(300ms);
   auto pixbuf = window.get_pixbuf();
   ASSERT_TRUE(pixbuf);
-  auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+  auto dir = pdv::test::binaryDir() / "artifacts";
   std::filesystem::create_directories(dir);
   pixbuf->save((dir / (name + ".png")).string(), "png");
 }
@@ -189,18 +192,18 @@ void pickForADeliveryOrder() {
   ASSERT_TRUE(customer->address);
   EXPECT_EQ(customer->address->id, added.id);
   draft.setCustomerWithAddress(customer->customer, customer->address);
-  ASSERT_TRUE(app.waitUntil([&] { return customerSyncedWithStreet(app, kAnaId, "Rua Augusta"); },
-                            30s))
+  ASSERT_TRUE(
+      app.waitUntil([&] { return customerSyncedWithStreet(app, kAnaId, "Rua Augusta"); }, 30s))
       << "the new address reaches the server";
   step("customer");
 
   // --- Freight: the zone price, then the road quote, then a typed value -------
-  Task<std::optional<FreightSelectionResult>> freightPick = FreightSelectionPanel::show(
-      *page, container,
-      FreightSelectionPanel::Options{.orderFreight = std::nullopt,
-                                     .customer = customer->customer,
-                                     .address = customer->address,
-                                     .currentFreightId = std::nullopt});
+  Task<std::optional<FreightSelectionResult>> freightPick =
+      FreightSelectionPanel::show(*page, container,
+                                  FreightSelectionPanel::Options{.orderFreight = std::nullopt,
+                                                                 .customer = customer->customer,
+                                                                 .address = customer->address,
+                                                                 .currentFreightId = std::nullopt});
   FreightSelectionPanel* freights = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {
     freights = app.shown<FreightSelectionPanel>();

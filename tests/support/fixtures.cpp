@@ -7,10 +7,6 @@
 
 namespace pdv::test {
 
-std::filesystem::path sourceDir() {
-  return std::filesystem::path(PDV_SOURCE_DIR);
-}
-
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace pdv::test {
+#include "tests/support/build_paths.h"
 
-// The repository checkout the tests were built from.
-std::filesystem::path sourceDir();
+namespace pdv::test {
 
 // Contents of tests/fixtures/<relPath>, byte for byte. Throws
 // std::runtime_error naming the file when it cannot be read.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/standin-server/courier_service.h"
+#include "tools/standin-server/demo_folder.h"
 #include "tools/standin-server/form_calls.h"
 #include "tools/standin-server/freight_quote_calls.h"
 #include "tools/standin-server/inbox_calls.h"
@@ -18,9 +19,10 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
   DemoDispatch dispatch;
   dispatch.orderWorkflow = OrderWorkflowCalls::install(server);
   dispatch.inbox = InboxCalls::install(server);
-  dispatch.inbox->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "whatsapp-inbox.json");
+  dispatch.inbox->loadDemo(std::filesystem::path(pdv::standin::demoFolder()) /
+                           "whatsapp-inbox.json");
   dispatch.couriers = CourierService::install(server);
-  dispatch.couriers->loadDemo(std::filesystem::path(PDV_STANDIN_DEMO_DIR) /
+  dispatch.couriers->loadDemo(std::filesystem::path(pdv::standin::demoFolder()) /
                               "courier_service.json");
   installStoreStatusCalls(server);
   dispatch.forms = FormCalls::install(server);
@@ -31,7 +33,8 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
                                                     {"pinnable", true}});
   dispatch.freightQuotes = FreightQuoteCalls::install(server);
   dispatch.marketplace = MarketplaceCalls::install(server);
-  dispatch.marketplace->setEvidenceFolder(std::filesystem::path(PDV_STANDIN_DEMO_DIR) / "images");
+  dispatch.marketplace->setEvidenceFolder(std::filesystem::path(pdv::standin::demoFolder()) /
+                                          "images");
   return dispatch;
 }
 

@@ -47,6 +47,7 @@
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/demo_fiscal.h"
+#include "tools/standin-server/demo_folder.h"
 #include "tools/standin-server/inbox_write_log.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/push_log.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--fixtures") {
       options.fixtures = next();
     } else if (arg == "--demo") {
-      options.fixtures = PDV_STANDIN_DEMO_DIR;
+      options.fixtures = pdv::standin::demoFolder();
       demo = true;
     } else if (arg == "--demo-password") {
       demoPassword = next();
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
     if (demo) {
       const pdv::standin::DemoDispatch dispatch = pdv::standin::installDemoDispatch(server);
       pdv::standin::installDemoDayOfOrders(server, *dispatch.orderWorkflow,
-                                           PDV_STANDIN_DEMO_DIR);
-      pdv::standin::serveDemoPictures(server, PDV_STANDIN_DEMO_DIR);
+                                           pdv::standin::demoFolder());
+      pdv::standin::serveDemoPictures(server, pdv::standin::demoFolder());
       pdv::standin::MapTiles::install(server);
       pdv::standin::installArrivalCalls(server, dispatch.couriers);
       if (inboxLog) {

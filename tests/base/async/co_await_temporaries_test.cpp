@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
+
 namespace pdv {
 namespace co_await_temporaries_test {
 namespace {
@@ -225,7 +227,7 @@ TEST(CoAwaitTemporariesTest, DetectorFindsCapturingLambdasInsideCoAwait) {
 
 TEST(CoAwaitTemporariesTest, SourceTreeHasNoMiscompiledCoAwaitForms) {
   namespace fs = std::filesystem;
-  const fs::path root = PDV_SOURCE_DIR;
+  const fs::path root = pdv::test::sourceDir();
   std::vector<std::string> offenders;
   for (const char* dir : {"base", "core", "pdv", "ui", "launcher", "tools", "tests", "bench"}) {
     if (!fs::exists(root / dir)) {

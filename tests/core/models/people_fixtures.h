@@ -13,12 +13,13 @@
 #include <string_view>
 
 #include "core/models/json/json_text.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv::test::people {
 
 inline std::string fixtureText(std::string_view relPath) {
   const std::string path =
-      std::string(PDV_SOURCE_DIR) + "/tests/golden/people/" + std::string(relPath);
+      pdv::test::sourceDir().string() + "/tests/golden/people/" + std::string(relPath);
   std::ifstream in(path);
   EXPECT_TRUE(in.good()) << "missing fixture " << path;
   std::ostringstream text;

@@ -29,7 +29,7 @@ class ProbeSyncVerbTest : public SyncHarness {
   // The server answers on this process's main loop, so the child is waited
   // for asynchronously while the loop runs.
   ChildOutcome runProbe(const std::vector<std::string>& args) {
-    std::vector<const char*> argv{PDV_PROBE_PATH};
+    std::vector<const char*> argv{pdv::test::probeProgram()};
     for (const auto& a : args) {
       argv.push_back(a.c_str());
     }

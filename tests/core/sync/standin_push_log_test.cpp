@@ -1,19 +1,18 @@
-#include "tools/standin-server/push_log.h"
-
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 #include <fstream>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_home.h"
+#include "tools/standin-server/push_log.h"
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv::test {
 namespace standin_push_log_test {
 namespace {
 
-const std::filesystem::path kDemo =
-    std::filesystem::path(PDV_SOURCE_DIR) / "tools/standin-server/demo";
+const std::filesystem::path kDemo = pdv::test::sourceDir() / "tools/standin-server/demo";
 
 const boost::json::object* rowWithId(const boost::json::array& rows, std::string_view id) {
   for (const auto& row : rows) {
@@ -39,25 +38,26 @@ TEST(StandinPushLogTest, AServerStartedOnAnEarlierLogServesWhatItConfirmed) {
   renamed["name"] = "Renomeado";
   {
     std::ofstream out(log);
-    out << boost::json::serialize(boost::json::object{
-               {"resource", "orders"},
-               {"eventId", "e1"},
-               {"data", {{"id", "order-1"}, {"status", "open"}}}})
+    out << boost::json::serialize(
+               boost::json::object{{"resource", "orders"},
+                                   {"eventId", "e1"},
+                                   {"data", {{"id", "order-1"}, {"status", "open"}}}})
         << "\n"
-        << boost::json::serialize(boost::json::object{
-               {"resource", "orders"},
-               {"eventId", "e2"},
-               {"data", {{"id", "order-1"}, {"status", "finished"}}}})
+        << boost::json::serialize(
+               boost::json::object{{"resource", "orders"},
+                                   {"eventId", "e2"},
+                                   {"data", {{"id", "order-1"}, {"status", "finished"}}}})
         << "\n"
         << boost::json::serialize(
                boost::json::object{{"resource", "products"}, {"eventId", "e3"}, {"data", renamed}})
         << "\n"
-        << boost::json::serialize(boost::json::object{
-               {"resource", "cashier-movements"},
-               {"eventId", "e4"},
-               {"data", boost::json::array{{{"id", "m-1"}}, {{"id", "m-2"}}}}})
+        << boost::json::serialize(
+               boost::json::object{{"resource", "cashier-movements"},
+                                   {"eventId", "e4"},
+                                   {"data", boost::json::array{{{"id", "m-1"}}, {{"id", "m-2"}}}}})
         << "\n"
-        << R"({"resource":"no-such-resource","eventId":"e5","data":{"id":"x"}})" << "\n"
+        << R"({"resource":"no-such-resource","eventId":"e5","data":{"id":"x"}})"
+        << "\n"
         << R"({"resource":"orders","eventId":"e6","data":{"id":"order-2")";
   }
 

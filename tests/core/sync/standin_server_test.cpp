@@ -17,14 +17,14 @@
 #include "core/models/people/user_model.h"
 #include "core/models/store/store_model.h"
 #include "core/models/table/table_model.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
 namespace standin_server_test {
 namespace {
 
-const std::filesystem::path kDemo =
-    std::filesystem::path(PDV_SOURCE_DIR) / "tools/standin-server/demo";
+const std::filesystem::path kDemo = pdv::test::sourceDir() / "tools/standin-server/demo";
 
 boost::json::array readList(const std::string& name) {
   std::ifstream in(kDemo / name);

@@ -15,6 +15,7 @@
 #include "core/sync/sync_queue_service.h"
 #include "pdv/cashier/cashier_notifier.h"
 #include "pdv/shell/app_sidebar.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv::test {
 
@@ -33,7 +34,8 @@ void goByTheSidebar(RunningApp& app, SidebarDestination destination, const std::
   ASSERT_TRUE(app.waitUntil([&] {
     sidebar = app.shown<AppSidebar>();
     return sidebar != nullptr && sidebar->tileFor(destination) != nullptr;
-  })) << "no sidebar at " << app.location();
+  })) << "no sidebar at "
+      << app.location();
   sidebar->tileFor(destination)->clicked();
   ASSERT_TRUE(app.waitForLocation(path)) << app.location();
 }
@@ -143,7 +145,7 @@ std::map<std::string, std::vector<boost::json::object>> recordsReachedOnce(
 }
 
 void keepAsArtefact(const std::filesystem::path& file, const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+  const std::filesystem::path folder = pdv::test::binaryDir() / "artifacts";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::filesystem::copy_file(file, folder / name, std::filesystem::copy_options::overwrite_existing,

@@ -15,6 +15,7 @@
 #include "pdv/app/pdv_router.h"
 #include "pdv/app/run_pdv_app.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
@@ -265,7 +266,7 @@ std::filesystem::path RunningApp::screenshot(const std::string& name) {
   // Drawn off screen, so windows of other tests on the same display cannot
   // cover what is saved.
   gtk_widget_draw(GTK_WIDGET(window_.gobj()), cr->cobj());
-  auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+  auto dir = pdv::test::binaryDir() / "artifacts";
   std::filesystem::create_directories(dir);
   const auto file = dir / (name + ".png");
   surface->write_to_png(file.string());
@@ -298,7 +299,7 @@ std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
 std::filesystem::path installFakePrintClient(const std::filesystem::path& home) {
   const std::filesystem::path folder = home / ".local" / "share" / "Corvel" / "PrintClientConsole";
   std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(PDV_FAKE_PRINT_CLIENT_PATH, folder / "PrintClientConsole",
+  std::filesystem::copy_file(pdv::test::fakePrintClientProgram(), folder / "PrintClientConsole",
                              std::filesystem::copy_options::overwrite_existing);
   return folder;
 }

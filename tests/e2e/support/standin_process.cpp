@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/build_paths.h"
+
 namespace pdv::test {
 
 StandinProcess::StandinProcess(const std::string& token, const std::string& demoPassword,
@@ -12,8 +14,12 @@ StandinProcess::StandinProcess(const std::string& token, const std::string& demo
   GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
   g_subprocess_launcher_setenv(launcher, "STANDIN_DEMO_PASSWORD", demoPassword.c_str(), TRUE);
   const std::string port = std::to_string(options.port);
-  std::vector<const char*> argv{PDV_STANDIN_SERVER_PATH, "--demo", "--port", port.c_str(),
-                                "--token", token.c_str()};
+  std::vector<const char*> argv{pdv::test::standinServerProgram(),
+                                "--demo",
+                                "--port",
+                                port.c_str(),
+                                "--token",
+                                token.c_str()};
   if (!options.pushLog.empty()) {
     argv.push_back("--push-log");
     argv.push_back(options.pushLog.c_str());
@@ -69,7 +75,8 @@ void StandinProcess::stop() {
 ChildRun runDemoScenario(const std::string& name, const std::string& token,
                          const std::string& password) {
   StandinProcess server(token, password);
-  return runScenario(name, {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+  return runScenario(name,
+                     {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
 }
 
 }  // namespace pdv::test

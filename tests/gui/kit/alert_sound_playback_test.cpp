@@ -11,6 +11,7 @@
 #include "pdv/alerts/alert_sound_catalog.h"
 #include "pdv/alerts/order_notification_service.h"
 #include "pdv/app/channel_alert_audio_player.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/scoped_env.h"
 #include "ui/channels/engine_abi.h"
@@ -36,8 +37,7 @@ void bind(void* library, const char* name, F& slot) {
 
 TEST(AlertSoundPlaybackTest, TheDefaultSoundPlaysToTheEndThroughThePlugin) {
   const char* runtime = std::getenv("PDV_RUNTIME_DIR");
-  const std::filesystem::path bin =
-      runtime ? runtime : std::filesystem::path(PDV_BINARY_DIR) / "bin";
+  const std::filesystem::path bin = runtime ? runtime : pdv::test::binaryDir() / "bin";
   const auto lib = bin / "lib";
   void* engineLib = dlopen((lib / "libtovalin_engine.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
   void* pluginLib = dlopen((lib / "libaudio_player_plugin.so").c_str(), RTLD_NOW);

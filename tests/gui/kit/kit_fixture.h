@@ -9,6 +9,7 @@
 #include "core/providers/time_providers.h"
 #include "pdv/settings/settings_notifier.h"
 #include "tests/gui/support/widget_fixture.h"
+#include "tests/support/build_paths.h"
 #include "ui/assets/asset_directory.h"
 #include "ui/toast/toast_notifier.h"
 
@@ -20,8 +21,7 @@ class KitFixture : public WidgetFixture {
  protected:
   KitFixture()
       : WidgetFixture({
-            overrideWithValue(assetDirectoryProvider,
-                              std::filesystem::path(PDV_BINARY_DIR) / "bin" / "assets"),
+            overrideWithValue(assetDirectoryProvider, pdv::test::binaryDir() / "bin" / "assets"),
             overrideWithValue(clockProvider,
                               std::shared_ptr<Clock>(std::shared_ptr<Clock>{}, &time_)),
             overrideWith(currentSettingsProvider, [this](Ref&) { return settings_; }),

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -31,7 +32,7 @@ std::string readFile(const std::filesystem::path& file) {
 
 std::filesystem::path runtimeDir() {
   const char* dir = std::getenv("PDV_RUNTIME_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path(PDV_BINARY_DIR) / "bin";
+  return dir ? std::filesystem::path(dir) : pdv::test::binaryDir() / "bin";
 }
 
 // Xvfb and openbox on a display of their own, ended with the fixture.

@@ -13,6 +13,7 @@
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/gate_session_actions.h"
 #include "tests/gui/support/widget_fixture.h"
+#include "tests/support/build_paths.h"
 #include "ui/assets/asset_directory.h"
 #include "ui/toast/toast_notifier.h"
 
@@ -121,7 +122,7 @@ class GateFixture : public WidgetFixture {
       : WidgetFixture(appended(
             {
                 overrideWithValue(assetDirectoryProvider,
-                                  std::filesystem::path(PDV_BINARY_DIR) / "bin" / "assets"),
+                                  pdv::test::binaryDir() / "bin" / "assets"),
                 overrideWithValue(schedulerProvider,
                                   std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>{}, &time_)),
                 overrideWith(authNotifierProvider,

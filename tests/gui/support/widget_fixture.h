@@ -15,6 +15,7 @@
 #include "pdv/app/pdv_router.h"
 #include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
@@ -53,7 +54,7 @@ class WidgetFixture : public ::testing::Test {
   }
 
   static std::filesystem::path artifactsDir() {
-    auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+    auto dir = pdv::test::binaryDir() / "artifacts";
     std::filesystem::create_directories(dir);
     return dir;
   }

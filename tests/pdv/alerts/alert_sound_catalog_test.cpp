@@ -4,13 +4,14 @@
 
 #include "core/exceptions/app_exception.h"
 #include "pdv/alerts/order_notification_service.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv {
 namespace alert_sound_catalog_test {
 namespace {
 
 TEST(AlertSoundCatalogTest, TheDeliveredListNamesFilesThatExist) {
-  const std::filesystem::path assets = std::filesystem::path(PDV_SOURCE_DIR) / "assets";
+  const std::filesystem::path assets = pdv::test::sourceDir() / "assets";
   const auto options = AlertSoundCatalog::load(assets);
   ASSERT_FALSE(options.empty());
   bool hasDefault = false;

@@ -17,6 +17,7 @@
 #include "core/store/preferences_store.h"
 #include "pdv/alerts/alert_providers.h"
 #include "tests/pdv/alerts/recording_alert_player.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
@@ -40,7 +41,7 @@ class AudioNotificationSettingsTest : public ::testing::Test {
 
   // A fresh application over the same preferences file; every player the
   // container makes is kept, the alert service's first.
-  void start(std::filesystem::path assets = std::filesystem::path(PDV_SOURCE_DIR) / "assets") {
+  void start(std::filesystem::path assets = pdv::test::sourceDir() / "assets") {
     container_.reset();
     test::pumpPending();
     players_.clear();

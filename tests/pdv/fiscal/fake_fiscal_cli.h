@@ -3,12 +3,13 @@
 // scenario's form) installed at the signer's path.
 
 #include "tests/pdv/install/fake_companion_program.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv::test {
 
 class FakeFiscalCli : public FakeCompanionProgram {
  public:
-  FakeFiscalCli() : FakeCompanionProgram("FiscalCli", PDV_FAKE_FISCAL_CLI_PATH) {}
+  FakeFiscalCli() : FakeCompanionProgram("FiscalCli", pdv::test::fakeFiscalCliProgram()) {}
 };
 
 }  // namespace pdv::test

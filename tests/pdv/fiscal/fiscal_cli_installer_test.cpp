@@ -18,6 +18,7 @@
 #include "pdv/fiscal/fiscal_cli_service.h"
 #include "tests/pdv/fiscal/fake_fiscal_cli.h"
 #include "tests/pdv/install/release_archive_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tools/standin-server/standin_server.h"
@@ -36,7 +37,7 @@ constexpr const char* kArchivePath = "/corvel-fiscal/linux-x64/FiscalCli-2.4.0.z
 
 // The release 2.4.0: the fake signer, answering "--version" with 2.4.0.
 ZipEntries newSigner() {
-  return {{"FiscalCli", readWholeText(PDV_FAKE_FISCAL_CLI_PATH)},
+  return {{"FiscalCli", readWholeText(pdv::test::fakeFiscalCliProgram())},
           {"scenario.json", toJsonText(boost::json::object{{"version", {{"stdout", "2.4.0\n"}}}})},
           {"schemas/", ""},
           {"schemas/nfce.xsd", "<xs:schema/>"}};
@@ -59,7 +60,8 @@ class FiscalCliInstallerTest : public ::testing::Test {
     return failed != nullptr ? failed->message : "(not failed)";
   }
   void expectOldSignerKept() {
-    EXPECT_EQ(readWholeText(pluginDir() / "FiscalCli"), readWholeText(PDV_FAKE_FISCAL_CLI_PATH));
+    EXPECT_EQ(readWholeText(pluginDir() / "FiscalCli"),
+              readWholeText(pdv::test::fakeFiscalCliProgram()));
     EXPECT_EQ(readWholeText(pluginDir() / "stale.txt"), "from 2.3");
     EXPECT_EQ(test::folderEntries(pluginDir().parent_path()),
               std::vector<std::string>{"FiscalCli"});

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "tests/pdv/install/fake_companion_program.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv::test {
 
 class FakePrintClient : public FakeCompanionProgram {
  public:
-  FakePrintClient() : FakeCompanionProgram("PrintClientConsole", PDV_FAKE_PRINT_CLIENT_PATH) {}
+  FakePrintClient()
+      : FakeCompanionProgram("PrintClientConsole", pdv::test::fakePrintClientProgram()) {}
 
   // Every job answers with this behaviour (see tools/fake-print-client/main.cpp
   // for the scenario's form).

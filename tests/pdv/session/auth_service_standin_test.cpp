@@ -9,13 +9,14 @@
 #include "core/net/soup_http_client.h"
 #include "pdv/session/auth_service.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tests/support/build_paths.h"
 #include "tools/standin-server/standin_auth.h"
 
 namespace pdv {
 namespace auth_service_standin_test {
 namespace {
 
-constexpr const char* kDemoDir = PDV_SOURCE_DIR "/tools/standin-server/demo";
+const std::string kDemoDir = (pdv::test::sourceDir() / "tools/standin-server/demo").string();
 
 // The sign-in client against the stand-in server's sign-in API, on one main
 // loop and one virtual clock.

@@ -11,13 +11,14 @@
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/session_providers.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tests/support/build_paths.h"
 #include "tools/standin-server/standin_auth.h"
 
 namespace pdv {
 namespace offline_sign_in_standin_test {
 namespace {
 
-constexpr const char* kDemoDir = PDV_SOURCE_DIR "/tools/standin-server/demo";
+const std::string kDemoDir = (pdv::test::sourceDir() / "tools/standin-server/demo").string();
 constexpr const char* kTenant = "11111111-1111-4111-8111-111111111111";
 constexpr const char* kStore = "22222222-2222-4222-8222-222222222222";
 constexpr const char* kUser = "44444444-4444-4444-8444-444444444444";

@@ -13,6 +13,7 @@
 #include "core/models/json/iso_date_time.h"
 #include "core/models/order/order_model.h"
 #include "pdv/board/status_columns.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv {
 namespace demo_day_orders_test {
@@ -24,10 +25,12 @@ using standin::demoDayOfOrders;
 using standin::highestDemoControl;
 
 const std::filesystem::path kDemoOrders =
-    std::filesystem::path(PDV_SOURCE_DIR) / "tools/standin-server/demo/demo-day-orders.json";
+    pdv::test::sourceDir() / "tools/standin-server/demo/demo-day-orders.json";
 constexpr const char* kCentro = "22222222-2222-4222-8222-222222222222";
 
-const date::time_zone& saoPaulo() { return *date::locate_zone("America/Sao_Paulo"); }
+const date::time_zone& saoPaulo() {
+  return *date::locate_zone("America/Sao_Paulo");
+}
 
 UtcTime localInstant(date::local_seconds wallClock) {
   return saoPaulo().to_sys(wallClock, date::choose::earliest);
@@ -106,9 +109,8 @@ TEST(DemoDayOrders, TimesEndAtTheStartAndStayInsideToday) {
 }
 
 TEST(DemoDayOrders, EveryOrderReadsAndTheBoardHasWorkInEachStage) {
-  const boost::json::array rows =
-      demoDayOfOrders(kDemoOrders, localInstant(date::local_days{date::year{2026} / 12 / 15} + 13h),
-                      saoPaulo());
+  const boost::json::array rows = demoDayOfOrders(
+      kDemoOrders, localInstant(date::local_days{date::year{2026} / 12 / 15} + 13h), saoPaulo());
   BoardOrders orders;
   for (const auto& row : rows) {
     OrderModel order = OrderModel::fromWireJson(row.as_object());
@@ -133,20 +135,21 @@ TEST(DemoDayOrders, EveryOrderReadsAndTheBoardHasWorkInEachStage) {
     }
   }
   EXPECT_EQ(perColumn, (std::map<std::string, std::size_t>{{"Novos", 2},
-                                                             {"Em preparo", 3},
-                                                             {"Prontos", 2},
-                                                             {"Em entrega", 1},
-                                                             {"Finalizado/Cancelado", 5}}));
+                                                           {"Em preparo", 3},
+                                                           {"Prontos", 2},
+                                                           {"Em entrega", 1},
+                                                           {"Finalizado/Cancelado", 5}}));
 }
 
 TEST(DemoDayOrders, ControlNumbersContinueAfterTheHighestOfTheStore) {
   const boost::json::array rows = demoDayOfOrders(kDemoOrders, demoDayAnchor(), saoPaulo());
   EXPECT_EQ(highestDemoControl(rows, kCentro), 13);
   EXPECT_EQ(highestDemoControl(rows, "another-store"), 0);
-  const boost::json::array odd = boost::json::parse(
-      R"([{"store_id":"s","control":"7"},{"store_id":"s","control":"A12"},
+  const boost::json::array odd =
+      boost::json::parse(
+          R"([{"store_id":"s","control":"7"},{"store_id":"s","control":"A12"},
           {"store_id":"s","control":12},{"store_id":"s"},"not an order"])")
-                                     .as_array();
+          .as_array();
   EXPECT_EQ(highestDemoControl(odd, "s"), 7);
 }
 

@@ -1,3 +1,5 @@
+#include "tools/standin-server/marketplace_calls.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -9,7 +11,7 @@
 #include "pdv/workflow/food99_order_service.h"
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "tests/core/sync/sync_test_harness.h"
-#include "tools/standin-server/marketplace_calls.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv {
 namespace marketplace_calls_test {
@@ -171,8 +173,7 @@ TEST_F(MarketplaceCallsTest, TheStandInChecksDeliveryCodesOnceAndAnswersCancelRe
 TEST_F(MarketplaceCallsTest, TheStandInTakesOneAnswerPerDisputeAndHandsOverEvidence) {
   ASSERT_TRUE(connect());
   auto marketplace = standin::MarketplaceCalls::install(*server_);
-  const std::filesystem::path folder = std::filesystem::path(PDV_SOURCE_DIR) /
-                                       "tools/standin-server/demo/images";
+  const std::filesystem::path folder = pdv::test::sourceDir() / "tools/standin-server/demo/images";
   marketplace->setEvidenceFolder(folder);
   IFoodDisputeService disputes(client());
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/tools/probe/probe_child.h"
 
 namespace people_probe_test {
@@ -20,7 +21,7 @@ Outcome probe(const std::vector<std::string>& args, const std::string& input = "
 }
 
 std::string golden(const std::string& rel) {
-  std::ifstream in(std::string(PDV_SOURCE_DIR) + "/tests/golden/people/" + rel);
+  std::ifstream in(pdv::test::sourceDir().string() + "/tests/golden/people/" + rel);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/models/json/json_text.h"
+#include "tests/support/build_paths.h"
 #include "tests/tools/probe/probe_child.h"
 
 namespace probe_catalog_test {
@@ -23,7 +24,7 @@ Outcome probe(const std::vector<std::string>& args, const std::string& input = "
 }
 
 std::string golden(const std::string& name) {
-  std::ifstream in(std::string(PDV_SOURCE_DIR) + "/tests/golden/catalog/" + name);
+  std::ifstream in(pdv::test::sourceDir().string() + "/tests/golden/catalog/" + name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

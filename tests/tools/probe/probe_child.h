@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/build_paths.h"
+
 namespace pdv::test {
 
 struct ProbeOutcome {
@@ -22,8 +24,8 @@ struct ProbeOutcome {
 
 // A fresh probe process per call.
 inline ProbeOutcome runProbeProcess(const std::vector<std::string>& args,
-                                  const std::string& input = "") {
-  std::vector<const char*> argv{PDV_PROBE_PATH};
+                                    const std::string& input = "") {
+  std::vector<const char*> argv{pdv::test::probeProgram()};
   for (const auto& a : args) {
     argv.push_back(a.c_str());
   }
@@ -36,7 +38,7 @@ inline ProbeOutcome runProbeProcess(const std::vector<std::string>& args,
       &error);
   ProbeOutcome outcome;
   if (process == nullptr) {
-    ADD_FAILURE() << "cannot start " << PDV_PROBE_PATH << ": " << error->message;
+    ADD_FAILURE() << "cannot start " << pdv::test::probeProgram() << ": " << error->message;
     g_error_free(error);
     return outcome;
   }
@@ -80,8 +82,7 @@ class ProbeForkServer {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
       environment.emplace_back(*entry);
     }
-    sent = sent && writeList(environment) &&
-           g_output_stream_flush(requests_, nullptr, nullptr);
+    sent = sent && writeList(environment) && g_output_stream_flush(requests_, nullptr, nullptr);
     std::string status;
     if (!sent || !readField(status) || !readField(outcome.out) || !readField(outcome.err)) {
       ADD_FAILURE() << "the probe's fork server stopped answering";
@@ -102,10 +103,10 @@ class ProbeForkServer {
         G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE));
     g_subprocess_launcher_setenv(launcher, "PDV_PROBE_FORK_SERVER", "1", TRUE);
     GError* error = nullptr;
-    process_ = g_subprocess_launcher_spawn(launcher, &error, PDV_PROBE_PATH, nullptr);
+    process_ = g_subprocess_launcher_spawn(launcher, &error, pdv::test::probeProgram(), nullptr);
     g_object_unref(launcher);
     if (process_ == nullptr) {
-      ADD_FAILURE() << "cannot start " << PDV_PROBE_PATH << ": " << error->message;
+      ADD_FAILURE() << "cannot start " << pdv::test::probeProgram() << ": " << error->message;
       g_error_free(error);
       return false;
     }
@@ -131,8 +132,7 @@ class ProbeForkServer {
       byte = static_cast<unsigned char>(size & 0xff);
       size >>= 8;
     }
-    return g_output_stream_write_all(requests_, header, sizeof header, nullptr, nullptr,
-                                     nullptr) &&
+    return g_output_stream_write_all(requests_, header, sizeof header, nullptr, nullptr, nullptr) &&
            g_output_stream_write_all(requests_, field.data(), field.size(), nullptr, nullptr,
                                      nullptr);
   }
@@ -161,8 +161,7 @@ class ProbeForkServer {
       size = (size << 8) | header[i];
     }
     field.assign(static_cast<std::size_t>(size), '\0');
-    return g_input_stream_read_all(answers_, field.data(), field.size(), &got, nullptr,
-                                   nullptr) &&
+    return g_input_stream_read_all(answers_, field.data(), field.size(), &got, nullptr, nullptr) &&
            got == field.size();
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/tools/probe/probe_child.h"
 
 namespace probe_compose_test {
@@ -18,7 +19,7 @@ using pdv::test::runProbeChild;
 namespace json = boost::json;
 
 std::string fixtureText(const std::string& name) {
-  std::ifstream in(std::string(PDV_SOURCE_DIR) + "/tests/fixtures/compose/" + name);
+  std::ifstream in(pdv::test::sourceDir().string() + "/tests/fixtures/compose/" + name);
   EXPECT_TRUE(in) << "missing fixture " << name;
   std::stringstream text;
   text << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/tools/probe/probe_child.h"
 
 namespace probe_order_lines_test {
@@ -21,7 +22,7 @@ Outcome runProbe(const std::vector<std::string>& args, const std::string& input 
 
 // A fixture file: one line of JSON ending in a newline, as the probe prints it.
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(PDV_SOURCE_DIR) + "/tests/golden/order_item/" + name);
+  std::ifstream in(pdv::test::sourceDir().string() + "/tests/golden/order_item/" + name);
   EXPECT_TRUE(in) << "missing fixture " << name;
   std::stringstream text;
   text << in.rdbuf();

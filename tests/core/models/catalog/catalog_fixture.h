@@ -8,11 +8,12 @@
 #include <string>
 
 #include "core/models/json/json_text.h"
+#include "tests/support/build_paths.h"
 
 namespace pdv::testing {
 
 inline boost::json::object catalogFixture(const std::string& name) {
-  const std::string path = std::string(PDV_SOURCE_DIR) + "/tests/golden/catalog/" + name;
+  const std::string path = pdv::test::sourceDir().string() + "/tests/golden/catalog/" + name;
   std::ifstream in(path);
   if (!in) {
     throw std::runtime_error("missing fixture " + path);

@@ -23,6 +23,7 @@
 #include "pdv/widgets/dispute/dispute_evidence_viewer.h"
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/standin_server.h"
 #include "ui/toast/toast_notifier.h"
@@ -46,8 +47,7 @@ struct DrawersBackend {
                                      .clock = serverTime_,
                                      .preferences = nullptr,
                                      .jitter = [] { return 1.0; }})) {
-    marketplace_->setEvidenceFolder(std::filesystem::path(PDV_SOURCE_DIR) /
-                                    "tools/standin-server/demo/images");
+    marketplace_->setEvidenceFolder(pdv::test::sourceDir() / "tools/standin-server/demo/images");
     const bool connected = test::runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
@@ -254,8 +254,7 @@ TEST_F(MarketplaceDrawersTest, TheRowOffersTheSwitchAndTheDialogShowsTheNewTotal
   EXPECT_EQ(dialog->totalText(),
             "Era " + CurrencyUtils::format(4500) + " → Novo total " + CurrencyUtils::format(5000));
   EXPECT_TRUE(dialog->confirmButton().get_sensitive());
-  EXPECT_TRUE(
-      dialog->chips()->chipButtons().front()->get_style_context()->has_class("selected"))
+  EXPECT_TRUE(dialog->chips()->chipButtons().front()->get_style_context()->has_class("selected"))
       << "the chosen chip is marked";
   screenshot("board_switch_payment_dialog");
   dialog->confirmButton().clicked();
@@ -452,7 +451,8 @@ TEST_F(MarketplaceDrawersTest, TheFood99RequestIsAcceptedOnceAndAnEmptyOneCannot
   drawer = find<Food99CancelApplyDrawer>(*window_);
   ASSERT_NE(drawer, nullptr);
   drawer->refuseButton().clicked();
-  ASSERT_TRUE(waitFor([&] { return contains(toastTexts(), "Pedido de cancelamento já respondido"); }));
+  ASSERT_TRUE(
+      waitFor([&] { return contains(toastTexts(), "Pedido de cancelamento já respondido"); }));
   EXPECT_NE(find<Food99CancelApplyDrawer>(*window_), nullptr);
   EXPECT_TRUE(drawer->refuseButton().get_sensitive());
   EXPECT_FALSE(drawer->busyLayer().get_visible());

@@ -24,6 +24,7 @@
 #include "pdv/widgets/inbox/thread_pane.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
+#include "tests/support/build_paths.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
 #include "ui/overlay/overlay_host.h"
@@ -70,25 +71,32 @@ class InboxActionsTest : public test::InboxStateHarness {
     inbox_->addConversation(json(R"({"id":"m1","instance_name":"loja-1","state":"waiting",
         "state_reason":"atraso","store_id":"s1","display_name":"Maria Oliveira",
         "customer_phone":"5511988880001","unread_count":1,
-        "last_message_at":")" + actionsIso(now - minutes(3)) + R"("})"));
+        "last_message_at":")" + actionsIso(now - minutes(3)) +
+                                 R"("})"));
     inbox_->addConversation(json(R"({"id":"f1","instance_name":"loja-1","state":"waiting",
         "state_reason":"nao_cliente_fornecedor","store_id":"s1","display_name":"Distribuidora Sol",
         "customer_phone":"5511977770000",
-        "last_message_at":")" + actionsIso(now - minutes(4)) + R"("})"));
+        "last_message_at":")" + actionsIso(now - minutes(4)) +
+                                 R"("})"));
     inbox_->addConversation(json(R"({"id":"p1","instance_name":"loja-1","state":"human",
         "store_id":"s1","display_name":"Paulo","customer_phone":"5511966660000",
-        "bot_muted_until":")" + actionsIso(now + std::chrono::seconds(30)) + R"(",
-        "last_message_at":")" + actionsIso(now - minutes(5)) + R"("})"));
+        "bot_muted_until":")" + actionsIso(now + std::chrono::seconds(30)) +
+                                 R"(",
+        "last_message_at":")" + actionsIso(now - minutes(5)) +
+                                 R"("})"));
     // The fixture's customer João Souza (cust-1) writes from his phone.
     inbox_->addConversation(json(R"({"id":"j1","instance_name":"loja-1","state":"human",
         "store_id":"s1","display_name":"João","customer_phone":"5516999998888",
-        "last_message_at":")" + actionsIso(now - minutes(2)) + R"("})"));
+        "last_message_at":")" + actionsIso(now - minutes(2)) +
+                                 R"("})"));
     inbox_->addMessage(json(R"({"conversation_id":"m1","direction":"in","author":"customer",
         "kind":"text","text":"Meu pedido está demorando","status":"received",
-        "created_at":")" + actionsIso(now - minutes(3)) + R"("})"));
+        "created_at":")" + actionsIso(now - minutes(3)) +
+                            R"("})"));
     inbox_->addMessage(json(R"({"conversation_id":"j1","direction":"in","author":"customer",
         "kind":"text","text":"Quero pedir de novo","status":"received",
-        "created_at":")" + actionsIso(now - minutes(2)) + R"("})"));
+        "created_at":")" + actionsIso(now - minutes(2)) +
+                            R"("})"));
     inbox_->setCustomerSummary("cust-1", json(R"({"orders_count":3,"canceled_count":1,
         "average_ticket_cents":4590,"first_order_at":"2024-01-10T15:00:00Z",
         "last_order_at":"2024-03-01T15:00:00Z",
@@ -125,12 +133,14 @@ class InboxActionsTest : public test::InboxStateHarness {
     std::vector<Override> extra;
     extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
     extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
-    extra.push_back(overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
+    extra.push_back(
+        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
     extra.push_back(overrideWithValue(inboxEnabledProvider, true));
     extra.push_back(overrideWithValue(appRouterProvider, router_));
-    extra.push_back(overrideWithValue(
-        inboxAvatarImageProvider,
-        InboxAvatarImageLoader([](std::string, int) { return ready(std::shared_ptr<GdkPixbuf>()); })));
+    extra.push_back(
+        overrideWithValue(inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string, int) {
+                            return ready(std::shared_ptr<GdkPixbuf>());
+                          })));
     start(std::move(extra), true);
     theme_ = std::make_unique<ThemeController>(*container_);
     page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
@@ -173,9 +183,10 @@ class InboxActionsTest : public test::InboxStateHarness {
 
   void shot(Gtk::Window& window, const std::string& name) {
     settle();
-    auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+    auto dir = pdv::test::binaryDir() / "artifacts";
     std::filesystem::create_directories(dir);
-    auto image = Gdk::Pixbuf::create(window.get_window(), 0, 0, window.get_width(), window.get_height());
+    auto image =
+        Gdk::Pixbuf::create(window.get_window(), 0, 0, window.get_width(), window.get_height());
     ASSERT_TRUE(image) << name;
     image->save((dir / (name + ".png")).string(), "png");
   }
@@ -202,7 +213,9 @@ class InboxActionsTest : public test::InboxStateHarness {
     return out;
   }
   bool hasText(const std::string& text) { return texts().find(text) != std::string::npos; }
-  std::optional<boost::json::object> server(const std::string& id) { return inbox_->conversation(id); }
+  std::optional<boost::json::object> server(const std::string& id) {
+    return inbox_->conversation(id);
+  }
 
   std::shared_ptr<Router> router_;
   std::unique_ptr<ThemeController> theme_;
@@ -244,7 +257,8 @@ TEST_F(InboxActionsTest, HeaderTogglesTheBotMarksTheNumberAndResolves) {
   button("inbox-ignore-number")->clicked();
   ASSERT_TRUE(waitFor([&] { return named("inbox-ignore-confirm") != nullptr; }));
   button("inbox-ignore-confirm")->clicked();
-  ASSERT_TRUE(waitFor([&] { return textOf("inbox-bot-status-label") == "Robô não atende este número\n"; }));
+  ASSERT_TRUE(
+      waitFor([&] { return textOf("inbox-bot-status-label") == "Robô não atende este número\n"; }));
   EXPECT_EQ(calls("inbox-bot").back().frame.at("bot_action").as_string(), "stop");
   EXPECT_EQ(named("inbox-ignore-number"), nullptr);
   EXPECT_EQ(textOf("inbox-bot-toggle"), "Devolver ao robô\n");
@@ -304,11 +318,13 @@ TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
   narrow.set_default_size(520, 600);
   narrow.set_decorated(false);
   int toggled = 0;
-  auto* pane = Gtk::manage(new ThreadPane(*container_, "f1", [] {}, [&] { ++toggled; }));
+  auto* pane = Gtk::manage(new ThreadPane(
+      *container_, "f1", [] {}, [&] { ++toggled; }));
   narrow.add(*pane);
   narrow.show_all();
   ThreadHeader& header = pane->header();
-  ASSERT_TRUE(waitFor([&] { return !header.wide() && actionsFind(narrow, "inbox-thread-menu") != nullptr; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return !header.wide() && actionsFind(narrow, "inbox-thread-menu") != nullptr; }));
   EXPECT_LT(header.get_allocated_width(), kThreadHeaderWideFrom);
   std::string reason;
   actionsTexts(*actionsFind(narrow, "inbox-suggest-reason"), reason);
@@ -327,7 +343,9 @@ TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
   Gtk::Widget* resolve = actionsFind(narrow, "inbox-resolve");
   ASSERT_NE(toggle, nullptr);
   ASSERT_NE(resolve, nullptr);
-  auto middle = [](Gtk::Widget* w) { return w->get_allocation().get_y() + w->get_allocation().get_height() / 2; };
+  auto middle = [](Gtk::Widget* w) {
+    return w->get_allocation().get_y() + w->get_allocation().get_height() / 2;
+  };
   EXPECT_NEAR(middle(toggle), middle(resolve), 1);
   EXPECT_LT(toggle->get_allocation().get_x(), resolve->get_allocation().get_x());
   shot(narrow, "inbox-header-narrow");
@@ -342,7 +360,8 @@ TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
 }
 
 TEST_F(InboxActionsTest, IgnoredNumbersPageListsAddsAndGivesBack) {
-  inbox_->addIgnoredNumber(json(R"({"id":"ign-a","phone":"5511977770000","label":"Distribuidora Sol"})"));
+  inbox_->addIgnoredNumber(
+      json(R"({"id":"ign-a","phone":"5511977770000","label":"Distribuidora Sol"})"));
   inbox_->addIgnoredNumber(json(R"({"id":"ign-b"})"));
   startPage(1280);
   auto* page = Gtk::manage(new IgnoredNumbersPage(*container_));
@@ -365,7 +384,8 @@ TEST_F(InboxActionsTest, IgnoredNumbersPageListsAddsAndGivesBack) {
   page->labelField().set_text("   ");
   page->addButton().clicked();
   ASSERT_TRUE(waitFor([&] { return !page->adding() && page->numbers()->size() == 3; }));
-  EXPECT_EQ(boost::json::serialize(calls("inbox-ignored-add").back().frame.at("phone")), R"("11966661234")");
+  EXPECT_EQ(boost::json::serialize(calls("inbox-ignored-add").back().frame.at("phone")),
+            R"("11966661234")");
   EXPECT_FALSE(calls("inbox-ignored-add").back().frame.contains("label"));
   EXPECT_EQ(page->numbers()->front().phone, "5511966661234") << "the stored number goes first";
   EXPECT_EQ(page->phoneField().get_text(), "");
@@ -374,7 +394,8 @@ TEST_F(InboxActionsTest, IgnoredNumbersPageListsAddsAndGivesBack) {
   // Giving a number back asks; "Cancelar" keeps it.
   button("ignored-remove-ign-a")->clicked();
   ASSERT_TRUE(waitFor([&] { return named("ignored-remove-cancel") != nullptr; }));
-  EXPECT_TRUE(hasText("O robô volta a responder Distribuidora Sol. As conversas deste número continuam aqui."));
+  EXPECT_TRUE(hasText(
+      "O robô volta a responder Distribuidora Sol. As conversas deste número continuam aqui."));
   shot(*window_, "inbox-ignored-remove-confirm");
   button("ignored-remove-cancel")->clicked();
   ASSERT_TRUE(waitFor([&] { return named("ignored-remove-cancel") == nullptr; }));
@@ -392,10 +413,12 @@ TEST_F(InboxActionsTest, NewConversationWithALocalCustomer) {
   startPage(1280);
   ASSERT_TRUE(waitFor([&] { return list().loaded; }));
   button("inbox-new-conversation")->clicked();
-  ASSERT_TRUE(waitFor([&] { return named("inbox-new-phone") != nullptr && named("inbox-new-text") != nullptr; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return named("inbox-new-phone") != nullptr && named("inbox-new-text") != nullptr; }));
   auto* dialog = dynamic_cast<NewConversationDialog*>(named("inbox-new-conversation-dialog"));
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(waitFor([&] { return dialog->chosenInstance() == std::optional<std::string>("loja-1"); }));
+  ASSERT_TRUE(
+      waitFor([&] { return dialog->chosenInstance() == std::optional<std::string>("loja-1"); }));
   EXPECT_EQ(named("inbox-new-instance")->get_visible(), false) << "one number: no choice";
   EXPECT_TRUE(named("inbox-new-phone")->get_mapped());
   EXPECT_TRUE(named("inbox-new-text")->get_mapped());
@@ -470,7 +493,8 @@ TEST_F(InboxActionsTest, CardAndOrderShortcutsOpenALinkedTabAndComeBack) {
   EXPECT_EQ(draft.customer->id, "cust-1");
 
   // The header offers to continue it; "Novo pedido" opens no second tab.
-  ASSERT_TRUE(waitFor([&] { return textOf("inbox-ongoing-order-button") == "Continuar pedido\n"; }));
+  ASSERT_TRUE(
+      waitFor([&] { return textOf("inbox-ongoing-order-button") == "Continuar pedido\n"; }));
   router_->go("/inbox").detach();
   button("inbox-new-order-button")->clicked();
   EXPECT_EQ(router_->location(), PdvRoutes::orderNew(tab.id));

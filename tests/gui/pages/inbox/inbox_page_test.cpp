@@ -9,14 +9,15 @@
 
 #include <filesystem>
 
+#include "core/store/preferences_store.h"
 #include "pdv/inbox/inbox_drafts.h"
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/widgets/inbox/conversation_list.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/widgets/inbox/thread_pane.h"
-#include "core/store/preferences_store.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
+#include "tests/support/build_paths.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
 #include "ui/theme/theme_controller.h"
@@ -55,18 +56,21 @@ void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
   event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
   event->button.button = 1;
   event->button.send_event = TRUE;
-  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_set_device(
+      event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_widget_event(widget.gobj(), event);
   gdk_event_free(event);
 }
 
-bool sendKey(Gtk::Widget& widget, guint keyval, GdkEventType type, GdkModifierType state = GdkModifierType(0)) {
+bool sendKey(Gtk::Widget& widget, guint keyval, GdkEventType type,
+             GdkModifierType state = GdkModifierType(0)) {
   GdkEvent* event = gdk_event_new(type);
   event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
   event->key.keyval = keyval;
   event->key.state = state;
   event->key.send_event = TRUE;
-  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_set_device(
+      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   const bool handled = gtk_widget_event(widget.gobj(), event) != FALSE;
   gdk_event_free(event);
   return handled;
@@ -98,31 +102,41 @@ class InboxPageTest : public test::InboxStateHarness {
         "state_reason":"atraso","store_id":"s1","display_name":"Maria Oliveira",
         "customer_phone":"5511988887777","unread_count":2,
         "customer_avatar_url":"https://img.test/maria.png",
-        "state_changed_at":")" + iso(now - minutes(30)) + R"(",
-        "last_message_at":")" + iso(now - minutes(20)) + R"(",
+        "state_changed_at":")" + iso(now - minutes(30)) +
+                                 R"(",
+        "last_message_at":")" + iso(now - minutes(20)) +
+                                 R"(",
         "last_message_preview":"*Cadê* meu pedido?"})"));
     inbox_->addConversation(json(R"({"id":"c2","instance_name":"loja-1","state":"bot",
         "store_id":"s1","display_name":"João Pedro","customer_phone":"5511955554444",
-        "last_message_at":")" + iso(now - hours(26)) + R"(","last_message_preview":"Obrigado"})"));
+        "last_message_at":")" + iso(now - hours(26)) +
+                                 R"(","last_message_preview":"Obrigado"})"));
     inbox_->addConversation(json(R"({"id":"c3","instance_name":"loja-2","state":"waiting",
         "state_reason":"explicit","store_id":"s1","customer_phone":"5511933332222",
-        "last_message_at":")" + iso(now - minutes(5)) + R"(","last_message_preview":"Oi"})"));
+        "last_message_at":")" + iso(now - minutes(5)) +
+                                 R"(","last_message_preview":"Oi"})"));
     inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"text","text":"Bom dia! Fiz um pedido ontem","status":"received",
-        "created_at":")" + iso(now - hours(25)) + R"("})"));
+        "created_at":")" + iso(now - hours(25)) +
+                            R"("})"));
     inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"out","author":"bot",
         "kind":"text","text":"Olá! Veja o status em https://loja.test/pedido/42.","status":"sent",
-        "created_at":")" + iso(now - hours(25) + minutes(1)) + R"("})"));
+        "created_at":")" + iso(now - hours(25) + minutes(1)) +
+                            R"("})"));
     inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"text","text":"*Cadê* meu pedido?","status":"received",
-        "created_at":")" + iso(now - minutes(20)) + R"("})"));
-    inbox_->addMessage(json(R"({"id":"m-long","conversation_id":"c2","direction":"in","author":"customer",
+        "created_at":")" + iso(now - minutes(20)) +
+                            R"("})"));
+    inbox_->addMessage(
+        json(R"({"id":"m-long","conversation_id":"c2","direction":"in","author":"customer",
         "kind":"text","text":"Queria saber se vocês entregam no bairro Jardim das Acácias, perto da praça central, porque da última vez o motoboy não achou o endereço e a comida chegou fria","status":"received",
-        "created_at":")" + iso(now - hours(27)) + R"("})"));
+        "created_at":")" +
+             iso(now - hours(27)) + R"("})"));
     inbox_->addMessage(json(R"({"conversation_id":"c1","direction":"in","author":"customer",
         "kind":"location","media":{"name":"Casa","address":"Rua das Flores, 10",
         "latitude":-23.55,"longitude":-46.63},"status":"received",
-        "created_at":")" + iso(now - minutes(19)) + R"("})"));
+        "created_at":")" + iso(now - minutes(19)) +
+                            R"("})"));
   }
 
   void startPage(int width, std::optional<std::string> requested = std::nullopt,
@@ -134,16 +148,18 @@ class InboxPageTest : public test::InboxStateHarness {
     std::vector<Override> extra;
     extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
     extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
-    extra.push_back(overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
+    extra.push_back(
+        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
     extra.push_back(overrideWithValue(
         inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string url, int size) {
           return ready(url == "https://img.test/maria.png" ? inboxPagePhoto(size)
                                                            : std::shared_ptr<GdkPixbuf>());
         })));
-    extra.push_back(overrideWithValue(inboxExternalLinkProvider, InboxExternalLink([this](std::string uri) {
-                                        opened_.push_back(uri);
-                                        return ready(true);
-                                      })));
+    extra.push_back(
+        overrideWithValue(inboxExternalLinkProvider, InboxExternalLink([this](std::string uri) {
+                            opened_.push_back(uri);
+                            return ready(true);
+                          })));
     start(std::move(extra), connect);
     theme_ = std::make_unique<ThemeController>(*container_);
     page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
@@ -183,14 +199,16 @@ class InboxPageTest : public test::InboxStateHarness {
 
   void resize(int width) {
     window_->resize(width, 800);
-    ASSERT_TRUE(waitFor([&] { return window_->get_width() == width && page_->get_allocated_width() == width; }))
-        << "window " << window_->get_width() << ", page " << page_->get_allocated_width();
+    ASSERT_TRUE(waitFor([&] {
+      return window_->get_width() == width && page_->get_allocated_width() == width;
+    })) << "window "
+        << window_->get_width() << ", page " << page_->get_allocated_width();
     settle();
   }
 
   std::filesystem::path screenshot(const std::string& name) {
     settle();
-    auto dir = std::filesystem::path(PDV_BINARY_DIR) / "artifacts";
+    auto dir = pdv::test::binaryDir() / "artifacts";
     std::filesystem::create_directories(dir);
     auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
                                      window_->get_height());
@@ -255,7 +273,8 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   }));
   ThreadPane& thread = *page_->threadPane();
   EXPECT_NE(named("inbox-card-side"), nullptr);
-  ASSERT_TRUE(waitFor([&] { return texts().find("Aguardando · Pedido atrasado") != std::string::npos; }));
+  ASSERT_TRUE(
+      waitFor([&] { return texts().find("Aguardando · Pedido atrasado") != std::string::npos; }));
   EXPECT_NE(texts().find("Ontem"), std::string::npos);
   EXPECT_NE(texts().find("Vexi"), std::string::npos);
   EXPECT_NE(texts().find("Abrir no mapa"), std::string::npos);
@@ -279,7 +298,9 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   EXPECT_EQ(sending.messages.back().status, InboxMessageStatus::pending);
   EXPECT_EQ(sending.messages.back().text, "Já estamos verificando!");
   sendKey(composer.field(), GDK_KEY_Return, GDK_KEY_RELEASE);
-  ASSERT_TRUE(waitFor([&] { return named("inbox-status-sent") != nullptr && named("inbox-status-pending") == nullptr; }));
+  ASSERT_TRUE(waitFor([&] {
+    return named("inbox-status-sent") != nullptr && named("inbox-status-pending") == nullptr;
+  }));
   ASSERT_FALSE(inbox_->messages("c1").empty());
   EXPECT_EQ(inbox_->messages("c1").back().at("text").as_string(), "Já estamos verificando!");
 
@@ -308,7 +329,8 @@ TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
   // The route names a conversation in progress: the list switches to its tab.
   page_->setRequestedConversationId("c2");
   ASSERT_NE(page_->threadPane(), nullptr);
-  ASSERT_TRUE(waitFor([&] { return container_->read(inboxListTabProvider) == InboxListTab::progress; }));
+  ASSERT_TRUE(
+      waitFor([&] { return container_->read(inboxListTabProvider) == InboxListTab::progress; }));
   // The list keeps its layout's width, and a long message wraps within 70 %
   // of the wall.
   EXPECT_EQ(page_->conversationList()->get_allocated_width(), 340);

@@ -32,6 +32,7 @@
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/pdv/install/fake_companion_program.h"
 #include "tests/pdv/install/release_archive_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 #include "tools/standin-server/courier_service.h"
@@ -254,7 +255,7 @@ class SettingsCourierBoard : public CourierBoardController {
 // preferences' folder) and the stand-in server.
 struct FiscalCourierBackend {
   test::FakeCompanionProgram signer_{"FiscalCli",
-                                     fs::path(PDV_BINARY_DIR) / "bin" / "fake-fiscal-cli"};
+                                     pdv::test::binaryDir() / "bin" / "fake-fiscal-cli"};
   fs::path file_ = signer_.home().path() / "preferences.json";
   std::shared_ptr<PreferencesStore> store_ = PreferencesStore::open(file_);
   std::function<UtcTime()> now_;
@@ -277,16 +278,18 @@ class FiscalCourierSettingsTest : public FiscalCourierBackend, public test::Chro
                               std::make_shared<PreferencesService>(store_)),
             overrideWithValue(appConfigProvider, AppConfig::withServer(server_->baseUrl(), "")),
             overrideWithValue(fiscalEnabledProvider, true),
-            overrideWithValue(fiscalCertificateInstallRefreshProvider,
-                              FiscalCertificateInstallRefresh(
-                                  [](ProviderContainer&) { return ready(); })),
+            overrideWithValue(
+                fiscalCertificateInstallRefreshProvider,
+                FiscalCertificateInstallRefresh([](ProviderContainer&) { return ready(); })),
             overrideWithValue(activeStoreIdProvider, std::optional<std::string>(kStoreId)),
             overrideWith(courierBoardProvider,
                          [this] { return std::make_shared<SettingsCourierBoard>(courierAppOn_); }),
             overrideWith(courierAppServiceProvider,
                          [this](Ref&) -> std::shared_ptr<CourierAppService> { return service_; }),
         }) {
-    now_ = [this] { return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc()); };
+    now_ = [this] {
+      return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
+    };
     couriers_->enableStore(kStoreId);
     service_ = std::make_shared<HttpCourierAppService>(
         server_->baseUrl(), [] { return ready(std::optional<std::string>("standin-token")); },
@@ -388,7 +391,9 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
 
   Task<void> open = card().openNumbering();
   auto* dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog");
-  ASSERT_TRUE(waitFor([&] { return (dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog")) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] {
+    return (dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog")) != nullptr;
+  }));
   EXPECT_EQ(dialog->serieField().get_text(), "");
   EXPECT_EQ(dialog->nextField().get_text(), "");
 
@@ -406,8 +411,9 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
   EXPECT_EQ(dialog->nextField().get_text(), "50");
   settle();
   EXPECT_EQ(dialog->floor(), 58);
-  EXPECT_TRUE(hasText("Este caixa tem fichas até o 57 nesta série, então a emissão vai começar no "
-                      "58. O número digitado só vale se for maior que esse."));
+  EXPECT_TRUE(
+      hasText("Este caixa tem fichas até o 57 nesta série, então a emissão vai começar no "
+              "58. O número digitado só vale se for maior que esse."));
   screenshot("fiscal_numbering_floor");
 
   // A note with an access key blocks the restart and nothing goes.
@@ -416,8 +422,8 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
   dialog->nextField().set_text("50");
   settle();
   EXPECT_TRUE(hasText("Não é possível recomeçar do 50"));
-  EXPECT_TRUE(hasText(
-      "A nota nº52 já tem chave de acesso: esse número pode estar na SEFAZ e não volta."));
+  EXPECT_TRUE(
+      hasText("A nota nº52 já tem chave de acesso: esse número pode estar na SEFAZ e não volta."));
   ASSERT_NE(dialog->discardButton(), nullptr);
   dialog->discardButton()->clicked();
   settle();
@@ -438,8 +444,9 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
   EXPECT_EQ(toastTexts().back(), "8 ficha(s) sem nota descartada(s). A numeração recomeça no 50.");
   EXPECT_EQ(documentsOfSerie(1), 49U);
   EXPECT_EQ(documentsOfSerie(2), 1U);
-  EXPECT_TRUE(hasText("Repetir um número já usado é recusado pela SEFAZ, e a venda não sai até a "
-                      "numeração passar do que ela já tem."));
+  EXPECT_TRUE(
+      hasText("Repetir um número já usado é recusado pela SEFAZ, e a venda não sai até a "
+              "numeração passar do que ela já tem."));
   EXPECT_FALSE(store_->contains("fiscal_next_number")) << "the discard stores nothing";
 
   // A save that cannot reach the disk keeps both numbers and the dialog.
@@ -464,7 +471,9 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
 
   // Cancelling stores nothing.
   Task<void> again = card().openNumbering();
-  ASSERT_TRUE(waitFor([&] { return (dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog")) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] {
+    return (dialog = named<FiscalNumberingDialog>("fiscal-numbering-dialog")) != nullptr;
+  }));
   EXPECT_EQ(dialog->nextField().get_text(), "50");
   dialog->nextField().set_text("70");
   dialog->actions().cancelButton().clicked();
@@ -516,12 +525,12 @@ TEST_F(FiscalCourierSettingsTest, PendingTileAndEmissionMode) {
 TEST_F(FiscalCourierSettingsTest, TheSignerIsInstalledFromTheReleaseFeed) {
   signer_.uninstall();
   // The archive carries the fake signer, answering "--version" with 2.4.0.
-  release_.publish({{"FiscalCli", test::readWholeText(fs::path(PDV_BINARY_DIR) / "bin" /
-                                                      "fake-fiscal-cli")},
-                    {"scenario.json",
-                     toJsonText(boost::json::object{{"version", {{"stdout", "2.4.0\n"}}}})}});
+  release_.publish(
+      {{"FiscalCli", test::readWholeText(pdv::test::binaryDir() / "bin" / "fake-fiscal-cli")},
+       {"scenario.json", toJsonText(boost::json::object{{"version", {{"stdout", "2.4.0\n"}}}})}});
   showSettings();
-  ASSERT_TRUE(waitFor([&] { return card().banner().strip().kind == FiscalCliBannerKind::missing; }));
+  ASSERT_TRUE(
+      waitFor([&] { return card().banner().strip().kind == FiscalCliBannerKind::missing; }));
   EXPECT_TRUE(hasText("Assinador fiscal não instalado"));
   EXPECT_EQ(card().headerAction().button().get_label(), "Instalar assinador");
   scrollTo(card());
@@ -530,7 +539,8 @@ TEST_F(FiscalCourierSettingsTest, TheSignerIsInstalledFromTheReleaseFeed) {
   card().headerAction().button().clicked();
   ASSERT_TRUE(waitFor([&] {
     const auto toasts = toastTexts();
-    return std::find(toasts.begin(), toasts.end(), "Assinador instalado e operando") != toasts.end();
+    return std::find(toasts.begin(), toasts.end(), "Assinador instalado e operando") !=
+           toasts.end();
   }));
   ASSERT_TRUE(waitFor([&] { return card().banner().strip().kind == FiscalCliBannerKind::ok; }));
   EXPECT_TRUE(hasText("Versão 2.4.0 instalada."));
@@ -590,7 +600,8 @@ TEST_F(FiscalCourierSettingsTest, ACourierIsPairedByQrAndAnotherUnlinked) {
   couriers_->claimPairing(pairingId, "acc-dani", "11987654321", std::string("Dani"));
   advance(3100ms);
   Gtk::Widget* approval = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (approval = named<Gtk::Widget>("courier-approval-dialog")) != nullptr; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return (approval = named<Gtk::Widget>("courier-approval-dialog")) != nullptr; }));
   test::runToCompletion(std::move(adding), 30s);
   EXPECT_EQ(named<Gtk::Widget>("add-courier-qr-dialog"), nullptr);
   screenshot("courier_approval");
