@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -59,6 +60,14 @@ void screenGrab(RunningApp& app, const std::string& name) {
   Glib::spawn_sync("", argv, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &status);
   EXPECT_EQ(status, 0) << "import";
   app.settle();
+}
+
+// Today's date on this machine's clock and zone (the server's "today").
+int localDayNumber() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 1000 + local.tm_yday;
 }
 
 bool showsText(RunningApp& app, const std::string& text) {
@@ -172,9 +181,18 @@ TEST(BoardEndToEnd, TheDemoDayOnTheBoardDragAViewAndFilter) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
-  test::TempHome home;
-  const test::ChildRun run =
-      test::runDemoScenario("WorkTheBoardOfTheDemoDay", "board-token", "demo-board-senha");
+  const auto attempt = [] {
+    test::TempHome home;
+    return test::runDemoScenario("WorkTheBoardOfTheDemoDay", "board-token", "demo-board-senha");
+  };
+  const int startedOn = localDayNumber();
+  test::ChildRun run = attempt();
+  if (!(run.exited && run.status == 0) && localDayNumber() != startedOn) {
+    // The server lays the demo day out before "now" when it starts; a run that
+    // crossed local midnight sees those orders as yesterday's. Once more,
+    // wholly inside the new day.
+    run = attempt();
+  }
   EXPECT_TRUE(run.reached("kanban")) << run.output;
   EXPECT_TRUE(run.reached("dragged")) << run.output;
   EXPECT_TRUE(run.reached("views")) << run.output;
