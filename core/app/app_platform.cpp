@@ -24,12 +24,7 @@ void setNumericLocaleC() {
 AppPlatformSteps AppPlatformSteps::defaults(Scheduler& scheduler, const Clock& clock) {
   AppPlatformSteps steps;
   steps.loadTimeZones = [] { (void)date::get_tzdb(); };
-  // The bundle's certificates are decoded on a worker while the first screen
-  // is built; the start-up finishes the install before it returns to the
-  // main loop, so no connection can start before it (runPdvApp).
-  steps.installTrustStore = [] {
-    TrustStoreService::beginInstall(TrustStoreService::bundledCaFile());
-  };
+  steps.installTrustStore = [] { TrustStoreService::install(TrustStoreService::bundledCaFile()); };
   steps.setNumericLocale = setNumericLocaleC;
   // Alert sounds arrive with the audio layer; until then there is nothing
   // to start.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -40,13 +39,12 @@ std::filesystem::path TrustStoreService::bundledCaFile() {
   return executableDir() / "assets" / "ca" / "cacert.pem";
 }
 
-namespace {
-
-// The file database itself accepts an empty or missing file silently, so
-// make sure the file holds certificates first, to fail loudly instead of
-// trusting nothing. Looking for a PEM block is enough: decoding every
-// certificate twice cost a noticeable part of the start-up.
-void requireCaCertificateBlock(const std::filesystem::path& caFile) {
+GTlsDatabase* TrustStoreService::load(const std::filesystem::path& caFile) {
+  GError* error = nullptr;
+  // The file database itself accepts an empty or missing file silently, so
+  // make sure the file holds certificates first, to fail loudly instead of
+  // trusting nothing. Looking for a PEM block is enough: decoding every
+  // certificate twice cost a noticeable part of the start-up.
   std::ifstream in(caFile, std::ios::binary);
   if (!in) {
     throw TrustStoreError("Cannot read " + caFile.string());
@@ -55,38 +53,6 @@ void requireCaCertificateBlock(const std::filesystem::path& caFile) {
   if (bundle.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
     throw TrustStoreError(caFile.string() + " holds no certificate");
   }
-}
-
-GTlsDatabase* openCaFileDatabase(const std::filesystem::path& caFile);
-
-// The decoding beginInstall() started; a future of std::async waits for its
-// worker when it goes away, so a start-up that never finishes the install
-// does not leave a thread running into the exit.
-std::future<GTlsDatabase*>& pendingTrustStoreInstall() {
-  static std::future<GTlsDatabase*> pending;
-  return pending;
-}
-
-void makeDefaultTrustStore(GTlsDatabase* database) {
-  std::lock_guard lock(installMutex());
-  g_tls_backend_set_default_database(g_tls_backend_get_default(), database);
-  if (installedDatabase() != nullptr) {
-    g_object_unref(installedDatabase());
-  }
-  installedDatabase() = database;
-}
-
-}  // namespace
-
-GTlsDatabase* TrustStoreService::load(const std::filesystem::path& caFile) {
-  requireCaCertificateBlock(caFile);
-  return openCaFileDatabase(caFile);
-}
-
-namespace {
-
-GTlsDatabase* openCaFileDatabase(const std::filesystem::path& caFile) {
-  GError* error = nullptr;
   GTlsDatabase* database = g_tls_file_database_new(caFile.c_str(), &error);
   if (database == nullptr) {
     std::string text = error != nullptr ? error->message : "unknown error";
@@ -98,45 +64,14 @@ GTlsDatabase* openCaFileDatabase(const std::filesystem::path& caFile) {
   return database;
 }
 
-}  // namespace
-
 void TrustStoreService::install(const std::filesystem::path& caFile) {
-  makeDefaultTrustStore(load(caFile));
-}
-
-void TrustStoreService::beginInstall(const std::filesystem::path& caFile) {
-  requireCaCertificateBlock(caFile);
-  // The back end is a GIO module: it is loaded here, on the calling thread,
-  // so the worker only decodes certificates and never opens a module.
-  g_tls_backend_get_default();
-  auto& pending = pendingTrustStoreInstall();
-  if (pending.valid()) {
-    // An earlier start not finished: its result is replaced.
-    try {
-      g_object_unref(pending.get());
-    } catch (const TrustStoreError&) {
-    }
+  GTlsDatabase* database = load(caFile);
+  std::lock_guard lock(installMutex());
+  g_tls_backend_set_default_database(g_tls_backend_get_default(), database);
+  if (installedDatabase() != nullptr) {
+    g_object_unref(installedDatabase());
   }
-  try {
-    pending = std::async(std::launch::async, openCaFileDatabase, caFile);
-  } catch (const std::system_error&) {
-    // No thread to spare: decode here instead.
-    std::promise<GTlsDatabase*> now;
-    try {
-      now.set_value(openCaFileDatabase(caFile));
-    } catch (...) {
-      now.set_exception(std::current_exception());
-    }
-    pending = now.get_future();
-  }
-}
-
-void TrustStoreService::finishInstall() {
-  auto& pending = pendingTrustStoreInstall();
-  if (!pending.valid()) {
-    return;
-  }
-  makeDefaultTrustStore(pending.get());
+  installedDatabase() = database;
 }
 
 GTlsDatabase* TrustStoreService::installed() {

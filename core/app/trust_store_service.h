@@ -38,17 +38,6 @@ class TrustStoreService {
   // failure throws and leaves the previous default (the system roots).
   static void install(const std::filesystem::path& caFile);
 
-  // install() in two halves, so that the certificates are decoded on a
-  // worker while the first screen is built. beginInstall() checks the file
-  // as load() does (and throws the same way), loads GIO's TLS back end on
-  // the calling thread and starts decoding; finishInstall() waits for that
-  // and makes the result the default, or throws as install() does. Call
-  // finishInstall() before anything can open a TLS connection: until then
-  // the previous default (the system roots) is in place.
-  static void beginInstall(const std::filesystem::path& caFile);
-  // Nothing to do when no beginInstall() is pending.
-  static void finishInstall();
-
   // The database install() set, or nullptr.
   static GTlsDatabase* installed();
 

@@ -2,12 +2,10 @@
 
 #include <cstdlib>
 
-#include "base/error_text.h"
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
 #include "core/app/app_platform.h"
 #include "core/app/performance_config_service.h"
-#include "core/app/trust_store_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "pdv/app/channel_alert_audio_player.h"
@@ -145,17 +143,6 @@ Task<void> runPdvApp(PdvAppHost host) {
   createLogger("PdvApp")->info("Root screen in place");
   if (host.firstFrame) {
     host.firstFrame();
-  }
-
-  // 7. The CA bundle decoded meanwhile becomes the default of every TLS
-  // connection. Nothing above has returned to the main loop since the
-  // screen was built, so no request it queued has reached a connection yet.
-  try {
-    TrustStoreService::finishInstall();
-  } catch (...) {
-    createLogger("AppPlatform")
-        ->error("Trust store failed to load {}: {}", TrustStoreService::kBundledCaAsset,
-                errorText(std::current_exception(), "unrecognised exception"));
   }
 }
 

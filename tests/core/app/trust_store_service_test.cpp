@@ -243,61 +243,6 @@ TEST(TrustStoreServiceTest, InstalledBundleIsTheDefaultOfEverySession) {
   g_tls_backend_set_default_database(backend, previous.get());
 }
 
-// The start-up's install: decoded on a worker, the default only once
-// finished, and then for a session that never heard of the trust store.
-TEST(TrustStoreServiceTest, BackgroundInstallTakesEffectWhenFinished) {
-  LoopbackHttpsServer server;
-  ASSERT_TRUE(server.listening());
-  const std::string url = server.url();
-
-  GTlsBackend* backend = g_tls_backend_get_default();
-  GPtr<GTlsDatabase> previous(g_tls_backend_get_default_database(backend));
-  TrustStoreService::beginInstall(tlsFixture("ca.pem"));
-  {
-    GPtr<GTlsDatabase> meanwhile(g_tls_backend_get_default_database(backend));
-    EXPECT_EQ(meanwhile.get(), previous.get());
-  }
-  TrustStoreService::finishInstall();
-  ASSERT_NE(TrustStoreService::installed(), nullptr);
-  GPtr<GTlsDatabase> now(g_tls_backend_get_default_database(backend));
-  EXPECT_EQ(now.get(), TrustStoreService::installed());
-  // A second finish has nothing left to install.
-  TrustStoreService::finishInstall();
-  EXPECT_EQ(TrustStoreService::installed(), now.get());
-
-  GPtr<SoupSession> plain(soup_session_new());
-  FetchResult ok;
-  fetch(plain.get(), url, ok);
-  EXPECT_EQ(ok.status, 200) << (ok.error != nullptr ? ok.error->message : "");
-  closeSession(plain.get());
-
-  g_tls_backend_set_default_database(backend, previous.get());
-}
-
-// A bundle that cannot be read fails where install() would have: at once
-// when the file is missing or holds no certificate block, at the finish
-// when its blocks do not decode; the default stays what it was.
-TEST(TrustStoreServiceTest, BackgroundInstallRefusesUnusableBundles) {
-  const auto broken = std::filesystem::temp_directory_path() /
-                      ("pdv-broken-bg-ca-" + std::to_string(::getpid()) + ".pem");
-  {
-    std::ofstream out(broken);
-    out << "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n-----END CERTIFICATE-----\n";
-  }
-  GTlsBackend* backend = g_tls_backend_get_default();
-  GPtr<GTlsDatabase> previous(g_tls_backend_get_default_database(backend));
-
-  EXPECT_THROW(TrustStoreService::beginInstall(tlsFixture("missing.pem")), TrustStoreError);
-  EXPECT_THROW(TrustStoreService::beginInstall(tlsFixture("README.md")), TrustStoreError);
-  EXPECT_NO_THROW(TrustStoreService::finishInstall());
-
-  TrustStoreService::beginInstall(broken);
-  EXPECT_THROW(TrustStoreService::finishInstall(), TrustStoreError);
-  GPtr<GTlsDatabase> after(g_tls_backend_get_default_database(backend));
-  EXPECT_EQ(after.get(), previous.get());
-  std::filesystem::remove(broken);
-}
-
 TEST(TrustStoreServiceTest, UnusableBundlesAreRefused) {
   EXPECT_THROW(TrustStoreService::load(tlsFixture("missing.pem")), TrustStoreError);
   EXPECT_THROW(TrustStoreService::load(tlsFixture("README.md")), TrustStoreError);
