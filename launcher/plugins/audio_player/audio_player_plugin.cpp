@@ -45,6 +45,12 @@ bool ensurePlaybin(Player* player) {
   if (player->playbin) {
     return true;
   }
+  // GStreamer starts with the first sound, not with the program: its set-up
+  // (the plug-in registry and every plug-in file checked against it) is work
+  // the first frame does not need.
+  if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) {
+    return false;
+  }
   player->playbin = gst_element_factory_make("playbin", "pdv-audio");
   if (!player->playbin) {
     return false;
@@ -125,7 +131,6 @@ void destroyPlayer(gpointer user) {
 }  // namespace
 
 PLUGIN_EXPORT void audio_player_plugin_register_with_registrar(EngineRegistrar* registrar) {
-  gst_init(nullptr, nullptr);
   auto* player = new Player;
   player->registrar = ENGINE_REGISTRAR(g_object_ref(registrar));
   engine_registrar_set_channel(registrar, "audio_player", handle, player, destroyPlayer);
