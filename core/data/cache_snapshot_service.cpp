@@ -73,7 +73,8 @@ class SnapshotBlocks {
 
 // A snapshot tree's arena: allocation bumps a pointer through blocks of the
 // pool, freeing a node does nothing, and the blocks go back to the pool when
-// the tree is gone. A piece larger than a block gets a block of its own.
+// the tree is gone. A piece over a quarter of a block (a long list's table)
+// gets memory of its own rather than leave much of a block unused.
 class SnapshotArena final : public boost::json::memory_resource {
  public:
   explicit SnapshotArena(std::shared_ptr<SnapshotBlocks> blocks) : blocks_(std::move(blocks)) {}
@@ -92,11 +93,13 @@ class SnapshotArena final : public boost::json::memory_resource {
     void* at = next_;
     if (next_ == nullptr || !std::align(align, bytes, at, space)) {
       if (bytes + align > SnapshotBlocks::kBlockSize / 4) {
+        roomForOneMore(large_);
         large_.push_back(::operator new(bytes + align));
         at = large_.back();
         space = bytes + align;
         return std::align(align, bytes, at, space);
       }
+      roomForOneMore(pooled_);
       pooled_.push_back(blocks_->take());
       next_ = static_cast<char*>(pooled_.back());
       end_ = next_ + SnapshotBlocks::kBlockSize;
@@ -109,6 +112,13 @@ class SnapshotArena final : public boost::json::memory_resource {
   }
 
   void do_deallocate(void* /*p*/, std::size_t /*bytes*/, std::size_t /*align*/) override {}
+
+  // Room before the memory is taken, so that a failing push cannot lose it.
+  static void roomForOneMore(std::vector<void*>& blocks) {
+    if (blocks.size() == blocks.capacity()) {
+      blocks.reserve(blocks.size() * 2 + 16);
+    }
+  }
 
   bool do_is_equal(const boost::json::memory_resource& other) const noexcept override {
     return this == &other;
