@@ -131,15 +131,6 @@ class SnapshotArena final : public boost::json::memory_resource {
   char* end_ = nullptr;
 };
 
-}  // namespace pdv
-
-// Freeing a node of the arena does nothing, so a tree that merely points at
-// it is not visited when it is freed.
-template <>
-struct boost::json::is_deallocate_trivial<pdv::SnapshotArena> : std::true_type {};
-
-namespace pdv {
-
 namespace {
 
 constexpr std::string_view kSchemaKey = "__schema_version";
@@ -275,14 +266,12 @@ void CacheSnapshotService::scheduleWrite(std::size_t group) {
 }
 
 boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const {
-  // The whole tree lives in one arena: building it is a pointer bump per
-  // node instead of a malloc. The document and its lists own the arena;
-  // every record below them refers to it without counting, so freeing the
-  // tree after the write stops at the lists instead of visiting each node
-  // (nothing takes a record out of the tree). The build keeps none of the
-  // JSON made while the scope is alive.
+  // The whole tree lives in one arena the tree owns: building it is a
+  // pointer bump per node instead of a malloc, and freeing it after the
+  // write gives a few blocks back instead of freeing every node. The build
+  // keeps none of the JSON made while the scope is alive.
   boost::json::storage_ptr owner = boost::json::make_shared_resource<SnapshotArena>(snapshotBlocks_);
-  const RecordJsonStorage storage(boost::json::storage_ptr(static_cast<SnapshotArena*>(owner.get())));
+  const RecordJsonStorage storage(owner);
   boost::json::object out(std::move(owner));
   out[kSchemaKey] = kSnapshotSchemaVersion;
   const UtcTime now = std::chrono::time_point_cast<UtcTime::duration>(clock_.nowUtc());
