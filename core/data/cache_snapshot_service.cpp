@@ -131,6 +131,18 @@ class SnapshotArena final : public boost::json::memory_resource {
   char* end_ = nullptr;
 };
 
+// The resource a shared storage of the arena really is.
+using SharedSnapshotArena = boost::json::detail::shared_resource_impl<SnapshotArena>;
+
+}  // namespace pdv
+
+// Only the snapshot trees point at a shared resource through its base type,
+// and only at the arena above: freeing through such a pointer does nothing.
+template <>
+struct boost::json::is_deallocate_trivial<boost::json::detail::shared_resource> : std::true_type {};
+
+namespace pdv {
+
 namespace {
 
 constexpr std::string_view kSchemaKey = "__schema_version";
@@ -266,12 +278,18 @@ void CacheSnapshotService::scheduleWrite(std::size_t group) {
 }
 
 boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const {
-  // The whole tree lives in one arena the tree owns: building it is a
-  // pointer bump per node instead of a malloc, and freeing it after the
-  // write gives a few blocks back instead of freeing every node. The build
-  // keeps none of the JSON made while the scope is alive.
+  // The whole tree lives in one arena: building it is a pointer bump per
+  // node instead of a malloc. The document and its lists own the arena; the
+  // records below them refer to the same resource without counting, and as
+  // freeing a node of it does nothing, freeing the tree after the write
+  // stops at the lists instead of visiting every node (nothing takes a
+  // record out of the tree). The build keeps none of the JSON made while the
+  // scope is alive.
   boost::json::storage_ptr owner = boost::json::make_shared_resource<SnapshotArena>(snapshotBlocks_);
-  const RecordJsonStorage storage(owner);
+  auto* shared = dynamic_cast<SharedSnapshotArena*>(owner.get());
+  const RecordJsonStorage storage(
+      shared ? boost::json::storage_ptr(static_cast<boost::json::detail::shared_resource*>(shared))
+             : owner);
   boost::json::object out(std::move(owner));
   out[kSchemaKey] = kSnapshotSchemaVersion;
   const UtcTime now = std::chrono::time_point_cast<UtcTime::duration>(clock_.nowUtc());
