@@ -3,8 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <boost/json/memory_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <system_error>
 
 #include "base/async/background.h"
@@ -12,7 +16,130 @@
 #include "core/app/app_paths.h"
 #include "core/data/tenant_folder.h"
 #include "core/logging/logger.h"
+#include "core/models/json/record_writer.h"
 #include "core/store/atomic_file.h"
+
+namespace pdv {
+
+// Blocks of the arenas snapshot trees are built in, kept when a tree is
+// freed and handed to the next tree. A large store's tree is hundreds of
+// megabytes that the heap would map afresh for every save, and faulting
+// those pages in again cost more than the building itself. Trees are built
+// on the UI thread and freed on a worker, hence the lock (one take or give
+// per 4 MB).
+class SnapshotBlocks {
+ public:
+  static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
+
+  SnapshotBlocks() = default;
+  SnapshotBlocks(const SnapshotBlocks&) = delete;
+  SnapshotBlocks& operator=(const SnapshotBlocks&) = delete;
+  ~SnapshotBlocks() {
+    for (void* block : free_) {
+      ::operator delete(block);
+    }
+  }
+
+  void* take() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        void* block = free_.back();
+        free_.pop_back();
+        return block;
+      }
+    }
+    return ::operator new(kBlockSize);
+  }
+
+  void give(void* block) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (free_.size() < kMaxKept) {
+        free_.push_back(block);
+        return;
+      }
+    }
+    ::operator delete(block);
+  }
+
+ private:
+  // 2 GB: more only when several saves of a huge store overlap.
+  static constexpr std::size_t kMaxKept = 512;
+
+  std::mutex mutex_;
+  std::vector<void*> free_;
+};
+
+// A snapshot tree's arena: allocation bumps a pointer through blocks of the
+// pool, freeing a node does nothing, and the blocks go back to the pool when
+// the tree is gone. A piece over a quarter of a block (a long list's table)
+// gets memory of its own rather than leave much of a block unused.
+class SnapshotArena final : public boost::json::memory_resource {
+ public:
+  explicit SnapshotArena(std::shared_ptr<SnapshotBlocks> blocks) : blocks_(std::move(blocks)) {}
+  ~SnapshotArena() override {
+    for (void* block : pooled_) {
+      blocks_->give(block);
+    }
+    for (void* block : large_) {
+      ::operator delete(block);
+    }
+  }
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t align) override {
+    std::size_t space = static_cast<std::size_t>(end_ - next_);
+    void* at = next_;
+    if (next_ == nullptr || !std::align(align, bytes, at, space)) {
+      if (bytes + align > SnapshotBlocks::kBlockSize / 4) {
+        roomForOneMore(large_);
+        large_.push_back(::operator new(bytes + align));
+        at = large_.back();
+        space = bytes + align;
+        return std::align(align, bytes, at, space);
+      }
+      roomForOneMore(pooled_);
+      pooled_.push_back(blocks_->take());
+      next_ = static_cast<char*>(pooled_.back());
+      end_ = next_ + SnapshotBlocks::kBlockSize;
+      at = next_;
+      space = SnapshotBlocks::kBlockSize;
+      std::align(align, bytes, at, space);
+    }
+    next_ = static_cast<char*>(at) + bytes;
+    return at;
+  }
+
+  void do_deallocate(void* /*p*/, std::size_t /*bytes*/, std::size_t /*align*/) override {}
+
+  // Room before the memory is taken, so that a failing push cannot lose it.
+  static void roomForOneMore(std::vector<void*>& blocks) {
+    if (blocks.size() == blocks.capacity()) {
+      blocks.reserve(blocks.size() * 2 + 16);
+    }
+  }
+
+  bool do_is_equal(const boost::json::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  std::shared_ptr<SnapshotBlocks> blocks_;
+  std::vector<void*> pooled_;
+  std::vector<void*> large_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
+// The resource a shared storage of the arena really is.
+using SharedSnapshotArena = boost::json::detail::shared_resource_impl<SnapshotArena>;
+
+}  // namespace pdv
+
+// Only the snapshot trees point at a shared resource through its base type,
+// and only at the arena above: freeing through such a pointer does nothing.
+template <>
+struct boost::json::is_deallocate_trivial<boost::json::detail::shared_resource> : std::true_type {};
 
 namespace pdv {
 
@@ -99,7 +226,8 @@ CacheSnapshotService::CacheSnapshotService(StoreRegistry& registry, std::string 
       clock_(clock),
       preferences_(std::move(preferences)),
       options_(std::move(options)),
-      logger_(createLogger("CacheSnapshotService")) {
+      logger_(createLogger("CacheSnapshotService")),
+      snapshotBlocks_(std::make_shared<SnapshotBlocks>()) {
   if (!isSafeTenantId(tenantId_)) {
     logger_->error("Tenant id refused as a cache folder name (length {}); snapshots disabled",
                    tenantId_.size());
@@ -150,7 +278,21 @@ void CacheSnapshotService::scheduleWrite(std::size_t group) {
 }
 
 boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const {
-  boost::json::object out;
+  // The whole tree lives in one arena: building it is a pointer bump per
+  // node instead of a malloc. The document and its lists own the arena; the
+  // records below them refer to the same resource without counting, and as
+  // freeing a node of it does nothing, freeing the tree after the write
+  // stops at the lists instead of visiting every node (nothing takes a
+  // record out of the tree). The build keeps none of the JSON made while the
+  // scope is alive.
+  boost::json::storage_ptr owner = boost::json::make_shared_resource<SnapshotArena>(snapshotBlocks_);
+  // Should a later Boost wrap a shared resource otherwise, the cast finds
+  // nothing and every node counts the arena: slower, still correct.
+  auto* shared = dynamic_cast<SharedSnapshotArena*>(owner.get());
+  const RecordJsonStorage storage(
+      shared ? boost::json::storage_ptr(static_cast<boost::json::detail::shared_resource*>(shared))
+             : owner);
+  boost::json::object out(std::move(owner));
   out[kSchemaKey] = kSnapshotSchemaVersion;
   const UtcTime now = std::chrono::time_point_cast<UtcTime::duration>(clock_.nowUtc());
   const UtcTime since = now - kOrderWindow;

@@ -44,6 +44,8 @@ struct CacheSnapshotOptions {
   std::function<void(const std::filesystem::path&)> beforeRename;
 };
 
+class SnapshotBlocks;
+
 class CacheSnapshotService : public std::enable_shared_from_this<CacheSnapshotService> {
  public:
   static constexpr std::chrono::seconds kOrderWindow{7 * 24 * 3600};
@@ -123,6 +125,8 @@ class CacheSnapshotService : public std::enable_shared_from_this<CacheSnapshotSe
   bool disposeFinished_ = false;
   std::vector<Completer<void>> disposeWaiters_;
   std::size_t foreignRowsSkipped_ = 0;
+  // The memory of written snapshot trees, kept for the next ones.
+  std::shared_ptr<SnapshotBlocks> snapshotBlocks_;
 };
 
 }  // namespace pdv

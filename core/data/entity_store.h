@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/models/json/record_writer.h"
 #include "core/sync/resource_type.h"
 #include "core/utils/utc_time.h"
 
@@ -122,8 +123,9 @@ class EntityStore final : public AnyEntityStore {
   std::vector<Ptr> all() const { return rows_; }
   std::size_t length() const override { return rows_.size(); }
 
+  // In the record storage of the calling thread, like the records' own JSON.
   boost::json::array toJsonList() const override {
-    boost::json::array out;
+    boost::json::array out(RecordJsonStorage::current());
     out.reserve(rows_.size());
     for (const Ptr& row : rows_) {
       out.emplace_back(row->toJson());
@@ -134,7 +136,7 @@ class EntityStore final : public AnyEntityStore {
   // Records whose stamp is not earlier than `since`, in store order.
   template <typename StampOf>
   boost::json::array toJsonListSince(UtcTime since, StampOf&& stampOf) const {
-    boost::json::array out;
+    boost::json::array out(RecordJsonStorage::current());
     for (const Ptr& row : rows_) {
       if (!(stampOf(static_cast<const T&>(*row)) < since)) {
         out.emplace_back(row->toJson());

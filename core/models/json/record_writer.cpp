@@ -4,13 +4,34 @@
 
 namespace pdv {
 
+namespace {
+
+// The innermost live scope of this thread; none: the default heap.
+thread_local const boost::json::storage_ptr* currentStorage = nullptr;
+
+}  // namespace
+
+RecordJsonStorage::RecordJsonStorage(boost::json::storage_ptr storage)
+    : storage_(std::move(storage)), previous_(currentStorage) {
+  currentStorage = &storage_;
+}
+
+RecordJsonStorage::~RecordJsonStorage() {
+  currentStorage = previous_;
+}
+
+const boost::json::storage_ptr& RecordJsonStorage::current() {
+  static const boost::json::storage_ptr defaultHeap;
+  return currentStorage ? *currentStorage : defaultHeap;
+}
+
 RecordWriter& RecordWriter::put(std::string_view key, boost::json::value value) {
   json_.insert_or_assign(key, std::move(value));
   return *this;
 }
 
 RecordWriter& RecordWriter::text(std::string_view key, std::string_view value) {
-  return put(key, boost::json::string(value));
+  return put(key, boost::json::string(value, json_.storage()));
 }
 
 RecordWriter& RecordWriter::text(std::string_view key, const std::optional<std::string>& value) {
@@ -43,7 +64,8 @@ RecordWriter& RecordWriter::boolean(std::string_view key, const std::optional<bo
 }
 
 RecordWriter& RecordWriter::dateTime(std::string_view key, UtcTime value) {
-  return put(key, boost::json::string(UtcDateTimeConverter::toJson(value)));
+  UtcDateTimeConverter::Buffer buffer;
+  return put(key, boost::json::string(UtcDateTimeConverter::toJson(value, buffer), json_.storage()));
 }
 
 RecordWriter& RecordWriter::dateTime(std::string_view key, const std::optional<UtcTime>& value) {
@@ -51,10 +73,10 @@ RecordWriter& RecordWriter::dateTime(std::string_view key, const std::optional<U
 }
 
 RecordWriter& RecordWriter::texts(std::string_view key, const std::vector<std::string>& values) {
-  boost::json::array array;
+  boost::json::array array(json_.storage());
   array.reserve(values.size());
   for (const auto& v : values) {
-    array.emplace_back(boost::json::string(v));
+    array.emplace_back(boost::json::string_view(v));
   }
   return put(key, std::move(array));
 }
@@ -65,7 +87,7 @@ RecordWriter& RecordWriter::texts(std::string_view key,
 }
 
 RecordWriter& RecordWriter::map(std::string_view key, const boost::json::object& value) {
-  return put(key, value);
+  return put(key, boost::json::value(value, json_.storage()));
 }
 
 RecordWriter& RecordWriter::map(std::string_view key,

@@ -13,6 +13,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <optional>
@@ -24,8 +25,34 @@
 
 namespace pdv {
 
+// Where the JSON that RecordWriter and the stores' lists build on this thread
+// is allocated: the default heap, or, while a scope is alive, the storage it
+// names. A snapshot builds tens of thousands of records into one tree; with
+// an arena under it every key, string and table is a pointer bump instead of
+// a malloc, and freeing the tree is a handful of frees. Every container of
+// the tree must take this storage: Boost.JSON copies a value moved into a
+// container of another storage.
+//
+// Only for JSON that lives no longer than the storage: nothing built inside
+// the scope may be kept in long-lived state.
+class RecordJsonStorage {
+ public:
+  explicit RecordJsonStorage(boost::json::storage_ptr storage);
+  ~RecordJsonStorage();
+  RecordJsonStorage(const RecordJsonStorage&) = delete;
+  RecordJsonStorage& operator=(const RecordJsonStorage&) = delete;
+
+  static const boost::json::storage_ptr& current();
+
+ private:
+  boost::json::storage_ptr storage_;
+  const boost::json::storage_ptr* previous_;
+};
+
 class RecordWriter {
  public:
+  RecordWriter() : json_(RecordJsonStorage::current()) {}
+
   RecordWriter& text(std::string_view key, std::string_view value);
   RecordWriter& text(std::string_view key, const std::string& value) {
     return text(key, std::string_view(value));
@@ -64,7 +91,7 @@ class RecordWriter {
   template <typename T>
   RecordWriter& records(std::string_view key, const std::vector<T>& values,
                         Writer<T> writer = &T::toJson) {
-    boost::json::array array;
+    boost::json::array array(json_.storage());
     array.reserve(values.size());
     for (const T& v : values) {
       array.emplace_back((v.*writer)());

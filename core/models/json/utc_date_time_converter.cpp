@@ -259,6 +259,11 @@ UtcTime UtcDateTimeConverter::fromJson(std::string_view text) {
 }
 
 std::string UtcDateTimeConverter::toJson(UtcTime value) {
+  Buffer buffer;
+  return std::string(toJson(value, buffer));
+}
+
+std::string_view UtcDateTimeConverter::toJson(UtcTime value, Buffer& buffer) {
   const auto sinceEpoch = value.time_since_epoch().count();
   std::int64_t days = sinceEpoch / 86'400'000'000;
   std::int64_t rest = sinceEpoch % 86'400'000'000;
@@ -269,11 +274,11 @@ std::string UtcDateTimeConverter::toJson(UtcTime value) {
   const Civil civil = civilFromDays(days);
   const auto micros = rest % 1'000'000;
   const auto seconds = rest / 1'000'000;
+  char* const out = buffer.data();
   if (civil.year >= 0 && civil.year <= 9999) {
     // The common case, written digit by digit: every record of a snapshot
     // carries a few of these.
-    char out[28];
-    auto digits = [&out](std::size_t at, std::int64_t value, int width) {
+    auto digits = [out](std::size_t at, std::int64_t value, int width) {
       for (int i = width - 1; i >= 0; --i) {
         out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
         value /= 10;
@@ -298,23 +303,22 @@ std::string UtcDateTimeConverter::toJson(UtcTime value) {
       length = 26;
     }
     out[length++] = 'Z';
-    return std::string(out, length);
+    return std::string_view(out, length);
   }
   char year[16];
   std::snprintf(year, sizeof year, "%c%06lld", civil.year < 0 ? '-' : '+',
                 static_cast<long long>(civil.year < 0 ? -civil.year : civil.year));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%s-%02u-%02uT%02lld:%02lld:%02lld.%03lld", year,
-                civil.month, civil.day, static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                static_cast<long long>(micros / 1000));
-  std::string out(buffer);
+  int length = std::snprintf(out, buffer.size(), "%s-%02u-%02uT%02lld:%02lld:%02lld.%03lld", year,
+                             civil.month, civil.day, static_cast<long long>(seconds / 3600),
+                             static_cast<long long>(seconds / 60 % 60),
+                             static_cast<long long>(seconds % 60),
+                             static_cast<long long>(micros / 1000));
   if (micros % 1000 != 0) {
-    std::snprintf(buffer, sizeof buffer, "%03lld", static_cast<long long>(micros % 1000));
-    out += buffer;
+    length += std::snprintf(out + length, buffer.size() - static_cast<std::size_t>(length), "%03lld",
+                            static_cast<long long>(micros % 1000));
   }
-  out += 'Z';
-  return out;
+  out[length++] = 'Z';
+  return std::string_view(out, static_cast<std::size_t>(length));
 }
 
 }  // namespace pdv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ namespace pdv {
 struct UtcDateTimeConverter {
   static UtcTime fromJson(std::string_view text);
   static std::string toJson(UtcTime value);
+
+  // The same text written into `buffer`, for callers that put it straight
+  // into a JSON string of their own storage; the view points into `buffer`.
+  using Buffer = std::array<char, 48>;
+  static std::string_view toJson(UtcTime value, Buffer& buffer);
 };
 
 }  // namespace pdv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <boost/json/monotonic_resource.hpp>
 #include <cmath>
 
 #include "core/models/json/json_format_error.h"
@@ -274,6 +275,53 @@ TEST(RecordConventions, WriterNeverWritesNull) {
   RecordWriter writer;
   writer.value("a", nullptr).value("b", 1).text("c", std::optional<std::string>{});
   EXPECT_EQ(toJsonText(writer.json()), R"({"b":1})");
+}
+
+// Every value under `value` (itself included) sits in `storage`.
+bool allIn(const boost::json::value& value, const boost::json::memory_resource* storage) {
+  if (value.storage().get() != storage) {
+    return false;
+  }
+  if (const auto* object = value.if_object()) {
+    for (const auto& entry : *object) {
+      if (!allIn(entry.value(), storage)) {
+        return false;
+      }
+    }
+  } else if (const auto* array = value.if_array()) {
+    for (const auto& element : *array) {
+      if (!allIn(element, storage)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(RecordConventions, RecordsBuiltInAStorageScopeLiveInItUntilTheScopeEnds) {
+  const Sample sample = Sample::fromJson(parseObject(
+      R"({"id":"s1","note":"n","total_cents":100,"rate":1.5,"created_at":"2024-03-01T15:00:00Z",)"
+      R"("closed_at":"+10000-01-01T00:00:00.000001Z","main":{"name":"m","quantity":2},)"
+      R"("extra":{"name":"e"},"parts":[{"name":"a"}],"history":[{"name":"h"}],"tags":["x"],)"
+      R"("location":{"type":"Point","coordinates":[-46.6,-23.5]}})"));
+  const std::string outside = toJsonText(sample.toJson());
+  const boost::json::storage_ptr defaultHeap;
+
+  boost::json::monotonic_resource outer;
+  boost::json::monotonic_resource inner;
+  {
+    const RecordJsonStorage outerScope(&outer);
+    {
+      const RecordJsonStorage innerScope(&inner);
+      EXPECT_TRUE(allIn(boost::json::value(sample.toJson()), &inner));
+    }
+    // The inner scope gave the outer one back, not the default heap.
+    const boost::json::value built(sample.toJson());
+    EXPECT_TRUE(allIn(built, &outer));
+    EXPECT_EQ(toJsonText(built), outside);
+  }
+  EXPECT_EQ(RecordJsonStorage::current().get(), defaultHeap.get());
+  EXPECT_TRUE(allIn(boost::json::value(sample.toJson()), defaultHeap.get()));
 }
 
 TEST(JsonText, RealsInShortestFormAndInvalidTextFails) {
