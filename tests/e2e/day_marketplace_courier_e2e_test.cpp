@@ -4,10 +4,13 @@
 // sends it to the terminal as the marketplace relay would), alerts on the
 // board, and the operator opens and accepts it. The operator then assembles
 // a route on the board with it and a delivery waiting on the counter,
-// dispatches it with a courier on shift, and, once the courier has ended
-// the shift on the phone, settles that shift from the courier strip. The
-// server's records show the acceptance arriving once, and its courier
-// service one route and one settlement.
+// dispatches it with a courier on shift. The iFood order is paid in cash on
+// delivery: once the courier has marked the route delivered on the phone,
+// the operator finishes the delivered orders from the route's card and,
+// after the courier has ended the shift, settles it from the courier strip
+// with the cash collected. The server's records show the acceptance and
+// each order finished arriving once, and its courier service one route and
+// one settlement carrying that cash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include "pdv/pages/board/order_card.h"
 #include "pdv/pages/board/orders_kanban_view.h"
 #include "pdv/pages/couriers/courier_conference_sheet.h"
+#include "pdv/pages/couriers/courier_route_card.h"
 #include "pdv/pages/couriers/courier_settlement_block.h"
 #include "pdv/pages/couriers/courier_shift_strip.h"
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
@@ -43,6 +47,7 @@
 #include "pdv/pages/order_editor/shared/editor_navigation.h"
 #include "pdv/pages/settings/settings_page.h"
 #include "pdv/router/pdv_routes.h"
+#include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/day_helpers.h"
@@ -77,6 +82,11 @@ constexpr const char* kKitchenDelivery = "0e0e0e0e-0000-4000-8000-000000000009";
 // The demo day's delivery ready on the counter (#7).
 constexpr const char* kReadyDelivery = "0e0e0e0e-0000-4000-8000-000000000007";
 constexpr const char* kPaulo = "44444444-4444-4444-8444-444444444401";
+// The iFood order is paid in cash on delivery: its whole amount is what
+// Paulo brings back (the customer pays with a R$ 50,00 note).
+constexpr std::int64_t kArrivingTotal = 4380;
+constexpr std::int64_t kArrivingNote = 5000;
+constexpr const char* kCashMethod = "88888888-0000-4000-8000-000000000001";
 constexpr const char* kPauloName = "Paulo Souza";
 
 template <class W>
@@ -166,13 +176,15 @@ boost::json::object arrivingOrder(RunningApp& app) {
     std::snprintf(id, sizeof id, "0d0d0d0d-0000-4000-8000-000301%06d", ++index);
     item.id = id;
   }
-  if (order.payments) {
-    for (OrderPayment& payment : *order.payments) {
-      char id[64];
-      std::snprintf(id, sizeof id, "0f0f0f0f-0000-4000-8000-000301%06d", ++index);
-      payment.id = id;
-    }
-  }
+  EXPECT_EQ(order.totalPriceCents, kArrivingTotal);
+  OrderPayment cash;
+  cash.id = "0f0f0f0f-0000-4000-8000-000301000099";
+  cash.paymentId = kCashMethod;
+  cash.paymentKind = "money";
+  cash.paymentName = "Dinheiro";
+  cash.amountRequestCents = order.totalPriceCents;
+  cash.amountPaidCents = kArrivingNote;
+  order.payments = std::vector<OrderPayment>{cash};
   return order.toWireJson();
 }
 
@@ -341,7 +353,66 @@ std::string dispatchARoute(RunningApp& app) {
   return routeId;
 }
 
-// 3. Paulo ends the shift on the phone; the store settles it.
+bool deliveredOnTheTerminal(RunningApp& app, const std::string& orderId) {
+  const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
+  return order && order->statusCurrent == "delivery" && order->deliveredAt.has_value();
+}
+
+// 3. Paulo marks the route delivered on the phone; the operator finishes the
+// delivered orders from the route's card on the board.
+void deliverAndFinish(RunningApp& app, const std::string& routeId) {
+  const test::StandinAnswer delivered = callServer(
+      "POST", "/standin/courier-routes/deliver", boost::json::object{{"route_id", routeId}});
+  ASSERT_EQ(delivered.status, 200u) << boost::json::serialize(delivered.body);
+  CourierRouteCard* card = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    card = app.shown<CourierRouteCard>();
+    return deliveredOnTheTerminal(app, kArrivingId) && deliveredOnTheTerminal(app, kReadyDelivery) &&
+           card != nullptr && card->route().id == routeId && card->route().deliveredCount() == 2 &&
+           card->button("Finalizar entregues") != nullptr;
+  })) << "the delivered route reaches the board: " << test::shownTextLine(app);
+  const std::vector<std::string> stops = card->stopTexts();
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_NE(stops.front().find("#" + std::string(kArrivingControl) + " Entregue"),
+            std::string::npos)
+      << stops.front();
+  EXPECT_NE(stops.front().find("receber R$\u00A043,80 em dinheiro"), std::string::npos)
+      << "what Paulo collects at the door: " << stops.front();
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_8_delivered");
+
+  // The card is rebuilt as the board changes: the button is looked up again.
+  card = app.shown<CourierRouteCard>();
+  ASSERT_TRUE(card != nullptr && card->button("Finalizar entregues") != nullptr);
+  card->button("Finalizar entregues")->clicked();
+  // No register is open yet: finishing asks for one first.
+  bool registerOpened = false;
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (!registerOpened) {
+      if (OpenCashierDialog* opening = app.shown<OpenCashierDialog>()) {
+        app.type(opening->amountField(), "10000");
+        app.screenshot("e2e_day_market_9_open_register");
+        opening->actions().confirmButton().clicked();
+        registerOpened = true;
+      }
+    }
+    return storedStatus(app, kArrivingId) == "finished" &&
+           storedStatus(app, kReadyDelivery) == "finished";
+  })) << test::shownTextLine(app);
+  EXPECT_TRUE(registerOpened) << "finishing asked for the cash register";
+  ASSERT_TRUE(app.waitUntil([&] {
+    return test::syncedOrderStatus(app, kArrivingId) == "finished" &&
+           test::syncedOrderStatus(app, kReadyDelivery) == "finished";
+  })) << "the finished orders reach the server";
+  EXPECT_TRUE(app.waitUntil([&] { return shows(app, "2 pedidos finalizados"); }))
+      << test::shownTextLine(app);
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_market_10_finished");
+  step("finished");
+}
+
+// 4. Paulo ends the shift on the phone; the store settles it with the cash
+// he collected.
 void settleTheShift(RunningApp& app, const std::string& shiftId) {
   const test::StandinAnswer ended = callServer(
       "POST", "/standin/courier-shifts/end", boost::json::object{{"shift_id", shiftId}});
@@ -358,7 +429,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
     return endedShown && openShiftOf(app, kPaulo) == nullptr && recent != nullptr;
   })) << "the ended shift reaches the strip";
   app.settleFor(300ms);
-  app.screenshot("e2e_day_market_8_shift_ended");
+  app.screenshot("e2e_day_market_11_shift_ended");
   // The strip rebuilds its chips as the board changes: the chip is looked
   // up again at the moment it is tapped.
   recent = namedIn<Gtk::Button>(page->courierStrip(), "courier-chip-recent");
@@ -371,7 +442,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
     return row != nullptr;
   })) << "the couriers' sheet lists the ended shift";
   app.settleFor(300ms);
-  app.screenshot("e2e_day_market_9_couriers");
+  app.screenshot("e2e_day_market_12_couriers");
   auto* sheet = namedIn<Gtk::Box>(app.window(), "all-couriers-sheet");
   ASSERT_NE(sheet, nullptr);
   row = namedIn<Gtk::Button>(*sheet, "all-couriers-row-" + shiftId);
@@ -386,15 +457,20 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
     return block != nullptr && block->model().view() == CourierSettlementModel::View::edit &&
            block->confirmButton() != nullptr;
   })) << "the conference of the ended shift: " << test::shownTextLine(app);
-  // The courier hands over the cash expected, and the card machine checks.
+  // The courier hands over the cash he collected, and the card machine
+  // checks.
   CourierSettlementModel& model = block->model();
+  EXPECT_EQ(model.expectedCashCents(), kArrivingTotal) << "the iFood order's cash";
   EXPECT_EQ(model.differenceCents(), 0) << model.cashText();
-  model.setCardChecked(true);
+  auto* cardSwitch = namedIn<Gtk::Switch>(*block, "settlement-card");
+  ASSERT_NE(cardSwitch, nullptr);
+  cardSwitch->set_active(true);
+  ASSERT_TRUE(model.cardChecked()) << "the operator's switch reaches the settlement";
   ASSERT_TRUE(app.waitUntil([&] {
     return block->confirmButton() != nullptr && block->confirmButton()->get_sensitive();
   }));
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_10_settlement");
+  app.screenshot("e2e_day_market_13_settlement");
   block = app.shown<CourierSettlementBlock>();
   ASSERT_TRUE(block != nullptr && block->confirmButton() != nullptr);
   block->confirmButton()->clicked();
@@ -404,7 +480,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
   })) << test::shownTextLine(app);
   EXPECT_TRUE(app.waitUntil([&] { return shows(app, "Reabrir"); }));
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_11_settled");
+  app.screenshot("e2e_day_market_14_settled");
   step("settled");
 }
 
@@ -436,6 +512,10 @@ void marketplaceAndCouriers() {
   ASSERT_FALSE(routeId.empty());
   step("dispatched " + routeId);
 
+  deliverAndFinish(app, routeId);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   settleTheShift(app, shiftId);
   if (::testing::Test::HasFailure()) {
     return;
@@ -465,6 +545,7 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
                                                       {kTokenVariable, token}});
   EXPECT_TRUE(run.reached("arrived")) << run.output;
   EXPECT_TRUE(run.reached("accepted")) << run.output;
+  EXPECT_TRUE(run.reached("finished")) << run.output;
   EXPECT_TRUE(run.reached("settled")) << run.output;
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;
   const std::string routeId = stepValue(run, "dispatched");
@@ -494,10 +575,22 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
       ++settlements;
       const boost::json::object& body = request.at("body").as_object();
       EXPECT_TRUE(body.at("card_checked").as_bool());
+      EXPECT_EQ(body.at("cash_received_cents").to_number<std::int64_t>(), kArrivingTotal)
+          << "the cash Paulo collected";
     }
   }
   EXPECT_EQ(routes, 1) << "the route is dispatched once";
   EXPECT_EQ(settlements, 1) << "the shift is settled once";
+  // The settlement the service keeps: the cash expected came in whole.
+  const test::StandinAnswer settled = test::callStandin(
+      server.baseUrl(), token, "GET", "/courier-shifts/" + shiftId + "/settlement");
+  ASSERT_EQ(settled.status, 200u);
+  const boost::json::object& preview =
+      settled.body.at("items").as_array().at(0).as_object();
+  EXPECT_EQ(preview.at("summary").at("cash_cents").to_number<std::int64_t>(), kArrivingTotal);
+  EXPECT_EQ(preview.at("summary").at("delivered").to_number<std::int64_t>(), 2);
+  EXPECT_EQ(jsonText(preview, "status"), "confirmed");
+  EXPECT_EQ(preview.at("settlement").at("cash_difference_cents").to_number<std::int64_t>(), 0);
   server.stop();
 
   // Every push the terminal made, counted on the server's side.
@@ -511,6 +604,19 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
     }
   }
   EXPECT_EQ(acceptances, 1) << "the acceptance reaches the server once";
+  // Each delivered order is finished by the terminal once; being out for
+  // delivery and delivered was the server's word, not the terminal's.
+  for (const char* id : {kArrivingId, kReadyDelivery}) {
+    std::map<std::string, int> statuses;
+    if (const auto pushed = recordsByKey.find(std::string("orders ") + id);
+        pushed != recordsByKey.end()) {
+      for (const boost::json::object& record : pushed->second) {
+        ++statuses[jsonText(record, "status_current")];
+      }
+    }
+    EXPECT_EQ(statuses["finished"], 1) << id << " reaches the server finished once";
+    EXPECT_EQ(statuses["delivery"], 0) << id;
+  }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // each flavour's configurator, and the sale is created and finished at
 // once. Then a delivery for a demo customer: a new address placed by the
 // server's geocoding, the freight priced by the server's road quote (no
-// value typed), a sandwich, paid in cash and created. The server's record
-// of every push shows both orders and the customer's new address arriving
-// once, the halves priced by the divider's rule (the dearer flavour's price,
+// value typed), a sandwich, paid in cash and created; on the board the
+// operator then marks it ready, sends it out with a courier and finishes it
+// as delivered. The server's record of every push shows both orders and the
+// customer's new address arriving once, each status of the delivery once,
+// the halves priced by the divider's rule (the dearer flavour's price,
 // split in proportion to the flavours' own prices).
 #include <gtest/gtest.h>
 
@@ -15,11 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
@@ -30,6 +34,9 @@
 #include "pdv/chrome/sidebar_destination.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/board/order_card.h"
+#include "pdv/pages/board/orders_kanban_view.h"
 #include "pdv/pages/cashier/cashier_page.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
@@ -38,6 +45,7 @@
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/selection/courier_selection_panel.h"
 #include "pdv/pages/order_editor/selection/customer_selection_panel.h"
 #include "pdv/pages/order_editor/selection/freight_selection_panel.h"
 #include "pdv/pages/order_editor/selection/selection_cards.h"
@@ -92,6 +100,8 @@ constexpr std::int64_t kMussarelaHalf = 2919;
 constexpr std::int64_t kPizzaTotal = 5990;
 constexpr std::int64_t kMistoQuentePrice = 1290;
 constexpr std::int64_t kRoadFreight = 700;
+constexpr const char* kMarina = "44444444-4444-4444-8444-444444444402";
+constexpr const char* kMarinaName = "Marina Lopes";
 
 void openRegister(RunningApp& app) {
   goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
@@ -391,6 +401,102 @@ std::string sellForDelivery(RunningApp& app, std::string& addressId) {
   return newOrderSince(app, before);
 }
 
+// --- The delivery on the board: ready, out with a courier, delivered -----------
+
+// The quick action of the order's card with this label, looked up afresh:
+// the board rebuilds its cards as orders change.
+Gtk::Button* quickAction(RunningApp& app, const std::string& orderId, const std::string& label) {
+  auto* page = app.shown<DashboardPage>();
+  OrderCard* card = page != nullptr && page->kanban() != nullptr ? page->kanban()->cardFor(orderId)
+                                                                 : nullptr;
+  if (card == nullptr || card->quickActions() == nullptr) {
+    return nullptr;
+  }
+  for (Gtk::Button* button : card->quickActions()->buttons()) {
+    bool labelled = button->get_label() == label;
+    RunningApp::visit(*button, [&](Gtk::Widget& widget) {
+      auto* text = dynamic_cast<Gtk::Label*>(&widget);
+      labelled = labelled || (text != nullptr && text->get_text() == label);
+    });
+    if (labelled && button->get_sensitive()) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+std::string storedStatus(RunningApp& app, const std::string& orderId) {
+  const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
+  return order ? order->statusCurrent : std::string();
+}
+
+// One quick action on the board, through to the server.
+bool advance(RunningApp& app, const std::string& orderId, const std::string& label,
+             const std::string& status, const std::function<void()>& answerPrompt = {}) {
+  Gtk::Button* button = nullptr;
+  if (!app.waitUntil([&] {
+        button = quickAction(app, orderId, label);
+        return button != nullptr;
+      })) {
+    ADD_FAILURE() << "no \"" << label << "\" on the card: " << test::shownTextLine(app);
+    return false;
+  }
+  button->clicked();
+  if (answerPrompt) {
+    answerPrompt();
+    if (::testing::Test::HasFatalFailure()) {
+      return false;
+    }
+  }
+  if (!app.waitUntil([&] { return storedStatus(app, orderId) == status; })) {
+    ADD_FAILURE() << "\"" << label << "\" leaves the order " << storedStatus(app, orderId)
+                  << ": " << test::shownTextLine(app);
+    return false;
+  }
+  if (!app.waitUntil([&] { return test::syncedOrderStatus(app, orderId) == status; })) {
+    ADD_FAILURE() << status << " does not reach the server";
+    return false;
+  }
+  return true;
+}
+
+void deliverOnTheBoard(RunningApp& app, const std::string& delivery) {
+  ASSERT_TRUE(advance(app, delivery, "Pronto", "ready"));
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_11_ready");
+
+  // Out for delivery: the store's couriers are offered; Marina takes it.
+  ASSERT_TRUE(advance(app, delivery, "Saiu p/ entrega", "delivery", [&] {
+    CourierSelectionPanel* couriers = nullptr;
+    CourierPickRow* marina = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+      couriers = app.shown<CourierSelectionPanel>();
+      marina = nullptr;
+      if (couriers != nullptr) {
+        for (CourierPickRow* row : couriers->rows()) {
+          marina = row->name() == kMarinaName ? row : marina;
+        }
+      }
+      return marina != nullptr;
+    })) << "the courier picker: " << test::shownTextLine(app);
+    app.settleFor(400ms);
+    app.screenshot("e2e_day_pizza_12_courier");
+    marina->clicked();
+  }));
+  const auto out = app.container().read(orderRepositoryProvider)->getById(delivery);
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(out->courier) << "the courier goes with the order";
+  EXPECT_EQ(out->courier->id, kMarina);
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_13_out_for_delivery");
+
+  // Back from the door: delivered, paid in cash at creation, finished.
+  ASSERT_TRUE(advance(app, delivery, "Entregue", "finished"));
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); })) << "the queue empties";
+  app.settleFor(400ms);
+  app.screenshot("e2e_day_pizza_14_delivered");
+}
+
 void pizzaAndDelivery() {
   RunningApp app;
   test::signInToDashboard(app, kEmail);
@@ -449,6 +555,11 @@ void pizzaAndDelivery() {
   if (::testing::Test::HasFailure()) {
     return;
   }
+  deliverOnTheBoard(app, delivery);
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  step("delivered");
   test::closeAndAwaitExit(app);
 }
 
@@ -473,6 +584,7 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
       "DayPizzaAndDelivery",
       {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
   EXPECT_TRUE(run.reached("register open")) << run.output;
+  EXPECT_TRUE(run.reached("delivered")) << run.output;
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;
   const std::string pizza = stepValue(run, "pizza");
   const std::string delivery = stepValue(run, "delivery");
@@ -515,6 +627,17 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
       << boost::json::serialize(finished.at("items"));
   const boost::json::object& delivered = records["orders " + delivery].back();
   EXPECT_EQ(jsonText(delivered, "type"), "delivery");
+  // The delivery went through each step once, in order, and ended finished
+  // with the courier who took it.
+  std::vector<std::string> steps;
+  for (const boost::json::object& record : records["orders " + delivery]) {
+    steps.push_back(jsonText(record, "status_current"));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"pending", "ready", "delivery", "finished"}));
+  EXPECT_EQ(jsonText(delivered, "status_current"), "finished");
+  const boost::json::value* courier = delivered.if_contains("courier");
+  ASSERT_TRUE(courier != nullptr && courier->is_object()) << boost::json::serialize(delivered);
+  EXPECT_EQ(jsonText(courier->as_object(), "courier_id"), kMarina);
 
   // The new address: one push of Ana's record carries it.
   int carrying = 0;

@@ -11,10 +11,17 @@
 // - POST /standin/courier-shifts/end {"shift_id"}: the courier ends the
 //   shift on the phone (the shift row is pushed as "courier-shifts").
 //   Answers 404 for an unknown shift.
+// - POST /standin/courier-routes/deliver {"route_id"}: the courier marks
+//   every pending stop of the route delivered on the phone. The route and
+//   the shift are pushed as the courier service pushes them (the collected
+//   payments then count in the shift's summary), and the route's orders go
+//   out as an "orders" data frame in status "delivery" with "delivered_at".
+//   Answers the route; 404 for an unknown route, 409 when nothing on it is
+//   pending.
 // - GET /standin/courier-requests: every request the courier service kept,
 //   oldest first, as {"method", "path", "body"} (the body's JSON, or null).
 //
-// All three take the server's bearer token only (401 otherwise). Nothing
+// All four take the server's bearer token only (401 otherwise). Nothing
 // else of the server changes.
 
 #include <memory>

@@ -699,10 +699,16 @@ boost::json::object CourierService::summaryOf(const Object& shift) const {
           if (status == "delivered") {
             (type == "cash" ? cash : type == "paid_online" ? online : cards) += cents;
           }
-          collect.push_back(Object{{"type", type}, {"cents", cents}});
+          Object entry{{"type", type}, {"cents", cents}};
+          // The note the customer pays with, when change is to be brought.
+          if (type == "cash" && centsOf(payment, "amount_paid_cents") > cents) {
+            entry["change_for_cents"] = centsOf(payment, "amount_paid_cents");
+          }
+          collect.push_back(std::move(entry));
         }
       }
-      items.push_back(Object{{"order_number", number},
+      items.push_back(Object{{"order_id", stop.at("order_id")},
+                             {"order_number", number},
                              {"status", status},
                              {"resolved_at", stop.at("resolved_at")},
                              {"neighborhood", nullptr},
@@ -905,6 +911,7 @@ void CourierService::resolveStop(const std::string& routeId, const std::string& 
     Object& stop = value.as_object();
     if (jsonText(stop, "order_id") == orderId) {
       stop["status"] = status;
+      stop["resolved_by"] = "courier";
       stop["resolved_at"] = courierTime(at);
       if (status == "failed") {
         stop["failure_reason"] = "no_answer";
