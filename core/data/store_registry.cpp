@@ -2,6 +2,33 @@
 
 namespace pdv {
 
+template class EntityStore<TenantModel>;
+template class EntityStore<StoreModel>;
+template class EntityStore<UserModel>;
+template class EntityStore<GroupModel>;
+template class EntityStore<PermissionModel>;
+template class EntityStore<CategoryModel>;
+template class EntityStore<GridModel>;
+template class EntityStore<IngredientModel>;
+template class EntityStore<ScheduleGroupModel>;
+template class EntityStore<TaxProfileModel>;
+template class EntityStore<ComplementModel>;
+template class EntityStore<DividerModel>;
+template class EntityStore<ComboModel>;
+template class EntityStore<ProductModel>;
+template class EntityStore<CustomerModel>;
+template class EntityStore<FreightModel>;
+template class EntityStore<PaymentModel>;
+template class EntityStore<CampaignModel>;
+template class EntityStore<TableModel>;
+template class EntityStore<CourierModel>;
+template class EntityStore<CashierModel>;
+template class EntityStore<OrderModel>;
+template class EntityStore<CashierMovementModel>;
+template class EntityStore<KitchenTicketModel>;
+template class EntityStore<FiscalDocumentModel>;
+template class EntityStore<NotificationModel>;
+
 StoreRegistry::StoreRegistry()
     : byResource_{{ResourceType::tenants, &tenants},
                   {ResourceType::stores, &stores},

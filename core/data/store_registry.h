@@ -36,6 +36,36 @@
 
 namespace pdv {
 
+// Every store type is compiled once, in store_registry.cpp: the registry's
+// header reaches a few hundred sources, and each of them instantiating the
+// 26 stores' virtual functions again cost seconds of compile time apiece.
+extern template class EntityStore<TenantModel>;
+extern template class EntityStore<StoreModel>;
+extern template class EntityStore<UserModel>;
+extern template class EntityStore<GroupModel>;
+extern template class EntityStore<PermissionModel>;
+extern template class EntityStore<CategoryModel>;
+extern template class EntityStore<GridModel>;
+extern template class EntityStore<IngredientModel>;
+extern template class EntityStore<ScheduleGroupModel>;
+extern template class EntityStore<TaxProfileModel>;
+extern template class EntityStore<ComplementModel>;
+extern template class EntityStore<DividerModel>;
+extern template class EntityStore<ComboModel>;
+extern template class EntityStore<ProductModel>;
+extern template class EntityStore<CustomerModel>;
+extern template class EntityStore<FreightModel>;
+extern template class EntityStore<PaymentModel>;
+extern template class EntityStore<CampaignModel>;
+extern template class EntityStore<TableModel>;
+extern template class EntityStore<CourierModel>;
+extern template class EntityStore<CashierModel>;
+extern template class EntityStore<OrderModel>;
+extern template class EntityStore<CashierMovementModel>;
+extern template class EntityStore<KitchenTicketModel>;
+extern template class EntityStore<FiscalDocumentModel>;
+extern template class EntityStore<NotificationModel>;
+
 class StoreRegistry {
  public:
   StoreRegistry();
