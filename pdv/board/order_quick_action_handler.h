@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/async/task.h"
+#include "core/models/catalog/campaign_model.h"
 #include "core/models/catalog/payment_model.h"
 #include "core/models/courier/courier_model.h"
 #include "base/providers/providers.h"

@@ -305,7 +305,7 @@ std::string_view UtcDateTimeConverter::toJson(UtcTime value, Buffer& buffer) {
     out[length++] = 'Z';
     return std::string_view(out, length);
   }
-  char year[16];
+  char year[24];
   std::snprintf(year, sizeof year, "%c%06lld", civil.year < 0 ? '-' : '+',
                 static_cast<long long>(civil.year < 0 ? -civil.year : civil.year));
   int length = std::snprintf(out, buffer.size(), "%s-%02u-%02uT%02lld:%02lld:%02lld.%03lld", year,

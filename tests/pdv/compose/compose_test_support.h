@@ -2,6 +2,8 @@
 // Small catalog records for the configurator tests, built in code so each
 // test shows only the fields it is about.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>

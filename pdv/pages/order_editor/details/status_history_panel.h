@@ -11,6 +11,7 @@
 #include "base/providers/providers.h"
 #include "core/models/order/order_model.h"
 #include "core/models/order/status_history.h"
+#include "core/theme/app_palette.h"
 
 namespace pdv {
 
