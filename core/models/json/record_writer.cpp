@@ -26,6 +26,13 @@ const boost::json::storage_ptr& RecordJsonStorage::current() {
 }
 
 RecordWriter& RecordWriter::put(std::string_view key, boost::json::value value) {
+  // Left to itself the object grows by half each time from one key, so a
+  // record of twenty keys has its table copied nine times, each copy a new
+  // piece of the tree's arena; doubling from eight copies it twice. The keys
+  // keep the order they were put in whatever the capacity.
+  if (json_.size() == json_.capacity()) {
+    json_.reserve(json_.size() < 8 ? 8 : json_.size() * 2);
+  }
   json_.insert_or_assign(key, std::move(value));
   return *this;
 }
