@@ -14,9 +14,9 @@ thread_local const boost::json::storage_ptr* currentStorage = nullptr;
 template <typename V>
 void putInto(boost::json::object& json, std::string_view key, V&& v) {
   // Left to itself the object grows by half each time from one key, so a
-  // record of twenty keys has its table copied nine times, each copy a new
-  // piece of the tree's arena; doubling from eight copies it twice. The keys
-  // keep the order they were put in whatever the capacity.
+  // record of twenty keys gets nine tables in turn, each copied into the
+  // next, each a new piece of the tree's arena; doubling from eight, three.
+  // The keys keep the order they were put in whatever the capacity.
   if (json.size() == json.capacity()) {
     json.reserve(json.size() < 8 ? 8 : json.size() * 2);
   }
