@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/json/memory_resource.hpp>
 #include <boost/json/parse.hpp>
@@ -350,14 +351,27 @@ Task<void> CacheSnapshotService::flushNow() {
 }
 
 Task<void> CacheSnapshotService::runFlushNow(std::shared_ptr<CacheSnapshotService> self) {
-  std::vector<boost::json::object> snapshots;
+  // Each group goes to its writer as soon as it is built, so a worker
+  // encodes it while this thread builds the next; the largest goes first, as
+  // its write is the longest. Handing a group over starts a worker and never
+  // returns to the main loop, so every group is still taken at one moment:
+  // nothing can change a store between the first build and the last.
+  std::array<std::size_t, kSnapshotGroupCount> order{};
+  std::array<std::size_t, kSnapshotGroupCount> rows{};
   for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
-    snapshots.push_back(self->buildSnapshot(g));
+    order[g] = g;
+    for (ResourceType resource : snapshotGroups()[g].resources) {
+      if (const AnyEntityStore* store = self->registry_.find(resource)) {
+        rows[g] += store->length();
+      }
+    }
   }
+  std::stable_sort(order.begin(), order.end(),
+                   [&rows](std::size_t a, std::size_t b) { return rows[a] > rows[b]; });
   // Each group has its own write chain: the groups go to disk side by side.
   std::vector<Task<void>> writes;
-  for (std::size_t g = 0; g < kSnapshotGroupCount; ++g) {
-    writes.push_back(self->enqueueWrite(g, std::move(snapshots[g])));
+  for (std::size_t g : order) {
+    writes.push_back(self->enqueueWrite(g, self->buildSnapshot(g)));
   }
   for (Task<void>& write : writes) {
     co_await write;

@@ -69,7 +69,9 @@ class CacheSnapshotService : public std::enable_shared_from_this<CacheSnapshotSe
   // Cancels the group's timer and writes it now; completes when the file
   // has landed or the failure was logged. Never fails.
   Task<void> flushGroup(std::string_view group);
-  // Snapshots of every group first, then the writes one after another.
+  // Snapshots of every group, all taken at the moment of the call, written
+  // side by side; completes when every file has landed or its failure was
+  // logged.
   Task<void> flushNow();
   // Stops listening and writes every group one last time. Later calls
   // complete with the first one.

@@ -9,6 +9,20 @@ namespace {
 // The innermost live scope of this thread; none: the default heap.
 thread_local const boost::json::storage_ptr* currentStorage = nullptr;
 
+// The object's own storage builds the value in place from `v` (a number, a
+// string view), without a temporary value to move in and destroy.
+template <typename V>
+void putInto(boost::json::object& json, std::string_view key, V&& v) {
+  // Left to itself the object grows by half each time from one key, so a
+  // record of twenty keys gets nine tables in turn, each copied into the
+  // next, each a new piece of the tree's arena; doubling from eight, three.
+  // The keys keep the order they were put in whatever the capacity.
+  if (json.size() == json.capacity()) {
+    json.reserve(json.size() < 8 ? 8 : json.size() * 2);
+  }
+  json.insert_or_assign(key, std::forward<V>(v));
+}
+
 }  // namespace
 
 RecordJsonStorage::RecordJsonStorage(boost::json::storage_ptr storage)
@@ -26,12 +40,13 @@ const boost::json::storage_ptr& RecordJsonStorage::current() {
 }
 
 RecordWriter& RecordWriter::put(std::string_view key, boost::json::value value) {
-  json_.insert_or_assign(key, std::move(value));
+  putInto(json_, key, std::move(value));
   return *this;
 }
 
 RecordWriter& RecordWriter::text(std::string_view key, std::string_view value) {
-  return put(key, boost::json::string(value, json_.storage()));
+  putInto(json_, key, boost::json::string_view(value));
+  return *this;
 }
 
 RecordWriter& RecordWriter::text(std::string_view key, const std::optional<std::string>& value) {
@@ -39,7 +54,8 @@ RecordWriter& RecordWriter::text(std::string_view key, const std::optional<std::
 }
 
 RecordWriter& RecordWriter::integer(std::string_view key, std::int64_t value) {
-  return put(key, value);
+  putInto(json_, key, value);
+  return *this;
 }
 
 RecordWriter& RecordWriter::integer(std::string_view key,
@@ -48,7 +64,8 @@ RecordWriter& RecordWriter::integer(std::string_view key,
 }
 
 RecordWriter& RecordWriter::real(std::string_view key, double value) {
-  return put(key, value);
+  putInto(json_, key, value);
+  return *this;
 }
 
 RecordWriter& RecordWriter::real(std::string_view key, const std::optional<double>& value) {
@@ -56,7 +73,8 @@ RecordWriter& RecordWriter::real(std::string_view key, const std::optional<doubl
 }
 
 RecordWriter& RecordWriter::boolean(std::string_view key, bool value) {
-  return put(key, value);
+  putInto(json_, key, value);
+  return *this;
 }
 
 RecordWriter& RecordWriter::boolean(std::string_view key, const std::optional<bool>& value) {
@@ -65,7 +83,8 @@ RecordWriter& RecordWriter::boolean(std::string_view key, const std::optional<bo
 
 RecordWriter& RecordWriter::dateTime(std::string_view key, UtcTime value) {
   UtcDateTimeConverter::Buffer buffer;
-  return put(key, boost::json::string(UtcDateTimeConverter::toJson(value, buffer), json_.storage()));
+  putInto(json_, key, boost::json::string_view(UtcDateTimeConverter::toJson(value, buffer)));
+  return *this;
 }
 
 RecordWriter& RecordWriter::dateTime(std::string_view key, const std::optional<UtcTime>& value) {

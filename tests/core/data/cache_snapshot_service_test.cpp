@@ -103,6 +103,31 @@ TEST_F(CacheSnapshotServiceTest, RealisticTenantSurvivesARoundTripThroughTheFile
   EXPECT_EQ(loaded.customers.length(), 30u);
 }
 
+// Writes start while later groups are still being built; the stores as they
+// were when flushNow was called are what lands, whatever changes before the
+// writes finish.
+TEST_F(CacheSnapshotServiceTest, FlushNowWritesEveryGroupAsItWasWhenCalled) {
+  fixture_.fill(registry_, kTenant, 40, 25, 30, now());
+  std::vector<std::pair<ResourceType, std::string>> before;
+  for (const auto& [resource, store] : registry_.byResource()) {
+    before.emplace_back(resource, toJsonText(store->toJsonList()));
+  }
+  auto service = make();
+  Task<void> flush = service->flushNow();
+  // More orders, products and customers: one store of every large group.
+  fixture_.fill(registry_, kTenant, 45, 30, 35, now());
+  test::runToCompletion(std::move(flush));
+  EXPECT_EQ(writes(), static_cast<int>(kSnapshotGroupCount));
+
+  StoreRegistry loaded;
+  test::runToCompletion(make(loaded)->loadFromCache());
+  for (const auto& [resource, text] : before) {
+    EXPECT_EQ(toJsonText(loaded.find(resource)->toJsonList()), text) << resource.jsonKey();
+  }
+  EXPECT_EQ(loaded.orders.length(), 40u);
+  EXPECT_EQ(loaded.customers.length(), 30u);
+}
+
 TEST_F(CacheSnapshotServiceTest, TransactionsFileKeepsOrdersTouchedInTheLastSevenDays) {
   auto order = [&](const std::string& id, UtcTime created, UtcTime updated) {
     boost::json::object row = fixture_.order;

@@ -277,6 +277,30 @@ TEST(RecordConventions, WriterNeverWritesNull) {
   EXPECT_EQ(toJsonText(writer.json()), R"({"b":1})");
 }
 
+// Objects grow as keys are put: across every growth step the keys keep the
+// order they were first put in, and putting a key again replaces its value
+// where it stands.
+TEST(RecordConventions, WriterKeepsKeyOrderAndRepeatedKeysAcrossObjectGrowth) {
+  for (int count : {1, 7, 8, 9, 16, 17, 40}) {
+    SCOPED_TRACE(count);
+    RecordWriter writer;
+    std::string expected = "{";
+    for (int i = 0; i < count; ++i) {
+      writer.integer("k" + std::to_string(i), i);
+    }
+    // Put again, also right when the object is full (eight and sixteen keys).
+    writer.text("k0", "first again").integer("k" + std::to_string(count / 2), -1);
+    for (int i = 0; i < count; ++i) {
+      expected += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":";
+      // The later put wins where both touch the same key (one key only).
+      expected += i == count / 2 ? "-1" : i == 0 ? "\"first again\"" : std::to_string(i);
+    }
+    expected += "}";
+    EXPECT_EQ(writer.json().size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(toJsonText(writer.take()), expected);
+  }
+}
+
 // Every value under `value` (itself included) sits in `storage`.
 bool allIn(const boost::json::value& value, const boost::json::memory_resource* storage) {
   if (value.storage().get() != storage) {
