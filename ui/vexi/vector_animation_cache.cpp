@@ -1,9 +1,9 @@
 #include "ui/vexi/vector_animation_cache.h"
 
-#include <glibmm/main.h>
 #include <rlottie.h>
 #include <spdlog/spdlog.h>
 
+#include "base/async/background.h"
 #include "core/logging/logger.h"
 
 namespace pdv {
@@ -11,6 +11,12 @@ namespace pdv {
 namespace {
 
 const std::string kAssetPrefix = "assets/";
+
+// rlottie's own model cache is bypassed: this cache is the one the screens
+// share and count on.
+std::shared_ptr<rlottie::Animation> decodeFile(const std::string& file) {
+  return rlottie::Animation::loadFromFile(file, false);
+}
 
 }  // namespace
 
@@ -41,19 +47,20 @@ std::shared_ptr<rlottie::Animation> VectorAnimationCache::get(const std::string&
 }
 
 std::shared_ptr<rlottie::Animation> VectorAnimationCache::load(const std::string& assetPath) {
-  const auto key = keyOf(assetPath);
-  due_.erase(key);
+  due_.erase(keyOf(assetPath));
+  std::shared_ptr<rlottie::Animation> animation = decodeFile(fileOf(assetPath).string());
+  keep(assetPath, animation);
+  return animation;
+}
+
+void VectorAnimationCache::keep(const std::string& assetPath,
+                                std::shared_ptr<rlottie::Animation> animation) {
   ++loads_;
-  // rlottie's own model cache is bypassed: this cache is the one the
-  // screens share and count on.
-  std::shared_ptr<rlottie::Animation> animation =
-      rlottie::Animation::loadFromFile(fileOf(assetPath).string(), false);
   if (!animation) {
     createLogger("VectorAnimationCache")
         ->warn("Vector animation {} could not be loaded", assetPath);
   }
-  entries_[key] = animation;
-  return animation;
+  entries_[keyOf(assetPath)] = std::move(animation);
 }
 
 void VectorAnimationCache::preload(const std::string& assetPath) {
@@ -61,13 +68,19 @@ void VectorAnimationCache::preload(const std::string& assetPath) {
   if (entries_.count(key) > 0 || !due_.insert(key).second) {
     return;
   }
-  std::weak_ptr<VectorAnimationCache> weak = weak_from_this();
-  Glib::signal_idle().connect_once([weak, assetPath, key] {
-    auto self = weak.lock();
-    if (self && self->due_.count(key) > 0) {
-      self->load(assetPath);
-    }
-  });
+  // On a worker rather than an idle: while an animation plays, the loop is
+  // never idle, and the file was then decoded in the middle of a frame.
+  decodeAside(weak_from_this(), assetPath, fileOf(assetPath).string()).detach();
+}
+
+Task<void> VectorAnimationCache::decodeAside(std::weak_ptr<VectorAnimationCache> cache,
+                                             std::string assetPath, std::string file) {
+  std::shared_ptr<rlottie::Animation> animation = co_await runInBackground(&decodeFile, file);
+  auto self = cache.lock();
+  // Not due any more: a get() decoded it meanwhile.
+  if (self && self->due_.erase(self->keyOf(assetPath)) > 0) {
+    self->keep(assetPath, std::move(animation));
+  }
 }
 
 }  // namespace pdv

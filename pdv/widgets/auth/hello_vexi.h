@@ -33,6 +33,7 @@ class HelloVexi : public Gtk::Box {
   AnimationDriver idle_;
   bool helloStarted_ = false;
   bool helloFinished_ = false;
+  sigc::connection firstDraw_;
 };
 
 }  // namespace pdv
