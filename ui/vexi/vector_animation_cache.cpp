@@ -1,9 +1,9 @@
 #include "ui/vexi/vector_animation_cache.h"
 
+#include <glibmm/main.h>
 #include <rlottie.h>
 #include <spdlog/spdlog.h>
 
-#include "base/async/background.h"
 #include "core/logging/logger.h"
 
 namespace pdv {
@@ -11,12 +11,6 @@ namespace pdv {
 namespace {
 
 const std::string kAssetPrefix = "assets/";
-
-// rlottie's own model cache is bypassed: this cache is the one the screens
-// share and count on.
-std::shared_ptr<rlottie::Animation> decodeFile(const std::string& file) {
-  return rlottie::Animation::loadFromFile(file, false);
-}
 
 }  // namespace
 
@@ -47,20 +41,19 @@ std::shared_ptr<rlottie::Animation> VectorAnimationCache::get(const std::string&
 }
 
 std::shared_ptr<rlottie::Animation> VectorAnimationCache::load(const std::string& assetPath) {
-  due_.erase(keyOf(assetPath));
-  std::shared_ptr<rlottie::Animation> animation = decodeFile(fileOf(assetPath).string());
-  keep(assetPath, animation);
-  return animation;
-}
-
-void VectorAnimationCache::keep(const std::string& assetPath,
-                                std::shared_ptr<rlottie::Animation> animation) {
+  const auto key = keyOf(assetPath);
+  due_.erase(key);
   ++loads_;
+  // rlottie's own model cache is bypassed: this cache is the one the
+  // screens share and count on.
+  std::shared_ptr<rlottie::Animation> animation =
+      rlottie::Animation::loadFromFile(fileOf(assetPath).string(), false);
   if (!animation) {
     createLogger("VectorAnimationCache")
         ->warn("Vector animation {} could not be loaded", assetPath);
   }
-  entries_[keyOf(assetPath)] = std::move(animation);
+  entries_[key] = animation;
+  return animation;
 }
 
 void VectorAnimationCache::preload(const std::string& assetPath) {
@@ -68,19 +61,13 @@ void VectorAnimationCache::preload(const std::string& assetPath) {
   if (entries_.count(key) > 0 || !due_.insert(key).second) {
     return;
   }
-  // On a worker rather than an idle: while an animation plays, the loop is
-  // never idle, and the file was then decoded in the middle of a frame.
-  decodeAside(weak_from_this(), assetPath, fileOf(assetPath).string()).detach();
-}
-
-Task<void> VectorAnimationCache::decodeAside(std::weak_ptr<VectorAnimationCache> cache,
-                                             std::string assetPath, std::string file) {
-  std::shared_ptr<rlottie::Animation> animation = co_await runInBackground(&decodeFile, file);
-  auto self = cache.lock();
-  // Not due any more: a get() decoded it meanwhile.
-  if (self && self->due_.erase(self->keyOf(assetPath)) > 0) {
-    self->keep(assetPath, std::move(animation));
-  }
+  std::weak_ptr<VectorAnimationCache> weak = weak_from_this();
+  Glib::signal_idle().connect_once([weak, assetPath, key] {
+    auto self = weak.lock();
+    if (self && self->due_.count(key) > 0) {
+      self->load(assetPath);
+    }
+  });
 }
 
 }  // namespace pdv

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "ui/assets/asset_directory.h"
 
@@ -29,9 +28,8 @@ class VectorAnimationCache : public std::enable_shared_from_this<VectorAnimation
   // The decoded animation of "assets/…", loading it now when it is not
   // cached; null when the file cannot be read (tried once per run).
   std::shared_ptr<rlottie::Animation> get(const std::string& assetPath);
-  // Decodes the file on a worker unless it is cached or already due, and
-  // keeps it when it is back on the UI thread; returns at once. A get()
-  // before then decodes it itself and the worker's copy is dropped.
+  // Loads the file on a later main-loop iteration unless it is cached or
+  // already due; returns at once.
   void preload(const std::string& assetPath);
 
   bool contains(const std::string& assetPath) const;
@@ -42,9 +40,6 @@ class VectorAnimationCache : public std::enable_shared_from_this<VectorAnimation
  private:
   std::string keyOf(const std::string& assetPath) const;
   std::shared_ptr<rlottie::Animation> load(const std::string& assetPath);
-  void keep(const std::string& assetPath, std::shared_ptr<rlottie::Animation> animation);
-  static Task<void> decodeAside(std::weak_ptr<VectorAnimationCache> cache, std::string assetPath,
-                                std::string file);
 
   std::filesystem::path assetDirectory_;
   std::map<std::string, std::shared_ptr<rlottie::Animation>> entries_;

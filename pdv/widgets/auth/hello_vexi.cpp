@@ -19,20 +19,11 @@ HelloVexi::HelloVexi(ProviderContainer& container, Scheduler& scheduler, int siz
     redraw();
   };
   signal_style_updated().connect([this] { surroundingsChanged(); });
-  // The idle loop is decoded once hello is drawn on screen: the screen's
-  // first frame does not wait for an animation it shows seconds later.
-  // Before the view's own handler, which ends the emission.
-  firstDraw_ = view_.signal_draw().connect(
-      [this](const Cairo::RefPtr<Cairo::Context>&) {
-        firstDraw_.disconnect();
-        VexiAnimationView::precache(container_, {VexiAnimation::idle});
-        return false;
-      },
-      false);
   surroundingsChanged();
 }
 
 void HelloVexi::surroundingsChanged() {
+  VexiAnimationView::precache(container_, {VexiAnimation::idle});
   if (animationsDisabled()) {
     hello_.stop();
     idle_.stop();

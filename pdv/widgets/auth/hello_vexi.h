@@ -33,7 +33,6 @@ class HelloVexi : public Gtk::Box {
   AnimationDriver idle_;
   bool helloStarted_ = false;
   bool helloFinished_ = false;
-  sigc::connection firstDraw_;
 };
 
 }  // namespace pdv
