@@ -24,7 +24,10 @@ void setNumericLocaleC() {
 AppPlatformSteps AppPlatformSteps::defaults(Scheduler& scheduler, const Clock& clock) {
   AppPlatformSteps steps;
   steps.loadTimeZones = [] { (void)date::get_tzdb(); };
-  steps.installTrustStore = [] { TrustStoreService::install(TrustStoreService::bundledCaFile()); };
+  // Decoded after the first frame, or by the first request made before it.
+  steps.installTrustStore = [] {
+    TrustStoreService::installLater(TrustStoreService::bundledCaFile());
+  };
   steps.setNumericLocale = setNumericLocaleC;
   // Alert sounds arrive with the audio layer; until then there is nothing
   // to start.

@@ -40,7 +40,9 @@ struct AppPlatformSteps {
 };
 
 // Prepares the process before any window exists, strictly in this order:
-// time-zone database; trust store (failure logged, the system roots stay);
+// time-zone database; trust store (failure logged, the system roots stay;
+// the application's own step only names the bundle, which
+// TrustStoreService::installPending() installs after the first frame);
 // LC_NUMERIC "C" (failure logged); audio back end (failure logged); data
 // directory (failure stops start-up); `onDataDir` with it (the performance
 // configuration); preferences, moving an unreadable file aside; a new log

@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/error_text.h"
+#include "core/logging/logger.h"
+
 namespace pdv {
 
 namespace {
@@ -22,6 +25,18 @@ std::mutex& installMutex() {
 GTlsDatabase*& installedDatabase() {
   static GTlsDatabase* database = nullptr;
   return database;
+}
+
+// Held while a pending bundle is decoded, so a second caller waits for the
+// install instead of connecting before it.
+std::mutex& pendingMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::filesystem::path& pendingFile() {
+  static std::filesystem::path file;
+  return file;
 }
 
 std::filesystem::path executableDir() {
@@ -77,6 +92,28 @@ void TrustStoreService::install(const std::filesystem::path& caFile) {
 GTlsDatabase* TrustStoreService::installed() {
   std::lock_guard lock(installMutex());
   return installedDatabase();
+}
+
+void TrustStoreService::installLater(const std::filesystem::path& caFile) {
+  std::lock_guard lock(pendingMutex());
+  pendingFile() = caFile;
+}
+
+void TrustStoreService::installPending() {
+  std::lock_guard lock(pendingMutex());
+  if (pendingFile().empty()) {
+    return;
+  }
+  const std::filesystem::path caFile = std::move(pendingFile());
+  pendingFile().clear();
+  try {
+    install(caFile);
+  } catch (...) {
+    // The same line the start-up wrote when it installed the bundle itself.
+    createLogger("AppPlatform")
+        ->error("Trust store failed to load {}: {}", kBundledCaAsset,
+                errorText(std::current_exception(), "unrecognised exception"));
+  }
 }
 
 void TrustStoreService::applyTo(SoupSession* session, GTlsDatabase* database) {

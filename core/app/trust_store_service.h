@@ -41,6 +41,19 @@ class TrustStoreService {
   // The database install() set, or nullptr.
   static GTlsDatabase* installed();
 
+  // Remembers `caFile` for installPending() instead of decoding it now:
+  // decoding the bundle is a noticeable part of the start-up, and nothing
+  // connects before the first frame.
+  static void installLater(const std::filesystem::path& caFile);
+
+  // Installs the file installLater() remembered, once. A bundle that cannot
+  // be used is logged and leaves the previous default (the system roots).
+  // Nothing to do when nothing is pending. Every request and socket of the
+  // application calls it before libsoup connects: a session takes GIO's
+  // default database with its first connection, and must never take the one
+  // before the bundle.
+  static void installPending();
+
   // Sets `database` (default: the installed one; nothing to do when none)
   // as the session's "tls-database".
   static void applyTo(SoupSession* session, GTlsDatabase* database = nullptr);

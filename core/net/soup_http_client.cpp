@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include "core/app/trust_store_service.h"
 #include "core/exceptions/network_exception.h"
 #include "core/net/soup_message_setup.h"
 
@@ -76,6 +77,7 @@ Task<HttpResponse> SoupHttpClient::send(HttpRequest request) {
     exchange->timedOut = true;
     g_cancellable_cancel(cancellable);
   });
+  TrustStoreService::installPending();
   soup_session_send_and_read_async(session_, message, G_PRIORITY_DEFAULT, cancellable, &finished,
                                    exchange);
   return task;

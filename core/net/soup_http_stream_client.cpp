@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/app/trust_store_service.h"
 #include "core/exceptions/network_exception.h"
 #include "core/net/soup_message_setup.h"
 
@@ -216,6 +217,7 @@ Task<std::unique_ptr<HttpResponseStream>> SoupHttpStreamClient::open(HttpRequest
     opening->timedOut = true;
     g_cancellable_cancel(cancellable);
   });
+  TrustStoreService::installPending();
   soup_session_send_async(session_, message, G_PRIORITY_DEFAULT, cancellable, &Opening::finished,
                           opening);
   return task;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/async/main_context.h"
+#include "core/app/trust_store_service.h"
 
 namespace pdv {
 
@@ -88,6 +89,7 @@ Task<std::shared_ptr<WebSocketChannel>> WebSocketChannel::open(SoupSession* sess
   });
   SoupMessage* message = raw->message;
   GCancellable* cancellable = raw->cancellable;
+  TrustStoreService::installPending();
   soup_session_websocket_connect_async(session, message, nullptr, nullptr, G_PRIORITY_DEFAULT,
                                        cancellable, &openFinished, context.release());
   return task;

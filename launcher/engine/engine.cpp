@@ -157,10 +157,29 @@ static std::string app_library_path() {
   return kAppLibrary;
 }
 
+// How the application library is opened. Most of its load is symbol lookup
+// for the libraries it brings (the toolkit's C++ binding, the HTTP and
+// crypto libraries): each lookup walks every library of the launcher before
+// reaching them. Looking in the library's own dependencies first finds the
+// same definitions (the launcher defines none of its own, and none of its
+// data is copied into the executable) in far fewer steps. Not when anything
+// is preloaded or under the address sanitizer: their malloc would be
+// bypassed by the library's own lookups.
+static int app_library_flags() {
+  int flags = RTLD_NOW | RTLD_LOCAL;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  const char* preload = g_getenv("LD_PRELOAD");
+  if (preload == nullptr || *preload == '\0') {
+    flags |= RTLD_DEEPBIND;
+  }
+#endif
+  return flags;
+}
+
 static gboolean start_application(gpointer data) {
   EngineView* view = ENGINE_VIEW(data);
   const std::string path = app_library_path();
-  view->appLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  view->appLibrary = dlopen(path.c_str(), app_library_flags());
   BrumeoMainFn entry = nullptr;
   if (view->appLibrary) {
     entry = reinterpret_cast<BrumeoMainFn>(dlsym(view->appLibrary, BRUMEO_MAIN_SYMBOL));

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "base/async/background.h"
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
 #include "core/app/app_platform.h"
 #include "core/app/performance_config_service.h"
+#include "core/app/trust_store_service.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "pdv/app/channel_alert_audio_player.h"
@@ -56,6 +58,30 @@ AppConfig appConfigFromEnvironment() {
   const char* panel = std::getenv("PDV_WEB_PANEL_URL");
   return AppConfig::withServer(api, panel != nullptr && *panel != '\0' ? panel : api);
 }
+
+namespace {
+
+void installPendingTrustStore() {
+  TrustStoreService::installPending();
+}
+
+// The CA bundle is decoded on a worker once the view is drawn on screen, so
+// the first frame does not wait for it (an idle would wait as long as the
+// sign-in mascot plays). A connection cannot come before it: every request
+// and socket installs a pending bundle first, and waits for one being
+// installed (TrustStoreService::installPending()).
+void installTrustStoreOnceDrawn(Gtk::Container& view) {
+  auto drawn = std::make_shared<sigc::connection>();
+  *drawn = view.signal_draw().connect(
+      [drawn](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn->disconnect();
+        runInBackground(&installPendingTrustStore).detach();
+        return false;
+      },
+      true);
+}
+
+}  // namespace
 
 Task<void> runPdvApp(PdvAppHost host) {
   // 1. The toolkit's C++ binding over the launcher's GTK.
@@ -144,6 +170,7 @@ Task<void> runPdvApp(PdvAppHost host) {
   if (host.firstFrame) {
     host.firstFrame();
   }
+  installTrustStoreOnceDrawn(*host.view);
 }
 
 }  // namespace pdv

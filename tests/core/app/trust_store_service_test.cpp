@@ -6,14 +6,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/time/glib_scheduler.h"
 #include "core/exceptions/network_exception.h"
+#include "core/net/soup_http_client.h"
+#include "core/net/soup_http_stream_client.h"
+#include "core/sync/web_socket_channel.h"
 #include "core/utils/auth_error_message.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv {
@@ -241,6 +247,85 @@ TEST(TrustStoreServiceTest, InstalledBundleIsTheDefaultOfEverySession) {
   closeSession(plain.get());
 
   g_tls_backend_set_default_database(backend, previous.get());
+}
+
+// The bundle is decoded after the first frame; a client made before that,
+// and a request it sends before the install, must still trust the bundle and
+// nothing else.
+TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
+  LoopbackHttpsServer server;
+  ASSERT_TRUE(server.listening());
+  GTlsBackend* backend = g_tls_backend_get_default();
+  GPtr<GTlsDatabase> systemRoots(g_tls_backend_get_default_database(backend));
+  auto scheduler = std::make_shared<GlibScheduler>();
+
+  struct Case {
+    const char* client;
+    std::function<Task<int>(const std::string&)> get;
+  };
+  auto http = std::make_shared<SoupHttpClient>(scheduler);
+  auto stream = std::make_shared<SoupHttpStreamClient>(scheduler);
+  GPtr<SoupSession> sockets(soup_session_new());
+  const Case cases[] = {
+      {"request", [&](const std::string& url) -> Task<int> {
+         HttpRequest request;
+         request.url = url;
+         co_return (co_await http->send(request)).status;
+       }},
+      {"stream", [&](const std::string& url) -> Task<int> {
+         HttpRequest request;
+         request.url = url;
+         co_return (co_await stream->open(request))->status();
+       }},
+      // The server answers the upgrade with its canned 200: an answer at
+      // all means the handshake trusted it.
+      {"socket", [&](const std::string& url) -> Task<int> {
+         try {
+           co_await WebSocketChannel::open(sockets.get(), "wss" + url.substr(5), "", *scheduler,
+                                           std::chrono::seconds(20));
+         } catch (const WebSocketOpenError& refused) {
+           co_return static_cast<int>(refused.httpStatus());
+         }
+         co_return 101;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.client);
+    TrustStoreService::installLater(tlsFixture("ca.pem"));
+    // Nothing decoded yet: the process still has the system roots.
+    GPtr<GTlsDatabase> before(g_tls_backend_get_default_database(backend));
+    EXPECT_EQ(before.get(), systemRoots.get());
+    EXPECT_EQ(test::runToCompletion(c.get(server.url())), 200);
+    GPtr<GTlsDatabase> after(g_tls_backend_get_default_database(backend));
+    EXPECT_EQ(after.get(), TrustStoreService::installed());
+    g_tls_backend_set_default_database(backend, systemRoots.get());
+  }
+
+  // With another authority pending, the same server is refused.
+  auto refusing = std::make_shared<SoupHttpClient>(scheduler);
+  TrustStoreService::installLater(tlsFixture("other-ca.pem"));
+  HttpRequest request;
+  request.url = server.url();
+  EXPECT_THROW(test::runToCompletion(refusing->send(request)), NetworkException);
+  g_tls_backend_set_default_database(backend, systemRoots.get());
+  closeSession(sockets.get());
+}
+
+TEST(TrustStoreServiceTest, AnUnusableDeferredBundleIsLoggedOnceAndKeepsTheSystemRoots) {
+  GTlsBackend* backend = g_tls_backend_get_default();
+  GPtr<GTlsDatabase> systemRoots(g_tls_backend_get_default_database(backend));
+  test::LogCapture logs;
+  TrustStoreService::installLater(tlsFixture("missing.pem"));
+  TrustStoreService::installPending();
+  EXPECT_TRUE(logs.contains(
+      spdlog::level::err, "Trust store failed to load packages/corvel_core/assets/ca/cacert.pem"));
+  EXPECT_TRUE(logs.contains(spdlog::level::err, "Cannot read"));
+  GPtr<GTlsDatabase> after(g_tls_backend_get_default_database(backend));
+  EXPECT_EQ(after.get(), systemRoots.get());
+  // Tried once: later requests do not read the file again.
+  const auto logged = logs.lines().size();
+  TrustStoreService::installPending();
+  EXPECT_EQ(logs.lines().size(), logged);
 }
 
 TEST(TrustStoreServiceTest, UnusableBundlesAreRefused) {
