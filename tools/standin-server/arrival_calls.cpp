@@ -25,6 +25,12 @@ RestResponse invalid(const char* message) {
   return RestResponse::json(boost::json::object{{"message", message}}, 400);
 }
 
+// A text field of the request's JSON object; empty without one.
+std::string bodyText(const RestRequest& request, const char* key) {
+  return request.json && request.json->is_object() ? jsonText(request.json->get_object(), key)
+                                                   : std::string();
+}
+
 // The orders the courier delivered, as the server reports them to the
 // terminals: out for delivery (the status the store finishes them from)
 // with the time of delivery. Orders it does not hold are left alone.
@@ -99,10 +105,7 @@ void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> 
                       if (!authorised(server, request)) {
                         return unauthorised();
                       }
-                      const std::string shiftId =
-                          request.json && request.json->is_object()
-                              ? jsonText(request.json->get_object(), "shift_id")
-                              : std::string();
+                      const std::string shiftId = bodyText(request, "shift_id");
                       if (shiftId.empty()) {
                         return invalid("Informe o turno");
                       }
@@ -119,10 +122,7 @@ void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> 
                       if (!authorised(server, request)) {
                         return unauthorised();
                       }
-                      const std::string routeId =
-                          request.json && request.json->is_object()
-                              ? jsonText(request.json->get_object(), "route_id")
-                              : std::string();
+                      const std::string routeId = bodyText(request, "route_id");
                       if (routeId.empty()) {
                         return invalid("Informe a rota");
                       }
