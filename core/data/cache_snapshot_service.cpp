@@ -286,7 +286,8 @@ boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const
   // stops at the lists instead of visiting every node (nothing takes a
   // record out of the tree). The build keeps none of the JSON made while the
   // scope is alive.
-  boost::json::storage_ptr owner = boost::json::make_shared_resource<SnapshotArena>(snapshotBlocks_);
+  boost::json::storage_ptr owner =
+      boost::json::make_shared_resource<SnapshotArena>(snapshotBlocks_);
   // Should a later Boost wrap a shared resource otherwise, the cast finds
   // nothing and every node counts the arena: slower, still correct.
   auto* shared = dynamic_cast<SharedSnapshotArena*>(owner.get());

@@ -19,8 +19,8 @@
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/inbox/media_audio.h"
-#include "pdv/pages/board/board_drawer_bindings.h"
 #include "pdv/inbox/media_download.h"
+#include "pdv/pages/board/board_drawer_bindings.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
 #include "pdv/widgets/dialogs/fiscal_pending_dialog.h"
@@ -140,8 +140,8 @@ Task<void> runPdvApp(PdvAppHost host) {
   // The inbox's voice messages and decoded photos.
   overrides.push_back(
       overrideWithValue(mediaAudioPlayerFactoryProvider, gstMediaAudioPlayerFactory()));
-  overrides.push_back(overrideWithValue(inboxMediaImageEvictorProvider,
-                                        MediaImageEvictor(&evictInboxMediaImage)));
+  overrides.push_back(
+      overrideWithValue(inboxMediaImageEvictorProvider, MediaImageEvictor(&evictInboxMediaImage)));
   overrides.push_back(overrideWithValue(windowManagerProvider, windowManager));
   overrides.push_back(overrideWithValue(
       appExitHostProvider,

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "base/async/task.h"
+#include "base/providers/providers.h"
 #include "core/models/catalog/campaign_model.h"
 #include "core/models/catalog/payment_model.h"
 #include "core/models/courier/courier_model.h"
-#include "base/providers/providers.h"
 #include "core/models/order/order_model.h"
 #include "pdv/workflow/order_quick_actions.h"
 #include "pdv/workflow/order_submission_handler.h"

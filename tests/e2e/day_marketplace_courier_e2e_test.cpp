@@ -61,12 +61,12 @@ namespace pdv {
 namespace day_marketplace_courier_e2e_test {
 namespace {
 
-using test::stepValue;
-using test::ServerPush;
-using test::readServerPushes;
 using test::jsonText;
 using test::keepAsArtefact;
+using test::readServerPushes;
 using test::recordsReachedOnce;
+using test::ServerPush;
+using test::stepValue;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -361,16 +361,18 @@ bool deliveredOnTheTerminal(RunningApp& app, const std::string& orderId) {
 // 3. Paulo marks the route delivered on the phone; the operator finishes the
 // delivered orders from the route's card on the board.
 void deliverAndFinish(RunningApp& app, const std::string& routeId) {
-  const test::StandinAnswer delivered = callServer(
-      "POST", "/standin/courier-routes/deliver", boost::json::object{{"route_id", routeId}});
+  const test::StandinAnswer delivered = callServer("POST", "/standin/courier-routes/deliver",
+                                                   boost::json::object{{"route_id", routeId}});
   ASSERT_EQ(delivered.status, 200u) << boost::json::serialize(delivered.body);
   CourierRouteCard* card = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {
     card = app.shown<CourierRouteCard>();
-    return deliveredOnTheTerminal(app, kArrivingId) && deliveredOnTheTerminal(app, kReadyDelivery) &&
-           card != nullptr && card->route().id == routeId && card->route().deliveredCount() == 2 &&
+    return deliveredOnTheTerminal(app, kArrivingId) &&
+           deliveredOnTheTerminal(app, kReadyDelivery) && card != nullptr &&
+           card->route().id == routeId && card->route().deliveredCount() == 2 &&
            card->button("Finalizar entregues") != nullptr;
-  })) << "the delivered route reaches the board: " << test::shownTextLine(app);
+  })) << "the delivered route reaches the board: "
+      << test::shownTextLine(app);
   const std::vector<std::string> stops = card->stopTexts();
   ASSERT_EQ(stops.size(), 2u);
   EXPECT_NE(stops.front().find("#" + std::string(kArrivingControl) + " Entregue"),
@@ -414,8 +416,8 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId) {
 // 4. Paulo ends the shift on the phone; the store settles it with the cash
 // he collected.
 void settleTheShift(RunningApp& app, const std::string& shiftId) {
-  const test::StandinAnswer ended = callServer(
-      "POST", "/standin/courier-shifts/end", boost::json::object{{"shift_id", shiftId}});
+  const test::StandinAnswer ended =
+      callServer("POST", "/standin/courier-shifts/end", boost::json::object{{"shift_id", shiftId}});
   ASSERT_EQ(ended.status, 200u) << boost::json::serialize(ended.body);
   DashboardPage* page = app.shown<DashboardPage>();
   ASSERT_NE(page, nullptr);
@@ -456,7 +458,8 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
                                                           : nullptr;
     return block != nullptr && block->model().view() == CourierSettlementModel::View::edit &&
            block->confirmButton() != nullptr;
-  })) << "the conference of the ended shift: " << test::shownTextLine(app);
+  })) << "the conference of the ended shift: "
+      << test::shownTextLine(app);
   // The courier hands over the cash he collected, and the card machine
   // checks.
   CourierSettlementModel& model = block->model();
@@ -585,8 +588,7 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
   const test::StandinAnswer settled = test::callStandin(
       server.baseUrl(), token, "GET", "/courier-shifts/" + shiftId + "/settlement");
   ASSERT_EQ(settled.status, 200u);
-  const boost::json::object& preview =
-      settled.body.at("items").as_array().at(0).as_object();
+  const boost::json::object& preview = settled.body.at("items").as_array().at(0).as_object();
   EXPECT_EQ(preview.at("summary").at("cash_cents").to_number<std::int64_t>(), kArrivingTotal);
   EXPECT_EQ(preview.at("summary").at("delivered").to_number<std::int64_t>(), 2);
   EXPECT_EQ(jsonText(preview, "status"), "confirmed");

@@ -69,16 +69,16 @@ namespace day_pizza_delivery_e2e_test {
 namespace {
 
 using test::goByTheSidebar;
-using test::registerOpen;
-using test::storedOrderIds;
-using test::newOrderSince;
-using test::queueSettled;
-using test::stepValue;
-using test::ServerPush;
-using test::readServerPushes;
 using test::jsonText;
 using test::keepAsArtefact;
+using test::newOrderSince;
+using test::queueSettled;
+using test::readServerPushes;
 using test::recordsReachedOnce;
+using test::registerOpen;
+using test::ServerPush;
+using test::stepValue;
+using test::storedOrderIds;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -328,12 +328,12 @@ std::string sellForDelivery(RunningApp& app, std::string& addressId) {
   draft.setCustomerWithAddress(customer->customer, customer->address);
 
   // The freight as the server quotes it by road; nothing typed.
-  Task<std::optional<FreightSelectionResult>> freightPick = FreightSelectionPanel::show(
-      *page, container,
-      FreightSelectionPanel::Options{.orderFreight = std::nullopt,
-                                     .customer = customer->customer,
-                                     .address = customer->address,
-                                     .currentFreightId = std::nullopt});
+  Task<std::optional<FreightSelectionResult>> freightPick =
+      FreightSelectionPanel::show(*page, container,
+                                  FreightSelectionPanel::Options{.orderFreight = std::nullopt,
+                                                                 .customer = customer->customer,
+                                                                 .address = customer->address,
+                                                                 .currentFreightId = std::nullopt});
   FreightSelectionPanel* freights = nullptr;
   FreightListTile* zoneTile = nullptr;
   if (!app.waitUntil([&] {
@@ -407,8 +407,8 @@ std::string sellForDelivery(RunningApp& app, std::string& addressId) {
 // the board rebuilds its cards as orders change.
 Gtk::Button* quickAction(RunningApp& app, const std::string& orderId, const std::string& label) {
   auto* page = app.shown<DashboardPage>();
-  OrderCard* card = page != nullptr && page->kanban() != nullptr ? page->kanban()->cardFor(orderId)
-                                                                 : nullptr;
+  OrderCard* card =
+      page != nullptr && page->kanban() != nullptr ? page->kanban()->cardFor(orderId) : nullptr;
   if (card == nullptr || card->quickActions() == nullptr) {
     return nullptr;
   }
@@ -449,8 +449,8 @@ bool advance(RunningApp& app, const std::string& orderId, const std::string& lab
     }
   }
   if (!app.waitUntil([&] { return storedStatus(app, orderId) == status; })) {
-    ADD_FAILURE() << "\"" << label << "\" leaves the order " << storedStatus(app, orderId)
-                  << ": " << test::shownTextLine(app);
+    ADD_FAILURE() << "\"" << label << "\" leaves the order " << storedStatus(app, orderId) << ": "
+                  << test::shownTextLine(app);
     return false;
   }
   if (!app.waitUntil([&] { return test::syncedOrderStatus(app, orderId) == status; })) {
@@ -478,7 +478,8 @@ void deliverOnTheBoard(RunningApp& app, const std::string& delivery) {
         }
       }
       return marina != nullptr;
-    })) << "the courier picker: " << test::shownTextLine(app);
+    })) << "the courier picker: "
+        << test::shownTextLine(app);
     app.settleFor(400ms);
     app.screenshot("e2e_day_pizza_12_courier");
     marina->clicked();
@@ -580,9 +581,9 @@ TEST(DayPizzaAndDeliveryEndToEnd, HalfAndHalfPizzaAndADeliveryToANewAddressReach
 
   test::StandinProcess server(token, password,
                               test::StandinProcessOptions{.pushLog = pushLog.string()});
-  const test::ChildRun run = test::runScenario(
-      "DayPizzaAndDelivery",
-      {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
+  const test::ChildRun run =
+      test::runScenario("DayPizzaAndDelivery",
+                        {{"PDV_API_BASE_URL", server.baseUrl()}, {"PDV_E2E_PASSWORD", password}});
   EXPECT_TRUE(run.reached("register open")) << run.output;
   EXPECT_TRUE(run.reached("delivered")) << run.output;
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/models/json/utc_date_time_converter.h"
-
 #include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -49,7 +48,8 @@ void reportDelivered(StandinServer& server, const std::set<std::string>& orderId
       if (!history.is_array()) {
         history = boost::json::array{};
       }
-      history.get_array().push_back(boost::json::object{{"status", "delivery"}, {"created_at", when}});
+      history.get_array().push_back(
+          boost::json::object{{"status", "delivery"}, {"created_at", when}});
     }
     order["delivered_at"] = when;
     order["updated_at"] = when;
@@ -100,71 +100,67 @@ void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> 
     return RestResponse::json(boost::json::object{{"pushed", count}});
   });
 
-  server.handleRest("POST", "/standin/courier-shifts/end",
-                    [&server, couriers](const RestRequest& request) {
-                      if (!authorised(server, request)) {
-                        return unauthorised();
-                      }
-                      const std::string shiftId = bodyText(request, "shift_id");
-                      if (shiftId.empty()) {
-                        return invalid("Informe o turno");
-                      }
-                      if (couriers->shift(shiftId) == nullptr) {
-                        return RestResponse::json(
-                            boost::json::object{{"message", "Turno não encontrado"}}, 404);
-                      }
-                      couriers->endShift(shiftId, server.now());
-                      return RestResponse::json(*couriers->shift(shiftId));
-                    });
+  server.handleRest(
+      "POST", "/standin/courier-shifts/end", [&server, couriers](const RestRequest& request) {
+        if (!authorised(server, request)) {
+          return unauthorised();
+        }
+        const std::string shiftId = bodyText(request, "shift_id");
+        if (shiftId.empty()) {
+          return invalid("Informe o turno");
+        }
+        if (couriers->shift(shiftId) == nullptr) {
+          return RestResponse::json(boost::json::object{{"message", "Turno não encontrado"}}, 404);
+        }
+        couriers->endShift(shiftId, server.now());
+        return RestResponse::json(*couriers->shift(shiftId));
+      });
 
-  server.handleRest("POST", "/standin/courier-routes/deliver",
-                    [&server, couriers](const RestRequest& request) {
-                      if (!authorised(server, request)) {
-                        return unauthorised();
-                      }
-                      const std::string routeId = bodyText(request, "route_id");
-                      if (routeId.empty()) {
-                        return invalid("Informe a rota");
-                      }
-                      const boost::json::object* route = couriers->route(routeId);
-                      if (route == nullptr) {
-                        return RestResponse::json(
-                            boost::json::object{{"message", "Rota não encontrada"}}, 404);
-                      }
-                      std::set<std::string> pending;
-                      for (const boost::json::value& stop : route->at("stops").as_array()) {
-                        if (stop.is_object() &&
-                            jsonText(stop.get_object(), "status") == "pending") {
-                          pending.insert(jsonText(stop.get_object(), "order_id"));
-                        }
-                      }
-                      if (pending.empty()) {
-                        return RestResponse::json(
-                            boost::json::object{{"message", "Nenhuma entrega pendente na rota"}},
-                            409);
-                      }
-                      const UtcTime now = server.now();
-                      for (const std::string& orderId : pending) {
-                        couriers->resolveStop(routeId, orderId, "delivered", now);
-                      }
-                      reportDelivered(server, pending, now);
-                      return RestResponse::json(*couriers->route(routeId));
-                    });
+  server.handleRest(
+      "POST", "/standin/courier-routes/deliver", [&server, couriers](const RestRequest& request) {
+        if (!authorised(server, request)) {
+          return unauthorised();
+        }
+        const std::string routeId = bodyText(request, "route_id");
+        if (routeId.empty()) {
+          return invalid("Informe a rota");
+        }
+        const boost::json::object* route = couriers->route(routeId);
+        if (route == nullptr) {
+          return RestResponse::json(boost::json::object{{"message", "Rota não encontrada"}}, 404);
+        }
+        std::set<std::string> pending;
+        for (const boost::json::value& stop : route->at("stops").as_array()) {
+          if (stop.is_object() && jsonText(stop.get_object(), "status") == "pending") {
+            pending.insert(jsonText(stop.get_object(), "order_id"));
+          }
+        }
+        if (pending.empty()) {
+          return RestResponse::json(
+              boost::json::object{{"message", "Nenhuma entrega pendente na rota"}}, 409);
+        }
+        const UtcTime now = server.now();
+        for (const std::string& orderId : pending) {
+          couriers->resolveStop(routeId, orderId, "delivered", now);
+        }
+        reportDelivered(server, pending, now);
+        return RestResponse::json(*couriers->route(routeId));
+      });
 
-  server.handleRest("GET", "/standin/courier-requests",
-                    [&server, couriers](const RestRequest& request) {
-                      if (!authorised(server, request)) {
-                        return unauthorised();
-                      }
-                      boost::json::array kept;
-                      for (const CourierRequest& one : couriers->requests()) {
-                        kept.push_back(boost::json::object{
-                            {"method", one.method},
-                            {"path", one.path},
-                            {"body", one.json ? *one.json : boost::json::value(nullptr)}});
-                      }
-                      return RestResponse::json(std::move(kept));
-                    });
+  server.handleRest(
+      "GET", "/standin/courier-requests", [&server, couriers](const RestRequest& request) {
+        if (!authorised(server, request)) {
+          return unauthorised();
+        }
+        boost::json::array kept;
+        for (const CourierRequest& one : couriers->requests()) {
+          kept.push_back(
+              boost::json::object{{"method", one.method},
+                                  {"path", one.path},
+                                  {"body", one.json ? *one.json : boost::json::value(nullptr)}});
+        }
+        return RestResponse::json(std::move(kept));
+      });
 }
 
 }  // namespace pdv::standin

@@ -308,14 +308,13 @@ std::string_view UtcDateTimeConverter::toJson(UtcTime value, Buffer& buffer) {
   char year[24];
   std::snprintf(year, sizeof year, "%c%06lld", civil.year < 0 ? '-' : '+',
                 static_cast<long long>(civil.year < 0 ? -civil.year : civil.year));
-  int length = std::snprintf(out, buffer.size(), "%s-%02u-%02uT%02lld:%02lld:%02lld.%03lld", year,
-                             civil.month, civil.day, static_cast<long long>(seconds / 3600),
-                             static_cast<long long>(seconds / 60 % 60),
-                             static_cast<long long>(seconds % 60),
-                             static_cast<long long>(micros / 1000));
+  int length = std::snprintf(
+      out, buffer.size(), "%s-%02u-%02uT%02lld:%02lld:%02lld.%03lld", year, civil.month, civil.day,
+      static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+      static_cast<long long>(seconds % 60), static_cast<long long>(micros / 1000));
   if (micros % 1000 != 0) {
-    length += std::snprintf(out + length, buffer.size() - static_cast<std::size_t>(length), "%03lld",
-                            static_cast<long long>(micros % 1000));
+    length += std::snprintf(out + length, buffer.size() - static_cast<std::size_t>(length),
+                            "%03lld", static_cast<long long>(micros % 1000));
   }
   out[length++] = 'Z';
   return std::string_view(out, static_cast<std::size_t>(length));

@@ -267,19 +267,22 @@ TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
   auto stream = std::make_shared<SoupHttpStreamClient>(scheduler);
   GPtr<SoupSession> sockets(soup_session_new());
   const Case cases[] = {
-      {"request", [&](const std::string& url) -> Task<int> {
+      {"request",
+       [&](const std::string& url) -> Task<int> {
          HttpRequest request;
          request.url = url;
          co_return (co_await http->send(request)).status;
        }},
-      {"stream", [&](const std::string& url) -> Task<int> {
+      {"stream",
+       [&](const std::string& url) -> Task<int> {
          HttpRequest request;
          request.url = url;
          co_return (co_await stream->open(request))->status();
        }},
       // The server answers the upgrade with its canned 200: an answer at
       // all means the handshake trusted it.
-      {"socket", [&](const std::string& url) -> Task<int> {
+      {"socket",
+       [&](const std::string& url) -> Task<int> {
          try {
            co_await WebSocketChannel::open(sockets.get(), "wss" + url.substr(5), "", *scheduler,
                                            std::chrono::seconds(20));

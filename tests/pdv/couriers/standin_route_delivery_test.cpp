@@ -42,10 +42,12 @@ class StandinRouteDeliveryTest : public test::CourierServiceHarness {
     server_->setRows(
         ResourceType::orders,
         boost::json::array{
-            orderRow(kCashOrder, "301", "pending",
-                     {{"type", "money"}, {"amount_request_cents", 4380}, {"amount_paid_cents", 5000}}),
-            orderRow(kPixOrder, "7", "ready",
-                     {{"type", "pix"}, {"amount_request_cents", 6080}, {"amount_paid_cents", 6080}}),
+            orderRow(
+                kCashOrder, "301", "pending",
+                {{"type", "money"}, {"amount_request_cents", 4380}, {"amount_paid_cents", 5000}}),
+            orderRow(
+                kPixOrder, "7", "ready",
+                {{"type", "pix"}, {"amount_request_cents", 6080}, {"amount_paid_cents", 6080}}),
             orderRow("order-elsewhere", "8", "ready",
                      {{"type", "money"}, {"amount_request_cents", 990}})});
     standin::installArrivalCalls(*server_, couriers_);
@@ -76,8 +78,8 @@ class StandinRouteDeliveryTest : public test::CourierServiceHarness {
 
 TEST_F(StandinRouteDeliveryTest, TheCourierDeliversTheRouteAndTheCashCountsInTheShift) {
   const std::string shiftId = startShift("courier-1", 30min);
-  const CourierRoute route = awaitRealOnly(client()->dispatch("store-1", "courier-1",
-                                                              {kCashOrder, kPixOrder}));
+  const CourierRoute route =
+      awaitRealOnly(client()->dispatch("store-1", "courier-1", {kCashOrder, kPixOrder}));
   const HttpResponse answer = deliver(route.id);
   ASSERT_EQ(answer.status, 200) << answer.body;
 
