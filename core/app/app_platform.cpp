@@ -58,8 +58,7 @@ Task<AppPlatform> initAppPlatform(std::function<void(const std::filesystem::path
   try {
     steps.installTrustStore();
   } catch (...) {
-    log->error("Trust store failed to load {}: {}", TrustStoreService::kBundledCaAsset,
-               errorText(std::current_exception(), "unrecognised exception"));
+    TrustStoreService::logInstallFailure(std::current_exception());
   }
 
   try {

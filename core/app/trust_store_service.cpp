@@ -109,11 +109,14 @@ void TrustStoreService::installPending() {
   try {
     install(caFile);
   } catch (...) {
-    // The same line the start-up wrote when it installed the bundle itself.
-    createLogger("AppPlatform")
-        ->error("Trust store failed to load {}: {}", kBundledCaAsset,
-                errorText(std::current_exception(), "unrecognised exception"));
+    logInstallFailure(std::current_exception());
   }
+}
+
+void TrustStoreService::logInstallFailure(std::exception_ptr error) {
+  createLogger("AppPlatform")
+      ->error("Trust store failed to load {}: {}", kBundledCaAsset,
+              errorText(error, "unrecognised exception"));
 }
 
 void TrustStoreService::applyTo(SoupSession* session, GTlsDatabase* database) {

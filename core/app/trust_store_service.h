@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 
@@ -53,6 +54,10 @@ class TrustStoreService {
   // default database with its first connection, and must never take the one
   // before the bundle.
   static void installPending();
+
+  // Logs a bundle that could not be installed (the system roots stay): one
+  // line for the start-up's install and a deferred one alike.
+  static void logInstallFailure(std::exception_ptr error);
 
   // Sets `database` (default: the installed one; nothing to do when none)
   // as the session's "tls-database".
