@@ -61,10 +61,6 @@ AppConfig appConfigFromEnvironment() {
 
 namespace {
 
-void installPendingTrustStore() {
-  TrustStoreService::installPending();
-}
-
 // The CA bundle is decoded on a worker once the view is drawn on screen, so
 // the first frame does not wait for it (an idle would wait as long as the
 // sign-in mascot plays). A connection cannot come before it: every request
@@ -75,7 +71,7 @@ void installTrustStoreOnceDrawn(Gtk::Container& view) {
   *drawn = view.signal_draw().connect(
       [drawn](const Cairo::RefPtr<Cairo::Context>&) {
         drawn->disconnect();
-        runInBackground(&installPendingTrustStore).detach();
+        runInBackground(&TrustStoreService::installPending).detach();
         return false;
       },
       true);
