@@ -67,6 +67,7 @@ using test::readServerPushes;
 using test::recordsReachedOnce;
 using test::ServerPush;
 using test::stepValue;
+using test::storedOrderStatus;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -142,11 +143,6 @@ DashboardPage* boardWithCard(RunningApp& app, const std::string& orderId) {
              : nullptr;
 }
 
-std::string storedStatus(RunningApp& app, const std::string& orderId) {
-  const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
-  return order ? order->statusCurrent : std::string();
-}
-
 bool alerting(RunningApp& app, const std::string& orderId) {
   const auto service = app.container().read(orderNotificationServiceProvider);
   const std::vector<std::string>& ids = service->alertingOrderIds();
@@ -219,7 +215,7 @@ void acceptTheArrivingOrder(RunningApp& app) {
   ASSERT_NE(page, nullptr) << "the arriving order reaches the board";
   EXPECT_TRUE(app.waitUntil([&] { return alerting(app, kArrivingId); }))
       << "the arriving order alerts";
-  EXPECT_EQ(storedStatus(app, kArrivingId), "open") << "nothing accepted it on its own";
+  EXPECT_EQ(storedOrderStatus(app, kArrivingId), "open") << "nothing accepted it on its own";
   EXPECT_TRUE(shows(app, "#" + std::string(kArrivingControl)));
   app.settleFor(500ms);
   app.screenshot("e2e_day_market_1_arrived");
@@ -239,7 +235,7 @@ void acceptTheArrivingOrder(RunningApp& app) {
   accept->clicked();
   // The acceptance offers to print the order; not now.
   ASSERT_TRUE(app.waitUntil([&] {
-    if (storedStatus(app, kArrivingId) != "pending") {
+    if (storedOrderStatus(app, kArrivingId) != "pending") {
       return false;
     }
     if (shows(app, "Imprimir pedido?")) {
@@ -398,8 +394,8 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId) {
         registerOpened = true;
       }
     }
-    return storedStatus(app, kArrivingId) == "finished" &&
-           storedStatus(app, kReadyDelivery) == "finished";
+    return storedOrderStatus(app, kArrivingId) == "finished" &&
+           storedOrderStatus(app, kReadyDelivery) == "finished";
   })) << test::shownTextLine(app);
   EXPECT_TRUE(registerOpened) << "finishing asked for the cash register";
   ASSERT_TRUE(app.waitUntil([&] {

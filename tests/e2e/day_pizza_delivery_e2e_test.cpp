@@ -79,6 +79,7 @@ using test::registerOpen;
 using test::ServerPush;
 using test::stepValue;
 using test::storedOrderIds;
+using test::storedOrderStatus;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -425,11 +426,6 @@ Gtk::Button* quickAction(RunningApp& app, const std::string& orderId, const std:
   return nullptr;
 }
 
-std::string storedStatus(RunningApp& app, const std::string& orderId) {
-  const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
-  return order ? order->statusCurrent : std::string();
-}
-
 // One quick action on the board, through to the server.
 bool advance(RunningApp& app, const std::string& orderId, const std::string& label,
              const std::string& status, const std::function<void()>& answerPrompt = {}) {
@@ -448,9 +444,9 @@ bool advance(RunningApp& app, const std::string& orderId, const std::string& lab
       return false;
     }
   }
-  if (!app.waitUntil([&] { return storedStatus(app, orderId) == status; })) {
-    ADD_FAILURE() << "\"" << label << "\" leaves the order " << storedStatus(app, orderId) << ": "
-                  << test::shownTextLine(app);
+  if (!app.waitUntil([&] { return storedOrderStatus(app, orderId) == status; })) {
+    ADD_FAILURE() << "\"" << label << "\" leaves the order " << storedOrderStatus(app, orderId)
+                  << ": " << test::shownTextLine(app);
     return false;
   }
   if (!app.waitUntil([&] { return test::syncedOrderStatus(app, orderId) == status; })) {

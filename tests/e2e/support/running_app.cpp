@@ -277,6 +277,11 @@ void RunningApp::requestClose() {
   channels_->emit("window_manager", "close");
 }
 
+std::string storedOrderStatus(RunningApp& app, const std::string& orderId) {
+  const auto order = app.container().read(orderRepositoryProvider)->getById(orderId);
+  return order ? order->statusCurrent : std::string();
+}
+
 std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();

@@ -106,6 +106,10 @@ void step(const std::string& text);
 // items tell it (empty while none).
 std::string syncedOrderStatus(RunningApp& app, const std::string& orderId);
 
+// The status of the order in the terminal's own store (empty while it holds
+// no such order).
+std::string storedOrderStatus(RunningApp& app, const std::string& orderId);
+
 // Puts the fake print client where the program looks for its print
 // companion under `home`; returns that folder (its calls.jsonl records what
 // was printed).
