@@ -26,8 +26,23 @@ struct _MyApplication {
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 
+static void set_icon(GtkWindow* window);
+
+static gboolean set_icon_once_shown(gpointer window) {
+  set_icon(GTK_WINDOW(window));
+  g_object_unref(window);
+  return G_SOURCE_REMOVE;
+}
+
+// The icon (decoded through a pixbuf loader module and converted for the
+// window manager) waits until the window is on screen and drawn: nothing
+// shows it before.
 static void first_frame_cb(MyApplication*, EngineView* view) {
-  gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  gtk_widget_show(window);
+  if (GTK_IS_WINDOW(window)) {
+    g_idle_add_full(G_PRIORITY_LOW, set_icon_once_shown, g_object_ref(window), nullptr);
+  }
 }
 
 static void register_plugins(EngineView* registry) {
@@ -97,7 +112,6 @@ static void my_application_activate(GApplication* application) {
   }
 
   gtk_window_set_default_size(window, kWidth, kHeight);
-  set_icon(window);
 
   g_autoptr(EngineProject) project = engine_project_new();
   engine_project_set_entrypoint_arguments(project, self->entrypoint_arguments);
@@ -135,6 +149,8 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 }
 
 static void my_application_startup(GApplication* application) {
+  // The application library loads while the toolkit starts.
+  engine_prepare_application();
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
 }
 

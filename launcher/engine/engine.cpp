@@ -1,6 +1,9 @@
 #include "launcher/engine/engine.h"
 
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+#include <gio/gio.h>
+#include <gmodule.h>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr const char* kAppLibrary = "libbrumeo.so";
+constexpr const char* kAppLibraryLoader = "libtovalin_app_loader.so";
 
 struct Channel {
   std::string name;
@@ -146,15 +150,16 @@ static void host_first_frame(void* host) {
   g_idle_add(emit_first_frame, g_object_ref(view));
 }
 
-static std::string app_library_path() {
+// A library delivered beside the engine's own.
+static std::string sibling_path(const char* file) {
   Dl_info info;
   if (dladdr(reinterpret_cast<void*>(&engine_view_new), &info) != 0 && info.dli_fname) {
     gchar* dir = g_path_get_dirname(info.dli_fname);
-    std::string path = std::string(dir) + "/" + kAppLibrary;
+    std::string path = std::string(dir) + "/" + file;
     g_free(dir);
     return path;
   }
-  return kAppLibrary;
+  return file;
 }
 
 // How the application library is opened. Most of its load is symbol lookup
@@ -176,16 +181,108 @@ static int app_library_flags() {
   return flags;
 }
 
+// The application library is opened on a worker while the toolkit loads its
+// theme, which is most of the toolkit's start: side by side the two take
+// about as long as the longer one alone.
+//
+// The worker must hold GLib's module lock for the whole load. A dependency's
+// constructor opens a module itself (the HTTP library looks for its older
+// version that way) while the loader's own lock is held; were the main
+// thread to open a module at that moment (a pixbuf loader, a GTK module the
+// desktop names), each thread would wait for the lock the other holds.
+// GModule cannot open with the flags above, but it runs a module's
+// g_module_check_init with its lock held: the small loader module's hook
+// opens the application library from there (engine_open_app_library_locked).
+// The main thread then only ever waits for the worker, never both for each
+// other.
+struct AppLibraryLoad {
+  void* handle = nullptr;
+  std::string error;
+};
+
+static GThread* app_library_thread = nullptr;
+static thread_local AppLibraryLoad* app_library_loading = nullptr;
+
+void engine_open_app_library_locked(void) {
+  AppLibraryLoad* load = app_library_loading;
+  if (load == nullptr || load->handle != nullptr) {
+    return;
+  }
+  const std::string path = sibling_path(kAppLibrary);
+  load->handle = dlopen(path.c_str(), app_library_flags());
+  if (load->handle == nullptr) {
+    load->error = dlerror();
+  }
+}
+
+static gpointer load_app_library(gpointer) {
+  auto* load = new AppLibraryLoad();
+  // GIO's extension modules first: the theme's resource files need them
+  // (the main thread waits on GIO's own lock if it gets there first).
+  g_vfs_get_default();
+  app_library_loading = load;
+  GModule* loader = g_module_open(sibling_path(kAppLibraryLoader).c_str(), G_MODULE_BIND_LOCAL);
+  app_library_loading = nullptr;
+  if (loader == nullptr) {
+    // GModule keeps its message in this thread's own slot.
+    load->error = g_module_error();
+  } else {
+    g_module_close(loader);
+  }
+  if (load->handle == nullptr && load->error.empty()) {
+    load->error = "the loader module did not open it";
+  }
+  if (load->handle != nullptr) {
+    if (auto prepare =
+            reinterpret_cast<BrumeoPrepareFn>(dlsym(load->handle, BRUMEO_PREPARE_SYMBOL))) {
+      prepare();
+    }
+  }
+  return load;
+}
+
+// Fontconfig reads the system's configuration (about 10 ms of XML) the first
+// time anything asks for a font, which the application does as soon as it
+// starts. Reading it here puts that beside the theme too; fontconfig settles
+// concurrent first uses itself.
+static gpointer warm_font_configuration(gpointer) {
+  FcInit();
+  return nullptr;
+}
+
+void engine_prepare_application(void) {
+  if (app_library_thread != nullptr) {
+    return;
+  }
+  // GTK opens its own modules (its arguments, the display's) as it starts:
+  // that happens before the worker holds the module lock.
+  gtk_init(nullptr, nullptr);
+  g_thread_unref(g_thread_new("font-config", warm_font_configuration, nullptr));
+  app_library_thread = g_thread_new("app-library", load_app_library, nullptr);
+}
+
+static AppLibraryLoad* take_app_library() {
+  if (app_library_thread == nullptr) {
+    return static_cast<AppLibraryLoad*>(load_app_library(nullptr));
+  }
+  auto* load = static_cast<AppLibraryLoad*>(g_thread_join(app_library_thread));
+  app_library_thread = nullptr;
+  return load;
+}
+
 static gboolean start_application(gpointer data) {
   EngineView* view = ENGINE_VIEW(data);
-  const std::string path = app_library_path();
-  view->appLibrary = dlopen(path.c_str(), app_library_flags());
+  AppLibraryLoad* load = take_app_library();
+  view->appLibrary = load->handle;
   BrumeoMainFn entry = nullptr;
   if (view->appLibrary) {
     entry = reinterpret_cast<BrumeoMainFn>(dlsym(view->appLibrary, BRUMEO_MAIN_SYMBOL));
+    if (!entry) {
+      load->error = dlerror();
+    }
   }
   if (!entry) {
-    g_warning("Failed to load the application %s: %s", path.c_str(), dlerror());
+    g_warning("Failed to load the application %s", load->error.c_str());
     g_application_quit(g_application_get_default());
   } else {
     view->host.abi_version = ENGINE_APP_ABI_VERSION;
@@ -201,6 +298,7 @@ static gboolean start_application(gpointer data) {
       g_application_quit(g_application_get_default());
     }
   }
+  delete load;
   g_object_unref(view);
   return G_SOURCE_REMOVE;
 }

@@ -21,6 +21,7 @@ G_DECLARE_FINAL_TYPE(EngineView, engine_view, ENGINE, VIEW, GtkEventBox)
 G_DECLARE_FINAL_TYPE(EngineRegistrar, engine_registrar, ENGINE, REGISTRAR, GObject)
 
 ENGINE_EXPORT EngineProject* engine_project_new(void);
+
 /* Copies the NULL-terminated vector. */
 ENGINE_EXPORT void engine_project_set_entrypoint_arguments(EngineProject* project, char** args);
 ENGINE_EXPORT gchar** engine_project_get_entrypoint_arguments(EngineProject* project);
@@ -45,6 +46,17 @@ ENGINE_EXPORT void engine_registrar_set_channel(EngineRegistrar* registrar, cons
  * registrar to emit after registration. */
 ENGINE_EXPORT void engine_registrar_emit(EngineRegistrar* registrar, const char* channel,
                                          const char* event, const char* payload_json);
+
+/* Initialises GTK and starts opening the application library (and the font
+ * configuration) on workers, so both overlap the toolkit's theme. Call it
+ * from the application's startup, before chaining up; the first view opens
+ * the library then, or waits for it. Without it the view opens the library
+ * itself. */
+ENGINE_EXPORT void engine_prepare_application(void);
+
+/* For the loader module only: opens the application library in the calling
+ * thread while GLib's module lock is held (see engine.cpp). */
+ENGINE_EXPORT void engine_open_app_library_locked(void);
 
 G_END_DECLS
 

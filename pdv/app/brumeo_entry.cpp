@@ -1,4 +1,5 @@
 // The C boundary of the application library. Nothing may throw across it.
+#include <date/tz.h>
 #include <gtkmm.h>
 
 #include <cstdio>
@@ -13,6 +14,16 @@
 extern "C" __attribute__((visibility("default"))) const char* brumeo_version() noexcept {
   static const std::string version{pdv::core::appVersion()};
   return version.c_str();
+}
+
+// The time-zone database is read (a walk over the system's zone files) by the
+// first step of the start-up; reading it here, beside the launcher's window,
+// leaves that step nothing to do. A failure is reported by that step.
+extern "C" __attribute__((visibility("default"))) void brumeo_prepare() noexcept {
+  try {
+    (void)date::get_tzdb();
+  } catch (...) {
+  }
 }
 
 namespace {

@@ -50,6 +50,13 @@ typedef struct EngineAppHost {
 typedef int (*BrumeoMainFn)(const EngineAppHost* host);
 #define BRUMEO_MAIN_SYMBOL "brumeo_main"
 
+/* Optionally exported by the application library: called once, on the
+ * thread that opened the library and before the entry point, while the
+ * launcher's main thread is still building its window. Only for work that
+ * is safe away from the UI thread and is needed right at the start. */
+typedef void (*BrumeoPrepareFn)(void);
+#define BRUMEO_PREPARE_SYMBOL "brumeo_prepare"
+
 #ifdef __cplusplus
 }
 #endif

@@ -43,6 +43,29 @@ Gtk::Widget& AuthSplitLayout::animated() {
   return column_;
 }
 
+// Placed in a window before its first allocation, the layout is chosen for
+// that window's width: the first frame then measures and shows the layout
+// that fits, instead of the narrow one replaced an idle later.
+void AuthSplitLayout::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  if (placed_) {
+    return;
+  }
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == nullptr) {
+    return;
+  }
+  int width = window->get_allocated_width();
+  if (width <= 1) {
+    int height = 0;
+    window->get_default_size(width, height);
+  }
+  if (width > 0) {
+    width_ = width;
+    applyLayout();
+  }
+}
+
 void AuthSplitLayout::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   width_ = allocation.get_width();

@@ -29,6 +29,7 @@ class AuthSplitLayout : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
   bool applyLayout();

@@ -226,6 +226,56 @@ TEST_F(TovalinTest, WindowAppearsAfterTheFirstFrameTitledAndSized) {
   EXPECT_TRUE(std::filesystem::exists(home_.path() / ".config/Corvel/performance.conf"));
 }
 
+// The icon is decoded after the first frame; the window manager still gets it.
+TEST_F(TovalinTest, ShownWindowGetsTheIcon) {
+  startApp("icon", {});
+  auto windows = waitForWindows(1);
+  ASSERT_EQ(windows.size(), 1u) << readFile(home_.path() / "icon.log");
+  std::string icon;
+  for (int i = 0; i < 200 && icon.find("Icon (256 x 256)") == std::string::npos; ++i) {
+    icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_NE(icon.find("Icon (256 x 256)"), std::string::npos) << icon;
+}
+
+// The application library is opened on a worker thread; when it cannot be,
+// its loader's message still reaches the log and no window is left behind.
+TEST_F(TovalinTest, MissingApplicationLibraryIsReportedWithoutAWindow) {
+  namespace fs = std::filesystem;
+  const fs::path copy = home_.path() / "runtime";
+  fs::create_directories(copy / "lib");
+  for (const auto& entry : fs::directory_iterator(runtimeDir())) {
+    const auto name = entry.path().filename();
+    if (name == "lib") {
+      continue;
+    }
+    if (name == "tovalin") {
+      // Copied, not linked: the loader looks for lib/ beside the real file.
+      fs::copy_file(entry.path(), copy / name);
+    } else {
+      fs::create_symlink(entry.path(), copy / name);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(runtimeDir() / "lib")) {
+    if (entry.path().filename() != "libbrumeo.so") {
+      fs::create_symlink(entry.path(), copy / "lib" / entry.path().filename());
+    }
+  }
+  x_.start(copy / "tovalin", {},
+           {"HOME=" + home_.path().string(), "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0",
+            "NO_AT_BRIDGE=1"},
+           home_.path() / "missing.log");
+  std::string log;
+  for (int i = 0; i < 600 && log.find("Failed to load the application") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(50ms);
+    log = readFile(home_.path() / "missing.log");
+  }
+  EXPECT_NE(log.find("Failed to load the application"), std::string::npos) << log;
+  EXPECT_NE(log.find("libbrumeo.so"), std::string::npos) << log;
+  EXPECT_TRUE(x_.appWindows().empty());
+}
+
 TEST_F(TovalinTest, TwoStartsOpenTwoWindows) {
   startApp("first", {});
   ASSERT_EQ(waitForWindows(1).size(), 1u);
