@@ -6,6 +6,7 @@
 #include <gmodule.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ static thread_local AppLibraryLoad* app_library_loading = nullptr;
 
 void engine_open_app_library_locked(void) {
   AppLibraryLoad* load = app_library_loading;
-  if (load == nullptr || load->handle != nullptr) {
+  if (load == nullptr) {
     return;
   }
   const std::string path = sibling_path(kAppLibrary);
@@ -261,18 +262,19 @@ void engine_prepare_application(void) {
   app_library_thread = g_thread_new("app-library", load_app_library, nullptr);
 }
 
-static AppLibraryLoad* take_app_library() {
+static std::unique_ptr<AppLibraryLoad> take_app_library() {
   if (app_library_thread == nullptr) {
-    return static_cast<AppLibraryLoad*>(load_app_library(nullptr));
+    return std::unique_ptr<AppLibraryLoad>(static_cast<AppLibraryLoad*>(load_app_library(nullptr)));
   }
-  auto* load = static_cast<AppLibraryLoad*>(g_thread_join(app_library_thread));
+  std::unique_ptr<AppLibraryLoad> load(
+      static_cast<AppLibraryLoad*>(g_thread_join(app_library_thread)));
   app_library_thread = nullptr;
   return load;
 }
 
 static gboolean start_application(gpointer data) {
   EngineView* view = ENGINE_VIEW(data);
-  AppLibraryLoad* load = take_app_library();
+  const std::unique_ptr<AppLibraryLoad> load = take_app_library();
   view->appLibrary = load->handle;
   BrumeoMainFn entry = nullptr;
   if (view->appLibrary) {
@@ -298,7 +300,6 @@ static gboolean start_application(gpointer data) {
       g_application_quit(g_application_get_default());
     }
   }
-  delete load;
   g_object_unref(view);
   return G_SOURCE_REMOVE;
 }
