@@ -446,11 +446,15 @@ void CashierPage::setWide(bool wide) {
 void CashierPage::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   const bool wide = forcedWide_.value_or(allocation.get_width() >= kWideFrom);
-  const int column = cashierSummaryColumnWidth(allocation.get_width());
+  // The summary column is only in the wide layout of a shown register; with
+  // no register its request stays as it was, and comparing it anyway would
+  // rebuild the body on every frame.
+  const bool hasColumn = wide && shown().has_value();
   int current = 0;
   int ignored = 0;
   summary_.get_size_request(current, ignored);
-  if (wide == wide_ && (!wide || current == column)) {
+  if (wide == wide_ &&
+      (!hasColumn || current == cashierSummaryColumnWidth(allocation.get_width()))) {
     return;
   }
   layoutIdle_.disconnect();

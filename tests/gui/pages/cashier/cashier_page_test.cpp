@@ -14,6 +14,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/pages/cashier/cashier_gui_fixture.h"
+#include "ui/widgets/state_panels.h"
 
 namespace pdv {
 namespace cashier_page_test {
@@ -230,6 +231,34 @@ TEST_F(CashierPageTest, FiltersListTheWholeRegisterWithoutPaging) {
   page_->chooseKindFilter("");
   settle();
   EXPECT_EQ(page_->pager().movements().size(), 30u);
+}
+
+// With the register closed the wide page has no summary column, and a new
+// frame must not rebuild its body: it did, on every frame, for as long as the
+// screen stayed open.
+TEST_F(CashierPageTest, AClosedRegisterKeepsItsWideBodyFromFrameToFrame) {
+  auto emptyState = [&] {
+    EmptyState* found = nullptr;
+    visit(*page_, [&](Gtk::Widget& widget) {
+      if (found == nullptr) {
+        found = dynamic_cast<EmptyState*>(&widget);
+      }
+    });
+    return found;
+  };
+  ASSERT_TRUE(page_->get_allocated_width() >= CashierPage::kWideFrom);
+  ASSERT_NE(emptyState(), nullptr);
+  emptyState()->set_name("cashier-first-empty-state");
+  int frames = 0;
+  const guint ticking = window_->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    ++frames;
+    return true;
+  });
+  waitFor([&] { return frames >= 10; });
+  window_->remove_tick_callback(ticking);
+  ASSERT_NE(emptyState(), nullptr);
+  EXPECT_EQ(emptyState()->get_name().raw(), "cashier-first-empty-state")
+      << "the body was built again";
 }
 
 TEST_F(CashierPageTest, NarrowLayoutHasTheMenuAndTabs) {
