@@ -102,6 +102,12 @@ LoginScreen::LoginScreen(ProviderContainer& container, Scheduler& scheduler)
   loading->set_halign(Gtk::ALIGN_CENTER);
   loading->set_valign(Gtk::ALIGN_CENTER);
   loadingBox_.pack_start(*loading, true, true);
+  // The stack takes the size of the page it shows. The first frame shows
+  // only the loading state, and measuring the hidden form for it (every
+  // caption's font and text) was most of that frame's layout; the form is
+  // measured when it is shown, after the remembered choices are read.
+  pages_.set_hhomogeneous(false);
+  pages_.set_vhomogeneous(false);
   pages_.add(loadingBox_, "loading");
   pages_.add(layout_, "form");
   setContent(pages_);
