@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -123,5 +124,65 @@ void BM_EmptyGtkWindow(benchmark::State& state) {
   runStartup(state, selfDir() / "bench_empty_window");
 }
 BENCHMARK(BM_EmptyGtkWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The ratio the start-up is judged by, from starts of the two programs taken
+// in turn: the machine's drift over a run (the empty window alone has moved
+// between 65 and 120 ms within one morning) then falls on both alike instead
+// of on whichever block of ten ran in the slower minute. Each iteration is one
+// start of each; the counters are the medians.
+void BM_StartupAgainstEmptyWindowInTurn(benchmark::State& state) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const fs::path app = selfDir() / "tovalin";
+  const fs::path empty = selfDir() / "bench_empty_window";
+  if (!fs::exists(app) || !fs::exists(empty)) {
+    state.SkipWithError("missing tovalin or bench_empty_window");
+    XCloseDisplay(display);
+    return;
+  }
+  TempHome appHome("in-turn-app");
+  TempHome emptyHome("in-turn-empty");
+  timeToFirstMap(display, app, appHome.dir);
+  timeToFirstMap(display, empty, emptyHome.dir);
+  std::vector<double> appTimes;
+  std::vector<double> emptyTimes;
+  for (auto _ : state) {
+    // Which program goes first alternates too, so neither always starts
+    // right after the other has been torn down.
+    const bool appFirst = appTimes.size() % 2 == 0;
+    const double first =
+        timeToFirstMap(display, appFirst ? app : empty, appFirst ? appHome.dir : emptyHome.dir);
+    const double second =
+        timeToFirstMap(display, appFirst ? empty : app, appFirst ? emptyHome.dir : appHome.dir);
+    if (first < 0 || second < 0) {
+      state.SkipWithError("a window never appeared");
+      break;
+    }
+    appTimes.push_back(appFirst ? first : second);
+    emptyTimes.push_back(appFirst ? second : first);
+    state.SetIterationTime(appFirst ? first : second);
+  }
+  XCloseDisplay(display);
+  if (appTimes.empty()) {
+    return;
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  };
+  const double appMedian = median(appTimes);
+  const double emptyMedian = median(emptyTimes);
+  state.counters["app_ms"] = appMedian * 1000;
+  state.counters["empty_ms"] = emptyMedian * 1000;
+  state.counters["ratio"] = appMedian / emptyMedian;
+}
+BENCHMARK(BM_StartupAgainstEmptyWindowInTurn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace
