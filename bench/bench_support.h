@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/async/background_jobs.h"
 #include "base/async/task.h"
 
 namespace pdv::bench {
@@ -30,6 +31,15 @@ inline boost::json::object readSourceObject(const std::filesystem::path& relativ
   std::stringstream text;
   text << in.rdbuf();
   return boost::json::parse(text.str()).as_object();
+}
+
+// Runs the default main context until every worker computation has finished,
+// detached ones included, so the next measured pass does not share the
+// workers and the heap with the last one's clean-up.
+inline void drainBackgroundJobs() {
+  while (backgroundJobsInFlight() > 0) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
 }
 
 // Runs the default main context until the task has finished.

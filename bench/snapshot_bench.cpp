@@ -113,9 +113,13 @@ void BM_SnapshotLoadAllGroups(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(loaded->orders.length());
     state.PauseTiming();
+    // The load lets go of its decoded files on a worker; that clean-up is
+    // no part of the next pass.
+    pdv::bench::drainBackgroundJobs();
     loaded = std::make_unique<pdv::StoreRegistry>();
     state.ResumeTiming();
   }
+  pdv::bench::drainBackgroundJobs();
 }
 BENCHMARK(BM_SnapshotLoadAllGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
 

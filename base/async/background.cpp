@@ -3,8 +3,14 @@
 #include <gio/gio.h>
 #include <openssl/crypto.h>
 
+#include <atomic>
+
+#include "base/async/background_jobs.h"
+
 namespace pdv::detail {
 namespace {
+
+std::atomic<std::size_t> jobsInFlight{0};
 
 void runOnWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
   static_cast<BackgroundJob*>(taskData)->run();
@@ -20,11 +26,13 @@ void runOnWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
 void finishOnUiThread(GObject*, GAsyncResult*, gpointer userData) {
   std::unique_ptr<BackgroundJob> job(static_cast<BackgroundJob*>(userData));
   job->finish();
+  jobsInFlight.fetch_sub(1, std::memory_order_relaxed);
 }
 
 }  // namespace
 
 void startBackgroundJob(std::unique_ptr<BackgroundJob> job) {
+  jobsInFlight.fetch_add(1, std::memory_order_relaxed);
   BackgroundJob* raw = job.release();
   GTask* task = g_task_new(nullptr, nullptr, finishOnUiThread, raw);
   g_task_set_task_data(task, raw, nullptr);
@@ -33,3 +41,11 @@ void startBackgroundJob(std::unique_ptr<BackgroundJob> job) {
 }
 
 }  // namespace pdv::detail
+
+namespace pdv {
+
+std::size_t backgroundJobsInFlight() {
+  return detail::jobsInFlight.load(std::memory_order_relaxed);
+}
+
+}  // namespace pdv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/async/background_jobs.h"
 #include "tests/support/instance_counter.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/unhandled_error_capture.h"
@@ -61,6 +63,29 @@ TEST_F(BackgroundTest, ErrorsInTheWorkReachTheAwaiter) {
 
 int square(int i) {
   return i * i;
+}
+
+// The benchmarks wait on this count between passes, so a detached job must
+// count until its end has been delivered, not only until its work returned.
+TEST_F(BackgroundTest, AJobCountsInFlightUntilItHasFinishedOnTheUiThreadDetachedOnesToo) {
+  // Jobs other tests left to finish on their own end first.
+  ASSERT_TRUE(test::pumpUntil([] { return backgroundJobsInFlight() == 0; }));
+  const std::size_t before = 0;
+  std::atomic<bool> release{false};
+  std::atomic<bool> worked{false};
+  runInBackground([&] {
+    while (!release.load()) {
+      std::this_thread::yield();
+    }
+    worked = true;
+  }).detach();
+  auto awaited = runInBackground([] { return 7; });
+  EXPECT_EQ(backgroundJobsInFlight(), before + 2);
+  EXPECT_EQ(test::runToCompletion(std::move(awaited)), 7);
+  EXPECT_EQ(backgroundJobsInFlight(), before + 1);
+  release = true;
+  ASSERT_TRUE(test::pumpUntil([&] { return backgroundJobsInFlight() == before; }));
+  EXPECT_TRUE(worked);
 }
 
 TEST_F(BackgroundTest, ManyJobsAllComeBackWithTheirOwnResults) {
