@@ -21,7 +21,6 @@ G_DECLARE_FINAL_TYPE(EngineView, engine_view, ENGINE, VIEW, GtkEventBox)
 G_DECLARE_FINAL_TYPE(EngineRegistrar, engine_registrar, ENGINE, REGISTRAR, GObject)
 
 ENGINE_EXPORT EngineProject* engine_project_new(void);
-
 /* Copies the NULL-terminated vector. */
 ENGINE_EXPORT void engine_project_set_entrypoint_arguments(EngineProject* project, char** args);
 ENGINE_EXPORT gchar** engine_project_get_entrypoint_arguments(EngineProject* project);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +29,18 @@ std::string readFile(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Asks again every 50 ms, up to `attempts` times, while another process gets
+// there; true once `done()` held.
+bool pollUntil(const std::function<bool()>& done, int attempts) {
+  for (int i = 0; i < attempts; ++i) {
+    if (done()) {
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
 }
 
 std::filesystem::path runtimeDir() {
@@ -56,17 +69,14 @@ class XSession {
     }
     xvfbOut_ = out;  // open while Xvfb runs: it may write there again
     display_ = ":" + number;
-    for (int i = 0; i < 100 && !ok({"xdpyinfo", "-display", display_}); ++i) {
-      std::this_thread::sleep_for(50ms);
-    }
+    pollUntil([&] { return ok({"xdpyinfo", "-display", display_}); }, 100);
     openbox_ = spawn({"openbox"});
-    for (int i = 0; i < 100; ++i) {
-      if (output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
-          std::string::npos) {
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
+    pollUntil(
+        [&] {
+          return output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+                 std::string::npos;
+        },
+        100);
   }
   ~XSession() {
     for (GPid pid : children_) {
@@ -184,9 +194,10 @@ class TovalinTest : public ::testing::Test {
     }
   }
 
-  GPid startApp(const std::string& tag, const std::vector<std::string>& args) {
+  GPid startApp(const std::string& tag, const std::vector<std::string>& args,
+                const std::filesystem::path& runtime = runtimeDir()) {
     const auto argsFile = home_.path() / (tag + ".args");
-    return x_.start(runtimeDir() / "tovalin", args,
+    return x_.start(runtime / "tovalin", args,
                     {"HOME=" + home_.path().string(), "PDV_ENTRY_ARGS_FILE=" + argsFile.string(),
                      "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0", "NO_AT_BRIDGE=1"},
                     home_.path() / (tag + ".log"));
@@ -194,18 +205,18 @@ class TovalinTest : public ::testing::Test {
 
   std::vector<std::string> waitForWindows(std::size_t count, const std::string& logTag = "",
                                           bool* rootWasReady = nullptr) {
-    for (int i = 0; i < 600; ++i) {
-      auto windows = x_.appWindows();
-      if (windows.size() >= count) {
-        if (rootWasReady) {
-          *rootWasReady = readFile(home_.path() / (logTag + ".log")).find("Root screen in place") !=
-                          std::string::npos;
-        }
-        return windows;
-      }
-      std::this_thread::sleep_for(50ms);
+    std::vector<std::string> windows;
+    const bool shown = pollUntil(
+        [&] {
+          windows = x_.appWindows();
+          return windows.size() >= count;
+        },
+        600);
+    if (shown && rootWasReady) {
+      *rootWasReady = readFile(home_.path() / (logTag + ".log")).find("Root screen in place") !=
+                      std::string::npos;
     }
-    return x_.appWindows();
+    return windows;
   }
 
   test::TempHome home_;
@@ -232,10 +243,12 @@ TEST_F(TovalinTest, ShownWindowGetsTheIcon) {
   auto windows = waitForWindows(1);
   ASSERT_EQ(windows.size(), 1u) << readFile(home_.path() / "icon.log");
   std::string icon;
-  for (int i = 0; i < 200 && icon.find("Icon (256 x 256)") == std::string::npos; ++i) {
-    icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
-    std::this_thread::sleep_for(50ms);
-  }
+  pollUntil(
+      [&] {
+        icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
+        return icon.find("Icon (256 x 256)") != std::string::npos;
+      },
+      200);
   EXPECT_NE(icon.find("Icon (256 x 256)"), std::string::npos) << icon;
 }
 
@@ -262,15 +275,14 @@ TEST_F(TovalinTest, MissingApplicationLibraryIsReportedWithoutAWindow) {
       fs::create_symlink(entry.path(), copy / "lib" / entry.path().filename());
     }
   }
-  x_.start(copy / "tovalin", {},
-           {"HOME=" + home_.path().string(), "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0",
-            "NO_AT_BRIDGE=1"},
-           home_.path() / "missing.log");
+  startApp("missing", {}, copy);
   std::string log;
-  for (int i = 0; i < 600 && log.find("Failed to load the application") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(50ms);
-    log = readFile(home_.path() / "missing.log");
-  }
+  pollUntil(
+      [&] {
+        log = readFile(home_.path() / "missing.log");
+        return log.find("Failed to load the application") != std::string::npos;
+      },
+      600);
   EXPECT_NE(log.find("Failed to load the application"), std::string::npos) << log;
   EXPECT_NE(log.find("libbrumeo.so"), std::string::npos) << log;
   EXPECT_TRUE(x_.appWindows().empty());
