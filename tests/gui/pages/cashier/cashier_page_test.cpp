@@ -259,6 +259,7 @@ TEST_F(CashierPageTest, AClosedRegisterKeepsItsWideBodyFromFrameToFrame) {
   ASSERT_NE(emptyState(), nullptr);
   EXPECT_EQ(emptyState()->get_name().raw(), "cashier-first-empty-state")
       << "the body was built again";
+  screenshot("cashier_page_no_register");
 }
 
 TEST_F(CashierPageTest, NarrowLayoutHasTheMenuAndTabs) {
