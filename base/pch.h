@@ -37,3 +37,5 @@
 #include <date/tz.h>
 #include <spdlog/spdlog.h>
 #include <tl/expected.hpp>
+
+#include "base/fmt_shared.h"

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/fmt_shared.h"
+
 namespace pdv {
 
 // The logger of one module. Asking twice for the same name gives the same

@@ -20,6 +20,11 @@ bool laterFirst(const auto& a, const auto& b) {
 
 }  // namespace
 
+ElementBase::ElementBase(ContainerCore& core, ProviderIdentity identity)
+    : core_(&core), identity_(std::move(identity)) {}
+
+ElementBase::~ElementBase() = default;
+
 const void* ElementBase::valueOrThrow() const {
   if (error_) {
     std::rethrow_exception(error_);

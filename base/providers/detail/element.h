@@ -41,9 +41,10 @@ struct ListenerEntry {
 // compare two of them.
 class ElementBase : public std::enable_shared_from_this<ElementBase> {
  public:
-  ElementBase(ContainerCore& core, ProviderIdentity identity)
-      : core_(&core), identity_(std::move(identity)) {}
-  virtual ~ElementBase() = default;
+  // Out of line: every provider type's element would otherwise compile the
+  // destruction of all the members below again, in every source.
+  ElementBase(ContainerCore& core, ProviderIdentity identity);
+  virtual ~ElementBase();
   ElementBase(const ElementBase&) = delete;
   ElementBase& operator=(const ElementBase&) = delete;
 
