@@ -19,6 +19,7 @@
 #include "base/time/system_clock.h"
 #include "bench/bench_support.h"
 #include "core/data/cache_snapshot_service.h"
+#include "core/data/store_registry.h"
 #include "core/store/atomic_file.h"
 #include "core/store/preferences_store.h"
 

@@ -26,7 +26,6 @@
 #include "base/time/timer.h"
 #include "core/data/data_change_notifier.h"
 #include "core/data/snapshot_groups.h"
-#include "core/data/store_registry.h"
 #include "core/store/preferences_service.h"
 
 namespace spdlog {
@@ -34,6 +33,8 @@ class logger;
 }
 
 namespace pdv {
+
+class StoreRegistry;
 
 struct CacheSnapshotOptions {
   std::chrono::milliseconds debounce{2000};

@@ -12,36 +12,52 @@
 
 #include "base/providers/providers.h"
 #include "core/data/data_change_notifier.h"
-#include "core/data/store_registry.h"
-#include "core/repositories/campaign_repository.h"
-#include "core/repositories/cashier_movement_repository.h"
-#include "core/repositories/cashier_repository.h"
-#include "core/repositories/category_repository.h"
-#include "core/repositories/combo_repository.h"
-#include "core/repositories/complement_repository.h"
-#include "core/repositories/courier_repository.h"
-#include "core/repositories/customer_repository.h"
-#include "core/repositories/divider_repository.h"
-#include "core/repositories/fiscal_document_repository.h"
-#include "core/repositories/freight_repository.h"
-#include "core/repositories/grid_repository.h"
-#include "core/repositories/group_repository.h"
-#include "core/repositories/ingredient_repository.h"
-#include "core/repositories/kitchen_ticket_repository.h"
-#include "core/repositories/notification_repository.h"
-#include "core/repositories/order_repository.h"
-#include "core/repositories/payment_repository.h"
-#include "core/repositories/permission_repository.h"
-#include "core/repositories/product_repository.h"
-#include "core/repositories/schedule_group_repository.h"
-#include "core/repositories/store_repository.h"
-#include "core/repositories/table_repository.h"
-#include "core/repositories/tax_profile_repository.h"
-#include "core/repositories/tenant_repository.h"
-#include "core/repositories/user_repository.h"
 #include "core/sync/sync_queue_service.h"
 
 namespace pdv {
+
+// Declared only: a source that reads a repository or a list includes its
+// header, so that a model's edit rebuilds the sources that use it rather
+// than every source that reaches a provider.
+class StoreRegistry;
+class CampaignRepository;
+class CashierMovementRepository;
+class CashierRepository;
+class CategoryRepository;
+class ComboRepository;
+class ComplementRepository;
+class CourierRepository;
+class CustomerRepository;
+class DividerRepository;
+class FiscalDocumentRepository;
+class FreightRepository;
+class GridRepository;
+class GroupRepository;
+class IngredientRepository;
+class KitchenTicketRepository;
+class NotificationRepository;
+class OrderRepository;
+class PaymentRepository;
+class PermissionRepository;
+class ProductRepository;
+class ScheduleGroupRepository;
+class StoreRepository;
+class TableRepository;
+class TaxProfileRepository;
+class TenantRepository;
+class UserRepository;
+struct CampaignModel;
+struct CategoryModel;
+struct ComplementModel;
+struct CourierModel;
+struct FreightModel;
+struct GridModel;
+struct IngredientModel;
+struct OrderModel;
+struct PaymentModel;
+struct ProductModel;
+struct StoreModel;
+struct TableModel;
 
 // App-wide; never replaced (sessions only empty the stores).
 extern const Provider<std::shared_ptr<StoreRegistry>> storeRegistryProvider;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "base/async/task.h"
-#include "core/models/order/order_model.h"
 #include "core/sync/resource_type.h"
 
 namespace pdv {
+
+struct OrderModel;
 
 // The application's sync wiring: what it pulls and what happens with orders
 // that arrive in realtime and after a reconnection.

@@ -10,6 +10,7 @@
 #include "core/constants/enums.h"
 #include "core/logging/logger.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/repositories/order_repository.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/utils/operating_day.h"

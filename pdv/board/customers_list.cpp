@@ -3,6 +3,7 @@
 #include "base/error_text.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/customer_repository.h"
 #include "core/utils/text_utils.h"
 #include "pdv/session/session_providers.h"
 

@@ -6,9 +6,14 @@
 #include <string>
 
 #include "core/logging/logger.h"
-#include "core/models/order/status_history_factory.h"
-#include "core/providers/repository_providers.h"
+#include "core/models/catalog/campaign_model.h"
+#include "core/models/catalog/payment_model.h"
+#include "core/models/courier/courier_model.h"
 #include "core/models/order/order_extensions.h"
+#include "core/models/order/order_model.h"
+#include "core/models/order/status_history_factory.h"
+#include "core/models/store/store_model.h"
+#include "core/providers/repository_providers.h"
 #include "core/repositories/fiscal_document_repository.h"
 #include "core/repositories/order_repository.h"
 #include "core/sync/server_clock.h"

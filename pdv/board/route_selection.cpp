@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/constants/enums.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/board_courier_port.h"

@@ -1,5 +1,6 @@
 #include "pdv/board/route_suggestion_hint.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/route_selection.h"

@@ -1,5 +1,6 @@
 #include "pdv/board/table_state.h"
 
+#include "core/models/table/table_model.h"
 #include "core/providers/repository_providers.h"
 
 namespace pdv {

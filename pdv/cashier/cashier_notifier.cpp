@@ -9,6 +9,8 @@
 #include "core/exceptions/database_exception.h"
 #include "core/exceptions/validation_exception.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
+#include "core/repositories/cashier_repository.h"
 #include "core/sync/server_clock.h"
 #include "core/utils/cents_math.h"
 

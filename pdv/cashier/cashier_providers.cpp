@@ -6,8 +6,12 @@
 
 #include "base/async/value.h"
 #include "core/data/data_change_notifier.h"
+#include "core/data/store_registry.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
+#include "core/repositories/store_repository.h"
 
 namespace pdv {
 

@@ -5,7 +5,10 @@
 #include <unordered_set>
 
 #include "core/data/data_change_notifier.h"
+#include "core/data/store_registry.h"
+#include "core/models/catalog/payment_model.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
 #include "pdv/cashier/cashier_providers.h"
 
 namespace pdv {

@@ -4,8 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "core/models/catalog/product_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/combo_repository.h"
+#include "core/repositories/divider_repository.h"
+#include "core/repositories/product_repository.h"
+#include "core/repositories/schedule_group_repository.h"
 #include "pdv/compose/combo_option.h"
 
 namespace pdv {

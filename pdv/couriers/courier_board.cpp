@@ -7,6 +7,7 @@
 
 #include "base/async/main_context.h"
 #include "core/logging/logger.h"
+#include "core/models/courier/courier_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

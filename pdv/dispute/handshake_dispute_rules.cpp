@@ -5,6 +5,7 @@
 
 #include "core/data/data_change_notifier.h"
 #include "core/logging/logger.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
 #include "core/utils/currency_utils.h"

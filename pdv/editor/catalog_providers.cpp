@@ -1,5 +1,6 @@
 #include "pdv/editor/catalog_providers.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/fiscal_document_repository.h"
 #include "pdv/fiscal/fiscal_providers.h"

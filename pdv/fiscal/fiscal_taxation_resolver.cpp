@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/models/catalog/tax_profile_binding.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/category_repository.h"
 #include "core/repositories/complement_repository.h"

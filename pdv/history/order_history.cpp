@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/error_text.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

@@ -1,8 +1,11 @@
 #include "pdv/inbox/customer_summary_store.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/customer_repository.h"
+#include "core/repositories/order_repository.h"
 #include "pdv/inbox/inbox_clock.h"
 #include "pdv/inbox/inbox_controller.h"
 #include "pdv/inbox/inbox_service.h"

@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "core/logging/logger.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/store_repository.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/chrome/chrome_sources.h"
 #include "pdv/inbox/inbox_events.h"

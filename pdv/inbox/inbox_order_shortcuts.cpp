@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/customer_repository.h"
 #include "pdv/board/status_columns.h"

@@ -1,5 +1,6 @@
 #include "pdv/ports/fiscal_service.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/customer_repository.h"
 #include "core/repositories/order_repository.h"

@@ -7,7 +7,13 @@
 
 #include "base/error_text.h"
 #include "core/logging/logger.h"
+#include "core/models/catalog/payment_model.h"
+#include "core/models/order/order_model.h"
+#include "core/models/table/table_model.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/fiscal_document_repository.h"
+#include "core/repositories/freight_repository.h"
+#include "core/repositories/store_repository.h"
 #include "pdv/printing/addition_print_types.h"
 #include "pdv/session/session_providers.h"
 

@@ -2,6 +2,8 @@
 
 #include "core/exceptions/state_error.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/group_repository.h"
+#include "core/repositories/permission_repository.h"
 #include "pdv/session/auth_notifier.h"
 
 namespace pdv {

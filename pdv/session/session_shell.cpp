@@ -4,6 +4,7 @@
 
 #include "base/error_text.h"
 #include "core/data/cache_snapshot_service.h"
+#include "core/data/store_registry.h"
 #include "core/logging/logger.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

@@ -7,8 +7,10 @@
 
 #include "base/error_text.h"
 #include "core/logging/logger.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/sync_queue_service.h"
 #include "pdv/printing/print_dispatcher.h"
 #include "pdv/settings/settings_notifier.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/logging/logger.h"
+#include "core/models/order/order_model.h"
 #include "core/models/order/status_history_factory.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"

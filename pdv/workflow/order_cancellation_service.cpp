@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "core/logging/logger.h"
+#include "core/models/order/order_model.h"
 #include "core/models/order/status_history_factory.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/server_clock.h"
 #include "pdv/workflow/fiscal_cancellation_exception.h"
 

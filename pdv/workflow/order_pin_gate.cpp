@@ -6,6 +6,8 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/group_repository.h"
+#include "core/repositories/permission_repository.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/workflow/ports/dialog_port.h"
 #include "pdv/workflow/ports/operator_session_port.h"

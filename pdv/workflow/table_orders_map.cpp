@@ -1,6 +1,7 @@
 #include "pdv/workflow/table_orders_map.h"
 
 #include "core/constants/enums.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 
 namespace pdv {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/sync_queue_service.h"
 #include "pdv/board/orders_filters.h"
 #include "pdv/pages/board/dashboard_page.h"

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"

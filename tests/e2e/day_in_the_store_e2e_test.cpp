@@ -23,6 +23,7 @@
 #include <unordered_set>
 
 #include "core/app/app_paths.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
@@ -42,8 +43,8 @@
 #include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
 #include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/products_page.h"
-#include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/pages/order_editor/shared/editor_navigation.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/shell/app_sidebar.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/order/order_model.h"
 #include "core/models/order/status_history_factory.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"

@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"

@@ -12,6 +12,7 @@
 #include <boost/json.hpp>
 #include <string>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/customer_repository.h"
 #include "core/sync/sync_queue_service.h"

@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 #include <string>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
 #include "core/sync/server_clock.h"

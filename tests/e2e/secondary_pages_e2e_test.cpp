@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/providers/repository_providers.h"
+#include "core/repositories/customer_repository.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/board/table_state.h"
 #include "pdv/pages/customers/customers_page.h"

@@ -7,7 +7,12 @@
 #include <string>
 
 #include "base/providers/providers.h"
+#include "core/models/catalog/category_model.h"
+#include "core/models/catalog/complement_model.h"
+#include "core/models/catalog/ingredient_model.h"
+#include "core/models/catalog/product_model.h"
 #include "core/models/json/iso_date_time.h"
+#include "core/models/order/order_model.h"
 #include "core/models/sync/sync_queue_item.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/category_repository.h"

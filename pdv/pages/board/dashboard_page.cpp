@@ -2,6 +2,7 @@
 
 #include "pdv/pages/board/board_quick_action_prompts.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/board_order_actions.h"
 #include "pdv/board/board_orders.h"

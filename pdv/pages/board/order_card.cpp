@@ -7,6 +7,9 @@
 
 #include "core/app/asset_directory.h"
 #include "core/logging/logger.h"
+#include "core/models/courier/courier_model.h"
+#include "core/models/order/order_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/theme/domain_colors.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/order_quick_action_handler.h"
 #include "pdv/board/route_selection.h"

@@ -4,6 +4,9 @@
 #include <memory>
 #include <set>
 
+#include "core/models/catalog/campaign_model.h"
+#include "core/models/catalog/payment_model.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/order_quick_action_handler.h"
 #include "pdv/board/switch_payment_rules.h"

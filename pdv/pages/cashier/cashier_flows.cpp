@@ -5,6 +5,9 @@
 
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
+#include "core/repositories/cashier_repository.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/server_clock.h"
 #include "pdv/cashier/cashier_notifier.h"
 #include "pdv/cashier/cashier_screen_rules.h"

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_repository.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/date_format_utils.h"
 #include "pdv/pages/cashier/cashier_icons.h"

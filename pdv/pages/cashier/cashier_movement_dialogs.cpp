@@ -1,6 +1,8 @@
 #include "pdv/pages/cashier/cashier_movement_dialogs.h"
 
+#include "core/models/catalog/payment_model.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
 #include "core/sync/server_clock.h"
 #include "pdv/cashier/cashier_notifier.h"
 #include "pdv/cashier/cashier_screen_rules.h"

@@ -1,8 +1,10 @@
 #include "pdv/pages/cashier/cashier_page.h"
 
 #include "core/logging/logger.h"
+#include "core/models/catalog/payment_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
 #include "pdv/cashier/cashier_notifier.h"
 #include "pdv/cashier/cashier_providers.h"
 #include "pdv/cashier/cashier_report_providers.h"

@@ -1,5 +1,6 @@
 #include "pdv/pages/couriers/courier_view_parts.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/couriers/courier_board.h"
 #include "ui/overlay/overlay_host.h"

@@ -1,5 +1,6 @@
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/route_selection.h"

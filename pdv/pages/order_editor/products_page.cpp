@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "core/logging/logger.h"
+#include "core/models/catalog/category_model.h"
+#include "core/models/catalog/product_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/compose/catalog_offer_providers.h"
 #include "pdv/editor/catalog_providers.h"

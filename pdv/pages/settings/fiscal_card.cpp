@@ -4,6 +4,7 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/fiscal_document_repository.h"
 #include "core/store/preferences_service.h"
 #include "pdv/fiscal/fiscal_allocator.h"
 #include "pdv/fiscal/fiscal_providers.h"

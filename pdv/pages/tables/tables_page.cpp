@@ -1,5 +1,7 @@
 #include "pdv/pages/tables/tables_page.h"
 
+#include "core/models/order/order_model.h"
+#include "core/models/table/table_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/theme/app_palette.h"
 #include "pdv/board/table_state.h"

@@ -2,8 +2,10 @@
 
 #include "base/crypto/uuid.h"
 #include "core/logging/logger.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/freight_repository.h"
 #include "core/utils/text_utils.h"
 #include "pdv/input/input_masks.h"
 #include "pdv/location/geocoding_service.h"

@@ -1,5 +1,6 @@
 #include "pdv/widgets/inbox/inbox_order_buttons.h"
 
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/customer_repository.h"

@@ -1,4 +1,5 @@
 #include "core/data/cache_snapshot_service.h"
+#include "core/data/store_registry.h"
 
 #include <gtest/gtest.h>
 

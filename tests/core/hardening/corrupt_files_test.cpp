@@ -18,6 +18,7 @@
 #include "core/app/app_paths.h"
 #include "core/app/preferences_recovery.h"
 #include "core/data/cache_snapshot_service.h"
+#include "core/data/store_registry.h"
 #include "core/store/preferences_service.h"
 #include "core/store/preferences_store.h"
 #include "core/sync/queue/file_queue_store.h"

@@ -16,6 +16,7 @@
 #include "base/time/virtual_time.h"
 #include "core/app/app_paths.h"
 #include "core/data/cache_snapshot_service.h"
+#include "core/data/store_registry.h"
 #include "core/exceptions/database_exception.h"
 #include "core/store/preferences_store.h"
 #include "core/sync/queue/file_queue_store.h"

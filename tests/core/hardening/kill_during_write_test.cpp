@@ -25,6 +25,7 @@
 #include "base/time/virtual_time.h"
 #include "core/app/app_paths.h"
 #include "core/data/cache_snapshot_service.h"
+#include "core/data/store_registry.h"
 #include "core/store/preferences_store.h"
 #include "core/sync/queue/file_queue_store.h"
 #include "tests/core/data/tenant_fixture.h"

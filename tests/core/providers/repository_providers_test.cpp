@@ -1,4 +1,9 @@
+#include "core/data/store_registry.h"
+#include "core/models/catalog/product_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
+#include "core/repositories/store_repository.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,8 @@
 #include "base/providers/providers.h"
 #include "core/app/app_paths.h"
 #include "core/config/app_config.h"
+#include "core/data/store_registry.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/store/preferences_service.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/resource_type.h"
 #include "core/sync/sync_queue_service.h"
 #include "pdv/app/pdv_app.h"

@@ -1,5 +1,6 @@
 #include "pdv/widgets/forms/cancellation_reason_drawer.h"
 
+#include "core/repositories/order_repository.h"
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/forms/forms_fixture.h"

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/data/store_registry.h"
+#include "core/models/catalog/freight_model.h"
+#include "core/models/order/order_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

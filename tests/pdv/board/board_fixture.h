@@ -13,6 +13,7 @@
 
 #include "base/providers/providers.h"
 #include "base/time/virtual_time.h"
+#include "core/data/store_registry.h"
 #include "core/models/json/utc_date_time_converter.h"
 #include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"

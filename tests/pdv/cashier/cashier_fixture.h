@@ -20,6 +20,8 @@
 #include "core/models/json/utc_date_time_converter.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
+#include "core/repositories/cashier_repository.h"
 #include "core/sync/queue/file_sync_queue_service.h"
 #include "core/sync/server_clock.h"
 #include "pdv/cashier/cashier_bindings.h"

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/store/store_model.h"
+#include "core/repositories/order_repository.h"
+#include "core/repositories/store_repository.h"
 #include "pdv/cashier/cashier_report_providers.h"
 #include "pdv/chrome/chrome_sources.h"
 #include "pdv/ports/cashier_notifier_port.h"

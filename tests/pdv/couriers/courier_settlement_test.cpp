@@ -11,6 +11,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/cashier_movement_repository.h"
 #include "core/sync/queue/file_sync_queue_service.h"
 #include "core/sync/server_clock.h"
 #include "core/utils/currency_utils.h"
@@ -20,9 +21,9 @@
 #include "pdv/couriers/courier_events.h"
 #include "pdv/couriers/courier_settlement.h"
 #include "pdv/session/session_providers.h"
+#include "pdv/workflow/ports/toast_port.h"
 #include "tests/core/app_data_home.h"
 #include "tests/pdv/couriers/courier_service_harness.h"
-#include "pdv/workflow/ports/toast_port.h"
 
 namespace pdv {
 namespace courier_settlement_test {

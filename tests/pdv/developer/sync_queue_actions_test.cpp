@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/people/group_model.h"
+#include "core/models/people/permission_model.h"
+#include "core/repositories/group_repository.h"
+#include "core/repositories/permission_repository.h"
 #include "tests/pdv/workflow/workflow_harness.h"
 #include "tests/support/log_capture.h"
 

@@ -10,6 +10,7 @@
 
 #include "core/models/json/iso_date_time.h"
 #include "core/models/json/json_text.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

@@ -13,6 +13,8 @@
 #include "base/time/virtual_time.h"
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/models/order/order_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/store_repository.h"
 #include "core/store/in_memory_secret_store.h"

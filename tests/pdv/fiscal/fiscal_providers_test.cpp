@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/async/value.h"
+#include "core/models/order/order_model.h"
 #include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"

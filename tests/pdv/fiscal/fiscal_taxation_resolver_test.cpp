@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/models/catalog/category_model.h"
+#include "core/models/catalog/complement_model.h"
+#include "core/models/catalog/ingredient_model.h"
+#include "core/models/catalog/product_model.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/category_repository.h"
 #include "core/repositories/complement_repository.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/fiscal_document_repository.h"

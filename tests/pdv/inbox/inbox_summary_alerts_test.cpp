@@ -5,6 +5,7 @@
 // waiting after the list loaded, and only while the inbox is on.
 #include <gtest/gtest.h>
 
+#include "core/repositories/customer_repository.h"
 #include "pdv/alerts/alert_providers.h"
 #include "pdv/alerts/audio_notification_settings.h"
 #include "pdv/bindings/workflow_port_bindings.h"

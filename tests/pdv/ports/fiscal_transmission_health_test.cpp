@@ -12,6 +12,7 @@
 
 #include "base/async/value.h"
 #include "base/time/virtual_time.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

@@ -7,8 +7,11 @@
 
 #include "base/time/virtual_time.h"
 #include "core/models/json/json_text.h"
+#include "core/models/order/order_model.h"
+#include "core/models/table/table_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/fiscal_document_repository.h"
 #include "pdv/session/session_providers.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "tests/pdv/printing/print_test_records.h"

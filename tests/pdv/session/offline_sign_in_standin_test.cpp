@@ -4,9 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/permission_repository.h"
+#include "core/repositories/store_repository.h"
+#include "core/repositories/tenant_repository.h"
 #include "core/store/in_memory_secret_store.h"
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/session_providers.h"

@@ -11,9 +11,11 @@
 
 #include "base/time/virtual_time.h"
 #include "core/app/app_paths.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
+#include "core/repositories/order_repository.h"
 #include "core/store/preferences_store.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/alerts/alert_providers.h"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/people/group_model.h"
+#include "core/models/people/permission_model.h"
+#include "core/repositories/group_repository.h"
+#include "core/repositories/permission_repository.h"
 #include "pdv/workflow/order_submission_handler.h"
 #include "pdv/workflow/pin_verification_service.h"
 #include "tests/pdv/workflow/workflow_harness.h"

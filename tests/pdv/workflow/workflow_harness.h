@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/order_repository.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/draft_order_notifier.h"

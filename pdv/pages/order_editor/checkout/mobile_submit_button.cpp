@@ -1,5 +1,8 @@
 #include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
 
+#include "core/models/courier/courier_model.h"
+#include "core/models/order/order_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_changed_remotely_notifier.h"

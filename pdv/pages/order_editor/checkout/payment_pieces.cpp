@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/json/serialize.hpp>
 
+#include "core/models/catalog/payment_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/theme/app_palette.h"
 #include "core/utils/currency_utils.h"

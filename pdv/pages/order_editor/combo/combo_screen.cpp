@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/logging/logger.h"
+#include "core/models/catalog/product_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/combo_repository.h"

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/logging/logger.h"
+#include "core/models/catalog/complement_model.h"
+#include "core/models/catalog/product_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/divider_repository.h"

@@ -2,7 +2,10 @@
 
 #include "core/config/app_config.h"
 #include "core/logging/logger.h"
+#include "core/models/catalog/freight_model.h"
+#include "core/models/order/order_model.h"
 #include "core/models/store/store_model.h"
+#include "core/models/table/table_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/customer_repository.h"

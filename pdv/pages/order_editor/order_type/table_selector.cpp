@@ -1,5 +1,7 @@
 #include "pdv/pages/order_editor/order_type/table_selector.h"
 
+#include "core/models/order/order_model.h"
+#include "core/models/table/table_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/display/table_card_texts.h"
 #include "pdv/editor/order_type_rules.h"

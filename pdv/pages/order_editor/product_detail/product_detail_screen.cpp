@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "core/logging/logger.h"
+#include "core/models/catalog/complement_model.h"
+#include "core/models/catalog/grid_model.h"
+#include "core/models/catalog/ingredient_model.h"
+#include "core/models/catalog/product_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/utils/currency_utils.h"

@@ -1,5 +1,6 @@
 #include "pdv/pages/order_editor/selection/courier_selection_panel.h"
 
+#include "core/models/courier/courier_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/pages/order_editor/selection/selection_cards.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"

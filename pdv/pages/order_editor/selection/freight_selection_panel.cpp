@@ -2,6 +2,8 @@
 
 #include "base/crypto/uuid.h"
 #include "core/logging/logger.h"
+#include "core/models/catalog/freight_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/customer_repository.h"
 #include "core/sync/server_clock.h"

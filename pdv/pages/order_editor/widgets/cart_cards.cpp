@@ -1,6 +1,7 @@
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 
 #include "core/providers/repository_providers.h"
+#include "core/repositories/product_repository.h"
 #include "core/utils/campaign_discount.h"
 #include "core/utils/cents_math.h"
 #include "core/utils/currency_utils.h"

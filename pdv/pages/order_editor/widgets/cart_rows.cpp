@@ -1,8 +1,11 @@
 #include "pdv/pages/order_editor/widgets/cart_rows.h"
 
 #include "core/logging/logger.h"
+#include "core/models/catalog/product_model.h"
+#include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/product_repository.h"
 #include "pdv/compose/product_detail_choices.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/combo/combo_screen.h"

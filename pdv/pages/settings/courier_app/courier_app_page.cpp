@@ -1,7 +1,9 @@
 #include "pdv/pages/settings/courier_app/courier_app_page.h"
 
 #include "core/logging/logger.h"
+#include "core/models/courier/courier_model.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/courier_repository.h"
 #include "core/sync/resource_type.h"
 #include "pdv/couriers/courier_app_service.h"
 #include "pdv/couriers/courier_board.h"

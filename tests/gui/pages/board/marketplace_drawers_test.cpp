@@ -23,6 +23,7 @@
 #include "pdv/widgets/dispute/dispute_evidence_viewer.h"
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/support/build_paths.h"
 #include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/standin_server.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/repositories/payment_repository.h"
 #include "pdv/pages/cashier/cashier_flows.h"
 #include "pdv/pages/cashier/cashier_history_dialog.h"
 #include "pdv/pages/cashier/cashier_movement_dialogs.h"

@@ -13,6 +13,9 @@
 
 #include "base/router/router.h"
 #include "core/data/data_change_notifier.h"
+#include "core/data/store_registry.h"
+#include "core/models/catalog/category_model.h"
+#include "core/models/catalog/product_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"

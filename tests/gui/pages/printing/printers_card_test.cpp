@@ -26,6 +26,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "tests/support/scoped_env.h"
+#include "ui/widgets/state_panels.h"
 
 namespace pdv {
 namespace printers_card_test {

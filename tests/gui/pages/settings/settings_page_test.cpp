@@ -10,10 +10,13 @@
 #include <filesystem>
 
 #include "core/config/app_config.h"
+#include "core/data/store_registry.h"
+#include "core/models/courier/courier_model.h"
 #include "core/models/json/json_text.h"
 #include "core/net/soup_http_stream_client.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/repositories/fiscal_document_repository.h"
 #include "core/store/preferences_service.h"
 #include "pdv/couriers/courier_app_service.h"
 #include "pdv/couriers/courier_board.h"
