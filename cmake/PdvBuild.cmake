@@ -88,10 +88,43 @@ function(pdv_precompile target kind)
     set(_pic lib)
   endif()
   get_property(_owner GLOBAL PROPERTY PDV_PCH_OWNER_${kind}_${_pic})
+  if(NOT _owner AND _pic STREQUAL "exe")
+    # A program that owns the header makes every other program of its kind
+    # wait until it is compiled and linked, since reusing a header depends
+    # on its owner as a whole: in a cold build the test programs queued
+    # behind each other for minutes. The owner of the programs' header is
+    # therefore a one-source object library compiled like the first program
+    # of the kind, which is ready as soon as its header is.
+    set(_owner pdv_pch_${kind}_exe)
+    set(_src ${CMAKE_BINARY_DIR}/pch_owners/${_owner}.cpp)
+    file(GENERATE OUTPUT ${_src} CONTENT "// Only the precompiled header of its kind is built here.\n")
+    add_library(${_owner} OBJECT ${_src})
+    foreach(_property COMPILE_OPTIONS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES LINK_LIBRARIES)
+      get_target_property(_value ${target} ${_property})
+      if(_value)
+        set_property(TARGET ${_owner} PROPERTY ${_property} "${_value}")
+      endif()
+    endforeach()
+    # Compiled as a program's code is (-fPIE), not as a library's.
+    set_target_properties(${_owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${_owner} PRIVATE -fPIE)
+    target_precompile_headers(${_owner} PRIVATE ${PDV_PCH_${kind}})
+    set_property(GLOBAL PROPERTY PDV_PCH_OWNER_${kind}_${_pic} ${_owner})
+  endif()
   if(_owner)
     target_precompile_headers(${target} REUSE_FROM ${_owner})
   else()
     target_precompile_headers(${target} PRIVATE ${PDV_PCH_${kind}})
     set_property(GLOBAL PROPERTY PDV_PCH_OWNER_${kind}_${_pic} ${target})
   endif()
+endfunction()
+
+# Programs a target's tests start as child processes. They must be built
+# before the target is usable, but compiling its sources does not need them:
+# the dependency is on the programs' files at link time, so a cold build
+# compiles the tests while the programs are still being built.
+function(pdv_runs_programs target)
+  foreach(_program ${ARGN})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${_program}>)
+  endforeach()
 endfunction()
