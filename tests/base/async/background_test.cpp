@@ -70,7 +70,6 @@ int square(int i) {
 TEST_F(BackgroundTest, AJobCountsInFlightUntilItHasFinishedOnTheUiThreadDetachedOnesToo) {
   // Jobs other tests left to finish on their own end first.
   ASSERT_TRUE(test::pumpUntil([] { return backgroundJobsInFlight() == 0; }));
-  const std::size_t before = 0;
   std::atomic<bool> release{false};
   std::atomic<bool> worked{false};
   runInBackground([&] {
@@ -80,11 +79,11 @@ TEST_F(BackgroundTest, AJobCountsInFlightUntilItHasFinishedOnTheUiThreadDetached
     worked = true;
   }).detach();
   auto awaited = runInBackground([] { return 7; });
-  EXPECT_EQ(backgroundJobsInFlight(), before + 2);
+  EXPECT_EQ(backgroundJobsInFlight(), 2u);
   EXPECT_EQ(test::runToCompletion(std::move(awaited)), 7);
-  EXPECT_EQ(backgroundJobsInFlight(), before + 1);
+  EXPECT_EQ(backgroundJobsInFlight(), 1u);
   release = true;
-  ASSERT_TRUE(test::pumpUntil([&] { return backgroundJobsInFlight() == before; }));
+  ASSERT_TRUE(test::pumpUntil([&] { return backgroundJobsInFlight() == 0; }));
   EXPECT_TRUE(worked);
 }
 

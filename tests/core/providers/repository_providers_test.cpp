@@ -1,14 +1,14 @@
-#include "core/data/store_registry.h"
-#include "core/models/catalog/product_model.h"
-#include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
-#include "core/repositories/order_repository.h"
-#include "core/repositories/store_repository.h"
 
 #include <gtest/gtest.h>
 
+#include "core/data/store_registry.h"
 #include "core/exceptions/state_error.h"
+#include "core/models/catalog/product_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
+#include "core/repositories/order_repository.h"
+#include "core/repositories/store_repository.h"
 #include "core/sync/queue/file_sync_queue_service.h"
 #include "tests/core/current_campaign.h"
 #include "tests/core/fake_sync_queue_service.h"
