@@ -47,8 +47,10 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/counter_steps.h"
 #include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/fiscal_steps.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/build_paths.h"
@@ -59,29 +61,31 @@ namespace pdv {
 namespace day_fiscal_e2e_test {
 namespace {
 
-using test::goByTheSidebar;
+using test::buttonIn;
+using test::canSignOffline;
+using test::emissionAt;
 using test::isOnline;
 using test::jsonText;
 using test::keepAsArtefact;
-using test::newOrderSince;
+using test::labelNamed;
+using test::noteOf;
 using test::queueSettled;
 using test::readServerPushes;
 using test::recordsReachedOnce;
-using test::registerOpen;
+using test::scriptContingencySignature;
+using test::sellAndEmit;
 using test::ServerPush;
-using test::storedOrderIds;
+using test::showsLabel;
 using test::unsentItems;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
 using test::step;
 
-constexpr const char* kFiscalEmail = "operador@demo.local";
-constexpr const char* kFiscalStoreId = "22222222-2222-4222-8222-222222222222";
-constexpr const char* kFiscalMistoQuente = "66666666-0000-4000-8000-000000000002";
-constexpr const char* kFiscalCertificate = "MIIDEMOCERTIFICADOA1";
-// The stand-in server issues notes for the demo store with this set.
-constexpr const char* kFiscalDemoVariable = "STANDIN_DEMO_FISCAL";
+constexpr const char* kFiscalEmail = test::kDemoOperatorEmail;
+constexpr const char* kFiscalMistoQuente = test::kMistoQuenteId;
+constexpr const char* kFiscalCertificate = test::kDemoFiscalCertificate;
+constexpr const char* kFiscalDemoVariable = test::kDemoFiscalVariable;
 constexpr const char* kServerPidVariable = "PDV_E2E_FISCAL_SERVER_PID";
 constexpr const char* kServerPortVariable = "PDV_E2E_FISCAL_SERVER_PORT";
 constexpr const char* kServerTokenVariable = "PDV_E2E_FISCAL_TOKEN";
@@ -92,199 +96,9 @@ std::string fromParent(const char* variable) {
   return value != nullptr ? value : "";
 }
 
-void reachDashboard(RunningApp& app) {
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        const std::string at = app.location();
-        return at == "/login" || at == "/dashboard";
-      },
-      120s))
-      << app.location();
-  if (app.location() == "/login") {
-    test::signInToDashboard(app, kFiscalEmail);
-    return;
-  }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
-}
-
-// The terminal could sign a note for the store on its own: the signer is
-// installed and the store's certificate is cached.
-bool canSignOffline(RunningApp& app) {
-  std::shared_ptr<FiscalContingencySigner> signer =
-      app.container().read(fiscalContingencySignerProvider);
-  if (!signer) {
-    return false;
-  }
-  Task<bool> asking = signer->canSign(kFiscalStoreId);
-  return app.waitUntil([&] { return asking.isReady(); }, 10s) && asking.get();
-}
-
-std::optional<FiscalDocumentModel> noteOf(RunningApp& app, const std::string& orderId) {
-  auto note = app.container().read(fiscalDocumentRepositoryProvider)->noteForOrder(orderId);
-  return note ? std::optional<FiscalDocumentModel>(*note) : std::nullopt;
-}
-
-// The button inside `root` that reads `text` (its own label or one inside).
-Gtk::Button* buttonIn(Gtk::Widget& root, const std::string& text) {
-  Gtk::Button* found = nullptr;
-  RunningApp::visit(root, [&](Gtk::Widget& widget) {
-    auto* button = dynamic_cast<Gtk::Button*>(&widget);
-    if (found != nullptr || button == nullptr || !button->get_mapped()) {
-      return;
-    }
-    bool reads = button->get_label() == text;
-    RunningApp::visit(*button, [&](Gtk::Widget& inner) {
-      auto* label = dynamic_cast<Gtk::Label*>(&inner);
-      reads = reads || (label != nullptr && label->get_text() == text);
-    });
-    if (reads) {
-      found = button;
-    }
-  });
-  return found;
-}
-
-std::string labelNamed(Gtk::Widget& root, const std::string& name) {
-  std::string text;
-  RunningApp::visit(root, [&](Gtk::Widget& widget) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget);
-        label != nullptr && label->get_name() == name) {
-      text = label->get_text();
-    }
-  });
-  return text;
-}
-
-bool showsLabel(Gtk::Widget& root, const std::string& text) {
-  bool found = false;
-  RunningApp::visit(root, [&](Gtk::Widget& widget) {
-    auto* label = dynamic_cast<Gtk::Label*>(&widget);
-    found = found || (label != nullptr && label->get_mapped() && label->get_text() == text);
-  });
-  return found;
-}
-
-FiscalEmissionDialog* emissionAt(RunningApp& app, FiscalEmissionDialog::Phase phase) {
-  FiscalEmissionDialog* dialog = nullptr;
-  app.waitUntil([&] {
-    dialog = app.shown<FiscalEmissionDialog>();
-    return dialog != nullptr && dialog->phase() == phase && !dialog->busy();
-  });
-  return dialog != nullptr && dialog->phase() == phase ? dialog : nullptr;
-}
-
-// One Misto Quente at the counter, paid exactly in cash and finished from
-// the checkout's menu ("Criar e finalizar"); then the NFC-e dialog: "Emitir"
-// (no print) and no CPF on the note. The new order's id; empty after a
-// (non-fatal) failure. The dialog is left at its outcome.
-std::string sellAndEmit(RunningApp& app, const std::string& shot) {
-  const std::unordered_set<std::string> before = storedOrderIds(app);
-  const std::string tab = test::startSaleAtCheckout(app, kFiscalMistoQuente);
-  if (tab.empty()) {
-    ADD_FAILURE() << "no sale at the checkout";
-    return {};
-  }
-  PaymentPanel* panel = test::checkoutPanel(app, shot + "_no_payments");
-  if (panel == nullptr || !test::chooseMethod(app, *panel, "Dinheiro") ||
-      !app.waitUntil([&] { return panel->payments().card().inlineCard(0) != nullptr; })) {
-    ADD_FAILURE() << "no cash payment";
-    return {};
-  }
-  test::typeAmount(app, *panel->payments().card().inlineCard(0), "1290");
-  if (!app.waitUntil([&] { return panel->payments().badge().text() == "Pagamento completo"; })) {
-    ADD_FAILURE() << "the cash does not cover the order: " << panel->payments().badge().text();
-    return {};
-  }
-  app.settleFor(400ms);
-  app.screenshot(shot + "_checkout");
-
-  MobileSubmitButton& submit = panel->submit();
-  if (submit.control().main.label == "Finalizar venda") {
-    submit.mainButton()->clicked();
-  } else {
-    if (submit.splitButton() == nullptr || !submit.splitButton()->openMenu()) {
-      ADD_FAILURE() << "no menu beside " << submit.control().main.label;
-      return {};
-    }
-    app.settle();
-    Gtk::MenuItem* finish = nullptr;
-    for (Gtk::Widget* entry : submit.splitButton()->menu()->get_children()) {
-      auto* item = dynamic_cast<Gtk::MenuItem*>(entry);
-      if (item == nullptr) {
-        continue;
-      }
-      RunningApp::visit(*item, [&](Gtk::Widget& inner) {
-        auto* label = dynamic_cast<Gtk::Label*>(&inner);
-        if (label != nullptr && label->get_text() == "Criar e finalizar") {
-          finish = item;
-        }
-      });
-    }
-    if (finish == nullptr) {
-      ADD_FAILURE() << "no \"Criar e finalizar\" in the checkout's menu";
-      return {};
-    }
-    submit.splitButton()->menu()->activate_item(*finish, true);
-  }
-
-  FiscalEmissionDialog* dialog = emissionAt(app, FiscalEmissionDialog::Phase::prompt);
-  if (dialog == nullptr) {
-    app.screenshot(shot + "_no_prompt");
-    ADD_FAILURE() << "no NFC-e question after finishing: " << test::shownTextLine(app);
-    return {};
-  }
-  const std::string order = newOrderSince(app, before);
-  app.settleFor(400ms);
-  app.screenshot(shot + "_prompt");
-  Gtk::Button* emit = buttonIn(*dialog, "Emitir");
-  if (emit == nullptr) {
-    ADD_FAILURE() << "no \"Emitir\": " << test::shownTextLine(app);
-    return {};
-  }
-  emit->clicked();
-  dialog = emissionAt(app, FiscalEmissionDialog::Phase::document);
-  if (dialog == nullptr) {
-    ADD_FAILURE() << "no CPF/CNPJ step: " << test::shownTextLine(app);
-    return {};
-  }
-  app.settleFor(400ms);
-  app.screenshot(shot + "_document");
-  Gtk::Button* skip = buttonIn(*dialog, "Cancelar");
-  if (skip == nullptr) {
-    ADD_FAILURE() << "no way to leave the CPF out: " << test::shownTextLine(app);
-    return {};
-  }
-  skip->clicked();
-  return order;
-}
-
-// What the fake signer answers next: a note signed in contingency under
-// the number the terminal reserves next.
-void scriptContingencySignature(RunningApp& app) {
-  std::shared_ptr<PreferencesService> preferences =
-      app.container().read(preferencesServiceProvider);
-  const std::int64_t serie = preferences->getFiscalSerie().value_or(0);
-  const std::int64_t number = preferences->getFiscalNextNumber().value_or(0);
-  char key[96];
-  std::snprintf(key, sizeof key, "3526121234567800019565%03lld%09lld9%08d%d",
-                static_cast<long long>(serie), static_cast<long long>(number), 12345678, 0);
-  const boost::json::object reply{{"outcome", "signed"},
-                                  {"document",
-                                   {{"status", "contingency"},
-                                    {"key", key},
-                                    {"serie", serie},
-                                    {"n_nf", number},
-                                    {"c_nf", "12345678"},
-                                    {"tp_emis", 9},
-                                    {"xml_base64", "PE5GZT5jb250aW5nw6puY2lhPC9ORmU+"}}},
-                                  {"message", "Assinada em contingência"}};
-  std::ofstream(FiscalCliPaths::pluginDir() / "scenario.json") << boost::json::serialize(
-      boost::json::object{{"emit", {{"stdout", boost::json::serialize(reply) + "\n"}}}});
-}
-
 void fiscalDay() {
   RunningApp app;
-  reachDashboard(app);
+  test::reachDashboard(app, kFiscalEmail);
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
@@ -297,26 +111,14 @@ void fiscalDay() {
   app.screenshot("e2e_day_fiscal_0_dashboard");
   step("signed in");
 
-  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
-  ASSERT_TRUE(app.waitUntil([&] {
-    return app.shown<CashierPage>() != nullptr &&
-           !app.container().read(cashierNotifierProvider).isLoading;
-  }));
-  ASSERT_FALSE(registerOpen(app)) << "a fresh terminal has no register open";
-  app.shown<CashierPage>()->run(CashierPage::Action::openClose);
-  OpenCashierDialog* opening = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    opening = app.shown<OpenCashierDialog>();
-    return opening != nullptr;
-  }));
-  app.type(opening->amountField(), "10000");
-  opening->actions().confirmButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
+  test::openRegister(app, "10000");
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   step("register open");
 
   // Online: the server authorises the note, the dialog closes by itself.
-  goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
-  const std::string authorised = sellAndEmit(app, "e2e_day_fiscal_1");
+  const std::string authorised = sellAndEmit(app, kFiscalMistoQuente, "e2e_day_fiscal_1");
   ASSERT_FALSE(authorised.empty());
   ASSERT_TRUE(app.waitUntil([&] {
     const std::optional<FiscalDocumentModel> note = noteOf(app, authorised);
@@ -341,7 +143,7 @@ void fiscalDay() {
   ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
   ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
   scriptContingencySignature(app);
-  const std::string offline = sellAndEmit(app, "e2e_day_fiscal_2");
+  const std::string offline = sellAndEmit(app, kFiscalMistoQuente, "e2e_day_fiscal_2");
   ASSERT_FALSE(offline.empty());
   FiscalEmissionDialog* outcome = emissionAt(app, FiscalEmissionDialog::Phase::result);
   ASSERT_NE(outcome, nullptr) << "no outcome shown: " << test::shownTextLine(app);
@@ -424,33 +226,18 @@ std::pair<std::string, std::string> stepValues(const test::ChildRun& run,
   return values;
 }
 
-// The stand-in server started with the demo store issuing notes.
-test::StandinProcess startFiscalServer(const std::string& token, const std::string& password,
-                                       const test::StandinProcessOptions& options) {
-  ::setenv(kFiscalDemoVariable, "1", 1);
-  struct Unset {
-    ~Unset() { ::unsetenv(kFiscalDemoVariable); }
-  } unset;
-  return test::StandinProcess(token, password, options);
-}
-
 TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
   test::TempHome home;
-  const std::filesystem::path companions = home.path() / ".local" / "share" / "Corvel";
   test::installFakePrintClient(home.path());
-  // The fiscal signer is built beside the print client.
-  std::filesystem::create_directories(companions / "FiscalCli");
-  std::filesystem::copy_file(
-      std::filesystem::path(pdv::test::fakePrintClientProgram()).parent_path() / "fake-fiscal-cli",
-      companions / "FiscalCli" / "FiscalCli");
+  const std::filesystem::path signer = test::installFakeFiscalSigner(home.path());
   const std::string token = "day-fiscal-token";
   const std::string password = "demo-fiscal-senha";
   const std::filesystem::path serverLog = home.path() / "server-log.jsonl";
 
-  test::StandinProcess server = startFiscalServer(
+  test::StandinProcess server = test::startFiscalServer(
       token, password, test::StandinProcessOptions{.pushLog = serverLog.string()});
   const test::ChildRun day =
       test::runScenario("DayFiscalCounter",
@@ -517,7 +304,7 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   // The signer was asked once, for the offline sale, with the certificate
   // the server handed out while the terminal was online.
   std::vector<boost::json::object> signings;
-  std::ifstream calls(companions / "FiscalCli" / "calls.jsonl");
+  std::ifstream calls(signer / "calls.jsonl");
   for (std::string line; std::getline(calls, line);) {
     const boost::json::object call = boost::json::parse(line).as_object();
     if (call.at("mode") == "emit") {

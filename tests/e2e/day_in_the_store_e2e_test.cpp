@@ -2,17 +2,16 @@
 // in against the stand-in server (its own process), opens the cash
 // register, sells a combo at the counter with a split payment and change
 // and finishes the sale, loses the server and keeps selling, and is killed
-// with SIGKILL in the middle of the next sale. Started again in the same HOME against a server on the same
-// address, it reconnects, sends what waited in its queue, closes the
-// register and prints the cash report. The server's record of every push it
-// received (across both server runs) shows each order, cash movement and
-// queued record arriving once.
+// with SIGKILL in the middle of the next sale. Started again in the same HOME against a server on
+// the same address, it reconnects, sends what waited in its queue, closes the register and prints
+// the cash report. The server's record of every push it received (across both server runs) shows
+// each order, cash movement and queued record arriving once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <boost/json.hpp>
 #include <algorithm>
+#include <boost/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +48,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/counter_steps.h"
 #include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/editor_driver.h"
@@ -61,83 +61,26 @@ namespace pdv {
 namespace day_in_the_store_e2e_test {
 namespace {
 
-using test::goByTheSidebar;
-using test::registerOpen;
-using test::storedOrderIds;
-using test::newOrderSince;
-using test::unsentItems;
-using test::queueSettled;
 using test::isOnline;
-using test::stepValue;
-using test::ServerPush;
-using test::readServerPushes;
 using test::jsonText;
 using test::keepAsArtefact;
+using test::newOrderSince;
+using test::queueSettled;
+using test::readServerPushes;
 using test::recordsReachedOnce;
+using test::ServerPush;
+using test::stepValue;
+using test::storedOrderIds;
+using test::unsentItems;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
 using test::step;
 
-constexpr const char* kDayEmail = "operador@demo.local";
-constexpr const char* kDayMistoQuente = "66666666-0000-4000-8000-000000000002";
-constexpr const char* kDayComboLanche = "c2c2c2c2-0000-4000-8000-000000000001";
-constexpr const char* kDayXBurguer = "66666666-0000-4000-8000-000000000001";
-constexpr const char* kDayRefri = "66666666-0000-4000-8000-000000000003";
+constexpr const char* kDayEmail = test::kDemoOperatorEmail;
+constexpr const char* kDayMistoQuente = test::kMistoQuenteId;
 constexpr const char* kServerPidVariable = "PDV_E2E_SERVER_PID";
 constexpr const char* kOrdersVariable = "PDV_E2E_DAY_ORDERS";
-
-// A started program lands on the sign-in screen the first time and on the
-// dashboard when it restores its session; either way it ends at the
-// dashboard of the demo store.
-void reachDashboard(RunningApp& app) {
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        const std::string at = app.location();
-        return at == "/login" || at == "/dashboard" || at == "/workspace-selection";
-      },
-      120s))
-      << app.location();
-  if (app.location() == "/login") {
-    test::signInToDashboard(app, kDayEmail);
-    return;
-  }
-  if (app.location() == "/workspace-selection") {
-    test::pickStore(app);
-    if (::testing::Test::HasFatalFailure()) {
-      return;
-    }
-  }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
-}
-
-CashierPage* shownCashierPage(RunningApp& app) {
-  CashierPage* page = nullptr;
-  app.waitUntil([&] {
-    page = app.shown<CashierPage>();
-    return page != nullptr && !app.container().read(cashierNotifierProvider).isLoading;
-  });
-  return page;
-}
-
-// The server confirmed a closed register.
-bool closedRegisterSynced(RunningApp& app) {
-  Task<std::vector<SyncQueueItem>> synced =
-      app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
-    return false;
-  }
-  for (const SyncQueueItem& item : synced.get()) {
-    if (item.resource != "cashiers") {
-      continue;
-    }
-    const boost::json::object record = boost::json::parse(item.data).as_object();
-    if (const auto* closed = record.if_contains("close_date"); closed && !closed->is_null()) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The first sale's cart: "Combo Lanche" (the side dish auto fill places, an
 // X-Burguer as it comes, a soda) and one Misto Quente, moved on to the
@@ -147,34 +90,7 @@ std::string startComboSale(RunningApp& app) {
   if (tab.empty()) {
     return {};
   }
-  ComboCard* combo = nullptr;
-  if (!app.waitUntil([&] {
-        auto* page = app.shown<ProductsPage>();
-        combo = page != nullptr ? page->comboCard(kDayComboLanche) : nullptr;
-        return combo != nullptr;
-      })) {
-    ADD_FAILURE() << "no combo in the catalog";
-    return {};
-  }
-  combo->tap();
-  if (!app.waitUntil([&] { return test::comboCount(app, "slot-batata") == "1/1"; })) {
-    ADD_FAILURE() << "auto fill places no side dish";
-    return {};
-  }
-  test::tapComboOption(app, "slot-lanche", kDayXBurguer);
-  test::addFromProductConfigurator(app);
-  test::clickNamed(app, "combo-path-slot-refri");
-  test::tapComboOption(app, "slot-refri", kDayRefri);
-  if (::testing::Test::HasFailure() ||
-      !app.waitUntil([&] { return test::comboCount(app, "slot-refri") == "1/1"; })) {
-    ADD_FAILURE() << "the combo is not complete";
-    return {};
-  }
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_2a_combo");
-  test::topConfiguratorBar(app)->mainButton().clicked();
-  if (!app.waitUntil([&] { return test::configuratorBars(app) == 0; })) {
-    ADD_FAILURE() << "the combo configurator stays open";
+  if (!test::addComboLanche(app, "e2e_day_2a_combo")) {
     return {};
   }
   ProductCard* misto = nullptr;
@@ -213,21 +129,9 @@ std::string sellSplitWithChange(RunningApp& app) {
   if (panel == nullptr) {
     return {};
   }
-  CheckoutPaymentSection& payments = panel->payments();
-  if (!test::chooseMethod(app, *panel, "Dinheiro") ||
-      !app.waitUntil([&] { return payments.card().inlineCard(0) != nullptr; })) {
-    ADD_FAILURE() << "no cash payment";
+  if (!test::paySplitWithChange(app, *panel, "2640", "5000")) {
     return {};
   }
-  test::typeAmount(app, *payments.card().inlineCard(0), "2640");
-  if (!test::chooseMethod(app, *panel, "Cartão de Crédito") ||
-      !app.waitUntil([&] { return payments.card().inlineCard(1) != nullptr; })) {
-    ADD_FAILURE() << "no card payment";
-    return {};
-  }
-  test::typeAmount(app, *payments.card().inlineCard(0), "5000");
-  EXPECT_TRUE(app.waitUntil([&] { return payments.badge().text() == "Pago com troco"; }))
-      << payments.badge().text();
   const OrderModel paid = app.container().read(orderTabProvider(tab)).copy();
   EXPECT_GT(paid.totalPriceCents, 5280) << "the card's fee joins the total";
   EXPECT_TRUE(paid.payments && paid.payments->size() == 2);
@@ -266,25 +170,9 @@ std::string sellInCash(RunningApp& app, const std::string& shot) {
   return newOrderSince(app, before);
 }
 
-// Whether the tenant's snapshot of orders and register records on disk
-// holds `id`.
-bool inTransactionsSnapshot(const std::string& id) {
-  std::error_code ec;
-  const std::filesystem::path cache = AppPaths::dataDir() / "cache";
-  for (const auto& tenant : std::filesystem::directory_iterator(cache, ec)) {
-    std::ifstream in(tenant.path() / "transactions.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find(id) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void morningUntilTheCrash() {
   RunningApp app;
-  reachDashboard(app);
+  test::reachDashboard(app, kDayEmail);
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
@@ -294,24 +182,12 @@ void morningUntilTheCrash() {
   step("signed in");
 
   // The register opens with 200,00 from the cash page.
-  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
-  CashierPage* cashier = shownCashierPage(app);
-  ASSERT_NE(cashier, nullptr);
-  ASSERT_FALSE(registerOpen(app)) << "a fresh terminal has no register open";
-  cashier->run(CashierPage::Action::openClose);
-  OpenCashierDialog* opening = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    opening = app.shown<OpenCashierDialog>();
-    return opening != nullptr;
-  }));
-  app.type(opening->amountField(), "20000");
-  opening->actions().confirmButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_1_register_open");
+  test::openRegister(app, "20000", "e2e_day_1_register_open");
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   step("register open");
 
-  goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
   const std::string counter = sellSplitWithChange(app);
   ASSERT_FALSE(counter.empty());
   ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, counter).empty(); }))
@@ -353,7 +229,7 @@ void morningUntilTheCrash() {
   // the last change; the queue alone carries a sale killed sooner (it still
   // reaches the server, but this terminal would show it only after its next
   // full pull). The crash comes once the sale is in that copy.
-  EXPECT_TRUE(app.waitUntil([&] { return inTransactionsSnapshot(offline); }, 60s))
+  EXPECT_TRUE(app.waitUntil([&] { return test::inTransactionsSnapshot(offline); }, 60s))
       << "the offline sale reaches the terminal's snapshot";
   step("sold offline " + offline);
 
@@ -365,6 +241,11 @@ void morningUntilTheCrash() {
   ASSERT_TRUE(test::chooseMethod(app, *panel, "Dinheiro"));
   app.settleFor(400ms);
   app.screenshot("e2e_day_4_mid_sale");
+  // A kill would hide what failed so far: the child then ends with the
+  // failures printed and the parent finds no "mid-sale".
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
   step("mid-sale");
   std::fflush(nullptr);
   ::kill(::getpid(), SIGKILL);
@@ -384,7 +265,7 @@ std::vector<std::string> ordersFromParent() {
 
 void eveningAfterTheCrash() {
   RunningApp app;
-  reachDashboard(app);
+  test::reachDashboard(app, kDayEmail);
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
@@ -405,40 +286,12 @@ void eveningAfterTheCrash() {
   step("reconnected");
 
   // The register opened in the morning is still open and closes here,
-  // printing its report.
-  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
-  CashierPage* cashier = shownCashierPage(app);
-  ASSERT_NE(cashier, nullptr);
-  ASSERT_TRUE(registerOpen(app)) << "the morning's register outlived the crash";
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_6_cashier");
-  cashier->run(CashierPage::Action::openClose);
-  // Orders of the day are still in progress: the operator closes anyway.
-  CloseCashierDialog* closing = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    closing = app.shown<CloseCashierDialog>();
-    if (closing == nullptr) {
-      if (Gtk::Button* anyway = app.buttonWithText("Fechar caixa"); anyway != nullptr) {
-        anyway->clicked();
-      }
-    }
-    return closing != nullptr;
-  })) << test::shownTextLine(app);
-  // 200,00 opening and the cash half of the finished sale (50,00 less
-  // 23,60 change); the offline sale is still pending.
-  closing->countedField().grab_focus();
-  closing->countedField().select_region(0, -1);
-  app.type("22640");
-  EXPECT_EQ(closing->differenceLabel(), "Caixa fechando corretamente")
-      << "counted " << closing->countedField().get_text();
-  app.settleFor(300ms);
-  app.screenshot("e2e_day_7_closing");
-  closing->closeAndPrintButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return !registerOpen(app); })) << test::shownTextLine(app);
-  ASSERT_TRUE(app.waitUntil([&] { return closedRegisterSynced(app) && queueSettled(app); }))
-      << "the closing reaches the server";
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_8_closed");
+  // printing its report: 200,00 opening and the cash half of the finished
+  // sale (50,00 less 23,60 change); the offline sale is still pending.
+  test::closeTheRegister(app, "22640", "e2e_day_6");
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   step("closed");
   if (::testing::Test::HasFailure()) {
     return;
@@ -465,10 +318,10 @@ TEST(DayInTheStoreEndToEnd, CounterSalesSurviveTheServerGoingAwayAndAKillAndReac
   std::optional<test::StandinProcess> server;
   server.emplace(token, password, test::StandinProcessOptions{.pushLog = pushLog.string()});
   const int port = server->port();
-  const test::ChildRun morning = test::runScenario(
-      "DayMorningUntilTheCrash", {{"PDV_API_BASE_URL", server->baseUrl()},
-                                  {"PDV_E2E_PASSWORD", password},
-                                  {kServerPidVariable, server->processId()}});
+  const test::ChildRun morning =
+      test::runScenario("DayMorningUntilTheCrash", {{"PDV_API_BASE_URL", server->baseUrl()},
+                                                    {"PDV_E2E_PASSWORD", password},
+                                                    {kServerPidVariable, server->processId()}});
   ASSERT_TRUE(morning.reached("mid-sale")) << morning.output;
   EXPECT_FALSE(morning.exited) << "killed, not ended: " << morning.output;
   const std::string counter = stepValue(morning, "sold");

@@ -55,7 +55,9 @@
 #include "pdv/widgets/forms/address_dialog.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/counter_steps.h"
 #include "tests/e2e/support/day_helpers.h"
+#include "tests/e2e/support/delivery_steps.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/editor_driver.h"
 #include "tests/e2e/support/pizza_driver.h"
@@ -68,10 +70,12 @@ namespace pdv {
 namespace day_pizza_delivery_e2e_test {
 namespace {
 
+using test::continueToCheckout;
 using test::goByTheSidebar;
 using test::jsonText;
 using test::keepAsArtefact;
 using test::newOrderSince;
+using test::payInCash;
 using test::queueSettled;
 using test::readServerPushes;
 using test::recordsReachedOnce;
@@ -85,124 +89,34 @@ using namespace std::chrono_literals;
 using test::RunningApp;
 using test::step;
 
-constexpr const char* kEmail = "operador@demo.local";
-constexpr const char* kCalabresa = "66666666-0000-4000-8000-000000000008";
-constexpr const char* kMussarela = "66666666-0000-4000-8000-000000000009";
-constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
-constexpr const char* kAnaId = "cccccccc-0000-4000-8000-000000000001";
-constexpr const char* kZoneFreightId = "f1f1f1f1-0000-4000-8000-000000000003";
-constexpr const char* kNewStreet = "Rua Augusta";
-constexpr const char* kNewNumber = "2100";
-// The large sizes in the demo store: Calabresa 59,90, Mussarela 56,90. The
-// divider keeps the greater price (59,90) and splits it in proportion:
-// 5990 * 5990 / 11680 rounded down, the rest on the last half.
-constexpr std::int64_t kCalabresaHalf = 3071;
-constexpr std::int64_t kMussarelaHalf = 2919;
-constexpr std::int64_t kPizzaTotal = 5990;
+constexpr const char* kEmail = test::kDemoOperatorEmail;
+constexpr const char* kCalabresa = test::kCalabresaId;
+constexpr const char* kMussarela = test::kMussarelaId;
+constexpr const char* kAnaId = test::kAnaCustomerId;
+constexpr const char* kNewStreet = test::kNewAddressStreet;
+constexpr std::int64_t kCalabresaHalf = test::kCalabresaHalfCents;
+constexpr std::int64_t kMussarelaHalf = test::kMussarelaHalfCents;
+constexpr std::int64_t kPizzaTotal = test::kHalfAndHalfCents;
 constexpr std::int64_t kMistoQuentePrice = 1290;
-constexpr std::int64_t kRoadFreight = 700;
+constexpr std::int64_t kRoadFreight = test::kRoadFreightCents;
 constexpr const char* kMarina = "44444444-4444-4444-8444-444444444402";
 constexpr const char* kMarinaName = "Marina Lopes";
-
-void openRegister(RunningApp& app) {
-  goByTheSidebar(app, SidebarDestination::cashier, "/cashier");
-  CashierPage* cashier = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    cashier = app.shown<CashierPage>();
-    return cashier != nullptr && !app.container().read(cashierNotifierProvider).isLoading;
-  }));
-  ASSERT_FALSE(registerOpen(app)) << "a fresh terminal has no register open";
-  cashier->run(CashierPage::Action::openClose);
-  OpenCashierDialog* opening = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    opening = app.shown<OpenCashierDialog>();
-    return opening != nullptr;
-  }));
-  app.type(opening->amountField(), "10000");
-  opening->actions().confirmButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << test::shownTextLine(app);
-  goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
-}
 
 std::string productOf(const OrderItem& line) {
   return line.product.parentId.value_or(line.product.id);
 }
 
-// The cart of the open tab moved on to the checkout once it holds `total`.
-bool continueToCheckout(RunningApp& app, const std::string& tab, std::int64_t total) {
-  CartPanel* cart = nullptr;
-  if (!app.waitUntil([&] {
-        cart = app.shown<CartPanel>();
-        return cart != nullptr && cart->continueButton() != nullptr &&
-               cart->continueButton()->get_sensitive() &&
-               app.container().read(orderTabProvider(tab)).totalPriceCents == total;
-      })) {
-    ADD_FAILURE() << "the cart does not come to " << total << " but "
-                  << app.container().read(orderTabProvider(tab)).totalPriceCents;
-    return false;
-  }
-  cart->continueButton()->clicked();
-  return true;
-}
-
-// The whole total in cash, exactly.
-PaymentPanel* payInCash(RunningApp& app, const std::string& tab, const std::string& shot) {
-  PaymentPanel* panel = test::checkoutPanel(app, shot + "_no_payments");
-  if (panel == nullptr || !test::chooseMethod(app, *panel, "Dinheiro") ||
-      !app.waitUntil([&] { return panel->payments().card().inlineCard(0) != nullptr; })) {
-    ADD_FAILURE() << "no cash payment";
-    return nullptr;
-  }
-  const std::int64_t total = app.container().read(orderTabProvider(tab)).totalPriceCents;
-  test::typeAmount(app, *panel->payments().card().inlineCard(0), std::to_string(total));
-  if (!app.waitUntil([&] { return panel->payments().badge().text() == "Pagamento completo"; })) {
-    ADD_FAILURE() << "the cash does not cover the order: " << panel->payments().badge().text();
-    return nullptr;
-  }
-  app.settleFor(400ms);
-  app.screenshot(shot);
-  return panel;
-}
-
-// The text a split button's menu entry shows beside its icon.
-std::string menuEntryText(Gtk::Widget& entry) {
-  std::string text;
-  RunningApp::visit(entry, [&](Gtk::Widget& widget) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label != nullptr && text.empty()) {
-      text = label->get_text().raw();
-    }
-  });
-  return text;
-}
-
-// "Criar e finalizar" from the main button's menu.
+// "Criar e finalizar" from the checkout; the tab closes.
 bool createAndFinish(RunningApp& app, PaymentPanel& panel) {
-  MobileSubmitButton& submit = panel.submit();
-  if (submit.splitButton() == nullptr || !submit.splitButton()->openMenu()) {
-    ADD_FAILURE() << "no menu beside " << submit.control().main.label;
+  if (!test::finishFromCheckout(app, panel)) {
     return false;
   }
-  app.settle();
-  std::string offered;
-  for (Gtk::Widget* entry : submit.splitButton()->menu()->get_children()) {
-    auto* item = dynamic_cast<Gtk::MenuItem*>(entry);
-    if (item == nullptr) {
-      continue;
-    }
-    offered += menuEntryText(*item) + " | ";
-    if (menuEntryText(*item) != "Criar e finalizar") {
-      continue;
-    }
-    submit.splitButton()->menu()->activate_item(*item, true);
-    if (!app.waitUntil([&] { return !app.location().starts_with("/orders/"); })) {
-      app.screenshot("e2e_day_pizza_still_open");
-      ADD_FAILURE() << "the tab stays at " << app.location() << ": " << test::shownTextLine(app);
-      return false;
-    }
-    return true;
+  if (!app.waitUntil([&] { return !app.location().starts_with("/orders/"); })) {
+    app.screenshot("e2e_day_pizza_still_open");
+    ADD_FAILURE() << "the tab stays at " << app.location() << ": " << test::shownTextLine(app);
+    return false;
   }
-  ADD_FAILURE() << "no \"Criar e finalizar\" among " << offered;
-  return false;
+  return true;
 }
 
 // --- The half-and-half pizza at the counter -----------------------------------
@@ -212,13 +126,7 @@ std::string sellHalfAndHalfPizza(RunningApp& app) {
   if (tab.empty()) {
     return {};
   }
-  const std::string shown = test::addDividedItem(
-      app, test::DividedItemChoice{.productId = kCalabresa,
-                                   .size = "Grande",
-                                   .flavourCount = "2 sabores",
-                                   .otherFlavours = {{"mussa", "Pizza Mussarela"}},
-                                   .productShot = "e2e_day_pizza_1_size_and_flavours",
-                                   .dividerShot = "e2e_day_pizza_2_divider"});
+  const std::string shown = test::addDividedItem(app, test::largeHalfAndHalf("e2e_day_pizza"));
   if (shown.empty()) {
     return {};
   }
@@ -232,171 +140,6 @@ std::string sellHalfAndHalfPizza(RunningApp& app) {
   app.screenshot("e2e_day_pizza_3_cart");
   PaymentPanel* panel = payInCash(app, tab, "e2e_day_pizza_4_checkout");
   if (panel == nullptr || !createAndFinish(app, *panel)) {
-    return {};
-  }
-  return newOrderSince(app, before);
-}
-
-// --- The delivery: a new address, the road freight, a sandwich ------------------
-std::string sellForDelivery(RunningApp& app, std::string& addressId) {
-  const std::unordered_set<std::string> before = storedOrderIds(app);
-  const std::string tab = test::openNewOrderTab(app);
-  if (tab.empty()) {
-    return {};
-  }
-  ProductsPage* page = nullptr;
-  if (!app.waitUntil([&] {
-        page = app.shown<ProductsPage>();
-        return page != nullptr && page->cardCount() > 0;
-      })) {
-    ADD_FAILURE() << "no products page";
-    return {};
-  }
-  ProviderContainer& container = app.container();
-  DraftOrderNotifier& draft = container.read(orderTabProvider(tab).notifier());
-  draft.setOrderType(OrderType::delivery);
-
-  Task<std::optional<CustomerSelectionResult>> customerPick = CustomerSelectionPanel::show(
-      *page, container, CustomerSelectionPanel::Options{.requiresAddress = true});
-  CustomerSelectionPanel* customers = nullptr;
-  if (!app.waitUntil([&] {
-        customers = app.shown<CustomerSelectionPanel>();
-        return customers != nullptr && !customers->customerTiles().empty();
-      })) {
-    ADD_FAILURE() << "no customer list";
-    return {};
-  }
-  app.type(customers->searchEntry(), "ana bea");
-  if (!app.waitUntil([&] {
-        const auto tiles = customers->customerTiles();
-        return tiles.size() == 1 && tiles.front()->customerId() == kAnaId;
-      })) {
-    ADD_FAILURE() << "the search by name does not find Ana";
-    return {};
-  }
-  customers->customerTiles().front()->clicked();
-  if (!app.waitUntil([&] {
-        return customers->step() == CustomerSelectionStep::details &&
-               customers->addAddressButton() != nullptr;
-      })) {
-    ADD_FAILURE() << "no customer details";
-    return {};
-  }
-  const std::size_t addressesBefore = customers->addressCards().size();
-  customers->addAddressButton()->clicked();
-  if (!app.waitUntil([&] { return customers->addressDialog() != nullptr; })) {
-    ADD_FAILURE() << "no address form";
-    return {};
-  }
-  AddressDialog& form = *customers->addressDialog();
-  app.type(form.streetField().entry(), kNewStreet);
-  app.type(form.numberField().entry(), kNewNumber);
-  app.type(form.neighborhoodField().entry(), "Jardins");
-  form.cityField().entry().set_text("S\u00E3o Paulo");
-  form.stateField().entry().set_text("SP");
-  app.settleFor(300ms);
-  app.screenshot("e2e_day_pizza_5_new_address");
-  form.save();
-  if (!app.waitUntil([&] {
-        return customers->step() == CustomerSelectionStep::details &&
-               customers->addressCards().size() == addressesBefore + 1;
-      })) {
-    ADD_FAILURE() << "the new address is not listed";
-    return {};
-  }
-  customers->addressCards().back()->tap();
-  if (!app.waitUntil([&] {
-        return customers->selectedAddress() && customers->selectedAddress()->street == kNewStreet;
-      })) {
-    ADD_FAILURE() << "the new address cannot be chosen";
-    return {};
-  }
-  const CustomerAddress added = *customers->selectedAddress();
-  EXPECT_TRUE(added.latitude && added.longitude) << "the server's geocoding placed it";
-  addressId = added.id;
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_pizza_6_customer");
-  customers->confirmButton().clicked();
-  if (!app.waitUntil([&] { return customerPick.isReady(); })) {
-    ADD_FAILURE() << "the customer panel stays open";
-    return {};
-  }
-  const std::optional<CustomerSelectionResult> customer = std::move(customerPick).get();
-  if (!customer || !customer->address) {
-    ADD_FAILURE() << "no customer with an address chosen";
-    return {};
-  }
-  draft.setCustomerWithAddress(customer->customer, customer->address);
-
-  // The freight as the server quotes it by road; nothing typed.
-  Task<std::optional<FreightSelectionResult>> freightPick =
-      FreightSelectionPanel::show(*page, container,
-                                  FreightSelectionPanel::Options{.orderFreight = std::nullopt,
-                                                                 .customer = customer->customer,
-                                                                 .address = customer->address,
-                                                                 .currentFreightId = std::nullopt});
-  FreightSelectionPanel* freights = nullptr;
-  FreightListTile* zoneTile = nullptr;
-  if (!app.waitUntil([&] {
-        freights = app.shown<FreightSelectionPanel>();
-        zoneTile = nullptr;
-        if (freights != nullptr) {
-          for (FreightListTile* tile : freights->freightTiles()) {
-            if (tile->freightId() == kZoneFreightId) {
-              zoneTile = tile;
-            }
-          }
-        }
-        return zoneTile != nullptr;
-      })) {
-    ADD_FAILURE() << "no zone freight offered";
-    return {};
-  }
-  zoneTile->clicked();
-  if (!app.waitUntil([&] {
-        return freights->calculation() &&
-               freights->calculation()->distanceSource == std::optional<std::string>("road");
-      })) {
-    ADD_FAILURE() << "no road quote";
-    return {};
-  }
-  EXPECT_EQ(freights->calculation()->status, FreightPriceStatus::available);
-  EXPECT_EQ(freights->calculation()->priceCents, kRoadFreight);
-  EXPECT_FALSE(freights->calculation()->isManual);
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_pizza_7_freight");
-  if (!app.waitUntil([&] { return freights->confirmButton().get_sensitive(); })) {
-    ADD_FAILURE() << "the quoted freight cannot be confirmed";
-    return {};
-  }
-  freights->confirmButton().clicked();
-  if (!app.waitUntil([&] { return freightPick.isReady(); })) {
-    ADD_FAILURE() << "the freight panel stays open";
-    return {};
-  }
-  const std::optional<FreightSelectionResult> freight = std::move(freightPick).get();
-  if (!freight) {
-    ADD_FAILURE() << "no freight chosen";
-    return {};
-  }
-  EXPECT_EQ(freight->priceCents, kRoadFreight);
-  draft.setFreight(freight->freight, freight->name, freight->priceCents, freight->time);
-
-  ProductCard* misto = nullptr;
-  if (!app.waitUntil([&] {
-        auto* shownPage = app.shown<ProductsPage>();
-        misto = shownPage != nullptr ? shownPage->productCard(kMistoQuente) : nullptr;
-        return misto != nullptr;
-      })) {
-    ADD_FAILURE() << "no Misto Quente in the catalog";
-    return {};
-  }
-  misto->tap();
-  if (!continueToCheckout(app, tab, kMistoQuentePrice + kRoadFreight)) {
-    return {};
-  }
-  PaymentPanel* panel = payInCash(app, tab, "e2e_day_pizza_8_delivery_checkout");
-  if (panel == nullptr || !test::createFromCheckout(app, *panel, "e2e_day_pizza_8_still_open")) {
     return {};
   }
   return newOrderSince(app, before);
@@ -504,7 +247,7 @@ void pizzaAndDelivery() {
     return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
   })) << "the terminal reaches the server";
   step("signed in");
-  openRegister(app);
+  test::openRegister(app, "10000");
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
@@ -533,7 +276,7 @@ void pizzaAndDelivery() {
   step("pizza " + pizza);
 
   std::string addressId;
-  const std::string delivery = sellForDelivery(app, addressId);
+  const std::string delivery = test::sellForDelivery(app, addressId, "e2e_day_pizza_5_delivery");
   ASSERT_FALSE(delivery.empty());
   ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, delivery).empty(); }))
       << "the delivery reaches the server";

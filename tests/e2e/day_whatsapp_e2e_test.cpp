@@ -9,8 +9,8 @@
 // order linked to the conversation once.
 #include <gtest/gtest.h>
 
-#include <boost/json.hpp>
 #include <algorithm>
+#include <boost/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,9 +45,11 @@
 #include "pdv/widgets/inbox/thread_pane.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/counter_steps.h"
 #include "tests/e2e/support/day_helpers.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/editor_driver.h"
+#include "tests/e2e/support/inbox_steps.h"
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/temp_home.h"
@@ -57,80 +59,24 @@ namespace pdv {
 namespace day_whatsapp_e2e_test {
 namespace {
 
-using test::stepValue;
-using test::keepAsArtefact;
-using test::recordsReachedOnce;
-using test::readServerPushes;
-using test::storedOrderIds;
 using test::isOnline;
 using test::jsonText;
+using test::keepAsArtefact;
+using test::readJsonLines;
+using test::readServerPushes;
+using test::recordsReachedOnce;
+using test::stepValue;
+using test::storedOrderIds;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
 using test::step;
 
-constexpr const char* kWhatsEmail = "operador@demo.local";
-constexpr const char* kMaria = "conv-demo-maria";
-// The demo store's customer with Maria's number (the conversation's own
-// name is what she calls herself on WhatsApp).
-constexpr const char* kMariaCustomer = "cccccccc-0000-4000-8000-000000000001";
-constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
-constexpr const char* kAnswer =
-    "Oi, Maria! A taxa de entrega é R$ 6,00. Já vou anotar o seu pedido.";
-constexpr const char* kInboxLogVariable = "PDV_E2E_INBOX_LOG";
-
-std::vector<boost::json::object> readJsonLines(const std::filesystem::path& file) {
-  std::vector<boost::json::object> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) {
-      lines.push_back(boost::json::parse(line).as_object());
-    }
-  }
-  return lines;
-}
-
-bool linkedInServer(const std::filesystem::path& inboxLog, const std::string& orderId) {
-  for (const boost::json::object& line : readJsonLines(inboxLog)) {
-    if (jsonText(line, "action") == "inbox-link-order" && jsonText(line, "order_id") == orderId) {
-      return true;
-    }
-  }
-  return false;
-}
-
-void pressTile(Gtk::Widget& tile) {
-  GdkEventButton release{};
-  release.type = GDK_BUTTON_RELEASE;
-  release.button = 1;
-  gboolean handled = FALSE;
-  g_signal_emit_by_name(tile.gobj(), "button-release-event", &release, &handled);
-}
-
-// "Criar e finalizar" (or "Finalizar venda" where the checkout offers the
-// finish first) on the new order's checkout.
-void finishFromCheckout(RunningApp& app, PaymentPanel& panel) {
-  MobileSubmitButton& submit = panel.submit();
-  ASSERT_TRUE(app.waitUntil([&] { return !submit.busy() && submit.mainButton() != nullptr; }));
-  if (submit.control().main.action == SubmitAction::finish) {
-    submit.mainButton()->clicked();
-    return;
-  }
-  ASSERT_EQ(submit.control().main.label, "Criar");
-  std::size_t at = submit.control().menu.size();
-  for (std::size_t i = 0; i < submit.control().menu.size(); ++i) {
-    if (submit.control().menu[i].label == "Criar e finalizar") {
-      at = i;
-    }
-  }
-  ASSERT_LT(at, submit.control().menu.size()) << "no \"Criar e finalizar\" in the menu";
-  ASSERT_NE(submit.splitButton(), nullptr);
-  ASSERT_TRUE(submit.splitButton()->openMenu());
-  app.settle();
-  std::vector<Gtk::Widget*> entries = submit.splitButton()->menu()->get_children();
-  ASSERT_EQ(entries.size(), submit.control().menu.size());
-  submit.splitButton()->menu()->activate_item(*dynamic_cast<Gtk::MenuItem*>(entries.at(at)), true);
-}
+constexpr const char* kWhatsEmail = test::kDemoOperatorEmail;
+constexpr const char* kMaria = test::kMariaConversationId;
+constexpr const char* kMariaCustomer = test::kMariaCustomerId;
+constexpr const char* kAnswer = test::kMariaAnswer;
+constexpr const char* kInboxLogVariable = test::kInboxLogVariable;
 
 void inboxToOrder() {
   RunningApp app;
@@ -141,133 +87,24 @@ void inboxToOrder() {
   ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reaches the server";
   step("signed in");
 
-  // "Atendimento" from the sidebar: Maria waits for a person.
-  AppSidebar* sidebar = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    sidebar = app.shown<AppSidebar>();
-    return sidebar != nullptr && sidebar->tileFor(SidebarDestination::inbox) != nullptr;
-  })) << "no inbox tile in the sidebar";
-  sidebar->tileFor(SidebarDestination::inbox)->clicked();
-  ASSERT_TRUE(app.waitForLocation("/inbox")) << app.location();
-  InboxPage* inbox = nullptr;
-  Gtk::Widget* tile = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    inbox = app.shown<InboxPage>();
-    tile = test::namedWidget(app, std::string("inbox-tile-") + kMaria);
-    return inbox != nullptr && tile != nullptr;
-  })) << "Maria's conversation is not listed: " << test::shownTextLine(app);
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_whatsapp_1_inbox");
-  step("inbox");
-
-  // Her conversation opens with its messages, beside her customer card.
-  pressTile(*tile);
-  ThreadPane* thread = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    thread = inbox->threadPane();
-    return inbox->selectedId() == std::optional<std::string>(kMaria) && thread != nullptr &&
-           thread->conversationId() == kMaria && thread->entries().size() >= 4 &&
-           thread->composer().canSend();
-  })) << "the conversation does not open: " << test::shownTextLine(app);
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_whatsapp_2_conversation");
-
-  // The answer is typed and sent with Enter: pending at once, then sent.
-  InboxComposer& composer = thread->composer();
-  composer.field().grab_focus();
-  app.type(kAnswer);
-  ASSERT_EQ(composer.text(), kAnswer);
-  app.pressKey(composer.field(), GDK_KEY_Return);
-  EXPECT_EQ(composer.text(), "") << "the field empties on sending";
-  ASSERT_TRUE(app.waitUntil([&] {
-    const ThreadState& state = app.container().read(inboxThreadProvider(kMaria));
-    return !state.messages.empty() && state.messages.back().text == kAnswer &&
-           state.messages.back().status == InboxMessageStatus::sent;
-  })) << "the answer is not confirmed";
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_whatsapp_3_answered");
-  step("answered");
-
-  // Her customer card (beside the thread on a wide screen, over it on
-  // this one): her number belongs to the store's customer Ana Beatriz
-  // Souza, so the card offers "Novo pedido para Ana".
-  if (inbox->layout() != InboxLayout::threeColumns && !inbox->cardOpen()) {
-    inbox->toggleCard();
-  }
-  NewOrderButton* newOrder = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    newOrder = nullptr;
-    RunningApp::visit(app.window(), [&](Gtk::Widget& widget) {
-      auto* candidate = dynamic_cast<NewOrderButton*>(&widget);
-      if (candidate != nullptr && candidate->get_mapped() && candidate->button() != nullptr &&
-          candidate->button()->get_name() == "inbox-card-new-order-button") {
-        newOrder = candidate;
-      }
-    });
-    return newOrder != nullptr && newOrder->label() == "Novo pedido para Ana";
-  })) << "no new-order button for the customer: "
-      << (newOrder != nullptr ? newOrder->label() : std::string("none"));
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_whatsapp_4_customer_card");
-  const std::unordered_set<std::string> before = storedOrderIds(app);
-  newOrder->button()->clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/orders/new/"); }))
-      << app.location();
-  const std::string tab = app.location().substr(std::string("/orders/new/").size());
-  {
-    const OpenOrdersState& tabs = app.container().read(openOrdersProvider);
-    const auto it = std::find_if(tabs.tabs.begin(), tabs.tabs.end(),
-                                 [&](const OrderTab& t) { return t.id == tab; });
-    ASSERT_NE(it, tabs.tabs.end());
-    ASSERT_TRUE(it->inboxLink.has_value()) << "the tab leads back to the conversation";
-    EXPECT_EQ(it->inboxLink->conversationId, kMaria);
-    EXPECT_EQ(it->inboxLink->title, "Maria Souza");
-    const OrderModel& draft = app.container().read(orderTabProvider(tab));
-    ASSERT_TRUE(draft.customer.has_value()) << "the order comes with the customer";
-    EXPECT_EQ(draft.customer->id, kMariaCustomer);
-  }
-  step("order tab");
-
-  // One Misto Quente, to the checkout, paid in cash.
-  ProductCard* misto = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    auto* page = app.shown<ProductsPage>();
-    misto = page != nullptr ? page->productCard(kMistoQuente) : nullptr;
-    return misto != nullptr;
-  })) << "no Misto Quente in the catalog";
-  misto->tap();
-  CartPanel* cart = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    cart = app.shown<CartPanel>();
-    return cart != nullptr && cart->continueButton() != nullptr &&
-           cart->continueButton()->get_sensitive() &&
-           app.container().read(orderTabProvider(tab)).totalPriceCents == 1290;
-  })) << "the cart does not hold the Misto Quente";
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_whatsapp_5_cart");
-  cart->continueButton()->clicked();
-  PaymentPanel* panel = test::checkoutPanel(app, "e2e_day_whatsapp_6_no_payments");
-  ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(test::chooseMethod(app, *panel, "Dinheiro"));
-  ASSERT_TRUE(app.waitUntil([&] { return panel->payments().card().inlineCard(0) != nullptr; }));
-  test::typeAmount(app, *panel->payments().card().inlineCard(0), "1290");
-  ASSERT_TRUE(app.waitUntil([&] { return panel->payments().badge().text() == "Pagamento completo"; }))
-      << panel->payments().badge().text();
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_whatsapp_6_checkout");
-
-  // Finished: no register is open yet, so the finish asks for one first;
-  // then the editor goes back to the conversation it came from.
-  finishFromCheckout(app, *panel);
+  test::answerMaria(app, "e2e_day_whatsapp");
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
+  const std::unordered_set<std::string> before = storedOrderIds(app);
+  PaymentPanel* panel = test::orderForMariaAtCheckout(app, "e2e_day_whatsapp");
+  if (panel == nullptr) {
+    return;
+  }
+
+  // Finished: no register is open yet, so the finish asks for one first;
+  // then the editor goes back to the conversation it came from.
+  ASSERT_TRUE(test::finishFromCheckout(app, *panel));
   OpenCashierDialog* opening = nullptr;
   ASSERT_TRUE(app.waitUntil(
       [&] {
         opening = app.shown<OpenCashierDialog>();
-        return (opening != nullptr && !opening->loading()) ||
-               app.location().starts_with("/inbox");
+        return (opening != nullptr && !opening->loading()) || app.location().starts_with("/inbox");
       },
       120s))
       << "neither the register nor the inbox: " << app.location() << " "
@@ -277,45 +114,8 @@ void inboxToOrder() {
   app.screenshot("e2e_day_whatsapp_7_register");
   app.type(opening->amountField(), "10000");
   opening->actions().confirmButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/inbox"); }, 120s))
-      << "the finished order does not lead back to the inbox: " << app.location() << " "
-      << test::shownTextLine(app);
-  std::string order;
-  ASSERT_TRUE(app.waitUntil([&] {
-    order.clear();
-    int count = 0;
-    for (const std::string& id : storedOrderIds(app)) {
-      if (!before.contains(id)) {
-        order = id;
-        ++count;
-      }
-    }
-    return count == 1;
-  })) << "one new order in the local store";
-  const auto stored = app.container().read(orderRepositoryProvider)->getById(order);
-  ASSERT_NE(stored, nullptr);
-  EXPECT_EQ(stored->statusCurrent, "finished");
-  ASSERT_TRUE(stored->customer.has_value());
-  EXPECT_EQ(stored->customer->id, kMariaCustomer);
-  ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, order) == "finished"; }))
-      << "the finished order reaches the server";
-  step("ordered " + order);
-
-  // The link is made in the background after the save: wait until the
-  // server has it before the program ends.
-  const char* inboxLog = std::getenv(kInboxLogVariable);
-  ASSERT_NE(inboxLog, nullptr);
-  ASSERT_TRUE(app.waitUntil([&] { return linkedInServer(inboxLog, order); }))
-      << "the order is never linked to the conversation";
-  ASSERT_TRUE(app.waitUntil([&] {
-    auto* page = app.shown<InboxPage>();
-    return page != nullptr && page->selectedId() == std::optional<std::string>(kMaria) &&
-           page->threadPane() != nullptr;
-  })) << "back at the conversation";
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_whatsapp_8_back_in_conversation");
-  step("linked");
-  if (::testing::Test::HasFailure()) {
+  const std::string order = test::backInTheConversation(app, before, "e2e_day_whatsapp");
+  if (order.empty() || ::testing::Test::HasFailure()) {
     return;
   }
   test::closeAndAwaitExit(app);
@@ -340,10 +140,10 @@ TEST(DayWhatsAppEndToEnd, AnsweredConversationBecomesOneFinishedOrderLinkedToItO
   test::StandinProcess server(
       token, password,
       test::StandinProcessOptions{.pushLog = pushLog.string(), .inboxLog = inboxLog.string()});
-  const test::ChildRun run = test::runScenario(
-      "DayWhatsAppInboxToOrder", {{"PDV_API_BASE_URL", server.baseUrl()},
-                                  {"PDV_E2E_PASSWORD", password},
-                                  {kInboxLogVariable, inboxLog.string()}});
+  const test::ChildRun run =
+      test::runScenario("DayWhatsAppInboxToOrder", {{"PDV_API_BASE_URL", server.baseUrl()},
+                                                    {"PDV_E2E_PASSWORD", password},
+                                                    {kInboxLogVariable, inboxLog.string()}});
   EXPECT_TRUE(run.reached("answered")) << run.output;
   EXPECT_TRUE(run.reached("linked")) << run.output;
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;

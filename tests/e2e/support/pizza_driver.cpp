@@ -54,9 +54,8 @@ bool fillPlace(RunningApp& app, std::size_t index, const std::string& search,
     return false;
   }
   app.type(picker->searchEntry(), search);
-  if (!app.waitUntil([&] {
-        return picker->listedNames() == std::vector<std::string>{expectedName};
-      })) {
+  if (!app.waitUntil(
+          [&] { return picker->listedNames() == std::vector<std::string>{expectedName}; })) {
     ADD_FAILURE() << "the search " << search << " lists "
                   << ::testing::PrintToString(picker->listedNames());
     return false;
@@ -129,8 +128,7 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
     return {};
   }
   ProductDetailBottomBar* bar = topConfiguratorBar(app);
-  if (bar == nullptr ||
-      !app.waitUntil([&] { return bar->mainLabel() == "Pr\u00F3ximo"; }) ||
+  if (bar == nullptr || !app.waitUntil([&] { return bar->mainLabel() == "Pr\u00F3ximo"; }) ||
       !bar->mainButton().get_sensitive()) {
     ADD_FAILURE() << "the configurator does not hand over to the divider: "
                   << (bar != nullptr ? bar->mainLabel() : std::string("no bar"));
@@ -142,11 +140,10 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
   }
   bar->mainButton().clicked();
   const std::size_t places = choice.otherFlavours.size() + 1;
-  if (!app.waitUntil([&] {
-        return configuratorBars(app) == 2 && dividerPlaces(app).size() == places;
-      })) {
-    ADD_FAILURE() << "the divider configurator does not open with " << places << " places: "
-                  << shownTextLine(app);
+  if (!app.waitUntil(
+          [&] { return configuratorBars(app) == 2 && dividerPlaces(app).size() == places; })) {
+    ADD_FAILURE() << "the divider configurator does not open with " << places
+                  << " places: " << shownTextLine(app);
     return {};
   }
   app.settleFor(400ms);
@@ -157,8 +154,7 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
     }
   }
   ProductDetailBottomBar* divider = topConfiguratorBar(app);
-  if (divider == nullptr ||
-      !app.waitUntil([&] { return divider->mainButton().get_sensitive(); })) {
+  if (divider == nullptr || !app.waitUntil([&] { return divider->mainButton().get_sensitive(); })) {
     ADD_FAILURE() << "the divided item cannot be added";
     return {};
   }
@@ -174,6 +170,15 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
   }
   app.settleFor(300ms);
   return price;
+}
+
+DividedItemChoice largeHalfAndHalf(const std::string& shot) {
+  return DividedItemChoice{.productId = kCalabresaId,
+                           .size = "Grande",
+                           .flavourCount = "2 sabores",
+                           .otherFlavours = {{"mussa", "Pizza Mussarela"}},
+                           .productShot = shot + "_1_size_and_flavours",
+                           .dividerShot = shot + "_2_divider"};
 }
 
 }  // namespace pdv::test

@@ -4,6 +4,7 @@
 // chosen, and the divider configurator's places filled through the product
 // picker (searched by name) and each flavour's own configurator.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ struct DividedItemChoice {
   std::string productShot;
   std::string dividerShot;
 };
+
+// The demo store's large pizza half Calabresa (59,90), half Mussarela
+// (56,90): the divider keeps the greater price and splits it in proportion,
+// 5990 * 5990 / 11680 rounded down, the rest on the last half.
+inline constexpr const char* kCalabresaId = "66666666-0000-4000-8000-000000000008";
+inline constexpr const char* kMussarelaId = "66666666-0000-4000-8000-000000000009";
+inline constexpr std::int64_t kCalabresaHalfCents = 3071;
+inline constexpr std::int64_t kMussarelaHalfCents = 2919;
+inline constexpr std::int64_t kHalfAndHalfCents = 5990;
+
+// That pizza as the operator chooses it, screenshots named after `shot`.
+DividedItemChoice largeHalfAndHalf(const std::string& shot);
 
 // The divider configurator's places, in order.
 std::vector<OrderSlotTile*> dividerPlaces(RunningApp& app);
