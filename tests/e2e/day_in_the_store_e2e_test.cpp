@@ -71,7 +71,6 @@ using test::recordsReachedOnce;
 using test::ServerPush;
 using test::stepValue;
 using test::storedOrderIds;
-using test::unsentItems;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -220,11 +219,7 @@ void morningUntilTheCrash() {
   ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
   const std::string offline = sellInCash(app, "e2e_day_3_offline_checkout");
   ASSERT_FALSE(offline.empty());
-  bool queued = false;
-  for (const SyncQueueItem& item : unsentItems(app)) {
-    queued = queued || item.data.find(offline) != std::string::npos;
-  }
-  EXPECT_TRUE(queued) << "the offline sale waits in the queue";
+  EXPECT_TRUE(test::waitsInQueue(app, "orders", offline)) << "the offline sale waits in the queue";
   // The terminal's own copy of its orders lands on disk a short while after
   // the last change; the queue alone carries a sale killed sooner (it still
   // reaches the server, but this terminal would show it only after its next

@@ -71,13 +71,13 @@ void marketplaceAndCouriers() {
   ASSERT_TRUE(app.waitUntil([&] {
     return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
   })) << "the terminal reaches the server";
-  switchOffAutomaticAcceptance(app);
+  switchOffAutomaticAcceptance(app, "e2e_day_market");
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
   step("manual acceptance");
 
-  acceptTheArrivingOrder(app);
+  acceptTheArrivingOrder(app, "e2e_day_market");
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
@@ -85,15 +85,15 @@ void marketplaceAndCouriers() {
   const CourierShiftView* paulo = openShiftOf(app, kPaulo);
   ASSERT_NE(paulo, nullptr);
   const std::string shiftId = paulo->shiftId;
-  const std::string routeId = dispatchARoute(app);
+  const std::string routeId = dispatchARoute(app, "e2e_day_market");
   ASSERT_FALSE(routeId.empty());
   step("dispatched " + routeId);
 
-  deliverAndFinish(app, routeId);
+  deliverAndFinish(app, routeId, "e2e_day_market");
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  settleTheShift(app, shiftId);
+  settleTheShift(app, shiftId, "e2e_day_market");
   if (::testing::Test::HasFailure()) {
     return;
   }

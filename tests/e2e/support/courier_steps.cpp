@@ -151,7 +151,7 @@ boost::json::object arrivingOrder(RunningApp& app) {
 
 using namespace courier_steps;
 
-void switchOffAutomaticAcceptance(RunningApp& app) {
+void switchOffAutomaticAcceptance(RunningApp& app, const std::string& shot) {
   app.container().read(appRouterProvider)->go("/settings").detach();
   SettingsPage* page = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {
@@ -165,13 +165,13 @@ void switchOffAutomaticAcceptance(RunningApp& app) {
     return namedIn<Gtk::Widget>(*page, "auto-print-order") == nullptr;
   })) << "the print chips go with automatic acceptance";
   app.settleFor(300ms);
-  app.screenshot("e2e_day_market_0_settings");
+  app.screenshot(shot + "_0_settings");
   app.container().read(appRouterProvider)->go("/dashboard").detach();
   ASSERT_TRUE(app.waitForLocation("/dashboard"));
 }
 
 // 1. The iFood order arrives, alerts, and is accepted from its screen.
-void acceptTheArrivingOrder(RunningApp& app) {
+void acceptTheArrivingOrder(RunningApp& app, const std::string& shot) {
   ASSERT_NE(boardWithCard(app, kReadyDelivery), nullptr) << "the demo day on the board";
   const boost::json::object order = arrivingOrder(app);
   ASSERT_FALSE(order.empty());
@@ -185,7 +185,7 @@ void acceptTheArrivingOrder(RunningApp& app) {
   EXPECT_EQ(storedOrderStatus(app, kArrivingId), "open") << "nothing accepted it on its own";
   EXPECT_TRUE(shows(app, "#" + std::string(kArrivingControl)));
   app.settleFor(500ms);
-  app.screenshot("e2e_day_market_1_arrived");
+  app.screenshot(shot + "_1_arrived");
   step("arrived");
 
   tapCard(*page->kanban()->cardFor(kArrivingId));
@@ -196,7 +196,7 @@ void acceptTheArrivingOrder(RunningApp& app) {
     return accept != nullptr && accept->get_sensitive();
   })) << test::shownTextLine(app);
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_2_order");
+  app.screenshot(shot + "_2_order");
   accept = app.buttonWithText("Aceitar Pedido");
   ASSERT_NE(accept, nullptr);
   accept->clicked();
@@ -207,7 +207,7 @@ void acceptTheArrivingOrder(RunningApp& app) {
     }
     if (shows(app, "Imprimir pedido?")) {
       if (Gtk::Button* no = app.buttonWithText("Não")) {
-        app.screenshot("e2e_day_market_3_print_prompt");
+        app.screenshot(shot + "_3_print_prompt");
         no->clicked();
       }
       return false;
@@ -222,7 +222,7 @@ void acceptTheArrivingOrder(RunningApp& app) {
     ASSERT_TRUE(app.waitForLocation("/dashboard"));
   }
   app.settleFor(500ms);
-  app.screenshot("e2e_day_market_4_accepted");
+  app.screenshot(shot + "_4_accepted");
   step("accepted");
 }
 
@@ -237,7 +237,7 @@ const CourierShiftView* openShiftOf(RunningApp& app, const std::string& courierI
 
 // 2. A route of the accepted order and the delivery on the counter, with
 // Paulo.
-std::string dispatchARoute(RunningApp& app) {
+std::string dispatchARoute(RunningApp& app, const std::string& shot) {
   DashboardPage* page = boardWithCard(app, kArrivingId);
   if (page == nullptr) {
     ADD_FAILURE() << "the accepted order is on the board";
@@ -273,7 +273,7 @@ std::string dispatchARoute(RunningApp& app) {
     return {};
   }
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_5_route_assembly");
+  app.screenshot(shot + "_5_route_assembly");
   bar.dispatchButton().clicked();
   DispatchRouteSheet* sheet = nullptr;
   if (!app.waitUntil([&] {
@@ -293,7 +293,7 @@ std::string dispatchARoute(RunningApp& app) {
   }
   EXPECT_EQ(sheet->stopOrder(), (std::vector<std::string>{kArrivingId, kReadyDelivery}));
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_6_dispatch_sheet");
+  app.screenshot(shot + "_6_dispatch_sheet");
   sheet->dispatchButton()->clicked();
   std::string routeId;
   if (!app.waitUntil([&] {
@@ -312,7 +312,7 @@ std::string dispatchARoute(RunningApp& app) {
   }
   EXPECT_FALSE(app.container().read(routeSelectionProvider).active);
   app.settleFor(500ms);
-  app.screenshot("e2e_day_market_7_dispatched");
+  app.screenshot(shot + "_7_dispatched");
   return routeId;
 }
 
@@ -323,7 +323,7 @@ bool deliveredOnTheTerminal(RunningApp& app, const std::string& orderId) {
 
 // 3. Paulo marks the route delivered on the phone; the operator finishes the
 // delivered orders from the route's card on the board.
-void deliverAndFinish(RunningApp& app, const std::string& routeId) {
+void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::string& shot) {
   const test::StandinAnswer delivered = callServer("POST", "/standin/courier-routes/deliver",
                                                    boost::json::object{{"route_id", routeId}});
   ASSERT_EQ(delivered.status, 200u) << boost::json::serialize(delivered.body);
@@ -344,7 +344,7 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId) {
   EXPECT_NE(stops.front().find("receber R$\u00A043,80 em dinheiro"), std::string::npos)
       << "what Paulo collects at the door: " << stops.front();
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_8_delivered");
+  app.screenshot(shot + "_8_delivered");
 
   // The card is rebuilt as the board changes: the button is looked up again.
   card = app.shown<CourierRouteCard>();
@@ -358,7 +358,7 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId) {
     if (!registerOpened) {
       if (OpenCashierDialog* opening = app.shown<OpenCashierDialog>()) {
         app.type(opening->amountField(), "10000");
-        app.screenshot("e2e_day_market_9_open_register");
+        app.screenshot(shot + "_9_open_register");
         opening->actions().confirmButton().clicked();
         registerOpened = true;
       }
@@ -374,13 +374,13 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId) {
   EXPECT_TRUE(app.waitUntil([&] { return shows(app, "2 pedidos finalizados"); }))
       << test::shownTextLine(app);
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_10_finished");
+  app.screenshot(shot + "_10_finished");
   step("finished");
 }
 
 // 4. Paulo ends the shift on the phone; the store settles it with the cash
 // he collected.
-void settleTheShift(RunningApp& app, const std::string& shiftId) {
+void settleTheShift(RunningApp& app, const std::string& shiftId, const std::string& shot) {
   const test::StandinAnswer ended =
       callServer("POST", "/standin/courier-shifts/end", boost::json::object{{"shift_id", shiftId}});
   ASSERT_EQ(ended.status, 200u) << boost::json::serialize(ended.body);
@@ -396,7 +396,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
     return endedShown && openShiftOf(app, kPaulo) == nullptr && recent != nullptr;
   })) << "the ended shift reaches the strip";
   app.settleFor(300ms);
-  app.screenshot("e2e_day_market_11_shift_ended");
+  app.screenshot(shot + "_11_shift_ended");
   // The strip rebuilds its chips as the board changes: the chip is looked
   // up again at the moment it is tapped.
   recent = namedIn<Gtk::Button>(page->courierStrip(), "courier-chip-recent");
@@ -409,7 +409,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
     return row != nullptr;
   })) << "the couriers' sheet lists the ended shift";
   app.settleFor(300ms);
-  app.screenshot("e2e_day_market_12_couriers");
+  app.screenshot(shot + "_12_couriers");
   auto* sheet = namedIn<Gtk::Box>(app.window(), "all-couriers-sheet");
   ASSERT_NE(sheet, nullptr);
   row = namedIn<Gtk::Button>(*sheet, "all-couriers-row-" + shiftId);
@@ -438,7 +438,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
     return block->confirmButton() != nullptr && block->confirmButton()->get_sensitive();
   }));
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_13_settlement");
+  app.screenshot(shot + "_13_settlement");
   block = app.shown<CourierSettlementBlock>();
   ASSERT_TRUE(block != nullptr && block->confirmButton() != nullptr);
   block->confirmButton()->clicked();
@@ -448,7 +448,7 @@ void settleTheShift(RunningApp& app, const std::string& shiftId) {
   })) << test::shownTextLine(app);
   EXPECT_TRUE(app.waitUntil([&] { return shows(app, "Reabrir"); }));
   app.settleFor(400ms);
-  app.screenshot("e2e_day_market_14_settled");
+  app.screenshot(shot + "_14_settled");
   step("settled");
 }
 

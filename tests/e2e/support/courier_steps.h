@@ -1,6 +1,7 @@
 #pragma once
 // The marketplace and courier part of a day, as the operator does it on the
-// board: automatic acceptance switched off, an iFood order arriving through
+// board (screenshots of each step named after `shot`): automatic
+// acceptance switched off, an iFood order arriving through
 // the stand-in server and accepted from its screen, a route dispatched with
 // a courier on shift, the delivered orders finished from the route's card
 // and the ended shift settled with the cash the courier collected. Each step
@@ -30,19 +31,19 @@ inline constexpr const char* kPauloId = "44444444-4444-4444-8444-444444444401";
 // Paulo brings back (the customer pays with a R$ 50,00 note).
 inline constexpr std::int64_t kArrivingTotalCents = 4380;
 
-void switchOffAutomaticAcceptance(RunningApp& app);
+void switchOffAutomaticAcceptance(RunningApp& app, const std::string& shot);
 // The iFood order arrives, alerts, and is accepted from its screen.
-void acceptTheArrivingOrder(RunningApp& app);
+void acceptTheArrivingOrder(RunningApp& app, const std::string& shot);
 const CourierShiftView* openShiftOf(RunningApp& app, const std::string& courierId);
 // A route of the accepted order and the delivery on the counter, with
 // Paulo; the route's id, empty after a (non-fatal) failure.
-std::string dispatchARoute(RunningApp& app);
+std::string dispatchARoute(RunningApp& app, const std::string& shot);
 // Paulo marks the route delivered on the phone; the operator finishes the
 // delivered orders from the route's card. With no register open, finishing
 // must ask for one (it is opened with R$ 100,00).
-void deliverAndFinish(RunningApp& app, const std::string& routeId);
+void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::string& shot);
 // Paulo ends the shift on the phone; the store settles it with the cash he
 // collected.
-void settleTheShift(RunningApp& app, const std::string& shiftId);
+void settleTheShift(RunningApp& app, const std::string& shiftId, const std::string& shot);
 
 }  // namespace pdv::test

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/async/task.h"
+#include "core/models/sync/sync_item_status.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
@@ -73,6 +74,22 @@ std::vector<SyncQueueItem> unsentItems(RunningApp& app) {
     return {SyncQueueItem{}};
   }
   return unsent.get();
+}
+
+bool waitsInQueue(RunningApp& app, const std::string& resource, const std::string& id) {
+  for (const SyncItemStatus status : {SyncItemStatus::pending, SyncItemStatus::failed}) {
+    Task<std::vector<SyncQueueItem>> items =
+        app.container().read(syncQueueServiceProvider)->getItemsByStatus(status);
+    if (!app.waitUntil([&] { return items.isReady(); }, 10s)) {
+      return false;
+    }
+    for (const SyncQueueItem& item : items.get()) {
+      if (item.resource == resource && item.data.find(id) != std::string::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool queueSettled(RunningApp& app) {

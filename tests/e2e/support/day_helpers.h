@@ -31,6 +31,9 @@ std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>
 // What waits in the outgoing queue; one empty item when the queue does not
 // answer.
 std::vector<SyncQueueItem> unsentItems(RunningApp& app);
+// An item of `resource` that mentions `id` waits in the outgoing queue
+// (pending, or failed and to be tried again).
+bool waitsInQueue(RunningApp& app, const std::string& resource, const std::string& id);
 // Nothing waits in the outgoing queue, sent or not.
 bool queueSettled(RunningApp& app);
 
