@@ -40,10 +40,25 @@
 #include "core/store/preferences_service.h"
 #include "core/sync/sync_queue_service.h"
 #include "pdv/chrome/sidebar_destination.h"
+#include "pdv/compose/compose_catalog.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/order/open_orders_notifier.h"
+#include "pdv/order/order_workflow_store.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
+#include "pdv/ports/cashier_notifier_port.h"
+#include "pdv/router/pdv_routes.h"
+#include "pdv/shell/app_sidebar.h"
+#include "pdv/store_status/store_status_command.h"
 #include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
+#include "pdv/workflow/ports/cash_register_port.h"
+#include "pdv/workflow/ports/dialog_port.h"
+#include "pdv/workflow/ports/fiscal_port.h"
+#include "pdv/workflow/ports/inbox_port.h"
+#include "pdv/workflow/ports/navigation_port.h"
+#include "pdv/workflow/ports/operator_session_port.h"
+#include "pdv/workflow/ports/order_status_port.h"
+#include "pdv/workflow/ports/print_port.h"
+#include "pdv/workflow/ports/toast_port.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/counter_steps.h"
@@ -58,6 +73,8 @@
 #include "tests/e2e/support/standin_calls.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/temp_home.h"
+#include "ui/app/ui_providers.h"
+#include "ui/channels/channel_registry.h"
 
 namespace pdv {
 namespace store_day_e2e_test {
@@ -361,6 +378,59 @@ void morning() {
   ::kill(::getpid(), SIGKILL);
 }
 
+// The services that have no stand-in of their own: the program binds each
+// at start-up, or the first screen that needs one fails.
+void everyServiceBound(RunningApp& app) {
+  ProviderContainer& c = app.container();
+  EXPECT_NO_THROW(c.read(preferencesServiceProvider));
+  EXPECT_NO_THROW(c.read(secureStorageServiceProvider));
+  EXPECT_NO_THROW(c.read(storeStatusRecordSinkProvider));
+  EXPECT_NO_THROW(c.read(composeCatalogProvider));
+  EXPECT_NO_THROW(c.read(orderWorkflowStoreProvider));
+  EXPECT_NO_THROW(c.read(orderAlertAcknowledgerProvider));
+  EXPECT_NO_THROW(c.read(cashRegisterPortProvider));
+  EXPECT_NO_THROW(c.read(operatorSessionPortProvider));
+  EXPECT_NO_THROW(c.read(toastPortProvider));
+  EXPECT_NO_THROW(c.read(printPortProvider));
+  EXPECT_NO_THROW(c.read(orderStatusPortProvider));
+  EXPECT_NO_THROW(c.read(inboxPortProvider));
+  EXPECT_NO_THROW(c.read(dialogPortProvider));
+  EXPECT_NO_THROW(c.read(fiscalPortProvider));
+  EXPECT_NO_THROW(c.read(navigationPortProvider));
+  EXPECT_NO_THROW(c.read(cashierNotifierPortProvider));
+  EXPECT_NO_THROW(c.read(preferencesStoreProvider));
+  EXPECT_NO_THROW(c.read(uiSchedulerProvider));
+  EXPECT_NO_THROW(c.read(channelRegistryProvider));
+  EXPECT_NO_THROW(c.read(appRouterProvider));
+}
+
+// Each section of the shell from its tile, and the profile from the
+// avatar, with a screenshot of each.
+void tourTheShell(RunningApp& app) {
+  const struct {
+    SidebarDestination destination;
+    const char* path;
+  } sections[] = {
+      {SidebarDestination::tables, "/tables"},   {SidebarDestination::customers, "/customers"},
+      {SidebarDestination::inbox, "/inbox"},     {SidebarDestination::settings, "/settings"},
+      {SidebarDestination::cashier, "/cashier"}, {SidebarDestination::dashboard, "/dashboard"}};
+  for (const auto& section : sections) {
+    test::goByTheSidebar(app, section.destination, section.path);
+    if (::testing::Test::HasFatalFailure()) {
+      return;
+    }
+    app.settleFor(500ms);
+    app.screenshot("e2e_store_day_09_shell" + std::string(section.path).replace(0, 1, "_"));
+  }
+  AppSidebar* sidebar = app.shown<AppSidebar>();
+  ASSERT_NE(sidebar, nullptr);
+  sidebar->avatar().clicked();
+  ASSERT_TRUE(app.waitForLocation("/profile")) << app.location();
+  app.settleFor(500ms);
+  app.screenshot("e2e_store_day_09_shell_profile");
+  test::goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
+}
+
 void evening() {
   RunningApp app;
   test::reachDashboard(app);
@@ -383,7 +453,12 @@ void evening() {
   app.screenshot("e2e_store_day_08_reconnected");
   step("reconnected");
 
-  test::closeTheRegister(app, kCountedAtClosing, "e2e_store_day_09");
+  everyServiceBound(app);
+  tourTheShell(app);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  test::closeTheRegister(app, kCountedAtClosing, "e2e_store_day_10");
   if (::testing::Test::HasFailure()) {
     return;
   }
