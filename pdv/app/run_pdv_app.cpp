@@ -20,6 +20,7 @@
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/inbox/media_audio.h"
 #include "pdv/inbox/media_download.h"
+#include "pdv/location/via_cep_service.h"
 #include "pdv/pages/board/board_drawer_bindings.h"
 #include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/update/store_update_controller.h"
@@ -105,6 +106,11 @@ Task<void> runPdvApp(PdvAppHost host) {
   // 5. Overrides, in order.
   std::vector<Override> overrides;
   overrides.push_back(overrideWithValue(appConfigProvider, appConfigFromEnvironment()));
+  // The postal-code service is public; a machine without it (the demo, its
+  // stand-in server) names another of the same form.
+  if (const char* cep = std::getenv("PDV_VIACEP_BASE_URL"); cep != nullptr && *cep != '\0') {
+    overrides.push_back(overrideWithValue(viaCepBaseUrlProvider, std::string(cep)));
+  }
   overrides.push_back(overrideWithValue(logEntryRepositoryProvider, platform.logs));
   ProviderContainer* containerSlot = nullptr;
   ProviderContainer** slot = &containerSlot;

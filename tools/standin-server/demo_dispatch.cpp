@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/demo_folder.h"
@@ -14,6 +16,52 @@
 #include "tools/standin-server/store_status_calls.h"
 
 namespace pdv::standin {
+
+namespace {
+
+std::string text(const boost::json::object& record, const char* key) {
+  const boost::json::value* value = record.if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+// The public postal-code service, for the postal codes of the demo
+// customers' addresses, in its own form. A code names one street: where two
+// demo addresses share one, the first listed answers.
+void servePostalCodesOfTheCustomers(StandinServer& server) {
+  std::set<std::string> served;
+  for (const boost::json::value& row : server.rows(ResourceType::customers)) {
+    const boost::json::value* addresses =
+        row.is_object() ? row.as_object().if_contains("addresses") : nullptr;
+    if (addresses == nullptr || !addresses->is_array()) {
+      continue;
+    }
+    for (const boost::json::value& entry : addresses->as_array()) {
+      if (!entry.is_object()) {
+        continue;
+      }
+      const boost::json::object& address = entry.as_object();
+      std::string digits;
+      for (char c : text(address, "zipcode")) {
+        if (c >= '0' && c <= '9') {
+          digits += c;
+        }
+      }
+      if (digits.size() != 8 || !served.insert(digits).second) {
+        continue;
+      }
+      FormCalls::servePostalCode(
+          server, digits,
+          boost::json::object{{"cep", digits.substr(0, 5) + "-" + digits.substr(5)},
+                              {"logradouro", text(address, "street")},
+                              {"complemento", ""},
+                              {"bairro", text(address, "neighborhood")},
+                              {"localidade", text(address, "city")},
+                              {"uf", text(address, "state")}});
+    }
+  }
+}
+
+}  // namespace
 
 DemoDispatch installDemoDispatch(StandinServer& server) {
   DemoDispatch dispatch;
@@ -31,6 +79,7 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
                                                     {"lng", kDemoGeocodedLng},
                                                     {"precision", "rooftop"},
                                                     {"pinnable", true}});
+  servePostalCodesOfTheCustomers(server);
   dispatch.freightQuotes = FreightQuoteCalls::install(server);
   dispatch.marketplace = MarketplaceCalls::install(server);
   dispatch.marketplace->setEvidenceFolder(std::filesystem::path(pdv::standin::demoFolder()) /

@@ -29,7 +29,9 @@ struct DemoDispatch {
   // shift.
   std::shared_ptr<CourierService> couriers;
   // "geocode-address", which places the demo's known streets (see
-  // kDemoGeocodedStreet), and the cancellation reasons.
+  // kDemoGeocodedStreet), and the cancellation reasons. The postal codes of
+  // the demo customers' addresses are served in the public postal-code
+  // service's form under FormCalls::kPostalCodePrefix.
   std::shared_ptr<FormCalls> forms;
   // "freight-quote" over the served fees.
   std::shared_ptr<FreightQuoteCalls> freightQuotes;

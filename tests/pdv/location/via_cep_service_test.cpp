@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "core/net/soup_http_client.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tools/standin-server/demo_dispatch.h"
+#include "tools/standin-server/demo_folder.h"
 #include "tools/standin-server/form_calls.h"
 
 namespace pdv {
@@ -53,6 +58,19 @@ TEST_F(ViaCepServiceTest, MaskedCodeIsLookedUpByItsDigitsAndReadsTheFourTexts) {
   ASSERT_EQ(requestedPaths(), std::vector<std::string>{"/viacep/ws/01310100/json/"});
   EXPECT_EQ(server_->restRequests().at(0).method, "GET");
   EXPECT_TRUE(server_->restRequests().at(0).body.empty());
+}
+
+// The demo store answers for its customers' postal codes, so the run
+// command's address form fills in without the public service.
+TEST_F(ViaCepServiceTest, TheDemoAnswersForItsCustomersPostalCodes) {
+  std::ifstream in(std::filesystem::path(standin::demoFolder()) / "customers.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  server_->setRows(ResourceType::customers, boost::json::parse(text.str()).as_array());
+  standin::installDemoDispatch(*server_);
+  const auto result = lookup("01310-100");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, (ViaCepResult{"Rua Treze de Maio", "Bela Vista", "São Paulo", "SP"}));
 }
 
 TEST_F(ViaCepServiceTest, CodesWithoutEightDigitsMakeNoRequest) {
