@@ -91,11 +91,6 @@ constexpr const char* kServerPortVariable = "PDV_E2E_FISCAL_SERVER_PORT";
 constexpr const char* kServerTokenVariable = "PDV_E2E_FISCAL_TOKEN";
 constexpr const char* kPushLogVariable = "PDV_E2E_FISCAL_PUSH_LOG";
 
-std::string fromParent(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr ? value : "";
-}
-
 void fiscalDay() {
   RunningApp app;
   test::reachDashboard(app, kFiscalEmail);
@@ -138,7 +133,7 @@ void fiscalDay() {
   step("authorised " + authorised + " " + first.id);
 
   // The server goes away; the next note is signed here.
-  const std::string serverPid = fromParent(kServerPidVariable);
+  const std::string serverPid = test::fromParent(kServerPidVariable);
   ASSERT_FALSE(serverPid.empty());
   ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
   ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
@@ -177,13 +172,13 @@ void fiscalDay() {
   // A server on the same address again; the terminal reconnects by itself
   // and sends what waited.
   std::optional<test::StandinProcess> server;
-  const int port = std::atoi(fromParent(kServerPortVariable).c_str());
+  const int port = std::atoi(test::fromParent(kServerPortVariable).c_str());
   ASSERT_TRUE(app.waitUntil(
       [&] {
         try {
-          server.emplace(
-              fromParent(kServerTokenVariable), test::passwordFromParent(),
-              test::StandinProcessOptions{.port = port, .pushLog = fromParent(kPushLogVariable)});
+          server.emplace(test::fromParent(kServerTokenVariable), test::passwordFromParent(),
+                         test::StandinProcessOptions{
+                             .port = port, .pushLog = test::fromParent(kPushLogVariable)});
           return true;
         } catch (const std::exception&) {
           return false;
@@ -301,21 +296,7 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   EXPECT_EQ(contingencyRecords, 1);
   EXPECT_EQ(signedNotes, 1);
 
-  // The signer was asked once, for the offline sale, with the certificate
-  // the server handed out while the terminal was online.
-  std::vector<boost::json::object> signings;
-  std::ifstream calls(signer / "calls.jsonl");
-  for (std::string line; std::getline(calls, line);) {
-    const boost::json::object call = boost::json::parse(line).as_object();
-    if (call.at("mode") == "emit") {
-      signings.push_back(call);
-    }
-  }
-  ASSERT_EQ(signings.size(), 1u);
-  const boost::json::object request =
-      boost::json::parse(signings.front().at("input").as_string()).as_object();
-  EXPECT_EQ(jsonText(request.at("order").as_object(), "id"), offlineOrder);
-  EXPECT_EQ(jsonText(request.at("certificate").as_object(), "content_base64"), kFiscalCertificate);
+  test::expectSignedOnceFor(signer, offlineOrder);
 }
 
 }  // namespace

@@ -229,21 +229,7 @@ void morningUntilTheCrash() {
   step("sold offline " + offline);
 
   // The next sale is half done when the program is killed.
-  const std::string tab = test::startSaleAtCheckout(app, kDayMistoQuente);
-  ASSERT_FALSE(tab.empty());
-  PaymentPanel* panel = test::checkoutPanel(app, "e2e_day_4_no_payments");
-  ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(test::chooseMethod(app, *panel, "Dinheiro"));
-  app.settleFor(400ms);
-  app.screenshot("e2e_day_4_mid_sale");
-  // A kill would hide what failed so far: the child then ends with the
-  // failures printed and the parent finds no "mid-sale".
-  if (::testing::Test::HasFailure()) {
-    return;
-  }
-  step("mid-sale");
-  std::fflush(nullptr);
-  ::kill(::getpid(), SIGKILL);
+  test::killMidSale(app, "e2e_day_4_mid_sale");
 }
 
 std::vector<std::string> ordersFromParent() {

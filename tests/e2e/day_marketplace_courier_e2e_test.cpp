@@ -59,7 +59,6 @@ constexpr const char* kTokenVariable = test::kStandinTokenVariable;
 constexpr const char* kArrivingId = test::kArrivingOrderId;
 constexpr const char* kReadyDelivery = test::kReadyDeliveryId;
 constexpr const char* kPaulo = test::kPauloId;
-constexpr std::int64_t kArrivingTotal = test::kArrivingTotalCents;
 
 void marketplaceAndCouriers() {
   RunningApp app;
@@ -130,43 +129,7 @@ TEST(DayMarketplaceAndCourierEndToEnd, AnArrivingIfoodOrderIsAcceptedRoutedAndTh
   ASSERT_FALSE(routeId.empty()) << run.output;
   ASSERT_FALSE(shiftId.empty()) << run.output;
 
-  // What the courier service received, from the server's own records.
-  const test::StandinAnswer kept =
-      test::callStandin(server.baseUrl(), token, "GET", "/standin/courier-requests");
-  ASSERT_EQ(kept.status, 200u);
-  ASSERT_TRUE(kept.body.is_array());
-  int routes = 0;
-  int settlements = 0;
-  for (const boost::json::value& entry : kept.body.as_array()) {
-    const boost::json::object& request = entry.as_object();
-    const std::string method = jsonText(request, "method");
-    const std::string path = jsonText(request, "path");
-    if (method == "POST" && path == "/courier-routes") {
-      ++routes;
-      const boost::json::object& body = request.at("body").as_object();
-      EXPECT_EQ(jsonText(body, "courier_id"), kPaulo);
-      EXPECT_EQ(boost::json::serialize(body.at("order_ids")),
-                boost::json::serialize(boost::json::array{kArrivingId, kReadyDelivery}));
-    }
-    if (method == "PUT" && path == "/courier-shifts/" + shiftId + "/settlement") {
-      ++settlements;
-      const boost::json::object& body = request.at("body").as_object();
-      EXPECT_TRUE(body.at("card_checked").as_bool());
-      EXPECT_EQ(body.at("cash_received_cents").to_number<std::int64_t>(), kArrivingTotal)
-          << "the cash Paulo collected";
-    }
-  }
-  EXPECT_EQ(routes, 1) << "the route is dispatched once";
-  EXPECT_EQ(settlements, 1) << "the shift is settled once";
-  // The settlement the service keeps: the cash expected came in whole.
-  const test::StandinAnswer settled = test::callStandin(
-      server.baseUrl(), token, "GET", "/courier-shifts/" + shiftId + "/settlement");
-  ASSERT_EQ(settled.status, 200u);
-  const boost::json::object& preview = settled.body.at("items").as_array().at(0).as_object();
-  EXPECT_EQ(preview.at("summary").at("cash_cents").to_number<std::int64_t>(), kArrivingTotal);
-  EXPECT_EQ(preview.at("summary").at("delivered").to_number<std::int64_t>(), 2);
-  EXPECT_EQ(jsonText(preview, "status"), "confirmed");
-  EXPECT_EQ(preview.at("settlement").at("cash_difference_cents").to_number<std::int64_t>(), 0);
+  test::expectRouteAndSettlementKeptOnce(server.baseUrl(), token, shiftId);
   server.stop();
 
   // Every push the terminal made, counted on the server's side.

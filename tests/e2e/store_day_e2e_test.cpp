@@ -96,11 +96,6 @@ constexpr std::int64_t kMistoQuenteCents = 1290;
 // at the counter is still in progress; the ready delivery was paid by Pix.
 constexpr const char* kCountedAtClosing = "30960";
 
-std::string fromParent(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr ? value : "";
-}
-
 // The note the server issued for `orderId`, once the dialog has gone.
 bool authorisedNote(RunningApp& app, const std::string& orderId) {
   return app.waitUntil([&] {
@@ -212,33 +207,8 @@ void marketplaceAndCourier(RunningApp& app) {
     return;
   }
 
-  const std::string base = fromParent("PDV_API_BASE_URL");
-  const std::string token = fromParent(test::kStandinTokenVariable);
-  const test::StandinAnswer kept =
-      test::callStandin(base, token, "GET", "/standin/courier-requests");
-  ASSERT_EQ(kept.status, 200u);
-  int routes = 0;
-  int settlements = 0;
-  for (const boost::json::value& entry : kept.body.as_array()) {
-    const boost::json::object& request = entry.as_object();
-    const std::string method = jsonText(request, "method");
-    const std::string path = jsonText(request, "path");
-    if (method == "POST" && path == "/courier-routes") {
-      ++routes;
-      const boost::json::object& body = request.at("body").as_object();
-      EXPECT_EQ(jsonText(body, "courier_id"), test::kPauloId);
-      EXPECT_EQ(boost::json::serialize(body.at("order_ids")),
-                boost::json::serialize(
-                    boost::json::array{test::kArrivingOrderId, test::kReadyDeliveryId}));
-    }
-    if (method == "PUT" && path == "/courier-shifts/" + shiftId + "/settlement") {
-      ++settlements;
-      EXPECT_EQ(request.at("body").at("cash_received_cents").to_number<std::int64_t>(),
-                test::kArrivingTotalCents);
-    }
-  }
-  EXPECT_EQ(routes, 1) << "the route is dispatched once";
-  EXPECT_EQ(settlements, 1) << "the shift is settled once";
+  test::expectRouteAndSettlementKeptOnce(test::fromParent("PDV_API_BASE_URL"),
+                                         test::fromParent(test::kStandinTokenVariable), shiftId);
   step("route " + routeId);
   step("shift " + shiftId);
 }
@@ -267,7 +237,7 @@ void whatsAppOrder(RunningApp& app, std::int64_t& noteNumber) {
 // contingency under the number after the last note the server issued, and
 // waits in the queue with the sale.
 void contingencySale(RunningApp& app, std::int64_t lastIssued) {
-  const std::string serverPid = fromParent(kServerPidVariable);
+  const std::string serverPid = test::fromParent(kServerPidVariable);
   ASSERT_FALSE(serverPid.empty());
   ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
   ASSERT_TRUE(app.waitUntil([&] { return !test::isOnline(app); })) << "the terminal notices";
@@ -361,21 +331,7 @@ void morning() {
   }
 
   // The next sale is half done when the program is killed.
-  const std::string tab = test::startSaleAtCheckout(app, test::kMistoQuenteId);
-  ASSERT_FALSE(tab.empty());
-  PaymentPanel* panel = test::checkoutPanel(app, "e2e_store_day_07_no_payments");
-  ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(test::chooseMethod(app, *panel, "Dinheiro"));
-  app.settleFor(400ms);
-  app.screenshot("e2e_store_day_07_mid_sale");
-  // A kill would hide what failed so far: the child then ends with the
-  // failures printed and the parent finds no "mid-sale".
-  if (::testing::Test::HasFailure()) {
-    return;
-  }
-  step("mid-sale");
-  std::fflush(nullptr);
-  ::kill(::getpid(), SIGKILL);
+  test::killMidSale(app, "e2e_store_day_07_mid_sale");
 }
 
 // The services that have no stand-in of their own: the program binds each
@@ -440,7 +396,7 @@ void evening() {
   step("back");
   ASSERT_TRUE(app.waitUntil([&] { return test::isOnline(app); }, 120s))
       << "the terminal reconnects";
-  std::stringstream list(fromParent(kOrdersVariable));
+  std::stringstream list(test::fromParent(kOrdersVariable));
   for (std::string id; std::getline(list, id, ',');) {
     EXPECT_NE(app.container().read(orderRepositoryProvider)->getById(id), nullptr)
         << id << " outlived the crash";
@@ -628,20 +584,7 @@ TEST(StoreDayEndToEnd, EveryOrderMovementAndNoteOfTheDayReachesTheServerOnce) {
   EXPECT_EQ(contingencyRecords, 1);
   EXPECT_EQ(signedNotes, 1);
 
-  // The signer was asked once, for the contingency sale, with the
-  // certificate the server handed out while the terminal was online.
-  std::vector<boost::json::object> signings;
-  for (const boost::json::object& call : test::readJsonLines(signer / "calls.jsonl")) {
-    if (call.at("mode") == "emit") {
-      signings.push_back(call);
-    }
-  }
-  ASSERT_EQ(signings.size(), 1u);
-  const boost::json::object request =
-      boost::json::parse(signings.front().at("input").as_string()).as_object();
-  EXPECT_EQ(jsonText(request.at("order").as_object(), "id"), offline);
-  EXPECT_EQ(jsonText(request.at("certificate").as_object(), "content_base64"),
-            test::kDemoFiscalCertificate);
+  test::expectSignedOnceFor(signer, offline);
 
   // The inbox kept the answer once and linked Maria's order once.
   int answers = 0;

@@ -43,6 +43,11 @@ class ScenarioTest : public ::testing::Test {
 
 }  // namespace
 
+std::string fromParent(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? value : "";
+}
+
 std::int64_t monotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -35,6 +35,10 @@ ChildRun runScenario(const std::string& name, const std::map<std::string, std::s
 // them) as the test case E2eScenario.<name>.
 void registerScenario(const std::string& name, std::function<void()> body);
 
+// A variable the parent handed the child (`env` of runScenario); empty when
+// it is not set.
+std::string fromParent(const char* variable);
+
 // CLOCK_MONOTONIC in milliseconds (shared by parent and child).
 std::int64_t monotonicMs();
 

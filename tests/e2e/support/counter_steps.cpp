@@ -1,8 +1,11 @@
 #include "tests/e2e/support/counter_steps.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <boost/json.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +193,23 @@ bool inTransactionsSnapshot(const std::string& id) {
     }
   }
   return false;
+}
+
+void killMidSale(RunningApp& app, const std::string& shot) {
+  const std::string tab = startSaleAtCheckout(app, kMistoQuenteId);
+  ASSERT_FALSE(tab.empty());
+  PaymentPanel* panel = checkoutPanel(app, shot + "_no_payments");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(chooseMethod(app, *panel, "Dinheiro"));
+  app.settleFor(400ms);
+  app.screenshot(shot);
+  // A kill would hide what failed so far.
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  step("mid-sale");
+  std::fflush(nullptr);
+  ::kill(::getpid(), SIGKILL);
 }
 
 }  // namespace pdv::test

@@ -52,4 +52,10 @@ bool addComboLanche(RunningApp& app, const std::string& shot);
 // holds `id` (written a short while after the last change).
 bool inTransactionsSnapshot(const std::string& id);
 
+// The next sale at the counter, one Misto Quente at the checkout with cash
+// chosen and nothing typed, and the program killed there with SIGKILL, as a
+// power cut would. Screenshot `shot`. When anything failed before, the
+// child ends with those failures instead, without "mid-sale".
+void killMidSale(RunningApp& app, const std::string& shot);
+
 }  // namespace pdv::test

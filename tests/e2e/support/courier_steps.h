@@ -46,4 +46,11 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::st
 // collected.
 void settleTheShift(RunningApp& app, const std::string& shiftId, const std::string& shot);
 
+// What the stand-in's courier service kept, read while it runs: one route of
+// the iFood order and the ready delivery with Paulo, and one settlement of
+// `shiftId` with the card checked and the cash he collected, confirmed with
+// no difference (non-fatal failures).
+void expectRouteAndSettlementKeptOnce(const std::string& baseUrl, const std::string& token,
+                                      const std::string& shiftId);
+
 }  // namespace pdv::test

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "base/async/task.h"
 #include "core/providers/core_providers.h"
@@ -176,6 +177,23 @@ void scriptContingencySignature(RunningApp& app) {
                                   {"message", "Assinada em contingência"}};
   std::ofstream(FiscalCliPaths::pluginDir() / "scenario.json") << boost::json::serialize(
       boost::json::object{{"emit", {{"stdout", boost::json::serialize(reply) + "\n"}}}});
+}
+
+void expectSignedOnceFor(const std::filesystem::path& signerFolder, const std::string& orderId) {
+  std::vector<boost::json::object> signings;
+  std::ifstream calls(signerFolder / "calls.jsonl");
+  for (std::string line; std::getline(calls, line);) {
+    const boost::json::object call = boost::json::parse(line).as_object();
+    if (call.at("mode") == "emit") {
+      signings.push_back(call);
+    }
+  }
+  ASSERT_EQ(signings.size(), 1u);
+  const boost::json::object request =
+      boost::json::parse(signings.front().at("input").as_string()).as_object();
+  EXPECT_EQ(jsonText(request.at("order").as_object(), "id"), orderId);
+  EXPECT_EQ(jsonText(request.at("certificate").as_object(), "content_base64"),
+            kDemoFiscalCertificate);
 }
 
 }  // namespace pdv::test

@@ -62,4 +62,9 @@ std::string sellAndEmit(RunningApp& app, const std::string& productId, const std
 // the number the terminal reserves next.
 void scriptContingencySignature(RunningApp& app);
 
+// The signer in `signerFolder` was asked to sign once, for `orderId`, with
+// the certificate the server handed out while the terminal was online
+// (non-fatal failures).
+void expectSignedOnceFor(const std::filesystem::path& signerFolder, const std::string& orderId);
+
 }  // namespace pdv::test

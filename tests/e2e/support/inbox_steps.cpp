@@ -130,18 +130,8 @@ void backAtMaria(RunningApp& app, const std::unordered_set<std::string>& before,
   ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/inbox"); }, 120s))
       << "the finished order does not lead back to the inbox: " << app.location() << " "
       << shownTextLine(app);
-  std::string order;
-  ASSERT_TRUE(app.waitUntil([&] {
-    order.clear();
-    int count = 0;
-    for (const std::string& id : storedOrderIds(app)) {
-      if (!before.contains(id)) {
-        order = id;
-        ++count;
-      }
-    }
-    return count == 1;
-  })) << "one new order in the local store";
+  const std::string order = newOrderSince(app, before);
+  ASSERT_FALSE(order.empty()) << "one new order in the local store";
   const auto stored = app.container().read(orderRepositoryProvider)->getById(order);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->statusCurrent, "finished");
