@@ -61,13 +61,10 @@ namespace pdv {
 namespace day_fiscal_e2e_test {
 namespace {
 
-using test::buttonIn;
 using test::canSignOffline;
-using test::emissionAt;
 using test::isOnline;
 using test::jsonText;
 using test::keepAsArtefact;
-using test::labelNamed;
 using test::noteOf;
 using test::queueSettled;
 using test::readServerPushes;
@@ -75,8 +72,6 @@ using test::recordsReachedOnce;
 using test::scriptContingencySignature;
 using test::sellAndEmit;
 using test::ServerPush;
-using test::showsLabel;
-using test::unsentItems;
 
 using namespace std::chrono_literals;
 using test::RunningApp;
@@ -140,32 +135,13 @@ void fiscalDay() {
   scriptContingencySignature(app);
   const std::string offline = sellAndEmit(app, kFiscalMistoQuente, "e2e_day_fiscal_2");
   ASSERT_FALSE(offline.empty());
-  FiscalEmissionDialog* outcome = emissionAt(app, FiscalEmissionDialog::Phase::result);
-  ASSERT_NE(outcome, nullptr) << "no outcome shown: " << test::shownTextLine(app);
-  EXPECT_TRUE(showsLabel(*outcome, "Nota emitida em contingência.")) << test::shownTextLine(app);
-  EXPECT_EQ(labelNamed(*outcome, "fiscal-result-detail"),
-            "Ela vale para o cliente e será enviada à SEFAZ automaticamente.");
-  app.settleFor(600ms);
-  app.screenshot("e2e_day_fiscal_2_contingency");
-  const std::optional<FiscalDocumentModel> second = noteOf(app, offline);
-  ASSERT_TRUE(second.has_value()) << "the contingency note is stored";
-  EXPECT_EQ(second->statusCurrent, "contingency");
-  EXPECT_EQ(second->tpEmis.value_or(0), 9);
+  std::optional<FiscalDocumentModel> second;
+  test::acceptContingencyOutcome(app, offline, "e2e_day_fiscal_2_contingency", second);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   EXPECT_EQ(second->nNf, first.nNf + 1) << "the next number of the series";
   EXPECT_EQ(second->serie, first.serie);
-  Gtk::Button* ok = buttonIn(*outcome, "OK");
-  ASSERT_NE(ok, nullptr);
-  ok->clicked();
-  ASSERT_TRUE(app.waitUntil([&] {
-    return app.shown<FiscalEmissionDialog>() == nullptr && !app.location().starts_with("/orders/");
-  })) << "the finished sale's tab closes: "
-      << app.location();
-  int queuedNotes = 0;
-  for (const SyncQueueItem& item : unsentItems(app)) {
-    queuedNotes +=
-        item.resource == "fiscal-documents" && item.data.find(offline) != std::string::npos;
-  }
-  EXPECT_EQ(queuedNotes, 2) << "the contingency record and the signed note wait in the queue";
 
   step("contingency " + offline + " " + second->id);
 

@@ -249,30 +249,12 @@ void contingencySale(RunningApp& app, std::int64_t lastIssued) {
   const std::string offline =
       test::sellAndEmit(app, test::kMistoQuenteId, "e2e_store_day_06_contingency");
   ASSERT_FALSE(offline.empty());
-  FiscalEmissionDialog* outcome = test::emissionAt(app, FiscalEmissionDialog::Phase::result);
-  ASSERT_NE(outcome, nullptr) << "no outcome shown: " << test::shownTextLine(app);
-  EXPECT_TRUE(test::showsLabel(*outcome, "Nota emitida em contingência."))
-      << test::shownTextLine(app);
-  app.settleFor(600ms);
-  app.screenshot("e2e_store_day_06_contingency_outcome");
-  const std::optional<FiscalDocumentModel> note = test::noteOf(app, offline);
-  ASSERT_TRUE(note.has_value()) << "the contingency note is stored";
-  EXPECT_EQ(note->statusCurrent, "contingency");
-  EXPECT_EQ(note->tpEmis.value_or(0), 9);
-  EXPECT_EQ(note->nNf, lastIssued + 1) << "the next number of the series";
-  Gtk::Button* ok = test::buttonIn(*outcome, "OK");
-  ASSERT_NE(ok, nullptr);
-  ok->clicked();
-  ASSERT_TRUE(app.waitUntil([&] {
-    return app.shown<FiscalEmissionDialog>() == nullptr && !app.location().starts_with("/orders/");
-  })) << "the finished sale's tab closes: "
-      << app.location();
-  int queuedNotes = 0;
-  for (const SyncQueueItem& item : test::unsentItems(app)) {
-    queuedNotes +=
-        item.resource == "fiscal-documents" && item.data.find(offline) != std::string::npos;
+  std::optional<FiscalDocumentModel> note;
+  test::acceptContingencyOutcome(app, offline, "e2e_store_day_06_contingency_outcome", note);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
   }
-  EXPECT_EQ(queuedNotes, 2) << "the contingency record and the signed note wait in the queue";
+  EXPECT_EQ(note->nNf, lastIssued + 1) << "the next number of the series";
   EXPECT_TRUE(test::waitsInQueue(app, "orders", offline)) << "the sale waits in the queue";
   // The crash comes once the sale is in the terminal's own copy of its
   // orders on disk, written a short while after the last change.

@@ -157,6 +157,34 @@ std::string sellAndEmit(RunningApp& app, const std::string& productId, const std
   return emitWithoutDocument(app, shot) ? order : std::string();
 }
 
+void acceptContingencyOutcome(RunningApp& app, const std::string& orderId, const std::string& shot,
+                              std::optional<FiscalDocumentModel>& note) {
+  FiscalEmissionDialog* outcome = emissionAt(app, FiscalEmissionDialog::Phase::result);
+  ASSERT_NE(outcome, nullptr) << "no outcome shown: " << shownTextLine(app);
+  EXPECT_TRUE(showsLabel(*outcome, "Nota emitida em contingência.")) << shownTextLine(app);
+  EXPECT_EQ(labelNamed(*outcome, "fiscal-result-detail"),
+            "Ela vale para o cliente e será enviada à SEFAZ automaticamente.");
+  app.settleFor(600ms);
+  app.screenshot(shot);
+  note = noteOf(app, orderId);
+  ASSERT_TRUE(note.has_value()) << "the contingency note is stored";
+  EXPECT_EQ(note->statusCurrent, "contingency");
+  EXPECT_EQ(note->tpEmis.value_or(0), 9);
+  Gtk::Button* ok = buttonIn(*outcome, "OK");
+  ASSERT_NE(ok, nullptr);
+  ok->clicked();
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.shown<FiscalEmissionDialog>() == nullptr && !app.location().starts_with("/orders/");
+  })) << "the finished sale's tab closes: "
+      << app.location();
+  int queuedNotes = 0;
+  for (const SyncQueueItem& item : unsentItems(app)) {
+    queuedNotes +=
+        item.resource == "fiscal-documents" && item.data.find(orderId) != std::string::npos;
+  }
+  EXPECT_EQ(queuedNotes, 2) << "the contingency record and the signed note wait in the queue";
+}
+
 void scriptContingencySignature(RunningApp& app) {
   std::shared_ptr<PreferencesService> preferences =
       app.container().read(preferencesServiceProvider);

@@ -58,6 +58,14 @@ bool emitWithoutDocument(RunningApp& app, const std::string& shot);
 // a (non-fatal) failure. The dialog is left at its outcome.
 std::string sellAndEmit(RunningApp& app, const std::string& productId, const std::string& shot);
 
+// The outcome of a sale's note signed here while the server is away: "Nota
+// emitida em contingência." (screenshot `shot`), the note stored in
+// contingency (in `note`), "OK", the sale's tab closed, and the contingency
+// record and the signed note waiting in the queue (fatal failures on the
+// way).
+void acceptContingencyOutcome(RunningApp& app, const std::string& orderId, const std::string& shot,
+                              std::optional<FiscalDocumentModel>& note);
+
 // What the fake signer answers next: a note signed in contingency under
 // the number the terminal reserves next.
 void scriptContingencySignature(RunningApp& app);
