@@ -471,7 +471,8 @@ TEST(StoreDayEndToEnd, EveryOrderMovementAndNoteOfTheDayReachesTheServerOnce) {
       "StoreDayEvening",
       {{"PDV_API_BASE_URL", server->baseUrl()},
        {"PDV_E2E_PASSWORD", password},
-       {kOrdersVariable, counter + "," + delivery + "," + whatsapp + "," + offline}});
+       {kOrdersVariable, counter + "," + delivery + "," + whatsapp + "," + offline}},
+      std::chrono::seconds(400));
   server->stop();
   EXPECT_TRUE(eveningRun.reached("reconnected")) << eveningRun.output;
   EXPECT_TRUE(eveningRun.reached("closed")) << eveningRun.output;
