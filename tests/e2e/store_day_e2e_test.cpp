@@ -42,6 +42,7 @@
 #include "pdv/chrome/sidebar_destination.h"
 #include "pdv/compose/compose_catalog.h"
 #include "pdv/couriers/courier_board.h"
+#include "pdv/location/via_cep_service.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/order/order_workflow_store.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
@@ -316,8 +317,8 @@ void morning() {
   test::killMidSale(app, "e2e_store_day_07_mid_sale");
 }
 
-// The services that have no stand-in of their own: the program binds each
-// at start-up, or the first screen that needs one fails.
+// The services that have no default: the program binds each at start-up, or
+// the first screen that needs one fails.
 void everyServiceBound(RunningApp& app) {
   ProviderContainer& c = app.container();
   EXPECT_NO_THROW(c.read(preferencesServiceProvider));
@@ -340,6 +341,13 @@ void everyServiceBound(RunningApp& app) {
   EXPECT_NO_THROW(c.read(uiSchedulerProvider));
   EXPECT_NO_THROW(c.read(channelRegistryProvider));
   EXPECT_NO_THROW(c.read(appRouterProvider));
+  // The postal-code lookup goes where the run script points it: the
+  // stand-in knows the demo customers' codes.
+  Task<std::optional<ViaCepResult>> lookup = c.read(viaCepServiceProvider)->lookup("01310-100");
+  ASSERT_TRUE(app.waitUntil([&] { return lookup.isReady(); }, 30s));
+  const std::optional<ViaCepResult> found = std::move(lookup).get();
+  ASSERT_TRUE(found.has_value()) << "no answer for a demo customer's postal code";
+  EXPECT_EQ(found->street, "Rua Treze de Maio");
 }
 
 // Each section of the shell from its tile, and the profile from the
@@ -471,6 +479,7 @@ TEST(StoreDayEndToEnd, EveryOrderMovementAndNoteOfTheDayReachesTheServerOnce) {
       "StoreDayEvening",
       {{"PDV_API_BASE_URL", server->baseUrl()},
        {"PDV_E2E_PASSWORD", password},
+       {"PDV_VIACEP_BASE_URL", server->baseUrl() + "/viacep"},
        {kOrdersVariable, counter + "," + delivery + "," + whatsapp + "," + offline}},
       std::chrono::seconds(400));
   server->stop();
