@@ -19,11 +19,6 @@ namespace pdv::standin {
 
 namespace {
 
-std::string text(const boost::json::object& record, const char* key) {
-  const boost::json::value* value = record.if_contains(key);
-  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
 // The public postal-code service, for the postal codes of the demo
 // customers' addresses, in its own form. A code names one street: where two
 // demo addresses share one, the first listed answers.
@@ -41,7 +36,7 @@ void servePostalCodesOfTheCustomers(StandinServer& server) {
       }
       const boost::json::object& address = entry.as_object();
       std::string digits;
-      for (char c : text(address, "zipcode")) {
+      for (char c : jsonText(address, "zipcode")) {
         if (c >= '0' && c <= '9') {
           digits += c;
         }
@@ -52,11 +47,11 @@ void servePostalCodesOfTheCustomers(StandinServer& server) {
       FormCalls::servePostalCode(
           server, digits,
           boost::json::object{{"cep", digits.substr(0, 5) + "-" + digits.substr(5)},
-                              {"logradouro", text(address, "street")},
+                              {"logradouro", jsonText(address, "street")},
                               {"complemento", ""},
-                              {"bairro", text(address, "neighborhood")},
-                              {"localidade", text(address, "city")},
-                              {"uf", text(address, "state")}});
+                              {"bairro", jsonText(address, "neighborhood")},
+                              {"localidade", jsonText(address, "city")},
+                              {"uf", jsonText(address, "state")}});
     }
   }
 }

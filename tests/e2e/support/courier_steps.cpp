@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/constants/enums.h"
 #include "core/models/order/order_model.h"
 #include "core/models/order/status_history_factory.h"
 #include "core/providers/repository_providers.h"
@@ -124,9 +125,10 @@ boost::json::object arrivingOrder(RunningApp& app) {
   const UtcTime now = ServerClock::now();
   order.id = kArrivingId;
   order.control = kArrivingControl;
-  order.saleschannel = "ifood";
-  order.statusCurrent = "open";
-  order.statusHistory = std::vector<StatusHistory>{StatusHistoryFactory::create("open", now)};
+  order.saleschannel = SalesChannel(SalesChannel::ifood).wire();
+  order.statusCurrent = OrderStatusValue(OrderStatusValue::open).wire();
+  order.statusHistory =
+      std::vector<StatusHistory>{StatusHistoryFactory::create(order.statusCurrent, now)};
   order.createdAt = now;
   order.updatedAt = now;
   int index = 0;
