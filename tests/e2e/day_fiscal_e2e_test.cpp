@@ -9,8 +9,6 @@
 // of every push and every note it issued shows each order and each fiscal
 // document arriving exactly once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <boost/json.hpp>
 #include <cstdio>
@@ -110,11 +108,8 @@ void fiscalDay() {
   // Online: the server authorises the note, the dialog closes by itself.
   const std::string authorised = sellAndEmit(app, kFiscalMistoQuente, "e2e_day_fiscal_1");
   ASSERT_FALSE(authorised.empty());
-  ASSERT_TRUE(app.waitUntil([&] {
-    const std::optional<FiscalDocumentModel> note = noteOf(app, authorised);
-    return app.shown<FiscalEmissionDialog>() == nullptr && note && note->statusCurrent == "issued";
-  })) << "the note is authorised: "
-      << test::shownTextLine(app);
+  ASSERT_TRUE(test::waitForAuthorisedNote(app, authorised))
+      << "the note is authorised: " << test::shownTextLine(app);
   ASSERT_TRUE(app.waitUntil([&] { return !app.location().starts_with("/orders/"); }))
       << "the finished sale's tab closes: " << app.location();
   const FiscalDocumentModel first = *noteOf(app, authorised);
@@ -128,10 +123,10 @@ void fiscalDay() {
   step("authorised " + authorised + " " + first.id);
 
   // The server goes away; the next note is signed here.
-  const std::string serverPid = test::fromParent(kServerPidVariable);
-  ASSERT_FALSE(serverPid.empty());
-  ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
-  ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
+  test::loseTheServer(app, kServerPidVariable);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   scriptContingencySignature(app);
   const std::string offline = sellAndEmit(app, kFiscalMistoQuente, "e2e_day_fiscal_2");
   ASSERT_FALSE(offline.empty());

@@ -7,8 +7,6 @@
 // the cash report. The server's record of every push it received (across both server runs) shows
 // each order, cash movement and queued record arriving once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <boost/json.hpp>
@@ -17,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unordered_set>
 
@@ -213,10 +210,10 @@ void morningUntilTheCrash() {
   step("finished " + counter);
 
   // The server goes away; the counter keeps selling into the queue.
-  const char* serverPid = std::getenv(kServerPidVariable);
-  ASSERT_NE(serverPid, nullptr);
-  ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid)), SIGTERM), 0);
-  ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
+  test::loseTheServer(app, kServerPidVariable);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   const std::string offline = sellInCash(app, "e2e_day_3_offline_checkout");
   ASSERT_FALSE(offline.empty());
   EXPECT_TRUE(test::waitsInQueue(app, "orders", offline)) << "the offline sale waits in the queue";
@@ -232,18 +229,6 @@ void morningUntilTheCrash() {
   test::killMidSale(app, "e2e_day_4_mid_sale");
 }
 
-std::vector<std::string> ordersFromParent() {
-  std::vector<std::string> ids;
-  const char* list = std::getenv(kOrdersVariable);
-  std::stringstream in(list != nullptr ? list : "");
-  for (std::string id; std::getline(in, id, ',');) {
-    if (!id.empty()) {
-      ids.push_back(id);
-    }
-  }
-  return ids;
-}
-
 void eveningAfterTheCrash() {
   RunningApp app;
   test::reachDashboard(app, kDayEmail);
@@ -252,16 +237,12 @@ void eveningAfterTheCrash() {
   }
   step("back");
   ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); }, 120s)) << "the terminal reconnects";
-  const std::vector<std::string> orders = ordersFromParent();
+  const std::vector<std::string> orders = test::listFromParent(kOrdersVariable);
   ASSERT_EQ(orders.size(), 2u);
-  for (const std::string& id : orders) {
-    EXPECT_NE(app.container().read(orderRepositoryProvider)->getById(id), nullptr)
-        << id << " outlived the crash";
-    EXPECT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, id).empty(); }))
-        << id << " reaches the server";
+  test::expectSentAfterRestart(app, orders);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
   }
-  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }))
-      << "the queue empties once the server is back";
   app.settleFor(400ms);
   app.screenshot("e2e_day_5_reconnected");
   step("reconnected");

@@ -15,8 +15,6 @@
 // its report. The server's records over both of its runs show every order,
 // cash movement and fiscal document arriving exactly once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <boost/json.hpp>
@@ -27,7 +25,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -97,14 +94,6 @@ constexpr std::int64_t kMistoQuenteCents = 1290;
 // at the counter is still in progress; the ready delivery was paid by Pix.
 constexpr const char* kCountedAtClosing = "30960";
 
-// The note the server issued for `orderId`, once the dialog has gone.
-bool authorisedNote(RunningApp& app, const std::string& orderId) {
-  return app.waitUntil([&] {
-    const std::optional<FiscalDocumentModel> note = test::noteOf(app, orderId);
-    return app.shown<FiscalEmissionDialog>() == nullptr && note && note->statusCurrent == "issued";
-  });
-}
-
 // The counter sale: the combo and the half-and-half pizza, 40,00 of it in
 // cash with a 50,00 note handed over and the rest by credit card with its
 // fee, finished with "Criar e finalizar" and its NFC-e authorised by the
@@ -137,16 +126,11 @@ std::string sellComboAndPizza(RunningApp& app) {
   if (!test::finishFromCheckout(app, *panel)) {
     return {};
   }
-  // The NFC-e question comes once the order is stored.
-  if (test::emissionAt(app, FiscalEmissionDialog::Phase::prompt) == nullptr) {
-    ADD_FAILURE() << "no NFC-e question: " << test::shownTextLine(app);
+  const std::string order = test::emitForTheNewOrder(app, before, "e2e_store_day_02e_note");
+  if (order.empty()) {
     return {};
   }
-  const std::string order = test::newOrderSince(app, before);
-  if (order.empty() || !test::emitWithoutDocument(app, "e2e_store_day_02e_note")) {
-    return {};
-  }
-  if (!authorisedNote(app, order)) {
+  if (!test::waitForAuthorisedNote(app, order)) {
     ADD_FAILURE() << "the counter sale's note is not authorised: " << test::shownTextLine(app);
     return {};
   }
@@ -230,7 +214,7 @@ void whatsAppOrder(RunningApp& app, std::int64_t& noteNumber) {
   ASSERT_TRUE(test::emitWithoutDocument(app, "e2e_store_day_05_whatsapp_7_note"));
   const std::string order = test::backInTheConversation(app, before, "e2e_store_day_05_whatsapp");
   ASSERT_FALSE(order.empty());
-  ASSERT_TRUE(authorisedNote(app, order)) << "Maria's note is authorised";
+  ASSERT_TRUE(test::waitForAuthorisedNote(app, order)) << "Maria's note is authorised";
   noteNumber = test::noteOf(app, order)->nNf;
 }
 
@@ -238,10 +222,10 @@ void whatsAppOrder(RunningApp& app, std::int64_t& noteNumber) {
 // contingency under the number after the last note the server issued, and
 // waits in the queue with the sale.
 void contingencySale(RunningApp& app, std::int64_t lastIssued) {
-  const std::string serverPid = test::fromParent(kServerPidVariable);
-  ASSERT_FALSE(serverPid.empty());
-  ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
-  ASSERT_TRUE(app.waitUntil([&] { return !test::isOnline(app); })) << "the terminal notices";
+  test::loseTheServer(app, kServerPidVariable);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   test::goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
   if (::testing::Test::HasFatalFailure()) {
     return;
@@ -386,15 +370,12 @@ void evening() {
   step("back");
   ASSERT_TRUE(app.waitUntil([&] { return test::isOnline(app); }, 120s))
       << "the terminal reconnects";
-  std::stringstream list(test::fromParent(kOrdersVariable));
-  for (std::string id; std::getline(list, id, ',');) {
-    EXPECT_NE(app.container().read(orderRepositoryProvider)->getById(id), nullptr)
-        << id << " outlived the crash";
-    EXPECT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, id).empty(); }))
-        << id << " reaches the server";
+  const std::vector<std::string> orders = test::listFromParent(kOrdersVariable);
+  ASSERT_EQ(orders.size(), 4u);
+  test::expectSentAfterRestart(app, orders);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
   }
-  ASSERT_TRUE(app.waitUntil([&] { return test::queueSettled(app); }))
-      << "the queue empties once the server is back";
   app.settleFor(400ms);
   app.screenshot("e2e_store_day_08_reconnected");
   step("reconnected");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 namespace pdv::test {
@@ -46,6 +47,17 @@ class ScenarioTest : public ::testing::Test {
 std::string fromParent(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr ? value : "";
+}
+
+std::vector<std::string> listFromParent(const char* variable) {
+  std::vector<std::string> values;
+  std::stringstream in(fromParent(variable));
+  for (std::string value; std::getline(in, value, ',');) {
+    if (!value.empty()) {
+      values.push_back(value);
+    }
+  }
+  return values;
 }
 
 std::int64_t monotonicMs() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pdv::test {
 
@@ -38,6 +39,9 @@ void registerScenario(const std::string& name, std::function<void()> body);
 // A variable the parent handed the child (`env` of runScenario); empty when
 // it is not set.
 std::string fromParent(const char* variable);
+
+// The comma-separated values of such a variable, empty ones left out.
+std::vector<std::string> listFromParent(const char* variable);
 
 // CLOCK_MONOTONIC in milliseconds (shared by parent and child).
 std::int64_t monotonicMs();

@@ -1,9 +1,11 @@
 #include "tests/e2e/support/day_helpers.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <boost/json.hpp>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -98,6 +100,24 @@ bool queueSettled(RunningApp& app) {
     return false;
   }
   return pending.get() == 0 && unsentItems(app).empty();
+}
+
+void loseTheServer(RunningApp& app, const char* pidVariable) {
+  const std::string serverPid = fromParent(pidVariable);
+  ASSERT_FALSE(serverPid.empty()) << pidVariable << " is not set";
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::atoi(serverPid.c_str())), SIGTERM), 0);
+  ASSERT_TRUE(app.waitUntil([&] { return !isOnline(app); })) << "the terminal notices";
+}
+
+void expectSentAfterRestart(RunningApp& app, const std::vector<std::string>& orderIds) {
+  for (const std::string& id : orderIds) {
+    EXPECT_NE(app.container().read(orderRepositoryProvider)->getById(id), nullptr)
+        << id << " outlived the crash";
+    EXPECT_TRUE(app.waitUntil([&] { return !syncedOrderStatus(app, id).empty(); }))
+        << id << " reaches the server";
+  }
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }))
+      << "the queue empties once the server is back";
 }
 
 std::string stepValue(const ChildRun& run, const std::string& prefix) {

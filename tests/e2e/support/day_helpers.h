@@ -37,6 +37,16 @@ bool waitsInQueue(RunningApp& app, const std::string& resource, const std::strin
 // Nothing waits in the outgoing queue, sent or not.
 bool queueSettled(RunningApp& app);
 
+// Stops the stand-in server whose process id the parent handed over in
+// `pidVariable` (SIGTERM) and waits until the terminal notices it is
+// offline (fatal failures otherwise).
+void loseTheServer(RunningApp& app, const char* pidVariable);
+
+// After a restart: each of `orderIds` is in the terminal's store again and
+// reaches the server, and the outgoing queue empties (a fatal failure when
+// it does not).
+void expectSentAfterRestart(RunningApp& app, const std::vector<std::string>& orderIds);
+
 // The text after "[e2e] <prefix> " on the line it starts.
 std::string stepValue(const ChildRun& run, const std::string& prefix);
 

@@ -60,6 +60,13 @@ std::optional<FiscalDocumentModel> noteOf(RunningApp& app, const std::string& or
   return note ? std::optional<FiscalDocumentModel>(*note) : std::nullopt;
 }
 
+bool waitForAuthorisedNote(RunningApp& app, const std::string& orderId) {
+  return app.waitUntil([&] {
+    const std::optional<FiscalDocumentModel> note = noteOf(app, orderId);
+    return app.shown<FiscalEmissionDialog>() == nullptr && note && note->statusCurrent == "issued";
+  });
+}
+
 // The button inside `root` that reads `text` (its own label or one inside).
 Gtk::Button* buttonIn(Gtk::Widget& root, const std::string& text) {
   Gtk::Button* found = nullptr;
@@ -140,6 +147,14 @@ bool emitWithoutDocument(RunningApp& app, const std::string& shot) {
   return true;
 }
 
+std::string emitForTheNewOrder(RunningApp& app, const std::unordered_set<std::string>& before,
+                               const std::string& shot) {
+  // The question comes once the order is stored.
+  const bool asked = emissionAt(app, FiscalEmissionDialog::Phase::prompt) != nullptr;
+  const std::string order = asked ? newOrderSince(app, before) : std::string();
+  return emitWithoutDocument(app, shot) ? order : std::string();
+}
+
 std::string sellAndEmit(RunningApp& app, const std::string& productId, const std::string& shot) {
   const std::unordered_set<std::string> before = storedOrderIds(app);
   const std::string tab = startSaleAtCheckout(app, productId);
@@ -151,10 +166,7 @@ std::string sellAndEmit(RunningApp& app, const std::string& productId, const std
   if (panel == nullptr || !finishFromCheckout(app, *panel)) {
     return {};
   }
-  // The question comes once the order is stored.
-  const bool asked = emissionAt(app, FiscalEmissionDialog::Phase::prompt) != nullptr;
-  const std::string order = asked ? newOrderSince(app, before) : std::string();
-  return emitWithoutDocument(app, shot) ? order : std::string();
+  return emitForTheNewOrder(app, before, shot);
 }
 
 void acceptContingencyOutcome(RunningApp& app, const std::string& orderId, const std::string& shot,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
@@ -38,6 +39,10 @@ bool canSignOffline(RunningApp& app);
 // The terminal's current note of an order.
 std::optional<FiscalDocumentModel> noteOf(RunningApp& app, const std::string& orderId);
 
+// Waits until the emission dialog has gone and the order's note is the one
+// the server issued; false when it does not come to that.
+bool waitForAuthorisedNote(RunningApp& app, const std::string& orderId);
+
 // Within `root`: the mapped button that reads `text` (its own label or one
 // inside), the text of the label named `name`, whether a mapped label
 // reads `text`.
@@ -52,6 +57,11 @@ FiscalEmissionDialog* emissionAt(RunningApp& app, FiscalEmissionDialog::Phase ph
 // then no CPF on the note. Screenshots `shot`_prompt and `shot`_document;
 // false (a non-fatal failure) when a step is missing.
 bool emitWithoutDocument(RunningApp& app, const std::string& shot);
+
+// Once a sale is finished: its NFC-e question, answered as above. The one
+// order stored since `before`; empty after a (non-fatal) failure.
+std::string emitForTheNewOrder(RunningApp& app, const std::unordered_set<std::string>& before,
+                               const std::string& shot);
 
 // One `productId` at the counter, paid exactly in cash and finished from
 // the checkout, its NFC-e emitted as above. The new order's id; empty after
