@@ -28,7 +28,7 @@ constexpr guint64 kMaxIncomingPayload = 64ull * 1024 * 1024;
 
 // Store ids name the print store in either case; the terminals send theirs
 // as they hold it.
-std::string lowerAscii(std::string text) {
+std::string standinLowerAscii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -268,7 +268,7 @@ struct StandinServer::Impl {
          decodeUriQuery(g_uri_get_query(soup_server_message_get_uri(msg)))) {
       peer->inbox = peer->inbox || (key == "inbox" && value == "1");
       if (key == "print_store") {
-        peer->printStore = lowerAscii(value);
+        peer->printStore = standinLowerAscii(value);
       }
     }
     peer->handlers.push_back(
@@ -906,7 +906,7 @@ std::size_t StandinServer::sendPrintJobs(const std::string& storeId, boost::json
                                   {"resource", ResourceType(ResourceType::prints).jsonKey()},
                                   {"data", std::move(jobs)},
                                   {"timestamp", UtcDateTimeConverter::toJson(now())}};
-  const std::string store = lowerAscii(storeId);
+  const std::string store = standinLowerAscii(storeId);
   std::size_t sent = 0;
   impl_->forEachOpen([&](Impl::Peer& peer) {
     if (!store.empty() && peer.printStore == store) {
