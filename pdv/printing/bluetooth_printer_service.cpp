@@ -82,11 +82,10 @@ Task<Bytes> renderBluetoothTickets(Ref ref, OrderModel order,
   const TicketPrinter printer = bluetoothTicketPrinter(settings, style);
   Bytes bytes;
   for (int copy = 0; copy < copies; ++copy) {
-    const Bytes one =
-        additionItemIds
-            ? BluetoothPrintFormatter::buildProductionTicket(order, header, printer,
-                                                             *additionItemIds)
-            : BluetoothPrintFormatter::buildOrderTicket(order, header, printer);
+    const Bytes one = additionItemIds
+                          ? BluetoothPrintFormatter::buildProductionTicket(order, header, printer,
+                                                                           *additionItemIds)
+                          : BluetoothPrintFormatter::buildOrderTicket(order, header, printer);
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   co_return bytes;
@@ -175,9 +174,8 @@ Task<BluetoothPrintResult> BluetoothPrinterService::printProductionTicket(
 
 Task<BluetoothPrintResult> BluetoothPrinterService::testPrint() {
   const auto& render = renderer_.testPage;
-  return writeRendered(this, "BT test print failed", startRendering([&render] {
-                         return render ? render() : ready(Bytes());
-                       }));
+  return writeRendered(this, "BT test print failed",
+                       startRendering([&render] { return render ? render() : ready(Bytes()); }));
 }
 
 void BluetoothPrinterService::removePairedDevice() {
@@ -208,8 +206,7 @@ const Provider<BluetoothTicketRenderer> bluetoothTicketRendererProvider{
                     int copies) {
                 return renderBluetoothTickets(
                     ref, order.copy(),
-                    std::set<std::string>(additionItemIds.begin(), additionItemIds.end()),
-                    copies);
+                    std::set<std::string>(additionItemIds.begin(), additionItemIds.end()), copies);
               },
           .testPage = [ref] { return renderBluetoothTestPage(ref); },
       };

@@ -44,8 +44,7 @@ class BluetoothSettingsCard : public Gtk::Box {
       // The theme's text buttons keep their accent when disabled.
       auto faded = Gtk::CssProvider::create();
       faded->load_from_data("button:disabled { opacity: 0.4; }");
-      action->get_style_context()->add_provider(faded,
-                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+      action->get_style_context()->add_provider(faded, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
       if (options.onAction) {
         action->signal_clicked().connect(std::move(options.onAction));
       }

@@ -31,8 +31,7 @@ class BluetoothPrinterPage : public Gtk::Box {
   static constexpr const char* kSpoolerLocation = "/settings/printers/bluetooth/spooler";
 
   // `state` is where the page starts; the start state unless told.
-  explicit BluetoothPrinterPage(ProviderContainer& container,
-                                BluetoothPrinterPageState state = {});
+  explicit BluetoothPrinterPage(ProviderContainer& container, BluetoothPrinterPageState state = {});
 
   const BluetoothPrinterPageState& state() const { return state_; }
 

@@ -160,8 +160,8 @@ TEST_F(BluetoothPrintingTest, ColumnsMarginAndCodePageComeFromTheSettings) {
     const char* settings;
     std::size_t cols;
     std::size_t margin;
-    Bytes select;           // after the printer's reset
-    std::uint8_t aTilde;    // the "ã" of the test page
+    Bytes select;         // after the printer's reset
+    std::uint8_t aTilde;  // the "ã" of the test page
   };
   const Case cases[] = {
       {R"({"charsPerLine": 42, "model": "epson-tm-t20"})", 42, 0, {27, 116, 2}, 198},
@@ -223,15 +223,14 @@ TEST_F(BluetoothPrintingTest, ARenderingFailureIsLoggedAndWritesNothing) {
   ProviderContainer& c = open();
   BluetoothPrinterService service(
       c.read(bluetoothPrinterRepositoryProvider),
-      BluetoothTicketRenderer{.orderTicket =
-                                  [](const OrderModel&, int) {
-                                    return failed<Bytes>(std::make_exception_ptr(
-                                        std::runtime_error("layout broke")));
-                                  },
-                              .productionTicket =
-                                  [](const OrderModel&, const std::vector<std::string>&,
-                                     int) -> Task<Bytes> { throw std::runtime_error("no paper"); },
-                              .testPage = {}},
+      BluetoothTicketRenderer{
+          .orderTicket =
+              [](const OrderModel&, int) {
+                return failed<Bytes>(std::make_exception_ptr(std::runtime_error("layout broke")));
+              },
+          .productionTicket = [](const OrderModel&, const std::vector<std::string>&,
+                                 int) -> Task<Bytes> { throw std::runtime_error("no paper"); },
+          .testPage = {}},
       [this](const Bytes& bytes) {
         written_.push_back(bytes);
         return ready(BluetoothPrintResult::success);

@@ -128,7 +128,8 @@ TEST_F(BluetoothPrinterPageTest, StartsWithoutPrinterAndCannotSearch) {
   pointAt(*queue, 5, 5, true);
   EXPECT_TRUE(test::pumpUntil([&] { return router->location() == "/settings"; }))
       << router->location();
-  for (const char* location : {"/settings/printers/bluetooth", "/settings/printers/bluetooth/layout"}) {
+  for (const char* location :
+       {"/settings/printers/bluetooth", "/settings/printers/bluetooth/layout"}) {
     test::runToCompletion(router->go(location));
     EXPECT_EQ(router->location(), "/settings") << location;
   }
@@ -137,7 +138,8 @@ TEST_F(BluetoothPrinterPageTest, StartsWithoutPrinterAndCannotSearch) {
 // What a phone's adapter would show: the paired printer with its device
 // line, the adapter off with its hint.
 TEST_F(BluetoothPrinterPageTest, APairedPrinterAndTheAdapterOff) {
-  preferences_->setString("bt_printer_device", R"({"name":"MPT-II","address":"00:11:22:33:44:55"})");
+  preferences_->setString("bt_printer_device",
+                          R"({"name":"MPT-II","address":"00:11:22:33:44:55"})");
   open(BluetoothPrinterPageState{
       .pairedDevice = device("MPT-II", "00:11:22:33:44:55"),
       .discoveredDevices = {device("POS58 Cozinha", "66:77:88:99:AA:BB")},
