@@ -105,8 +105,7 @@ void inboxToOrder() {
       [&] {
         opening = app.shown<OpenCashierDialog>();
         return (opening != nullptr && !opening->loading()) || app.location().starts_with("/inbox");
-      },
-      120s))
+      }))
       << "neither the register nor the inbox: " << app.location() << " "
       << test::shownTextLine(app);
   ASSERT_NE(opening, nullptr) << "the finish did not ask for the register";

@@ -51,7 +51,7 @@ bool customerSyncedWithStreet(RunningApp& app, const std::string& customerId,
                               const std::string& street) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return synced.isReady(); }, test::kHangGuard)) {
     return false;
   }
   for (const SyncQueueItem& item : synced.get()) {
@@ -194,7 +194,7 @@ void pickForADeliveryOrder() {
   EXPECT_EQ(customer->address->id, added.id);
   draft.setCustomerWithAddress(customer->customer, customer->address);
   ASSERT_TRUE(
-      app.waitUntil([&] { return customerSyncedWithStreet(app, kAnaId, "Rua Augusta"); }, 30s))
+      app.waitUntil([&] { return customerSyncedWithStreet(app, kAnaId, "Rua Augusta"); }, test::kHangGuard))
       << "the new address reaches the server";
   step("customer");
 

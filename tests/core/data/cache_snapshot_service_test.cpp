@@ -65,7 +65,7 @@ class CacheSnapshotServiceTest : public ::testing::Test {
     return AppPaths::dataDir() / "cache" / tenant;
   }
   void settle() {
-    test::pumpUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(test::pumpUntilIdle());
   }
   int writes() const { return writes_->load(); }
   UtcTime now() const { return std::chrono::time_point_cast<UtcTime::duration>(time_.nowUtc()); }

@@ -38,7 +38,7 @@ class CashierRepositoryTest : public ::testing::Test {
     return c;
   }
   void settle() {
-    test::pumpUntil([] { return false; }, 20ms);
+    EXPECT_TRUE(test::pumpUntilIdle());
   }
 
   ScopedServerClockSource clock_{[] { return kNow; }};

@@ -56,7 +56,7 @@ class OrderRepositoryTest : public ::testing::Test {
   }
 
   void settle() {
-    test::pumpUntil([] { return false; }, 20ms);
+    EXPECT_TRUE(test::pumpUntilIdle());
   }
 
   ScopedServerClockSource clock_{[] { return kNow; }};

@@ -48,8 +48,7 @@ void reachDashboard(RunningApp& app, const std::string& email) {
       [&] {
         const std::string at = app.location();
         return at == "/login" || at == "/dashboard" || at == "/workspace-selection";
-      },
-      120s))
+      }))
       << app.location();
   if (app.location() == "/login") {
     signInToDashboard(app, email);
@@ -61,7 +60,7 @@ void reachDashboard(RunningApp& app, const std::string& email) {
       return;
     }
   }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation("/dashboard")) << app.location();
 }
 
 CashierPage* shownCashierPage(RunningApp& app) {
@@ -132,7 +131,7 @@ void closeTheRegister(RunningApp& app, const std::string& countedDigits, const s
 bool closedRegisterSynced(RunningApp& app) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return synced.isReady(); }, kHangGuard)) {
     return false;
   }
   for (const SyncQueueItem& item : synced.get()) {

@@ -124,21 +124,18 @@ class CourierBoardTest : public test::CourierServiceHarness {
     return count;
   }
 
-  // Runs the loop (virtual time moving only while it is quiet) until the
-  // board has been asked `count` times and nothing is left to do.
+  // Runs the loop (virtual time moving only while nothing real is in
+  // flight) until the board has been asked `count` times and its answer is
+  // applied, then lets what that started finish.
   void awaitBoardRequests(std::size_t count) {
-    // Until the answer is applied too: a busy machine may take longer than
-    // the quiet moment below to answer.
     ASSERT_TRUE(pumpFor([&] { return boardRequests() >= count && !controller().isLoading(); }))
         << "board requests";
     settle();
     EXPECT_EQ(boardRequests(), count);
   }
 
-  // Real I/O and posted work only, until nothing happens for a moment.
-  void settle() {
-    test::pumpUntil([] { return false; }, 150ms);
-  }
+  // Real I/O and posted work only, until none is left in flight.
+  void settle() { ASSERT_TRUE(test::pumpUntilIdle()); }
 
   template <class T>
   void push(Signal<T>& signal, const T& record) {

@@ -79,7 +79,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
 
   auto client = container.read(syncClientProvider);
   ASSERT_TRUE(
-      runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1"), 10s, nullptr));
+      runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1"), test::kHangGuard, nullptr));
   ASSERT_TRUE(pumpFor(
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   ASSERT_EQ(server_->upgradeRequests().size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   EXPECT_NE(server_->upgradeRequests()[1].pathAndQuery.find("&inbox=1"), std::string::npos);
   // Nothing else is pending: no second reconnection follows.
-  pumpUntil([] { return false; }, 100ms, nullptr);
+  ASSERT_TRUE(pumpUntilIdle());
   EXPECT_EQ(server_->upgradeRequests().size(), 2u);
 
   Task<void> disconnected = client->disconnect();

@@ -53,7 +53,7 @@ class UpdateDownloadTest : public ::testing::Test {
     return test::runToCompletion(
         downloader_.download(std::move(manifest),
                              [this](DownloadProgress p) { progress_.push_back(p); }),
-        std::chrono::seconds(20));
+        test::kHangGuard);
   }
 
   const std::vector<standin::StaticFileRequest>& requests() {

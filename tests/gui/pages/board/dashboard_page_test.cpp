@@ -172,7 +172,7 @@ TEST_F(DashboardPageTest, DraggingACardSidewaysOntoTheNextColumnMovesTheOrder) {
   screenshot("board_kanban_dragging");
   pointer({"mouseup", "1"});
   test::pumpUntil([this] { return registry_->orders.getById("o-prep")->statusCurrent == "ready"; },
-                  3s);
+                  test::kHangGuard);
 
   EXPECT_EQ(registry_->orders.getById("o-prep")->statusCurrent, "ready");
   EXPECT_FALSE(kanban->dragging().has_value());

@@ -96,7 +96,7 @@ class ComandaPageTest : public ComandaWorld, public test::DialogFixture {
           settle();
           return done();
         },
-        30s);
+        test::kHangGuard);
   }
   bool previewShown() {
     return waitFor([&] {

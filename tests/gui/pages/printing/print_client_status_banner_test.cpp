@@ -56,7 +56,7 @@ class PrintClientStatusBannerTest : public BannerWorld, public test::WidgetFixtu
           settle();
           return banner_->strip().kind == kind;
         },
-        30s);
+        test::kHangGuard);
     if (!shown) {
       ADD_FAILURE() << "the banner shows \"" << banner_->strip().title << "\"";
     }

@@ -117,7 +117,7 @@ class PrintersCardTest : public PrintersWorld, public test::DialogFixture {
           settle();
           return done();
         },
-        20s);
+        test::kHangGuard);
   }
   bool cardReady() {
     return waitFor([&] {
