@@ -207,7 +207,7 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   couriers_->startShift({kStore, "c-2", "Ana", serverNow() - 16h - 1s, "at_store"});
   couriers_->endShift(startShift("c-3", 300min), serverNow() - 10min);
   auto service = client();
-  const CourierRoute route = await(service->dispatch(kStore, "c-1", {"o-1", "o-2"}));
+  const CourierRoute route = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-1", "o-2"}));
   build();
   awaitBoardRequests(1);
 
@@ -224,7 +224,7 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   EXPECT_EQ(container_->read(routedOrderIdsProvider), (Ids{"o-1", "o-2"}));
   EXPECT_EQ(container_->read(couriersAtStoreProvider), Ids{}) << "c-1 left on the route";
   const RouteSuggestion suggestion =
-      await(container_->read(routeSuggestionServiceProvider)->suggestRoutes(kStore));
+      awaitRealOnly(container_->read(routeSuggestionServiceProvider)->suggestRoutes(kStore));
   EXPECT_TRUE(suggestion.routes.empty()) << "no delivery order is waiting in this store";
 
   // Someone at the store counts only while the connection is realtime.
@@ -310,9 +310,9 @@ TEST_F(CourierBoardTest, PushesDuringALoadApplyAtOnceAndAgainOnTheLoadedBoard) {
   auto service = client();
   // r-1 is finished with o-1 delivered; r-2 is active with o-2 delivered
   // and o-3 on its way.
-  const CourierRoute first = await(service->dispatch(kStore, "c-1", {"o-1"}));
+  const CourierRoute first = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-1"}));
   couriers_->resolveStop(first.id, "o-1", "delivered", serverNow());
-  const CourierRoute second = await(service->dispatch(kStore, "c-1", {"o-2", "o-3"}));
+  const CourierRoute second = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-2", "o-3"}));
   couriers_->resolveStop(second.id, "o-2", "delivered", serverNow());
   couriers_->script("GET", "/courier-board", CourierScript{}.after(5s));
   build();
