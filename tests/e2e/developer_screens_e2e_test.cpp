@@ -40,7 +40,7 @@ void openFromTile(RunningApp& app, const std::string& tile, const std::string& l
                   const std::string& shot) {
   ASSERT_TRUE(app.waitUntil([&] { return developerTile(app, tile) != nullptr; })) << tile;
   developerTile(app, tile)->clicked();
-  ASSERT_TRUE(app.waitForLocation(location, test::kHangGuard)) << app.location();
+  ASSERT_TRUE(app.waitForLocation(location)) << app.location();
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<Screen>() != nullptr; })) << location;
   app.settleFor(400ms);
   app.screenshot(shot);

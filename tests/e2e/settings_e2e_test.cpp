@@ -172,9 +172,9 @@ void changeEverySetting() {
 
 void restartThenWipe() {
   RunningApp app;
-  ASSERT_TRUE(app.waitUntil(
-      [&] { return app.location() == "/dashboard" || app.location() == "/login"; }))
-      << app.location();
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.location() == "/dashboard" || app.location() == "/login";
+  })) << app.location();
   if (app.location() == "/login") {
     test::signInToDashboard(app, kSettingsEmail);
   }
@@ -208,7 +208,7 @@ void restartThenWipe() {
   app.screenshot("settings_wipe_question");
   step("wiping at " + std::to_string(test::monotonicMs()));
   app.buttonWithText("Remover e fechar")->clicked();
-  app.waitUntil([] { return false; }, test::kHangGuard);
+  app.waitUntil([] { return false; });
   ADD_FAILURE() << "the application did not exit";
 }
 

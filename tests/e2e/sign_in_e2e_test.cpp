@@ -99,7 +99,7 @@ void onlineSignIn() {
   // after the thirteen orders of its day.
   RemoteCall call = app.container().read(orderRemoteCallProvider);
   RpcResult control =
-      test::runToCompletion(call("next-control", boost::json::object{{"storeId", kStore}}, test::kHangGuard));
+      test::runToCompletion(call("next-control", boost::json::object{{"storeId", kStore}}, 10s));
   EXPECT_TRUE(control.success) << control.code << " " << control.message;
   EXPECT_EQ(boost::json::serialize(control.data), R"({"control":"14"})");
   if (::testing::Test::HasFailure()) {
@@ -183,7 +183,7 @@ void offlineSignInAndExit() {
   }
   step("confirmed at " + std::to_string(test::monotonicMs()));
   leave->clicked();
-  app.waitUntil([] { return false; }, test::kHangGuard);
+  app.waitUntil([] { return false; });
   ADD_FAILURE() << "the application did not exit";
 }
 

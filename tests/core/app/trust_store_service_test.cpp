@@ -188,7 +188,7 @@ void fetch(SoupSession* session, const std::string& url, FetchResult& result) {
         out->done = true;
       },
       &result);
-  ASSERT_TRUE(test::pumpUntil([&] { return result.done; }, test::kHangGuard));
+  ASSERT_TRUE(test::pumpUntil([&] { return result.done; }));
 }
 
 // Ends a session's connections before it goes away.

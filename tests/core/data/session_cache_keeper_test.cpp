@@ -68,7 +68,7 @@ TEST_F(SessionCacheKeeperTest, SessionEndWritesTheSessionsDataAndEmptiesTheStore
   test::runToCompletion(next.loadWarmCache());
   EXPECT_TRUE(next.warmLoaded());
   EXPECT_EQ(registry_.orders.length(), 3u);
-  test::pumpUntil([&] { return announced == 1; }, test::kHangGuard);
+  test::pumpUntil([&] { return announced == 1; });
   EXPECT_EQ(announced, 1);
 }
 

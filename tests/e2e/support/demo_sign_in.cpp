@@ -64,7 +64,7 @@ void pickStore(RunningApp& app, const std::string& screenshotName) {
 void closeAndAwaitExit(RunningApp& app) {
   step("closing");
   app.requestClose();
-  app.waitUntil([] { return false; }, kHangGuard);
+  app.waitUntil([] { return false; });
   ADD_FAILURE() << "the application did not exit";
 }
 

@@ -281,7 +281,7 @@ std::string storedOrderStatus(RunningApp& app, const std::string& orderId) {
 std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, kHangGuard)) {
+  if (!app.waitUntil([&] { return synced.isReady(); })) {
     return {};
   }
   // Latest synced first.

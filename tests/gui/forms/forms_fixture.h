@@ -159,8 +159,8 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
       registry->freights.upsert(freight);
     }
     storeWatch_ = container_.listen(activeStoreConfigProvider, [](const auto&) {});
-    pumpUntil([&] { return container_.read(activeStoreConfigProvider).hasValue(); },
-              kHangGuard, nullptr);
+    pumpUntil([&] { return container_.read(activeStoreConfigProvider).hasValue(); }, kHangGuard,
+              nullptr);
     settle();
   }
 

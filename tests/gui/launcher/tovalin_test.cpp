@@ -199,11 +199,10 @@ class TovalinTest : public ::testing::Test {
   std::vector<std::string> waitForWindows(std::size_t count, const std::string& logTag = "",
                                           bool* rootWasReady = nullptr) {
     std::vector<std::string> windows;
-    const bool shown = pollUntil(
-        [&] {
-          windows = x_.appWindows();
-          return windows.size() >= count;
-        });
+    const bool shown = pollUntil([&] {
+      windows = x_.appWindows();
+      return windows.size() >= count;
+    });
     if (shown && rootWasReady) {
       *rootWasReady = readFile(home_.path() / (logTag + ".log")).find("Root screen in place") !=
                       std::string::npos;
@@ -235,11 +234,10 @@ TEST_F(TovalinTest, ShownWindowGetsTheIcon) {
   auto windows = waitForWindows(1);
   ASSERT_EQ(windows.size(), 1u) << readFile(home_.path() / "icon.log");
   std::string icon;
-  pollUntil(
-      [&] {
-        icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
-        return icon.find("Icon (256 x 256)") != std::string::npos;
-      });
+  pollUntil([&] {
+    icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
+    return icon.find("Icon (256 x 256)") != std::string::npos;
+  });
   EXPECT_NE(icon.find("Icon (256 x 256)"), std::string::npos) << icon;
 }
 
@@ -268,11 +266,10 @@ TEST_F(TovalinTest, MissingApplicationLibraryIsReportedWithoutAWindow) {
   }
   startApp("missing", {}, copy);
   std::string log;
-  pollUntil(
-      [&] {
-        log = readFile(home_.path() / "missing.log");
-        return log.find("Failed to load the application") != std::string::npos;
-      });
+  pollUntil([&] {
+    log = readFile(home_.path() / "missing.log");
+    return log.find("Failed to load the application") != std::string::npos;
+  });
   EXPECT_NE(log.find("Failed to load the application"), std::string::npos) << log;
   EXPECT_NE(log.find("libbrumeo.so"), std::string::npos) << log;
   EXPECT_TRUE(x_.appWindows().empty());

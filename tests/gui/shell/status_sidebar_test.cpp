@@ -89,13 +89,13 @@ TEST_F(StatusSidebarTest, ClosingSlidesThePanelOutAndFadesTheBackdropBeforeTheVa
   Gtk::Widget* inside = nullptr;
   // The slide reads its time from the virtual clock: the panel is looked at
   // at chosen moments of its moves, whatever frames a busy machine skips.
-  auto answer = showPlatformDrawer(
-      page_,
-      [&inside](Gtk::Widget& drawer) -> Gtk::Widget* {
-        inside = &drawer;
-        return Gtk::make_managed<Gtk::Label>("conteúdo");
-      },
-      {.clock = std::shared_ptr<const Clock>(std::shared_ptr<void>(), &time_)});
+  auto answer =
+      showPlatformDrawer(page_,
+                         [&inside](Gtk::Widget& drawer) -> Gtk::Widget* {
+                           inside = &drawer;
+                           return Gtk::make_managed<Gtk::Label>("conteúdo");
+                         },
+                         {.clock = std::shared_ptr<const Clock>(std::shared_ptr<void>(), &time_)});
   auto* drawer = dynamic_cast<DrawerSlide*>(host.topmost());
   ASSERT_NE(drawer, nullptr);
   auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());

@@ -44,7 +44,7 @@ class CashierProvidersTest : public test::CashierFixture {
     container_.read(orderRepositoryProvider)->saveAllFromSyncWithUpsert({order});
     container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
   }
-  bool settle(const std::function<bool()>& done) { return test::pumpUntil(done, test::kHangGuard); }
+  bool settle(const std::function<bool()>& done) { return test::pumpUntil(done); }
 
   static std::vector<std::int64_t> amounts(const CashierMovementList& movements) {
     std::vector<std::int64_t> out;

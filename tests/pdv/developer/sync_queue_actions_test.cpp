@@ -144,7 +144,7 @@ TEST_F(SyncQueueActionsTest, OfflineThePinCannotBeAskedAndNothingIsDiscarded) {
       [](const standin::ReceivedPush&) { return standin::PushReply::error("recusado"); });
   const SyncQueueItem sale = failedOrder("o-4");
   client_->disconnect().detach();
-  ASSERT_TRUE(pumpUntil([&] { return !client_->isConnected(); }, test::kHangGuard));
+  ASSERT_TRUE(pumpUntil([&] { return !client_->isConnected(); }));
 
   EXPECT_FALSE(await(SyncQueueActions::discard(std::make_shared<testing::FakeUiContext>(),
                                                container_, sale)));

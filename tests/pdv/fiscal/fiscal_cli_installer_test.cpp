@@ -71,7 +71,7 @@ class FiscalCliInstallerTest : public ::testing::Test {
   // Asked afresh.
   std::optional<FiscalCliUpdate> update() {
     container_.invalidate(fiscalCliUpdateProvider);
-    return test::runToCompletion(container_.read(fiscalCliUpdateProvider.future()), test::kHangGuard);
+    return test::runToCompletion(container_.read(fiscalCliUpdateProvider.future()));
   }
 
   test::FakeFiscalCli fake_;
@@ -107,10 +107,10 @@ TEST_F(FiscalCliInstallerTest, InstallsTheReleaseInPlaceOfTheOldSigner) {
   EXPECT_TRUE(update()->available());
   container_.read(fiscalCliAutoUpdateProvider.notifier()).start();
   auto watching = container_.listen(fiscalCliStatusProvider, [](const auto&) {});
-  EXPECT_EQ(test::runToCompletion(container_.read(fiscalCliStatusProvider.future()), test::kHangGuard).version,
+  EXPECT_EQ(test::runToCompletion(container_.read(fiscalCliStatusProvider.future())).version,
             "2.3.1");
 
-  test::runToCompletion(install(), test::kHangGuard);
+  test::runToCompletion(install());
 
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
   EXPECT_EQ(certificateFetches_, 1);
@@ -124,7 +124,7 @@ TEST_F(FiscalCliInstallerTest, InstallsTheReleaseInPlaceOfTheOldSigner) {
   EXPECT_TRUE(logs_.contains(spdlog::level::info, "FiscalCli install: buscando appcast"));
   // The checks read the new program.
   const FiscalCliStatus status =
-      test::runToCompletion(container_.read(fiscalCliStatusProvider.future()), test::kHangGuard);
+      test::runToCompletion(container_.read(fiscalCliStatusProvider.future()));
   EXPECT_EQ(status, (FiscalCliStatus{FiscalCliHealth::ok, "2.4.0", "assinador pronto"}));
   EXPECT_FALSE(update()->available());
 }
@@ -162,7 +162,7 @@ TEST_F(FiscalCliInstallerTest, EveryFailureKeepsTheInstalledSigner) {
   for (const Case& c : cases) {
     const int archiveReads = release_.requestsOf(kArchivePath);
     c.arrange();
-    test::runToCompletion(install(), test::kHangGuard);
+    test::runToCompletion(install());
     EXPECT_EQ(failure(), c.message) << c.name;
     EXPECT_TRUE(logs_.contains(c.logged)) << c.name;
     expectOldSignerKept();
@@ -173,7 +173,7 @@ TEST_F(FiscalCliInstallerTest, EveryFailureKeepsTheInstalledSigner) {
   EXPECT_FALSE(fs::exists(pluginDir().parent_path() / "escaped.txt"));
   // The old signer still signs.
   EXPECT_TRUE(
-      test::runToCompletion(container_.read(fiscalCliServiceProvider)->emit({}), test::kHangGuard).has_value());
+      test::runToCompletion(container_.read(fiscalCliServiceProvider)->emit({})).has_value());
 
   container_.read(fiscalCliInstallerProvider.notifier()).reset();
   EXPECT_EQ(state(), InstallState(InstallIdle{}));
@@ -186,7 +186,7 @@ TEST_F(FiscalCliInstallerTest, OneInstallationAtATime) {
   EXPECT_TRUE(install().isReady());
   container_.read(fiscalCliInstallerProvider.notifier()).reset();
   EXPECT_TRUE(std::holds_alternative<InstallInProgress>(state()));
-  test::runToCompletion(std::move(first), test::kHangGuard);
+  test::runToCompletion(std::move(first));
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
   EXPECT_EQ(release_.requestsOf(kFeedPath), 1);
 }
@@ -218,12 +218,11 @@ TEST_F(FiscalCliInstallerTest, TheShellUpdatesAnOlderSignerByItself) {
       container_.listen(fiscalCliAutoUpdateProvider, [&](bool on) { flags.push_back(on); });
   ProviderSubscription following = followFiscalCliUpdates(container_);
 
-  ASSERT_TRUE(test::pumpUntil([&] { return state() == InstallState(InstallSuccess{}); }, test::kHangGuard));
-  ASSERT_TRUE(test::pumpUntil(
-      [&] {
-        const auto value = container_.read(fiscalCliUpdateProvider);
-        return value.hasValue() && value.value() && value.value()->installed == "2.4.0";
-      }));
+  ASSERT_TRUE(test::pumpUntil([&] { return state() == InstallState(InstallSuccess{}); }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    const auto value = container_.read(fiscalCliUpdateProvider);
+    return value.hasValue() && value.value() && value.value()->installed == "2.4.0";
+  }));
   EXPECT_EQ(flags, (std::vector<bool>{true, false}));
   EXPECT_EQ(release_.requestsOf(kArchivePath), 1);
 

@@ -56,7 +56,7 @@ class MediaCacheTest : public ::testing::Test {
 
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), test::kHangGuard);
+    return test::runToCompletion(std::move(task));
   }
 
   std::int64_t millisNow() const {

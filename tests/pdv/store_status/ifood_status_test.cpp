@@ -188,7 +188,7 @@ class IfoodStatusServiceTest : public ::testing::Test {
   std::optional<IfoodStatus> fetch(const std::string& base, const std::string& storeId) {
     auto s = service(base);
     // Real I/O on the loop: virtual time stands still unless a test moves it.
-    return test::runToCompletion(s.fetchStatus("tok-1", storeId), test::kHangGuard);
+    return test::runToCompletion(s.fetchStatus("tok-1", storeId));
   }
 };
 

@@ -78,8 +78,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
   ASSERT_TRUE(held->pending.has_value());
 
   auto client = container.read(syncClientProvider);
-  ASSERT_TRUE(
-      runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1"), test::kHangGuard, nullptr));
+  ASSERT_TRUE(runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1")));
   ASSERT_TRUE(pumpFor(
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   ASSERT_EQ(server_->upgradeRequests().size(), 1u);

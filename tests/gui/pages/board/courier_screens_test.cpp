@@ -236,7 +236,8 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return found;
   }
 
-  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = test::kHangGuard) {
+  bool waitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = test::kHangGuard) {
     const bool ok = test::pumpUntil(done, limit);
     settle();
     return ok;
@@ -692,8 +693,8 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   startShift("c-1", "Paulo Souza", 60min);
   DashboardPage& page = openBoard();
   // A route the courier has not left with yet.
-  const CourierRoute route =
-      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), test::kHangGuard, &time_);
+  const CourierRoute route = test::runToCompletion(
+      service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), test::kHangGuard, &time_);
   ASSERT_TRUE(route.departedAt.has_value());
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");

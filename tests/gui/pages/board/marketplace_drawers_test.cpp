@@ -80,7 +80,7 @@ class MarketplaceDrawersTest : protected DrawersBackend, public test::EditorFixt
   UtcTime now() { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
 
   bool waitFor(const std::function<bool()>& done) {
-    const bool ok = test::pumpUntil(done, test::kHangGuard);
+    const bool ok = test::pumpUntil(done);
     settle();
     return ok;
   }

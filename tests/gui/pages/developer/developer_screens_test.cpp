@@ -191,8 +191,7 @@ TEST_F(DeveloperScreensTest, ARefusedItemShowsFailedIsRetriedThenDiscardedWithTh
   test::runToCompletion(queue()->enqueue(
       boost::json::object{{"id", "o-1"}, {"control", "101"}, {"total_price_cents", 2590}},
       ResourceType::orders));
-  ASSERT_TRUE(waitFor([&] { return !test::runToCompletion(queue()->getFailedItems()).empty(); },
-                      test::kHangGuard))
+  ASSERT_TRUE(waitFor([&] { return !test::runToCompletion(queue()->getFailedItems()).empty(); }))
       << "five refusals and the queue gives up";
 
   auto* screen = Gtk::make_managed<SyncQueueScreen>(container_);

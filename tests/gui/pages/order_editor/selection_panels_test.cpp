@@ -274,7 +274,8 @@ TEST_F(SelectionPanelsTest, CourierRowsNoneAndTheEmptyList) {
   registry_->couriers.upsert(spCourier("c-1", "Paulo", true));
   registry_->couriers.upsert(spCourier("c-2", "", true));
   notify(ResourceType::couriers);
-  ASSERT_TRUE(test::pumpUntil([&] { return couriers->rows().size() == 3; }, test::kHangGuard, &time_));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return couriers->rows().size() == 3; }, test::kHangGuard, &time_));
   EXPECT_TRUE(couriers->rows().at(0)->selected()) << "Nenhum, without a courier id";
   std::vector<std::string> letters;
   for (CourierPickRow* row : couriers->rows()) {
