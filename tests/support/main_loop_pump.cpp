@@ -28,23 +28,21 @@ using Steady = std::chrono::steady_clock;
 // long anything is given.
 constexpr auto kLookAgainAfter = std::chrono::milliseconds(2);
 
-gboolean wakeUp(gpointer data) {
-  *static_cast<bool*>(data) = true;
+gboolean wakeUp(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-// One blocking iteration that returns after `wait` at the latest. True when
-// real work (not just the wake-up) was dispatched.
-bool waitForWork(std::chrono::milliseconds wait) {
+// One blocking iteration that returns after `wait` at the latest. What it
+// ran (the wake-up, real work, or both at once) is left to the caller's
+// next look.
+void waitForWork(std::chrono::milliseconds wait) {
   GMainContext* ctx = g_main_context_default();
-  bool wokenByTimeout = false;
   GSource* timeout = g_timeout_source_new(static_cast<guint>(std::max<long long>(wait.count(), 1)));
-  g_source_set_callback(timeout, wakeUp, &wokenByTimeout, nullptr);
+  g_source_set_callback(timeout, wakeUp, nullptr, nullptr);
   g_source_attach(timeout, ctx);
-  const bool dispatched = g_main_context_iteration(ctx, TRUE);
+  g_main_context_iteration(ctx, TRUE);
   g_source_destroy(timeout);
   g_source_unref(timeout);
-  return dispatched && !wokenByTimeout;
 }
 
 // Whether the task whose stat file is `statPath` runs, waits for a
@@ -154,19 +152,30 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
                VirtualTime* virtualTime) {
   const auto deadline = Steady::now() + timeout;
   GMainContext* ctx = g_main_context_default();
+  // Virtual time moves only right after `done()` was asked, the loop had
+  // nothing to run and nothing real was in flight, and after one short wait
+  // since the loop last ran something: a courtesy to other processes (the X
+  // server, a child); what decides is the state.
+  bool waitedSinceWork = false;
   while (!done()) {
     const auto now = Steady::now();
     if (now >= deadline) {
       return false;
     }
     if (g_main_context_iteration(ctx, FALSE)) {
+      waitedSinceWork = false;
       continue;
     }
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     if (virtualTime != nullptr && virtualTime->timeUntilNextTimer()) {
-      // One short wait first gives other processes (the X server, a child)
-      // a moment, as a courtesy; what decides is the state afterwards.
-      if (!waitForWork(std::min(remaining, kLookAgainAfter)) && !realWorkInFlight()) {
+      if (realWorkInFlight()) {
+        waitForWork(std::min(remaining, kLookAgainAfter));
+        waitedSinceWork = false;
+      } else if (!waitedSinceWork) {
+        waitForWork(std::min(remaining, kLookAgainAfter));
+        waitedSinceWork = true;
+      } else {
+        waitedSinceWork = false;
         virtualTime->advanceToNextTimer();
       }
       continue;
