@@ -16,7 +16,7 @@ struct PlatformDrawerOptions {
   // Carried for callers that pass it; the side panel is the only form.
   double mobileHeightFactor = 0.92;
   // Where the slide reads its time; none: the frame clock (see DrawerSlide).
-  std::shared_ptr<const Clock> clock;
+  std::shared_ptr<const Clock> clock = nullptr;
 };
 
 // Builds the drawer's content; `drawer` lies inside the drawer, so the
