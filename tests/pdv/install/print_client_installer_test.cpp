@@ -58,7 +58,7 @@ class PrintClientInstallerTest : public ::testing::Test {
     std::vector<InstallState> states;
     auto listening = container_.listen(printClientInstallerProvider,
                                        [&](const InstallState& s) { states.push_back(s); });
-    test::runToCompletion(container_.read(printClientInstallerProvider.notifier()).install(), 30s);
+    test::runToCompletion(container_.read(printClientInstallerProvider.notifier()).install());
     return states;
   }
   InstallState state() { return container_.read(printClientInstallerProvider); }
@@ -181,7 +181,7 @@ TEST_F(PrintClientInstallerTest, ASecondInstallWhileOneRunsDoesNothing) {
   EXPECT_TRUE(std::holds_alternative<InstallInProgress>(state()));
   Task<void> second = installer.install();
   EXPECT_TRUE(second.isReady());
-  test::runToCompletion(std::move(first), 30s);
+  test::runToCompletion(std::move(first));
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
   EXPECT_EQ(release_.requestsOf(kFeedPath), 1);
 }
@@ -209,7 +209,7 @@ TEST_F(PrintClientInstallerTest, TheShellUpdatesByItselfOnceUntilNoUpdateIsRepor
   // No feed on the server: the automatic attempt fails and stays the only one.
   answer.put({.current = "1.4.0", .latest = "1.5.0", .updateAvailable = true});
   ASSERT_TRUE(
-      test::pumpUntil([&] { return std::holds_alternative<InstallFailed>(installState()); }, 10s));
+      test::pumpUntil([&] { return std::holds_alternative<InstallFailed>(installState()); }));
   EXPECT_TRUE(container.read(printClientAutoUpdateProvider));
   // A later check that still finds an update starts nothing: an install
   // would have shown itself at once.

@@ -236,7 +236,8 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return found;
   }
 
-  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+  bool waitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = test::kHangGuard) {
     const bool ok = test::pumpUntil(done, limit);
     settle();
     return ok;
@@ -486,7 +487,6 @@ TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier
 
   // Every tile in view comes from the stand-in server.
   ASSERT_TRUE(waitFor([&] { return tiles_->requested().size() >= 6; }));
-  test::pumpUntil([] { return false; }, 300ms);
   settle();
   const std::vector<CourierMapMarker> before = map->markers();
   std::vector<std::string> keys;
@@ -517,7 +517,6 @@ TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier
   EXPECT_EQ(map->positionText(), "Posição às 15:41");
   EXPECT_TRUE(map->openButton().get_sensitive());
   EXPECT_EQ(map->markers().back().key, "courier-marker") << "drawn last, on top";
-  test::pumpUntil([] { return false; }, 300ms);
   settle();
   screenshot("courier_route_map_courier");
 
@@ -562,7 +561,6 @@ TEST_F(CourierScreensTest, TheRouteMapOnANarrowScreenAndWithoutLocations) {
   EXPECT_TRUE(map->fullScreen());
   ASSERT_TRUE(waitFor([&] { return map->loaded(); }));
   ASSERT_TRUE(waitFor([&] { return !tiles_->requested().empty(); }));
-  test::pumpUntil([] { return false; }, 300ms);
   settle();
   EXPECT_GE(map->get_allocated_width(), 590);
   screenshot("courier_route_map_narrow");
@@ -695,8 +693,8 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   startShift("c-1", "Paulo Souza", 60min);
   DashboardPage& page = openBoard();
   // A route the courier has not left with yet.
-  const CourierRoute route =
-      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), 10s, &time_);
+  const CourierRoute route = test::runToCompletion(
+      service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), test::kHangGuard, &time_);
   ASSERT_TRUE(route.departedAt.has_value());
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");

@@ -171,8 +171,7 @@ TEST_F(DashboardPageTest, DraggingACardSidewaysOntoTheNextColumnMovesTheOrder) {
   EXPECT_TRUE(kanban->column(3)->hovering());
   screenshot("board_kanban_dragging");
   pointer({"mouseup", "1"});
-  test::pumpUntil([this] { return registry_->orders.getById("o-prep")->statusCurrent == "ready"; },
-                  3s);
+  test::pumpUntil([this] { return registry_->orders.getById("o-prep")->statusCurrent == "ready"; });
 
   EXPECT_EQ(registry_->orders.getById("o-prep")->statusCurrent, "ready");
   EXPECT_FALSE(kanban->dragging().has_value());

@@ -90,7 +90,7 @@ struct DeveloperScreensBackend {
     const bool connected = test::runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
-        std::chrono::seconds(10), nullptr);
+        test::kHangGuard, nullptr);
     EXPECT_TRUE(connected);
   }
 
@@ -118,7 +118,7 @@ class DeveloperScreensTest : protected DeveloperScreensBackend, public test::Wid
     container_.dispose();
     logService_->dispose();
     client_->dispose().detach();
-    test::pumpUntil([] { return false; }, 30ms);
+    test::pumpUntilIdle();
   }
 
   std::vector<Override> backendOverrides() {
@@ -142,17 +142,18 @@ class DeveloperScreensTest : protected DeveloperScreensBackend, public test::Wid
   }
 
   // Real sockets first; the queue's back-off runs on the server's clock.
-  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    // Virtual time moves only once the loopback is quiet: no time limit
-    // passes while an answer is on its way.
-    const bool reached = test::pumpUntilQuiet(
+  bool waitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = test::kHangGuard) {
+    // Virtual time moves only while nothing real is in flight: no time
+    // limit passes while an answer is on its way.
+    const bool reached = test::pumpUntil(
         [&] {
           while (Gtk::Main::events_pending()) {
             Gtk::Main::iteration(false);
           }
           return done();
         },
-        limit, serverTime_);
+        limit, &serverTime_);
     settle();
     return reached;
   }
@@ -190,8 +191,7 @@ TEST_F(DeveloperScreensTest, ARefusedItemShowsFailedIsRetriedThenDiscardedWithTh
   test::runToCompletion(queue()->enqueue(
       boost::json::object{{"id", "o-1"}, {"control", "101"}, {"total_price_cents", 2590}},
       ResourceType::orders));
-  ASSERT_TRUE(waitFor([&] { return !test::runToCompletion(queue()->getFailedItems()).empty(); },
-                      30s))
+  ASSERT_TRUE(waitFor([&] { return !test::runToCompletion(queue()->getFailedItems()).empty(); }))
       << "five refusals and the queue gives up";
 
   auto* screen = Gtk::make_managed<SyncQueueScreen>(container_);

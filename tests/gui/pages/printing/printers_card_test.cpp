@@ -112,12 +112,10 @@ class PrintersCardTest : public PrintersWorld, public test::DialogFixture {
     settle();
   }
   bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          settle();
-          return done();
-        },
-        20s);
+    return test::pumpUntil([&] {
+      settle();
+      return done();
+    });
   }
   bool cardReady() {
     return waitFor([&] {
