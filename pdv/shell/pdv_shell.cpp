@@ -5,6 +5,7 @@
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_cli_installer.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/inbox/inbox_alert_wiring.h"
 #include "pdv/inbox/inbox_session.h"
 #include "pdv/printing/print_client_installer.h"
@@ -39,6 +40,7 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   hooks.sessionServices.emplace_back(&followPrintClientUpdates);
   hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
+  hooks.sessionServices.emplace_back(&keepFiscalNotesQueued);
   hooks.sessionServices.emplace_back(&keepInboxList);
   hooks.sessionServices.emplace_back(&keepInboxAlerts);
   hooks.resetTenantExtras = &resetInboxSession;
