@@ -105,8 +105,8 @@ std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime 
     report += "Tentativas: " + std::to_string(item.retryCount) + "\n";
     report += "Pedido: " + (item.orderId.empty() ? std::string("-") : item.orderId) + "\n";
     // A note the queue refused has no queue event yet.
-    report += "Evento: " + (item.notQueued ? std::string("fora da fila de envio") : item.eventId) +
-              "\n";
+    report +=
+        "Evento: " + (item.notQueued ? std::string("fora da fila de envio") : item.eventId) + "\n";
     if (!item.lastError.empty()) {
       report += "Erro: " + item.lastError + "\n";
     }

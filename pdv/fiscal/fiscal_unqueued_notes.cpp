@@ -95,14 +95,10 @@ json::object FiscalUnqueuedNote::toJson() const {
   for (const json::object& record : records) {
     list.push_back(record);
   }
-  return {{"tenant_id", tenantId},
-          {"document_id", documentId},
-          {"order_id", orderId},
-          {"serie", serie},
-          {"n_nf", nNf},
-          {"kept_at", UtcDateTimeConverter::toJson(keptAt)},
-          {"failure", failure},
-          {"records", std::move(list)}};
+  return {{"tenant_id", tenantId}, {"document_id", documentId},
+          {"order_id", orderId},   {"serie", serie},
+          {"n_nf", nNf},           {"kept_at", UtcDateTimeConverter::toJson(keptAt)},
+          {"failure", failure},    {"records", std::move(list)}};
 }
 
 FiscalPendingTransmission FiscalUnqueuedNote::transmission() const {
@@ -128,8 +124,7 @@ FiscalPendingTransmission FiscalUnqueuedNote::transmission() const {
 
 // ---- The notes ----
 
-FiscalUnqueuedNotes::FiscalUnqueuedNotes(std::shared_ptr<Clock> clock,
-                                         std::optional<fs::path> root)
+FiscalUnqueuedNotes::FiscalUnqueuedNotes(std::shared_ptr<Clock> clock, std::optional<fs::path> root)
     : clock_(std::move(clock)),
       root_(std::move(root)),
       logger_(createLogger("FiscalUnqueuedNotes")) {}
@@ -237,9 +232,8 @@ std::vector<FiscalUnqueuedNote> FiscalUnqueuedNotes::notesOf(const std::string& 
       out.push_back(note);
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-    return a.keptAt < b.keptAt;
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& a, const auto& b) { return a.keptAt < b.keptAt; });
   return out;
 }
 
@@ -286,9 +280,8 @@ Task<std::size_t> FiscalUnqueuedNotes::requeuePass(std::shared_ptr<FiscalUnqueue
 }
 
 const Provider<std::shared_ptr<FiscalUnqueuedNotes>> fiscalUnqueuedNotesProvider{
-    "fiscalUnqueuedNotesProvider", [](Ref& ref) {
-      return std::make_shared<FiscalUnqueuedNotes>(ref.read(clockProvider));
-    }};
+    "fiscalUnqueuedNotesProvider",
+    [](Ref& ref) { return std::make_shared<FiscalUnqueuedNotes>(ref.read(clockProvider)); }};
 
 ProviderSubscription keepFiscalNotesQueued(ProviderContainer& container) {
   return container.listen(

@@ -85,14 +85,11 @@ struct SyncFiscalService::InFlight {
   Timer limit;
 };
 
-SyncFiscalService::SyncFiscalService(std::shared_ptr<SyncClient> sync,
-                                     std::shared_ptr<FiscalAllocator> allocator,
-                                     std::shared_ptr<FiscalDocumentRepository> documents,
-                                     std::shared_ptr<SyncQueueService> queue,
-                                     std::shared_ptr<FiscalContingencySigner> signer,
-                                     std::shared_ptr<Scheduler> scheduler,
-                                     std::shared_ptr<FiscalUnqueuedNotes> unqueued,
-                                     std::shared_ptr<FiscalEmissionsRunning> running)
+SyncFiscalService::SyncFiscalService(
+    std::shared_ptr<SyncClient> sync, std::shared_ptr<FiscalAllocator> allocator,
+    std::shared_ptr<FiscalDocumentRepository> documents, std::shared_ptr<SyncQueueService> queue,
+    std::shared_ptr<FiscalContingencySigner> signer, std::shared_ptr<Scheduler> scheduler,
+    std::shared_ptr<FiscalUnqueuedNotes> unqueued, std::shared_ptr<FiscalEmissionsRunning> running)
     : sync_(std::move(sync)),
       allocator_(std::move(allocator)),
       documents_(std::move(documents)),
@@ -261,21 +258,21 @@ Task<FiscalEmissionResult> SyncFiscalService::emit(OrderModel order) {
     }
   });
   emitOnce(shared_from_this(), std::move(order))
-      .onComplete([weak, entry, orderId,
-                   running = running_](TaskResult<FiscalEmissionResult> outcome) {
-        running->finish(orderId);
-        entry->limit.cancel();
-        if (auto self = weak.lock()) {
-          self->forget(orderId, entry);
-        }
-        for (Completer<FiscalEmissionResult>& waiter : entry->waiters) {
-          if (outcome) {
-            waiter.complete(*outcome);
-          } else {
-            waiter.fail(outcome.error());
-          }
-        }
-      });
+      .onComplete(
+          [weak, entry, orderId, running = running_](TaskResult<FiscalEmissionResult> outcome) {
+            running->finish(orderId);
+            entry->limit.cancel();
+            if (auto self = weak.lock()) {
+              self->forget(orderId, entry);
+            }
+            for (Completer<FiscalEmissionResult>& waiter : entry->waiters) {
+              if (outcome) {
+                waiter.complete(*outcome);
+              } else {
+                waiter.fail(outcome.error());
+              }
+            }
+          });
   return task;
 }
 
@@ -435,11 +432,10 @@ Task<FiscalEmissionResult> SyncFiscalService::signOffline(Self self, OrderModel 
   }
   self->documents_->apply(signedNote->document);
   FiscalDocumentModel stored = signedNote->document;
-  const bool queued =
-      co_await pushSigned(self, order, std::move(*signedNote),
-                          unavailable
-                              ? "Emitida em contingência: o serviço fiscal ou a SEFAZ não respondeu"
-                              : "Emitida em contingência: sem conexão");
+  const bool queued = co_await pushSigned(
+      self, order, std::move(*signedNote),
+      unavailable ? "Emitida em contingência: o serviço fiscal ou a SEFAZ não respondeu"
+                  : "Emitida em contingência: sem conexão");
   if (!queued) {
     FiscalEmissionResult kept =
         fiscalResult(FiscalEmissionStatus::contingency, kNotQueuedText, std::move(stored));
@@ -559,15 +555,16 @@ Task<bool> SyncFiscalService::pushSigned(Self self, OrderModel order, SignedCont
   // The customer holds this note: what the queue did not take waits aside,
   // where the transmission health shows it and the next start queues it.
   FiscalUnqueuedNote kept;
-  kept.tenantId = signedNote.document.tenantId.empty() ? order.tenantId
-                                                       : signedNote.document.tenantId;
+  kept.tenantId =
+      signedNote.document.tenantId.empty() ? order.tenantId : signedNote.document.tenantId;
   kept.documentId = signedNote.document.id;
   kept.orderId = order.id;
   kept.serie = signedNote.document.serie;
   kept.nNf = signedNote.document.nNf;
   kept.failure = std::move(failure);
-  kept.records.assign(std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(queued)),
-                      std::make_move_iterator(records.end()));
+  kept.records.assign(
+      std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(queued)),
+      std::make_move_iterator(records.end()));
   self->unqueued_->keep(std::move(kept));
   co_return false;
 }

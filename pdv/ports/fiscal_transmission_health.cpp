@@ -116,7 +116,7 @@ bool FiscalPendingTransmission::isAlerting(UtcTime now) const {
   // For a signed note the conditions that need attention are the critical
   // ones; the other kinds have no deadline of their own.
   return kind == FiscalPendingKind::signedNote || unreadable || notQueued ? isCritical(now)
-                                                                         : isFailed();
+                                                                          : isFailed();
 }
 
 std::string FiscalPendingTransmission::label() const {
@@ -180,34 +180,34 @@ const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
         // Reads run one at a time and report in order.
         auto chain = std::make_shared<AsyncChain>();
         auto alive = std::make_shared<bool>(true);
-        auto read = std::make_shared<std::function<void()>>([tenantId, queue, unqueued, clock,
-                                                             chain, alive, onData, onError] {
-          auto once = [queue] { return queue->getUnsentItems(); };
-          chain->run(std::move(once))
-              .onComplete([tenantId, unqueued, clock, alive, onData,
-                           onError](TaskResult<std::vector<SyncQueueItem>> result) {
-                if (!*alive) {
-                  return;
-                }
-                if (!result) {
-                  onError(result.error());
-                  return;
-                }
-                FiscalTransmissionHealth health;
-                health.readAt = std::chrono::floor<std::chrono::microseconds>(clock->nowUtc());
-                for (const SyncQueueItem& item : *result) {
-                  if (auto transmission = FiscalPendingTransmission::from(item)) {
-                    health.items.push_back(std::move(*transmission));
-                  }
-                }
-                if (tenantId) {
-                  for (const FiscalUnqueuedNote& note : unqueued->notesOf(*tenantId)) {
-                    health.items.push_back(note.transmission());
-                  }
-                }
-                onData(std::move(health));
-              });
-        });
+        auto read = std::make_shared<std::function<void()>>(
+            [tenantId, queue, unqueued, clock, chain, alive, onData, onError] {
+              auto once = [queue] { return queue->getUnsentItems(); };
+              chain->run(std::move(once))
+                  .onComplete([tenantId, unqueued, clock, alive, onData,
+                               onError](TaskResult<std::vector<SyncQueueItem>> result) {
+                    if (!*alive) {
+                      return;
+                    }
+                    if (!result) {
+                      onError(result.error());
+                      return;
+                    }
+                    FiscalTransmissionHealth health;
+                    health.readAt = std::chrono::floor<std::chrono::microseconds>(clock->nowUtc());
+                    for (const SyncQueueItem& item : *result) {
+                      if (auto transmission = FiscalPendingTransmission::from(item)) {
+                        health.items.push_back(std::move(*transmission));
+                      }
+                    }
+                    if (tenantId) {
+                      for (const FiscalUnqueuedNote& note : unqueued->notesOf(*tenantId)) {
+                        health.items.push_back(note.transmission());
+                      }
+                    }
+                    onData(std::move(health));
+                  });
+            });
         (*read)();
         // The queue's signal and the scheduler may keep a callback after it
         // is cancelled; theirs only reach the reader while this stream lives,

@@ -17,8 +17,8 @@
 #include "base/async/value.h"
 #include "core/app/app_paths.h"
 #include "core/models/json/utc_date_time_converter.h"
-#include "core/models/store/store_model.h"
 #include "core/models/order/order_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
@@ -458,8 +458,8 @@ TEST_F(SyncFiscalServiceTest, NothingIsReservedWhenTheOrderOrTheSeriesCannotBeSe
 TEST_F(SyncFiscalServiceTest, ASignedNoteTheQueueRefusesIsKeptAsideAndTheOperatorIsTold) {
   struct Case {
     const char* why;
-    bool reachServer;       // reached without an outcome: a substitute is signed
-    std::size_t accepted;   // records the queue takes before it refuses
+    bool reachServer;      // reached without an outcome: a substitute is signed
+    std::size_t accepted;  // records the queue takes before it refuses
     Status status;
     std::int64_t number;    // of the signed note
     std::size_t keptCount;  // records kept aside
