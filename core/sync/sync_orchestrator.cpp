@@ -53,6 +53,37 @@ void forEachElement(const boost::json::value& data, Visit&& visit) {
   }
 }
 
+// The ids of a frame's rows for a log line, at most the first 20; a row
+// without an id (or that is not an object) shows as "?".
+std::string rowIdsForLog(const boost::json::value& data) {
+  constexpr std::size_t kMostIds = 20;
+  std::string text = "[";
+  std::size_t count = 0;
+  forEachElement(data, [&](const boost::json::value& element) {
+    if (count < kMostIds) {
+      if (count > 0) {
+        text += ", ";
+      }
+      // Only ids that look like ids: a string (cut at 64 characters) or a
+      // number; anything else could carry the row's data.
+      const boost::json::value* id =
+          element.is_object() ? element.get_object().if_contains("id") : nullptr;
+      if (id != nullptr && id->is_string()) {
+        text += std::string_view(id->get_string()).substr(0, 64);
+      } else if (id != nullptr && id->is_number()) {
+        text += toJsonText(*id);
+      } else {
+        text += '?';
+      }
+    }
+    ++count;
+  });
+  if (count > kMostIds) {
+    text += ", +" + std::to_string(count - kMostIds) + " more";
+  }
+  return text + "]";
+}
+
 bool isCourierPush(ResourceType resource) {
   return resource == ResourceType::courierShifts || resource == ResourceType::courierRoutes ||
          resource == ResourceType::courierPairings || resource == ResourceType::courierSettlements;
@@ -501,8 +532,11 @@ Task<void> SyncOrchestrator::processResourceData(Self self, SyncEvent event) {
     failure = std::current_exception();
   }
   if (failure) {
-    self->logger_->error("Error saving {}: {}\nData: {} - not confirming", key, errorText(failure),
-                         toJsonText(*event.data));
+    // Pushed rows carry customers' names, phones and addresses: the log
+    // names the rows by id only.
+    self->logger_->error("Error saving {} (event {}): {} - rows: {} - not confirming", key,
+                         event.eventId.value_or("none"), errorText(failure),
+                         rowIdsForLog(*event.data));
     if (!notified && self->syncing_) {
       self->failedDuringSync_.insert(resource);
     }

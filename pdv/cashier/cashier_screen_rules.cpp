@@ -56,11 +56,14 @@ std::string cashierOrderCountText(std::int64_t count) {
 }
 
 CashierDifferenceLook closingDifferenceLook(std::int64_t differenceCents) {
+  // The closing dialog writes every other amount with the app's money format
+  // (a no-break space after "R$"); the difference reads the same way.
+  const std::string amount = "R$\u00A0" + cashierAbsoluteMoney(differenceCents);
   if (differenceCents <= -2) {
-    return {"Falta", "R$ " + cashierAbsoluteMoney(differenceCents), AppPalette::warning};
+    return {"Falta", amount, AppPalette::warning};
   }
   if (differenceCents >= 2) {
-    return {"Sobra", "R$ " + cashierAbsoluteMoney(differenceCents), AppPalette::information};
+    return {"Sobra", amount, AppPalette::information};
   }
   return {"Caixa fechando corretamente", "OK", AppPalette::success};
 }

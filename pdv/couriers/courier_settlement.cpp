@@ -215,6 +215,17 @@ std::string settlementMetersToKm(std::int64_t meters) {
   return text;
 }
 
+// ---- The form ----
+
+bool settlementNeedsComment(std::int64_t differenceCents) {
+  return std::llabs(differenceCents) > 100;
+}
+
+bool settlementCommentOk(std::int64_t differenceCents, const std::string& comment) {
+  return !settlementNeedsComment(differenceCents) ||
+         settlementCharacterCount(settlementTrimmed(comment)) >= 10;
+}
+
 // ---- Rows ----
 
 SettlementAdjustmentRow SettlementAdjustmentRow::make(SettlementAdjustmentKind kind,
@@ -309,10 +320,12 @@ std::int64_t CourierSettlementModel::differenceCents() const {
   return settlementDigitsCents(cashText_) - expectedCashCents();
 }
 
-bool CourierSettlementModel::needsComment() const { return std::llabs(differenceCents()) > 100; }
+bool CourierSettlementModel::needsComment() const {
+  return settlementNeedsComment(differenceCents());
+}
 
 bool CourierSettlementModel::commentOk() const {
-  return !needsComment() || settlementCharacterCount(settlementTrimmed(commentText_)) >= 10;
+  return settlementCommentOk(differenceCents(), commentText_);
 }
 
 bool CourierSettlementModel::canConfirm() const {

@@ -67,6 +67,12 @@ std::string settlementMetersToKm(std::int64_t meters);
 
 // ---- The form ----
 
+// A cash difference above R$ 1,00 either way asks for a comment.
+bool settlementNeedsComment(std::int64_t differenceCents);
+// No comment needed, or the comment without surrounding white space has at
+// least 10 characters.
+bool settlementCommentOk(std::int64_t differenceCents, const std::string& comment);
+
 // One editable adjustment. Its sign is fixed by its kind (an advance is
 // always negative), except for "other", whose sign the operator flips; a
 // row loaded with negative cents stays negative.

@@ -73,12 +73,26 @@ std::string_view mediaNameWithoutExtension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// Whether the folder entry is a plain file of its own: a link is not
+// followed, so a link to a file elsewhere never counts as one.
+bool isPlainMediaFile(const fs::directory_entry& entry) {
+  std::error_code error;
+  const fs::file_status status = entry.symlink_status(error);
+  return !error && fs::is_regular_file(status);
+}
+
 // The bytes a deletion freed (0 when the file was already gone), or
-// nothing when the file could not be deleted. Only unlinks: a folder that
-// turned up under an item's name is kept.
+// nothing when the file could not be deleted. Only plain files are
+// unlinked: a folder or a link that turned up under an item's name is kept
+// and counts as gone, and the size of what a link points to is never
+// counted.
 std::optional<std::int64_t> deleteMediaFile(const fs::path& folder, const std::string& name) {
   const fs::path path = folder / name;
   std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::is_regular_file(status)) {
+    return 0;
+  }
   const auto length = fs::file_size(path, error);
   if (error) {
     return 0;
@@ -385,7 +399,7 @@ MediaCacheIndex MediaCache::rebuild(const fs::path& dir) {
   std::vector<std::pair<std::string, std::int64_t>> found;
   for (const fs::directory_entry& entry : it) {
     std::error_code statError;
-    if (!entry.is_regular_file(statError) || statError) {
+    if (!isPlainMediaFile(entry)) {
       continue;
     }
     const std::string name = entry.path().filename().string();
@@ -494,8 +508,7 @@ std::int64_t MediaCache::sweepStrays(const fs::path& dir,
     return 0;
   }
   for (const fs::directory_entry& entry : it) {
-    std::error_code statError;
-    if (!entry.is_regular_file(statError) || statError) {
+    if (!isPlainMediaFile(entry)) {
       continue;
     }
     const std::string name = entry.path().filename().string();
@@ -723,5 +736,14 @@ const Provider<std::shared_ptr<MediaCacheJanitor>> inboxMediaJanitorProvider{
       return janitor;
     },
     ProviderOptions{.autoDispose = true}};
+
+ProviderSubscription keepInboxMediaJanitor(ProviderContainer& container) {
+  return container.listen(
+      inboxMediaJanitorProvider, [](const std::shared_ptr<MediaCacheJanitor>&) {},
+      [](std::exception_ptr error) {
+        mediaCacheLog()->warn("Inbox media cleanup unavailable: {}", errorText(error, "unknown"));
+      },
+      true);
+}
 
 }  // namespace pdv

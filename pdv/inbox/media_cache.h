@@ -181,4 +181,9 @@ extern const Provider<std::shared_ptr<MediaOnScreen>> mediaOnScreenProvider;
 // inbox settings once they are loaded.
 extern const Provider<std::shared_ptr<MediaCacheJanitor>> inboxMediaJanitorProvider;
 
+// For the session shell: keeps the janitor (and so its cleanup at start and
+// every 6 hours) alive while a session with a resolved store is active;
+// ending the subscription disposes it.
+ProviderSubscription keepInboxMediaJanitor(ProviderContainer& container);
+
 }  // namespace pdv

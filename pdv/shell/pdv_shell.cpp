@@ -8,6 +8,7 @@
 #include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/inbox/inbox_alert_wiring.h"
 #include "pdv/inbox/inbox_session.h"
+#include "pdv/inbox/media_cache.h"
 #include "pdv/printing/print_client_installer.h"
 #include "pdv/printing/remote_print_receiver.h"
 #include "pdv/shell/bin_layout.h"
@@ -15,6 +16,26 @@
 #include "ui/channels/window_manager.h"
 
 namespace pdv {
+
+SessionShellHooks pdvSessionShellHooks() {
+  SessionShellHooks hooks;
+  hooks.sessionServices.emplace_back(&keepRemotePrintReceiver);
+  hooks.sessionServices.emplace_back(&keepOrderAlertListener);
+  hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
+  hooks.sessionServices.emplace_back(&followPrintClientUpdates);
+  hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
+  hooks.sessionServices.emplace_back(&keepFiscalNotesQueued);
+  hooks.sessionServices.emplace_back(&keepInboxList);
+  hooks.sessionServices.emplace_back(&keepInboxAlerts);
+  hooks.sessionServices.emplace_back(&keepInboxMediaJanitor);
+  hooks.resetTenantExtras = &resetInboxSession;
+  hooks.refreshFiscalCertificate = &refreshFiscalCertificateAfterConnecting;
+  hooks.disableCompanionAutoUpdates = [](ProviderContainer& container) {
+    stopPrintClientAutoUpdate(container);
+    stopFiscalCliAutoUpdate(container);
+  };
+  return hooks;
+}
 
 PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container_(container) {
   set_name("pdv-shell");
@@ -34,22 +55,7 @@ PdvShell::PdvShell(ProviderContainer& container, Gtk::Widget& child) : container
   if (auto host = std::dynamic_pointer_cast<GtkAppExitHost>(container_.read(appExitHostProvider))) {
     host->setContext(*this);
   }
-  SessionShellHooks hooks;
-  hooks.sessionServices.emplace_back(&keepRemotePrintReceiver);
-  hooks.sessionServices.emplace_back(&keepOrderAlertListener);
-  hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
-  hooks.sessionServices.emplace_back(&followPrintClientUpdates);
-  hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
-  hooks.sessionServices.emplace_back(&keepFiscalNotesQueued);
-  hooks.sessionServices.emplace_back(&keepInboxList);
-  hooks.sessionServices.emplace_back(&keepInboxAlerts);
-  hooks.resetTenantExtras = &resetInboxSession;
-  hooks.refreshFiscalCertificate = &refreshFiscalCertificateAfterConnecting;
-  hooks.disableCompanionAutoUpdates = [](ProviderContainer& container) {
-    stopPrintClientAutoUpdate(container);
-    stopFiscalCliAutoUpdate(container);
-  };
-  session_ = std::make_unique<SessionShell>(container_, std::move(hooks));
+  session_ = std::make_unique<SessionShell>(container_, pdvSessionShellHooks());
   // A close request from the desktop arrives here instead of closing the
   // window, and leaves through the orderly exit.
   try {

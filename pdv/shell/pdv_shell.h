@@ -10,6 +10,12 @@
 
 namespace pdv {
 
+// What the shell's session keeps running for the application: the
+// listeners alive while an operator is signed in with a resolved store
+// (order alerts, print jobs from phones, alert sounds, companion updates,
+// the inbox with its alerts and media janitor) and the session's resets.
+SessionShellHooks pdvSessionShellHooks();
+
 // The invisible host around everything the router shows: it follows the
 // operator's session (restore, sync connection, resets, orderly exit) through
 // its SessionShell, and forwards the window's close requests and the

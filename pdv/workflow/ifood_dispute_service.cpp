@@ -56,6 +56,28 @@ std::vector<DisputeImageEntry> decodeDisputeImages(const boost::json::array& ima
   return out;
 }
 
+boost::json::object disputeAlternativeParams(
+    const std::string& disputeId, const std::string& alternativeId,
+    const std::string& alternativeType, std::optional<std::int64_t> amountCents,
+    std::optional<std::int64_t> additionalTimeInMinutes,
+    const std::optional<std::string>& additionalTimeReason) {
+  boost::json::object metadata;
+  if (amountCents) {
+    metadata["amount"] =
+        boost::json::object{{"value", std::to_string(*amountCents)}, {"currency", "BRL"}};
+  }
+  if (additionalTimeInMinutes) {
+    metadata["additionalTimeInMinutes"] = *additionalTimeInMinutes;
+  }
+  if (additionalTimeReason) {
+    metadata["additionalTimeReason"] = *additionalTimeReason;
+  }
+  return boost::json::object{{"disputeId", disputeId},
+                             {"alternativeId", alternativeId},
+                             {"alternativeType", alternativeType},
+                             {"metadata", std::move(metadata)}};
+}
+
 IFoodDisputeService::IFoodDisputeService(std::shared_ptr<SyncClient> client)
     : client_(std::move(client)),
       logger_(createLogger(kIFoodDisputeServiceLoggerName)),
@@ -84,21 +106,9 @@ Task<DisputeActionResult> IFoodDisputeService::submitAlternative(
     std::optional<std::int64_t> amountCents, std::optional<std::int64_t> additionalTimeInMinutes,
     std::optional<std::string> additionalTimeReason) {
   logger_->info("Dispute alternative: {} / {} / {}", disputeId, alternativeId, alternativeType);
-  boost::json::object metadata;
-  if (amountCents) {
-    metadata["amount"] =
-        boost::json::object{{"value", std::to_string(*amountCents)}, {"currency", "BRL"}};
-  }
-  if (additionalTimeInMinutes) {
-    metadata["additionalTimeInMinutes"] = *additionalTimeInMinutes;
-  }
-  if (additionalTimeReason) {
-    metadata["additionalTimeReason"] = *additionalTimeReason;
-  }
-  boost::json::object params{{"disputeId", disputeId},
-                             {"alternativeId", alternativeId},
-                             {"alternativeType", alternativeType},
-                             {"metadata", std::move(metadata)}};
+  boost::json::object params =
+      disputeAlternativeParams(disputeId, alternativeId, alternativeType, amountCents,
+                               additionalTimeInMinutes, additionalTimeReason);
   return send(client_, "ifood-dispute-alternative", std::move(params));
 }
 

@@ -3,7 +3,9 @@
 // each a remote call the server relays to iFood. Nothing here fails: every
 // transport or server failure becomes part of the result.
 
+#include <boost/json/object.hpp>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +69,15 @@ class IFoodDisputeService {
 };
 
 inline constexpr const char* kIFoodDisputeServiceLoggerName = "IFoodDisputeService";
+
+// The parameters of "ifood-dispute-alternative": the amount as decimal text
+// in BRL, the extra time and its reason, each only when given (an empty
+// metadata object when none is).
+boost::json::object disputeAlternativeParams(
+    const std::string& disputeId, const std::string& alternativeId,
+    const std::string& alternativeType, std::optional<std::int64_t> amountCents,
+    std::optional<std::int64_t> additionalTimeInMinutes,
+    const std::optional<std::string>& additionalTimeReason);
 
 // Decodes the evidence objects of a reply (pure; runs on a worker).
 std::vector<DisputeImageEntry> decodeDisputeImages(const boost::json::array& images);

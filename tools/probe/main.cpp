@@ -23,12 +23,15 @@
 // message also on stderr); 3 another application error, printed the same
 // way; 1 anything unexpected.
 
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -284,6 +287,11 @@ int run(const std::vector<std::string>& argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
+  // Standard output carries the answer alone: what the application's code
+  // logs on the way goes to standard error.
+  auto& sinks = spdlog::default_logger()->sinks();
+  sinks.clear();
+  sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
   if (const char* forkServer = std::getenv("PDV_PROBE_FORK_SERVER");
       argc == 1 && forkServer != nullptr && std::string_view(forkServer) == "1") {
     return pdv::probe::serveForks(&pdv::probe::run, STDIN_FILENO, STDOUT_FILENO);

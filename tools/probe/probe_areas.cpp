@@ -38,6 +38,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerTicketLayoutEntries(registry);
   registerPrintSetupEntries(registry);
   registerComandaEntries(registry);
+  registerComandaEditorEntries(registry);
   registerBoardEntries(registry);
   registerBoardCardEntries(registry);
   registerCashierEntries(registry);
@@ -48,6 +49,7 @@ void registerAllProbeEntries(ProbeRegistry& registry) {
   registerCourierScreenEntries(registry);
   registerConfiguratorEntries(registry);
   registerFiscalEntries(registry);
+  registerFiscalStoreEntries(registry);
   registerComboGroupEntries(registry);
   registerCartEntries(registry);
   registerPaperEntries(registry);

@@ -105,6 +105,8 @@ void registerTicketLayoutEntries(ProbeRegistry& registry);
 // The ticket layout document's editing rules, the Bluetooth printer's
 // ticket settings, the layout-test payloads and the samples.
 void registerComandaEntries(ProbeRegistry& registry);
+// The ticket layout editor's state, loaded and changed by its own notifier.
+void registerComandaEditorEntries(ProbeRegistry& registry);
 // `pdv-probe print render order|production|table ...`: a stored order (a
 // table bill map for "table") on stdin, the ticket's bytes on stdout.
 int runPrintRenderVerb(const std::vector<std::string>& args);
@@ -152,6 +154,9 @@ void registerFreightSelectionEntries(ProbeRegistry& registry);
 
 // Fiscal documents: the fiscal signer's reply and update check.
 void registerFiscalEntries(ProbeRegistry& registry);
+// The NFC-e kept on this terminal: the repository's numbering queries and
+// the contingency certificate cache's rules of use.
+void registerFiscalStoreEntries(ProbeRegistry& registry);
 
 // The ticket preview's paper layout and block frames, and the message
 // field's printable input filter.

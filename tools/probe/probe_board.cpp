@@ -5,14 +5,17 @@
 #include <boost/json/array.hpp>
 #include <map>
 
+#include "base/providers/providers.h"
 #include "base/time/system_clock.h"
 #include "core/models/order/order_model.h"
 #include "core/models/settings/order_filter_settings.h"
 #include "pdv/board/board_orders.h"
+#include "pdv/board/orders_filters.h"
 #include "pdv/board/route_selection.h"
 #include "pdv/board/status_columns.h"
 #include "pdv/board/table_state.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_notifier_ops.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -110,6 +113,62 @@ OrdersFilters filtersArg(const json::object& json) {
   return filters;
 }
 
+template <class E>
+json::array boardEnumTexts(const std::vector<E>& values) {
+  json::array out;
+  for (const E value : values) {
+    out.emplace_back(value.wire());
+  }
+  return out;
+}
+
+json::object boardFiltersJson(const OrdersFilters& filters) {
+  return json::object{{"statuses", boardEnumTexts(filters.statuses)},
+                      {"channels", boardEnumTexts(filters.channels)},
+                      {"types", boardEnumTexts(filters.types)},
+                      {"paymentTypes", boardEnumTexts(filters.paymentTypes)},
+                      {"searchQuery", filters.searchQuery}};
+}
+
+OrdersViewMode boardViewModeNamed(std::string_view name) {
+  for (OrdersViewMode mode :
+       {OrdersViewMode::kanban, OrdersViewMode::list, OrdersViewMode::cards}) {
+    if (name == ordersViewModeName(mode)) {
+      return mode;
+    }
+  }
+  throw UsageError("view mode is kanban, list or cards, got " + std::string(name));
+}
+
+// Runs the filter operations on the board's own notifier.
+json::value runOrdersFiltersOp(OrdersFiltersNotifier& notifier, const ProbeOp& op) {
+  if (op.name == "toggleStatus") {
+    op.expectAtMost(1);
+    notifier.toggleStatus(op.arg<OrderStatusValue>(0));
+  } else if (op.name == "toggleChannel") {
+    op.expectAtMost(1);
+    notifier.toggleChannel(op.arg<SalesChannel>(0));
+  } else if (op.name == "toggleType") {
+    op.expectAtMost(1);
+    notifier.toggleType(op.arg<OrderType>(0));
+  } else if (op.name == "togglePaymentType") {
+    op.expectAtMost(1);
+    notifier.togglePaymentType(op.arg<PaymentType>(0));
+  } else if (op.name == "clearChipFilters") {
+    op.expectAtMost(0);
+    notifier.clearChipFilters();
+  } else if (op.name == "clearClosedStatuses") {
+    op.expectAtMost(0);
+    notifier.clearClosedStatuses();
+  } else if (op.name == "setSearchQuery") {
+    op.expectAtMost(1);
+    notifier.setSearchQuery(op.arg<std::string>(0));
+  } else {
+    throw op.unknown();
+  }
+  return nullptr;
+}
+
 // {"sort": "recent"|"oldest", "view": "kanban"|"list"|"cards",
 //  "now": date-time, "display": order filter settings or null}
 BoardListSettings boardSettingsArg(const json::object& json) {
@@ -187,6 +246,62 @@ void registerBoardEntries(ProbeRegistry& registry) {
         OrdersSearchIndex index;
         return json::value(idsOf(buildBoardList(boardOrdersArg(orders), filtersArg(filters),
                                                 boardSettingsArg(settings), index)));
+      });
+  registry.addFunction("OrdersFilters.activeFilterCount", [](json::object filters) {
+    return std::int64_t{filtersArg(filters).activeFilterCount()};
+  });
+  // The board's filters (null: as they start) after the operations of
+  // OrdersFiltersNotifier; "published" counts the new states its listeners
+  // heard of.
+  registry.addFunction(
+      "OrdersFiltersNotifier", [](std::optional<json::object> start, json::value ops) {
+        ProviderContainer container;
+        OrdersFiltersNotifier& notifier = container.read(ordersFiltersProvider.notifier());
+        if (start) {
+          notifier.setState(filtersArg(*start));
+        }
+        std::size_t published = 0;
+        const ProviderSubscription heard = container.listen(
+            ordersFiltersProvider, [&published](const OrdersFilters&) { ++published; });
+        json::array returns;
+        for (const ProbeOp& op : probeOps(ops)) {
+          returns.push_back(runOrdersFiltersOp(notifier, op));
+        }
+        return probeNotifierRun(boardFiltersJson(container.read(ordersFiltersProvider)),
+                                std::move(returns), published);
+      });
+  // The view mode with the filters it acts on: start {"mode": "kanban" |
+  // "list" | "cards", "filters": {...}} (each optional); operations of
+  // OrdersViewModeNotifier (["set", MODE]); "published" counts the modes
+  // published.
+  registry.addFunction(
+      "OrdersViewModeNotifier", [](std::optional<json::object> start, json::value ops) {
+        ProviderContainer container;
+        OrdersViewModeNotifier& notifier = container.read(ordersViewModeProvider.notifier());
+        if (start) {
+          if (const json::value* filters = start->if_contains("filters"); filters != nullptr) {
+            container.read(ordersFiltersProvider.notifier())
+                .setState(filtersArg(argumentAs<json::object>(*filters, 0)));
+          }
+          if (const json::value* mode = start->if_contains("mode"); mode != nullptr) {
+            notifier.setState(boardViewModeNamed(argumentAs<std::string>(*mode, 0)));
+          }
+        }
+        std::size_t published = 0;
+        const ProviderSubscription heard = container.listen(
+            ordersViewModeProvider, [&published](const OrdersViewMode&) { ++published; });
+        json::array returns;
+        for (const ProbeOp& op : probeOps(ops)) {
+          if (op.name != "set") {
+            throw op.unknown();
+          }
+          op.expectAtMost(1);
+          notifier.set(boardViewModeNamed(op.arg<std::string>(0)));
+          returns.emplace_back(nullptr);
+        }
+        json::object state{{"mode", ordersViewModeName(container.read(ordersViewModeProvider))},
+                           {"filters", boardFiltersJson(container.read(ordersFiltersProvider))}};
+        return probeNotifierRun(std::move(state), std::move(returns), published);
       });
   registry.addFunction("OrdersSearchIndex.entryFor", [](json::object order) {
     const OrdersSearchIndex::Entry entry = OrdersSearchIndex::entryFor(OrderModel::fromJson(order));

@@ -63,6 +63,14 @@ void registerCartEntries(ProbeRegistry& registry) {
   registry.addFunction("groupTotalsLine", [](value lines) {
     return groupTotalsLine(recordsArg<OrderItem>(lines)).toJson();
   });
+  // A row's action drawn for the line `lineId` at `index`, against the cart
+  // as it is when the action runs.
+  registry.addFunction("cartLineStillAt", [](value items, std::int64_t index, std::string lineId) {
+    if (index < 0) {
+      throw UsageError("argument 2: expected a line index, got " + std::to_string(index));
+    }
+    return cartLineStillAt(recordsArg<OrderItem>(items), static_cast<std::size_t>(index), lineId);
+  });
   registry.addFunction("CartPanelCheckout._editable",
                        [](object order) { return cartIsEditable(OrderModel::fromJson(order)); });
   registry.addFunction("splitCartLine.notice",

@@ -147,6 +147,15 @@ void registerCourierScreenEntries(ProbeRegistry& registry) {
     return settlementConfirmError(
         CourierAppException(static_cast<int>(status), std::move(code), std::move(message)));
   });
+  // The form's comment rule, from the cash typed and the summary's cash:
+  // the difference is what the money field reads minus what was expected.
+  registry.addFunction("_needsComment", [](std::string cashText, std::int64_t expectedCents) {
+    return settlementNeedsComment(settlementDigitsCents(cashText) - expectedCents);
+  });
+  registry.addFunction(
+      "_commentOk", [](std::string cashText, std::int64_t expectedCents, std::string comment) {
+        return settlementCommentOk(settlementDigitsCents(cashText) - expectedCents, comment);
+      });
   registry.addFunction("_digitsCents",
                        [](std::string text) { return settlementDigitsCents(text); });
   registry.addFunction("_kmToMeters", [](std::string text) { return settlementKmToMeters(text); });

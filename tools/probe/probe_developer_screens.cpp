@@ -1,8 +1,15 @@
-#include <boost/json.hpp>
+// The developer screens' texts: record labels, the log list and detail, the
+// sync queue's summaries and rows.
 
+#include <boost/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/models/json/record_reader.h"
 #include "pdv/developer/developer_screen_texts.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
+#include "tools/probe/probe_zone_arg.h"
 
 namespace pdv::probe {
 
@@ -28,6 +35,18 @@ std::optional<LogLevel> developerProbeLevel(const std::optional<std::string>& na
   throw std::invalid_argument("unknown level: " + *name);
 }
 
+// {"level": member name, "message", "error"?, "stackTrace"?, "timestamp"}.
+LogEntry developerProbeLogEntry(const boost::json::object& json) {
+  RecordReader r(json, "LogEntry");
+  LogEntry entry;
+  entry.level = *developerProbeLevel(r.text("level"));
+  entry.message = r.text("message");
+  entry.error = r.optText("error");
+  entry.stackTrace = r.optText("stackTrace");
+  entry.timestamp = r.dateTime("timestamp");
+  return entry;
+}
+
 }  // namespace
 
 void registerDeveloperScreenEntries(ProbeRegistry& registry) {
@@ -45,6 +64,13 @@ void registerDeveloperScreenEntries(ProbeRegistry& registry) {
   });
   registry.addFunction("RealtimeLogs.ttlOption",
                        [](std::int64_t days) { return ttlOptionLabel(static_cast<int>(days)); });
+  // What "Copiar tudo" copies, the time read in `zone` (null: TZ's zone, as
+  // the screen reads the terminal's clock).
+  registry.addFunction("logCopyText",
+                       [](boost::json::object entry, std::optional<std::string> zone) {
+                         return logCopyText(developerProbeLogEntry(entry), probeZoneArg(zone));
+                       });
+  registry.setRequiredArity("logCopyText", 1);
   registry.addFunction("SyncQueue.summaryTitle", [](std::int64_t count, std::string status) {
     return queueSummaryTitle(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)),
                              developerProbeStatus(status));

@@ -11,6 +11,7 @@
 #include "core/models/order/order_model.h"
 #include "pdv/dispute/dispute_image_rules.h"
 #include "pdv/dispute/handshake_dispute_rules.h"
+#include "pdv/workflow/ifood_dispute_service.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_registry.h"
 
@@ -112,6 +113,21 @@ void registerDisputeEntries(ProbeRegistry& registry) {
     }
     return boost::json::value(std::move(out));
   });
+  // The remote call an alternative answer makes, without sending it:
+  // {"call": "ifood-dispute-alternative", "params": {…}}. The three last
+  // arguments may be left out.
+  registry.addFunction(
+      "IFoodDisputeService.submitAlternative",
+      [](std::string disputeId, std::string alternativeId, std::string alternativeType,
+         std::optional<std::int64_t> amountCents,
+         std::optional<std::int64_t> additionalTimeInMinutes,
+         std::optional<std::string> additionalTimeReason) {
+        return object{{"call", "ifood-dispute-alternative"},
+                      {"params", disputeAlternativeParams(disputeId, alternativeId, alternativeType,
+                                                          amountCents, additionalTimeInMinutes,
+                                                          additionalTimeReason)}};
+      });
+  registry.setRequiredArity("IFoodDisputeService.submitAlternative", 3);
   registry.addFunction("HandshakeDisputeDrawer.evidenceUrls", [](object handshake) {
     boost::json::array urls;
     for (const std::string& url : disputeEvidenceUrls(OrderHandshake::fromJson(handshake))) {

@@ -2,9 +2,9 @@
 // closing, the catalog's layout measures, listing and card price texts, the
 // modality tag, the product picker and the conversation link.
 //
-// Open tabs travel as {"tabs": [{"id", "order_id"?, "label"?, "origin"?}],
-// "active_id"?}; lists of products, combos, categories and lines in their
-// stored form.
+// Open tabs travel as {"tabs": [{"id", "order_id"?, "label"?, "origin"?,
+// "inbox_link"?: {"conversation_id", "title"}}], "active_id"?}; lists of
+// products, combos, categories and lines in their stored form.
 
 #include <boost/json.hpp>
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/providers/providers.h"
 #include "pdv/editor/catalog_layout.h"
 #include "pdv/editor/catalog_listing.h"
 #include "pdv/editor/current_order_items.h"
@@ -20,7 +21,9 @@
 #include "pdv/editor/order_conversation.h"
 #include "pdv/editor/order_tab_rules.h"
 #include "pdv/editor/product_card_utils.h"
+#include "pdv/order/open_orders_notifier.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_notifier_ops.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -57,11 +60,79 @@ OpenOrdersState openTabsOf(const object& json) {
       tab.orderId = textField(o, "order_id");
       tab.label = textField(o, "label").value_or(OrderTab::kNewLabel);
       tab.origin = textField(o, "origin");
+      if (const value* link = o.if_contains("inbox_link"); link != nullptr && link->is_object()) {
+        tab.inboxLink = InboxLink{textField(link->as_object(), "conversation_id").value_or(""),
+                                  textField(link->as_object(), "title").value_or("")};
+      }
       state.tabs.push_back(std::move(tab));
     }
   }
   state.activeId = textField(json, "active_id");
   return state;
+}
+
+value openTabJson(const OrderTab& tab) {
+  object out{{"id", tab.id}};
+  if (tab.orderId) {
+    out["order_id"] = *tab.orderId;
+  }
+  out["label"] = tab.label;
+  if (tab.origin) {
+    out["origin"] = *tab.origin;
+  }
+  if (tab.inboxLink) {
+    out["inbox_link"] =
+        object{{"conversation_id", tab.inboxLink->conversationId}, {"title", tab.inboxLink->title}};
+  }
+  return out;
+}
+
+value openTabsJson(const OpenOrdersState& state) {
+  array tabs;
+  for (const OrderTab& tab : state.tabs) {
+    tabs.push_back(openTabJson(tab));
+  }
+  object out{{"tabs", std::move(tabs)}};
+  if (state.activeId) {
+    out["active_id"] = *state.activeId;
+  }
+  return out;
+}
+
+value openTabOrNull(const std::optional<OrderTab>& tab) {
+  return tab ? openTabJson(*tab) : value(nullptr);
+}
+
+// The editor's own tabs notifier, seeded with `open`. Operations that open
+// a stored order load it into a draft, which needs the data store: only the
+// ones that work on the tab list alone are offered.
+value runOpenOrdersOp(OpenOrdersNotifier& notifier, const ProbeOp& op) {
+  if (op.name == "closeTab") {
+    op.expectAtMost(1);
+    return openTabOrNull(notifier.closeTab(op.arg<std::string>(0)));
+  }
+  if (op.name == "setActive") {
+    op.expectAtMost(1);
+    notifier.setActive(op.arg<std::string>(0));
+  } else if (op.name == "ensureTab") {
+    op.expectAtMost(1);
+    notifier.ensureTab(op.arg<std::string>(0));
+  } else if (op.name == "ensureOrderTab") {
+    op.expectAtMost(2);
+    notifier.ensureOrderTab(op.arg<std::string>(0), op.arg<std::string>(1));
+  } else if (op.name == "openNewTab") {
+    // [inbox link {"conversation_id", "title"} or null, origin or null]
+    op.expectAtMost(2);
+    std::optional<InboxLink> link;
+    if (const auto given = op.arg<std::optional<object>>(0)) {
+      link = InboxLink{textField(*given, "conversation_id").value_or(""),
+                       textField(*given, "title").value_or("")};
+    }
+    return value(notifier.openNewTab(std::move(link), op.arg<std::optional<std::string>>(1)));
+  } else {
+    throw op.unknown();
+  }
+  return nullptr;
 }
 
 array ids(const std::vector<const ProductModel*>& products) {
@@ -111,35 +182,36 @@ void registerFrame(ProbeRegistry& registry) {
   });
   registry.addFunction("OrderEditorHost._closeTabDestination",
                        [](object open, std::string closedTabId) {
-                         OpenOrdersState state = openTabsOf(open);
+                         const OpenOrdersState state = openTabsOf(open);
                          std::optional<std::string> origin;
-                         std::vector<OrderTab> tabs;
-                         std::ptrdiff_t index = -1;
-                         for (std::size_t i = 0; i < state.tabs.size(); ++i) {
-                           if (state.tabs[i].id == closedTabId) {
-                             origin = state.tabs[i].origin;
-                             index = static_cast<std::ptrdiff_t>(i);
-                           } else {
-                             tabs.push_back(state.tabs[i]);
+                         for (const OrderTab& tab : state.tabs) {
+                           if (tab.id == closedTabId) {
+                             origin = tab.origin;
                            }
                          }
-                         // The workflow's closing rule: the tab before the
-                         // closed active one, else the first.
-                         std::optional<std::string> active = state.activeId;
-                         if (index >= 0 && active == closedTabId) {
-                           active.reset();
-                           if (!tabs.empty()) {
-                             active = tabs[static_cast<std::size_t>(index > 0 ? index - 1 : 0)].id;
-                           }
-                         }
-                         std::optional<OrderTab> after;
-                         for (const OrderTab& tab : tabs) {
-                           if (tab.id == active) {
-                             after = tab;
-                           }
-                         }
-                         return closedTabDestination(after, origin);
+                         ProviderContainer container;
+                         OpenOrdersNotifier& tabs = container.read(openOrdersProvider.notifier());
+                         tabs.setState(state);
+                         return closedTabDestination(tabs.closeTab(closedTabId), origin);
                        });
+  // The open tabs (null: none yet) after operations of the editor's tabs
+  // notifier: closeTab, setActive, ensureTab, ensureOrderTab, openNewTab.
+  registry.addFunction("OpenOrdersNotifier", [](std::optional<object> open, value ops) {
+    ProviderContainer container;
+    OpenOrdersNotifier& notifier = container.read(openOrdersProvider.notifier());
+    if (open) {
+      notifier.setState(openTabsOf(*open));
+    }
+    std::size_t published = 0;
+    const ProviderSubscription heard =
+        container.listen(openOrdersProvider, [&published](const OpenOrdersState&) { ++published; });
+    array returns;
+    for (const ProbeOp& op : probeOps(ops)) {
+      returns.push_back(runOpenOrdersOp(notifier, op));
+    }
+    return probeNotifierRun(openTabsJson(container.read(openOrdersProvider)), std::move(returns),
+                            published);
+  });
   registry.addFunction("closingDiscardsLines", [](object draft, std::optional<object> loaded) {
     std::optional<OrderModel> loadedOrder;
     if (loaded) {

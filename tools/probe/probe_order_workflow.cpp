@@ -97,6 +97,14 @@ void registerOrderWorkflowEntries(ProbeRegistry& registry) {
     w.productIds = RecordReader(holder, "OrderScheduleWindow").textsOr("ids");
     return scheduleNeedsRepick(w, linesArg(lines));
   });
+  // The window's local count of what the slot could still take when it was
+  // chosen is given as "slotRemainingItems" (absent: no limit, as after a
+  // read).
+  registry.addFunction("scheduleOverbooks", [](Obj window, Json lines) {
+    OrderScheduleWindow w = OrderScheduleWindow::fromJson(window);
+    w.remainingItems = RecordReader(window, "OrderScheduleWindow").optInteger("slotRemainingItems");
+    return scheduleOverbooks(w, linesArg(lines));
+  });
   registry.addFunction("formatScheduleWindow",
                        [](Obj order) { return formatScheduleWindow(OrderModel::fromJson(order)); });
 

@@ -6,11 +6,12 @@
 
 #include <boost/json.hpp>
 #include <memory>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/time/virtual_time.h"
 #include "core/models/order/order_model.h"
 #include "core/models/table/table_model.h"
 #include "pdv/board/customers_list.h"
@@ -22,6 +23,7 @@
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_record_args.h"
 #include "tools/probe/probe_registry.h"
+#include "tools/probe/probe_zone_arg.h"
 
 namespace pdv::probe {
 
@@ -104,6 +106,17 @@ void registerSecondaryPagesEntries(ProbeRegistry& registry) {
                                                     {"end", pagesIsoDay(range->end)}};
                        });
 
+  // The range the first visit opens with when the clock reads `now` in
+  // `zone` (null: TZ's zone).
+  registry.addFunction("OrderHistoryNotifier._defaultRange",
+                       [](UtcTime now, std::optional<std::string> zone) -> value {
+                         VirtualTime clock(now);
+                         clock.setLocalZone(probeZoneArg(zone));
+                         const HistoryDateRange range = historyDefaultRange(clock);
+                         return boost::json::object{{"start", pagesIsoDay(range.start)},
+                                                    {"end", pagesIsoDay(range.end)}};
+                       });
+  registry.setRequiredArity("OrderHistoryNotifier._defaultRange", 1);
   registry.addFunction("CustomersPage.countLine", [](bool searching, std::int64_t count) {
     return customersCountLine(searching, static_cast<std::size_t>(std::max<std::int64_t>(0, count)));
   });

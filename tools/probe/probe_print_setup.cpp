@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/exceptions/app_exception.h"
+#include "core/models/json/utc_date_time_converter.h"
 #include "core/models/printer/printer_config.h"
 #include "pdv/install/archive_unpack.h"
 #include "pdv/install/companion_release.h"
@@ -15,6 +16,7 @@
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/printing/printer_config_service.h"
 #include "tools/probe/probe_areas.h"
+#include "tools/probe/probe_main_loop.h"
 #include "tools/probe/probe_registry.h"
 
 namespace pdv::probe {
@@ -80,10 +82,30 @@ void registerPrintSetupEntries(ProbeRegistry& registry) {
                            throw AppException(error.what(), "UnsafeArchiveEntryException");
                          }
                        });
+  // lpstat's queues as the printer dialog lists them: the lpstat found on
+  // PATH, run as the application runs it.
+  registry.addFunction("CupsPrinters.list", [] {
+    boost::json::array names;
+    for (const std::string& name : probeRunLoop(CupsPrinters().list())) {
+      names.emplace_back(name);
+    }
+    return boost::json::value(std::move(names));
+  });
   // The file's next content: the existing object's foreign keys, then the
   // document's own.
-  registry.addFunction("PrinterConfigService.save", [](Obj existing, Obj config) {
+  registry.addFunction("PrinterConfigService.mergeForSave", [](Obj existing, Obj config) {
     return PrinterConfigService::mergeForSave(existing, PrinterConfig::fromJson(config));
+  });
+  // Saves the document (stored form) into the print-config file at `file`:
+  // {"lastModified": the stamp the save gave it, "setAside": where an
+  // unreadable file was kept, or null}.
+  registry.addFunction("PrinterConfigService.save", [](std::string file, Obj config) {
+    PrinterConfig document = PrinterConfig::fromJson(config);
+    const PrinterConfigSave saved = PrinterConfigService(file).save(document);
+    Obj out{{"lastModified", UtcDateTimeConverter::toJson(document.lastModified)}};
+    out["setAside"] =
+        saved.setAside ? boost::json::value(saved.setAside->string()) : boost::json::value(nullptr);
+    return out;
   });
   registry.addFunction("PrinterConfigNotifier.updatePrinter", [](Obj config, Obj printer) {
     PrinterConfig out = PrinterConfig::fromJson(config);

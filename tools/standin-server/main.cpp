@@ -27,6 +27,10 @@
 // With --demo-fiscal (or STANDIN_DEMO_FISCAL=1 in the environment) the demo
 // store issues NFC-e and the server holds its certificate (demo_fiscal.h).
 //
+// A test or a trial makes the server push a phone print job or a courier
+// board event with POST /standin/print-jobs and /standin/courier-events
+// (push_requests.h).
+//
 // Prints the address it listens on as the first line of standard output
 // ("http://127.0.0.1:<port>"), then serves until interrupted.
 
@@ -51,6 +55,7 @@
 #include "tools/standin-server/inbox_write_log.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/push_log.h"
+#include "tools/standin-server/push_requests.h"
 #include "tools/standin-server/standin_auth.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
   }
   try {
     pdv::standin::StandinServer server(options);
+    pdv::standin::installPushRequests(server);
     if (demo) {
       const pdv::standin::DemoDispatch dispatch = pdv::standin::installDemoDispatch(server);
       pdv::standin::installDemoDayOfOrders(server, *dispatch.orderWorkflow,

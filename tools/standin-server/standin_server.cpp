@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <list>
 #include <sstream>
@@ -24,6 +25,14 @@ namespace {
 // The client raises libsoup's 128 KiB default the same way: large pulls
 // travel as one frame.
 constexpr guint64 kMaxIncomingPayload = 64ull * 1024 * 1024;
+
+// Store ids name the print store in either case; the terminals send theirs
+// as they hold it.
+std::string standinLowerAscii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
 
 std::shared_ptr<spdlog::logger> log() {
   static auto logger = createLogger("standin");
@@ -154,6 +163,9 @@ struct StandinServer::Impl {
     bool closed = false;
     // Opened with "inbox=1": takes the inbox pushes.
     bool inbox = false;
+    // Opened with "print_store=<id>": takes that store's phone print jobs
+    // (lower case).
+    std::string printStore;
   };
 
   StandinOptions options;
@@ -255,6 +267,9 @@ struct StandinServer::Impl {
     for (const auto& [key, value] :
          decodeUriQuery(g_uri_get_query(soup_server_message_get_uri(msg)))) {
       peer->inbox = peer->inbox || (key == "inbox" && value == "1");
+      if (key == "print_store") {
+        peer->printStore = standinLowerAscii(value);
+      }
     }
     peer->handlers.push_back(
         g_signal_connect(conn, "message", G_CALLBACK(&Impl::onMessage), peer.get()));
@@ -883,6 +898,23 @@ void StandinServer::sendInboxData(boost::json::value conversations) {
       impl_->send(peer, frame);
     }
   });
+}
+
+std::size_t StandinServer::sendPrintJobs(const std::string& storeId, boost::json::value jobs) {
+  const boost::json::object frame{{"type", "sync"},
+                                  {"action", "data"},
+                                  {"resource", ResourceType(ResourceType::prints).jsonKey()},
+                                  {"data", std::move(jobs)},
+                                  {"timestamp", UtcDateTimeConverter::toJson(now())}};
+  const std::string store = standinLowerAscii(storeId);
+  std::size_t sent = 0;
+  impl_->forEachOpen([&](Impl::Peer& peer) {
+    if (!store.empty() && peer.printStore == store) {
+      impl_->send(peer, frame);
+      ++sent;
+    }
+  });
+  return sent;
 }
 
 StaticFiles& StandinServer::inboxMedia() {

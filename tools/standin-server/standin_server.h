@@ -262,6 +262,11 @@ class StandinServer {
   // An "inbox" data frame (one conversation object or a list of them), only
   // to the terminals that opened their socket with "inbox=1".
   void sendInboxData(boost::json::value conversations);
+  // A "print" data frame (phone print jobs in their wire form, a list), only
+  // to the terminals that opened their socket with "print_store=" `storeId`
+  // (letters in either case): the one computer that takes that store's
+  // phone jobs. Answers how many connections it went to.
+  std::size_t sendPrintJobs(const std::string& storeId, boost::json::value jobs);
   void sendRawText(const std::string& text);
   void sendBinary(const std::string& bytes);
   // Closes every socket without a close frame, as a lost network would.

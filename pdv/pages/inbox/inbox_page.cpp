@@ -168,7 +168,7 @@ ConnectWhatsappView::ConnectWhatsappView(ProviderContainer& container,
 
   Gtk::Widget* picture = nullptr;
   try {
-    const auto file = container_.read(assetDirectoryProvider) / "images" / "inbox_connect_whatsapp.webp";
+    const auto file = container_.read(assetDirectoryProvider) / "images" / "inbox_connect_whatsapp.png";
     auto pixbuf = Gdk::Pixbuf::create_from_file(file.string(), 280, -1, true);
     auto* card = Gtk::make_managed<InboxSurface>();
     card->setFill(AppPalette::white);

@@ -196,6 +196,33 @@ TEST_F(SyncOrchestratorTest, RemovalRowsAreReadByTheirFlags) {
   EXPECT_NE(registry().tables.getById("t-text"), nullptr);
 }
 
+TEST_F(SyncOrchestratorTest, AnUnsavablePushIsLoggedByIdsNeverByItsRows) {
+  connectAndSync();
+  object customer = fixtureRow("customers");
+  customer["id"] = "cust-ana";
+  customer["name"] = "Ana Pereira da Silva";
+  customer["phone"] = "11987654321";
+  // A second row the reader refuses: the whole frame is not saved.
+  object broken{{"id", 7}, {"name", "Bruno Lima"}};
+  server_->sendData(ResourceType::customers, array{customer, broken, "not a row"}, "ev-unsaved",
+                    "s", true);
+  ASSERT_TRUE(pumpFor([&] { return logs_.contains("Error saving customers"); }));
+
+  std::string line;
+  for (const CapturedLogLine& captured : logs_.lines()) {
+    if (captured.message.find("Error saving customers") != std::string::npos) {
+      line = captured.message;
+    }
+  }
+  EXPECT_NE(line.find("ev-unsaved"), std::string::npos) << line;
+  EXPECT_NE(line.find("[cust-ana, 7, ?]"), std::string::npos) << line;
+  for (const CapturedLogLine& captured : logs_.lines()) {
+    for (const char* personal : {"Ana Pereira", "11987654321", "Bruno Lima"}) {
+      EXPECT_EQ(captured.message.find(personal), std::string::npos) << captured.message;
+    }
+  }
+}
+
 TEST_F(SyncOrchestratorTest, ResyncDuringAFullSyncRunsOnceAfterIt) {
   buildContainer();
   ASSERT_TRUE(await(orchestrator_->connect(token(), "terminal-7", kTenant)));

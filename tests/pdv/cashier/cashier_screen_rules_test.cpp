@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/utils/currency_utils.h"
 
 namespace pdv {
 namespace cashier_screen_rules_test {
@@ -54,22 +55,25 @@ TEST(CashierScreenTextsTest, ClosingDialogDifferenceHasAOneCentTolerance) {
   struct Case {
     std::int64_t difference;
     const char* label;
-    const char* amount;
+    std::optional<std::int64_t> amount;
     Argb colour;
   };
   const Case cases[] = {
-      {-250, "Falta", "R$ 2,50", 0xFFFBBF24},
-      {-2, "Falta", "R$ 0,02", 0xFFFBBF24},
-      {-1, "Caixa fechando corretamente", "OK", 0xFF34D399},
-      {0, "Caixa fechando corretamente", "OK", 0xFF34D399},
-      {1, "Caixa fechando corretamente", "OK", 0xFF34D399},
-      {2, "Sobra", "R$ 0,02", 0xFF60A5FA},
-      {123456, "Sobra", "R$ 1.234,56", 0xFF60A5FA},
+      {-250, "Falta", 250, 0xFFFBBF24},
+      {-2, "Falta", 2, 0xFFFBBF24},
+      {-1, "Caixa fechando corretamente", std::nullopt, 0xFF34D399},
+      {0, "Caixa fechando corretamente", std::nullopt, 0xFF34D399},
+      {1, "Caixa fechando corretamente", std::nullopt, 0xFF34D399},
+      {2, "Sobra", 2, 0xFF60A5FA},
+      {123456, "Sobra", 123456, 0xFF60A5FA},
   };
   for (const Case& c : cases) {
     const CashierDifferenceLook look = closingDifferenceLook(c.difference);
     EXPECT_EQ(look.label, c.label) << c.difference;
-    EXPECT_EQ(look.amountText, c.amount) << c.difference;
+    // The dialog's other amounts are CurrencyUtils::format; the difference
+    // is written the same way, no-break space included.
+    EXPECT_EQ(look.amountText, c.amount ? CurrencyUtils::format(*c.amount) : "OK")
+        << c.difference;
     EXPECT_EQ(look.colour, c.colour) << c.difference;
   }
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "core/app/asset_directory.h"
 #include "core/store/preferences_store.h"
 #include "pdv/inbox/inbox_drafts.h"
 #include "pdv/inbox/inbox_thread.h"
@@ -33,6 +34,22 @@ Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
       if (Gtk::Widget* found = findNamed(*child, name)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The first image inside `root` that shows a picture.
+Gtk::Image* shownPicture(Gtk::Widget& root) {
+  if (auto* image = dynamic_cast<Gtk::Image*>(&root);
+      image && image->get_storage_type() == Gtk::IMAGE_PIXBUF) {
+    return image;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Image* found = shownPicture(*child)) {
         return found;
       }
     }
@@ -148,6 +165,8 @@ class InboxPageTest : public test::InboxStateHarness {
     std::vector<Override> extra;
     extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
     extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
+    extra.push_back(
+        overrideWithValue(assetDirectoryProvider, pdv::test::binaryDir() / "bin" / "assets"));
     extra.push_back(
         overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
     extra.push_back(overrideWithValue(
@@ -408,6 +427,12 @@ TEST_F(InboxPageTest, DisconnectedNumbersShowTheGateUntilTheRecheckFindsOne) {
   startPage(1280);
   ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp") != nullptr; }));
   EXPECT_NE(texts().find("WhatsApp desconectado"), std::string::npos);
+  // The illustration delivered with the program, 280 wide, not the empty
+  // space that stands in for a missing one.
+  Gtk::Image* picture = shownPicture(*named("inbox-connect-whatsapp-body"));
+  ASSERT_NE(picture, nullptr) << "no illustration on the gate";
+  EXPECT_EQ(picture->get_pixbuf()->get_width(), 280);
+  EXPECT_TRUE(picture->get_mapped());
   auto* open = dynamic_cast<Gtk::Button*>(named("inbox-connect-whatsapp-button"));
   ASSERT_NE(open, nullptr);
   open->clicked();
