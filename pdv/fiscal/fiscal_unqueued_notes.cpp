@@ -290,9 +290,15 @@ ProviderSubscription keepFiscalNotesQueued(ProviderContainer& container) {
         if (!tenantId) {
           return;
         }
-        container.read(fiscalUnqueuedNotesProvider)
-            ->requeue(container.read(syncQueueServiceProvider), *tenantId)
-            .detach();
+        try {
+          container.read(fiscalUnqueuedNotesProvider)
+              ->requeue(container.read(syncQueueServiceProvider), *tenantId)
+              .detach();
+        } catch (const std::exception& error) {
+          // The notes stay kept and shown; the next start tries again.
+          createLogger("FiscalUnqueuedNotes")
+              ->error("Contingências guardadas não voltaram para a fila: {}", error.what());
+        }
       },
       true);
 }
