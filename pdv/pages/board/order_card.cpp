@@ -144,16 +144,7 @@ void OrderQuickActionsRow::rebuild() {
     // Loaded before the dispatch decides whether to ask for a courier.
     watches_.watch(allCouriersProvider);
   }
-  std::vector<OrderQuickAction> ordered;
-  if (canSwitch) {
-    ordered.push_back(OrderQuickAction::switchPayment);
-  }
-  if (!actions.empty()) {
-    ordered.insert(ordered.end(), actions.begin() + 1, actions.end());
-    ordered.push_back(actions.front());
-  }
-  for (OrderQuickAction action : ordered) {
-    const bool primary = !actions.empty() && action == actions.front();
+  auto addButton = [this, busy](OrderQuickAction action, bool primary) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     Gtk::Label* label =
@@ -177,6 +168,19 @@ void OrderQuickActionsRow::rebuild() {
     });
     add(*button);
     button->show_all();
+  };
+  // Laid out straight from `actions` rather than gathered into a second
+  // vector first: GCC 12 at -O2 took the copy of the middle actions into
+  // that vector for a write past its end (-Wstringop-overflow, a false
+  // alarm inside the vector's insert).
+  if (canSwitch) {
+    addButton(OrderQuickAction::switchPayment, false);
+  }
+  for (std::size_t i = 1; i < actions.size(); ++i) {
+    addButton(actions[i], false);
+  }
+  if (!actions.empty()) {
+    addButton(actions.front(), true);
   }
   show();
 }
