@@ -754,6 +754,39 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   EXPECT_FALSE(card->busy());
 }
 
+TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 60min);
+  DashboardPage& page = openBoard();
+  const CourierRoute route =
+      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), 10s, &time_);
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  reloadBoard();
+  CourierRouteCard* card = page.kanban()->routeCardFor(route.id);
+  ASSERT_NE(card, nullptr);
+  auto* header = findByName(*card, "route-card-header");
+  ASSERT_NE(header, nullptr);
+  pointAt(*header, 20, 10, true);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->expanded() && findByName(*card, "order-card-o-a") != nullptr;
+  }));
+  auto* stop = dynamic_cast<OrderCard*>(findByName(*card, "order-card-o-a"));
+  ASSERT_NE(stop, nullptr);
+  ASSERT_NE(stop->quickActions(), nullptr);
+  Gtk::Button* delivered = buttonLabelled(*stop->quickActions(), "Entregue");
+  ASSERT_NE(delivered, nullptr);
+
+  pointAt(*delivered, delivered->get_allocated_width() / 2,
+          delivered->get_allocated_height() / 2, true);
+  ASSERT_TRUE(waitFor([&] { return registry_->orders.getById("o-a")->statusCurrent == "finished"; }));
+  screenshot("courier_route_stop_quick_press");
+  EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
+  EXPECT_TRUE(tabs().tabs.empty());
+  EXPECT_TRUE(page.get_mapped());
+}
+
 }  // namespace
 }  // namespace courier_screens_test
 }  // namespace pdv
