@@ -208,6 +208,15 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return count;
   }
 
+  // A route dispatched at the service, over its real socket. Virtual time
+  // stays put meanwhile: stepping it while the answer is on its way ran the
+  // client's time limit out on a loaded machine.
+  CourierRoute dispatchOverTheService(const std::string& courierId,
+                                      std::vector<std::string> orderIds) {
+    return test::runToCompletion(service_->dispatch(test::kStore, courierId, std::move(orderIds)),
+                                 30s);
+  }
+
   const CourierBoardState& board() { return container_.read(courierBoardProvider); }
 
   template <class W>
@@ -695,8 +704,7 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   startShift("c-1", "Paulo Souza", 60min);
   DashboardPage& page = openBoard();
   // A route the courier has not left with yet.
-  const CourierRoute route =
-      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), 10s, &time_);
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
   ASSERT_TRUE(route.departedAt.has_value());
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");
@@ -758,8 +766,7 @@ TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
   seedOrders();
   startShift("c-1", "Paulo Souza", 60min);
   DashboardPage& page = openBoard();
-  const CourierRoute route =
-      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), 10s, &time_);
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");
   reloadBoard();
