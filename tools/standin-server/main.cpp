@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
     pdv::standin::installPushRequests(server);
     if (demo) {
       const pdv::standin::DemoDispatch dispatch = pdv::standin::installDemoDispatch(server);
-      pdv::standin::installDemoDayOfOrders(server, *dispatch.orderWorkflow,
-                                           pdv::standin::demoFolder());
+      pdv::standin::installDemoDayOfOrders(server, pdv::standin::demoFolder());
       pdv::standin::serveDemoPictures(server, pdv::standin::demoFolder());
       pdv::standin::MapTiles::install(server);
       pdv::standin::installArrivalCalls(server, dispatch.couriers);
