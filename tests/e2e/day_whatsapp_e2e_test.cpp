@@ -101,14 +101,11 @@ void inboxToOrder() {
   // then the editor goes back to the conversation it came from.
   ASSERT_TRUE(test::finishFromCheckout(app, *panel));
   OpenCashierDialog* opening = nullptr;
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        opening = app.shown<OpenCashierDialog>();
-        return (opening != nullptr && !opening->loading()) || app.location().starts_with("/inbox");
-      },
-      120s))
-      << "neither the register nor the inbox: " << app.location() << " "
-      << test::shownTextLine(app);
+  ASSERT_TRUE(app.waitUntil([&] {
+    opening = app.shown<OpenCashierDialog>();
+    return (opening != nullptr && !opening->loading()) || app.location().starts_with("/inbox");
+  })) << "neither the register nor the inbox: "
+      << app.location() << " " << test::shownTextLine(app);
   ASSERT_NE(opening, nullptr) << "the finish did not ask for the register";
   app.settleFor(300ms);
   app.screenshot("e2e_day_whatsapp_7_register");

@@ -127,7 +127,7 @@ void orderForMaria(RunningApp& app, const std::string& shot, PaymentPanel*& pane
 
 void backAtMaria(RunningApp& app, const std::unordered_set<std::string>& before,
                  const std::string& shot, std::string& found) {
-  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/inbox"); }, 120s))
+  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/inbox"); }))
       << "the finished order does not lead back to the inbox: " << app.location() << " "
       << shownTextLine(app);
   const std::string order = newOrderSince(app, before);

@@ -234,7 +234,7 @@ TEST_F(FiscalHealthBindingTest, FollowsTheTenantsUnsentFiscalItemsWhileTheStoreI
   const std::size_t before = seen_.size();
   const UtcTime readBefore = seen_.back().readAt;
   time_->advance(kFiscalHealthRereadPeriod);
-  ASSERT_TRUE(test::pumpUntil([&] { return seen_.size() > before; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(test::pumpUntil([&] { return seen_.size() > before; }));
   EXPECT_GT(seen_.back().readAt, readBefore);
   EXPECT_EQ(seen_.back().items.size(), 2u);
 

@@ -78,8 +78,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
   ASSERT_TRUE(held->pending.has_value());
 
   auto client = container.read(syncClientProvider);
-  ASSERT_TRUE(
-      runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1"), 10s, nullptr));
+  ASSERT_TRUE(runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1")));
   ASSERT_TRUE(pumpFor(
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   ASSERT_EQ(server_->upgradeRequests().size(), 1u);
@@ -91,7 +90,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   EXPECT_NE(server_->upgradeRequests()[1].pathAndQuery.find("&inbox=1"), std::string::npos);
   // Nothing else is pending: no second reconnection follows.
-  pumpUntil([] { return false; }, 100ms, nullptr);
+  ASSERT_TRUE(pumpUntilIdle());
   EXPECT_EQ(server_->upgradeRequests().size(), 2u);
 
   Task<void> disconnected = client->disconnect();

@@ -163,7 +163,7 @@ class InboxActionsTest : public test::InboxStateHarness {
 
   void settle() {
     for (int i = 0; i < 4; ++i) {
-      test::pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
+      EXPECT_TRUE(test::pumpUntilIdle());
       while (Gtk::Main::events_pending()) {
         Gtk::Main::iteration(false);
       }

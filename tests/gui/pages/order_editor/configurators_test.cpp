@@ -227,8 +227,7 @@ TEST_F(ConfiguratorsTest, AHalfAndHalfPizzaAddsUpToItsPriceAndIsEditedAgainFromT
 
   tiles[1]->tap();
   // The compatible products are read from the store first.
-  test::pumpUntil([&] { return find<OrderProductPickerDialog>(*host_) != nullptr; },
-                  std::chrono::seconds(5));
+  test::pumpUntil([&] { return find<OrderProductPickerDialog>(*host_) != nullptr; });
   settlePanels();
   auto* picker = find<OrderProductPickerDialog>(*host_);
   ASSERT_NE(picker, nullptr) << host_->openCount();

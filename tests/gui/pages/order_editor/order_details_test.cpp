@@ -44,7 +44,7 @@ struct MarketplaceBackend {
     const bool connected = test::runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
-        std::chrono::seconds(10), nullptr);
+        test::kHangGuard, nullptr);
     EXPECT_TRUE(connected);
   }
 
@@ -300,7 +300,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   section.verifyButton().clicked();
   EXPECT_TRUE(section.verifying());
   EXPECT_FALSE(section.codeEntry().get_sensitive());
-  test::pumpUntil([&] { return !section.verifying(); }, std::chrono::seconds(5));
+  test::pumpUntil([&] { return !section.verifying(); });
   EXPECT_EQ(section.errorText(), "Código incorreto. Confira com o cliente.");
   EXPECT_EQ(section.codeEntry().get_text(), "1111") << "a refused code stays in the input";
   screenshot("order_details_food99_wrong_code");
@@ -308,7 +308,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   typeCode(section, "4821");
   EXPECT_EQ(section.errorText(), "") << "typing clears the error";
   section.codeEntry().activate();
-  test::pumpUntil([&] { return section.codeEntry().get_text().empty(); }, std::chrono::seconds(5));
+  test::pumpUntil([&] { return section.codeEntry().get_text().empty(); });
   EXPECT_EQ(section.errorText(), "");
   EXPECT_TRUE(contains(toastTexts(), "Pedido concluído na 99"));
   EXPECT_TRUE(marketplace_->food99Completed("ord-4"));

@@ -159,7 +159,7 @@ TEST_F(SelectionPanelsTest, ANewCustomerFromAPhoneIsSavedAndGivenBack) {
   // Saved: without an address asked for, the new customer is the result.
   customers->customerDialog()->save();
   std::optional<CustomerSelectionResult> result =
-      test::runToCompletion(std::move(picked), 20s, &time_);
+      test::runToCompletion(std::move(picked), test::kHangGuard, &time_);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->customer.name, "Bruno Lima");
   EXPECT_EQ(result->customer.salesChannel, "pdv");
@@ -274,7 +274,8 @@ TEST_F(SelectionPanelsTest, CourierRowsNoneAndTheEmptyList) {
   registry_->couriers.upsert(spCourier("c-1", "Paulo", true));
   registry_->couriers.upsert(spCourier("c-2", "", true));
   notify(ResourceType::couriers);
-  ASSERT_TRUE(test::pumpUntil([&] { return couriers->rows().size() == 3; }, 10s, &time_));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return couriers->rows().size() == 3; }, test::kHangGuard, &time_));
   EXPECT_TRUE(couriers->rows().at(0)->selected()) << "Nenhum, without a courier id";
   std::vector<std::string> letters;
   for (CourierPickRow* row : couriers->rows()) {

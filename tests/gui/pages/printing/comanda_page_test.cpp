@@ -92,12 +92,10 @@ class ComandaPageTest : public ComandaWorld, public test::DialogFixture {
   }
   ComandaEditor& editor() { return page_->editor(); }
   bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          settle();
-          return done();
-        },
-        30s);
+    return test::pumpUntil([&] {
+      settle();
+      return done();
+    });
   }
   bool previewShown() {
     return waitFor([&] {
