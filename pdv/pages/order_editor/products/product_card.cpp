@@ -18,6 +18,7 @@
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "pdv/widgets/images/cached_product_image.h"
 #include "ui/motion/reduced_motion.h"
+#include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -143,19 +144,10 @@ HoverScale::HoverScale(bool grows) : grows_(grows) {
   set_above_child(true);
   set_app_paintable(true);
   set_size_request(ProductCard::kWidth, ProductCard::kHeight);
-  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
-  signal_button_release_event().connect([this](GdkEventButton* event) {
-    if (event->button != 1) {
-      return false;
-    }
-    // The edit button's release comes up through the card after the button
-    // has taken it: that click is the button's alone.
-    if (gtk_get_event_widget(reinterpret_cast<GdkEvent*>(event)) != GTK_WIDGET(gobj())) {
-      return false;
-    }
-    tap();
-    return true;
-  });
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  // A click on the edit button comes up through the card after the button
+  // took it: that click is the button's alone.
+  connectTap(*this, [this] { tap(); });
 }
 
 void HoverScale::on_size_allocate(Gtk::Allocation& allocation) {

@@ -94,6 +94,42 @@ class EditorKeysTest : public test::EditorFixture {
     settle();
   }
 
+  // Scrolls the catalog until the whole card is on the screen: the X
+  // server's pointer reaches only what the screen shows.
+  void bringOnScreen(Gtk::Widget& card) {
+    Gtk::ScrolledWindow* scroller = nullptr;
+    for (Gtk::Widget* up = card.get_parent(); up != nullptr && scroller == nullptr;
+         up = up->get_parent()) {
+      scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+    }
+    ASSERT_NE(scroller, nullptr);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(card.translate_coordinates(*scroller, 0, 0, x, y));
+    Glib::RefPtr<Gtk::Adjustment> rows = scroller->get_vadjustment();
+    rows->set_value(rows->get_value() + y - 16);
+    settle();
+    int inTopX = 0;
+    int inTopY = 0;
+    ASSERT_TRUE(card.translate_coordinates(*window_, 0, 0, inTopX, inTopY));
+    int originX = 0;
+    int originY = 0;
+    window_->get_window()->get_origin(originX, originY);
+    ASSERT_LE(originY + inTopY + card.get_allocated_height(),
+              window_->get_screen()->get_root_window()->get_height())
+        << "the card's foot is off the screen";
+  }
+
+  // Digits into a masked field, each after End: what the field shows
+  // depends on the mask alone, not on where it left the caret.
+  void typeDigitsAtEnd(const std::string& digits) {
+    for (char digit : digits) {
+      test::pressKey(*window_, GDK_KEY_End);
+      test::typeText(*window_, std::string(1, digit));
+    }
+    settle();
+  }
+
   test::TempHome home_;
 };
 
@@ -103,6 +139,7 @@ TEST_F(EditorKeysTest, ARealClickAnywhereOnTheCardAddsTheProduct) {
   ProductCard* card = page().productCard("burger");
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(pictureShown(*card)) << "the picture comes from the disk cache";
+  bringOnScreen(*card);
 
   // The picture (its middle), then the name and the price.
   pointAt(*card, ProductCard::kWidth / 2, ProductCard::kImageHeight / 2, true);
@@ -128,6 +165,7 @@ TEST_F(EditorKeysTest, ARealClickAnywhereOnTheCardAddsTheProduct) {
   // placeholder over its own windows, take the click as well.
   ProductCard* pao = page().productCard("pao");
   ASSERT_NE(pao, nullptr);
+  bringOnScreen(*pao);
   pointAt(*pao, ProductCard::kWidth / 2, ProductCard::kImageHeight / 2, true);
   EXPECT_EQ(quantityOf("tab-a", "pao"), 1);
 }
@@ -150,8 +188,7 @@ TEST_F(EditorKeysTest, EnterAppliesTheItemDiscountWhenItsValuesAllowIt) {
   EXPECT_FALSE(shown.isReady());
   EXPECT_EQ(host_->openCount(), 1u);
 
-  test::typeText(*window_, "1000");
-  settle();
+  typeDigitsAtEnd("1000");
   EXPECT_EQ(dialog->percentEntry().get_text(), "10,00");
   ASSERT_TRUE(dialog->applyButton().get_sensitive());
   screenshot("editor_discount_typed");
@@ -167,8 +204,7 @@ TEST_F(EditorKeysTest, EnterAppliesTheItemDiscountWhenItsValuesAllowIt) {
   dialog = dynamic_cast<ItemDiscountDialog*>(host_->topmost());
   ASSERT_NE(dialog, nullptr);
   dialog->valueEntry().grab_focus();
-  test::typeText(*window_, "490");
-  settle();
+  typeDigitsAtEnd("490");
   test::pressKey(*window_, GDK_KEY_KP_Enter);
   const std::optional<ItemDiscountResult> byValue = test::runToCompletion(std::move(again));
   ASSERT_TRUE(byValue.has_value());
