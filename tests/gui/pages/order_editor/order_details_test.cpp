@@ -242,7 +242,7 @@ TEST_F(OrderDetailsTest, AnIfoodOrderShowsItsDisputeScheduleAndDeliveryCards) {
   order.ifood = ifood;
   OrderCourier courier;
   courier.name = "Rafael Souza";
-  courier.phone = "(11) 98888-1234";
+  courier.phone = "5511988881234";  // stored with the country code
   courier.payoutPercentBps = 1500;
   order.courier = courier;
   OrderFreight freight;
@@ -258,6 +258,8 @@ TEST_F(OrderDetailsTest, AnIfoodOrderShowsItsDisputeScheduleAndDeliveryCards) {
   ASSERT_TRUE(column.ifoodDelivery().shown());
   EXPECT_EQ(column.ifoodDelivery().feeText(), "R$\u00A01,20");
   ASSERT_EQ(column.ifoodDelivery().rows().size(), 2u);
+  EXPECT_TRUE(contains(column.ifoodDelivery().texts(), "(11) 98888-1234"))
+      << "the courier's phone in the phone format";
   EXPECT_FALSE(column.food99Section().shown());
   EXPECT_FALSE(column.food99Banner().shown());
   EXPECT_TRUE(unresolvedIcons(column).empty());

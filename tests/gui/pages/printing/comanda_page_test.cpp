@@ -222,6 +222,26 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   EXPECT_TRUE(test::runToCompletion(leaveComandaPage(container_, "p1"))) << "nothing unsaved";
 }
 
+TEST_F(ComandaPageTest, ThePrinterTabCountsMarginAndFeedInWords) {
+  struct Case {
+    std::int64_t count;
+    const char* margin;
+    const char* feed;
+  };
+  const Case cases[] = {
+      {1, "1 espaço", "Espaço final do ticket: 1 linha"},
+      {2, "2 espaços", "Espaço final do ticket: 2 linhas"},
+  };
+  for (const Case& c : cases) {
+    ComandaSettings draft;
+    draft.leftMargin = c.count;
+    draft.trailingFeed = c.count;  // a file written by hand may hold less than the slider's 3
+    ComandaPrinterTab tab(draft, {});
+    EXPECT_EQ(tab.marginText().get_text(), c.margin);
+    EXPECT_EQ(tab.feedText().get_text(), c.feed);
+  }
+}
+
 TEST_F(ComandaPageTest, SavesCopiesAndKeepsTheMessagePrintable) {
   open("p1");
   ASSERT_TRUE(previewShown());
