@@ -36,6 +36,9 @@ struct FiscalEmissionResult {
   std::string xMotivo;  // the authority's or the service's message; may be empty
   std::optional<FiscalDocumentModel> document;
   std::optional<std::int64_t> cStat;
+  // Signed on this terminal, but the outgoing queue refused its records:
+  // the note is kept aside and needs the operator's attention.
+  bool notQueued = false;
 
   // Authorised (or signed in contingency) but no document came back.
   bool documentMissing() const {

@@ -16,6 +16,7 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_queue_service.h"
 #include "pdv/fiscal/fiscal_providers.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
 
 namespace pdv {
 
@@ -102,7 +103,7 @@ bool FiscalPendingTransmission::isExpired(UtcTime now) const {
 }
 
 bool FiscalPendingTransmission::isCritical(UtcTime now) const {
-  if (unreadable) {
+  if (unreadable || notQueued) {
     return true;
   }
   if (kind != FiscalPendingKind::signedNote) {
@@ -114,7 +115,8 @@ bool FiscalPendingTransmission::isCritical(UtcTime now) const {
 bool FiscalPendingTransmission::isAlerting(UtcTime now) const {
   // For a signed note the conditions that need attention are the critical
   // ones; the other kinds have no deadline of their own.
-  return kind == FiscalPendingKind::signedNote || unreadable ? isCritical(now) : isFailed();
+  return kind == FiscalPendingKind::signedNote || unreadable || notQueued ? isCritical(now)
+                                                                          : isFailed();
 }
 
 std::string FiscalPendingTransmission::label() const {
@@ -168,19 +170,21 @@ const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
       using Source = StreamSource<FiscalTransmissionHealth>;
       // The queue service answers for the session's tenant; a new tenant
       // starts a fresh read of its own items.
-      ref.watch(sessionTenantIdProvider);
+      const std::optional<std::string> tenantId = ref.watch(sessionTenantIdProvider);
       std::shared_ptr<SyncQueueService> queue = ref.watch(syncQueueServiceProvider);
+      std::shared_ptr<FiscalUnqueuedNotes> unqueued = ref.watch(fiscalUnqueuedNotesProvider);
       std::shared_ptr<Scheduler> scheduler = ref.read(schedulerProvider);
       std::shared_ptr<Clock> clock = ref.read(clockProvider);
-      return Source([queue, scheduler, clock](Source::DataFn onData, Source::ErrorFn onError) {
+      return Source([tenantId, queue, unqueued, scheduler, clock](Source::DataFn onData,
+                                                                  Source::ErrorFn onError) {
         // Reads run one at a time and report in order.
         auto chain = std::make_shared<AsyncChain>();
         auto alive = std::make_shared<bool>(true);
-        auto read =
-            std::make_shared<std::function<void()>>([queue, clock, chain, alive, onData, onError] {
+        auto read = std::make_shared<std::function<void()>>(
+            [tenantId, queue, unqueued, clock, chain, alive, onData, onError] {
               auto once = [queue] { return queue->getUnsentItems(); };
               chain->run(std::move(once))
-                  .onComplete([clock, alive, onData,
+                  .onComplete([tenantId, unqueued, clock, alive, onData,
                                onError](TaskResult<std::vector<SyncQueueItem>> result) {
                     if (!*alive) {
                       return;
@@ -196,6 +200,11 @@ const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
                         health.items.push_back(std::move(*transmission));
                       }
                     }
+                    if (tenantId) {
+                      for (const FiscalUnqueuedNote& note : unqueued->notesOf(*tenantId)) {
+                        health.items.push_back(note.transmission());
+                      }
+                    }
                     onData(std::move(health));
                   });
             });
@@ -209,10 +218,12 @@ const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
           }
         };
         auto changes = std::make_shared<Subscription>(queue->changes().listen(viaWeak));
+        auto kept = std::make_shared<Subscription>(unqueued->changes().listen(viaWeak));
         auto every = std::make_shared<Timer>(scheduler->every(kFiscalHealthRereadPeriod, viaWeak));
-        return Subscription([alive, read, changes, every] {
+        return Subscription([alive, read, changes, kept, every] {
           *alive = false;
           changes->cancel();
+          kept->cancel();
           every->cancel();
         });
       });

@@ -35,6 +35,10 @@ struct FiscalPendingTransmission {
   // The payload could not be decoded: nobody can tell which note it holds
   // or whether its deadline is near, so it counts as critical.
   bool unreadable = false;
+  // Signed here but refused by the outgoing queue and kept aside
+  // (FiscalUnqueuedNotes): nothing sends it until a start queues it again,
+  // so it counts as critical.
+  bool notQueued = false;
 
   // The queue item as a transmission; a payload that cannot be read counts
   // as an empty one (a numbering record without serie and number) marked
@@ -53,7 +57,8 @@ struct FiscalPendingTransmission {
   bool isCritical(UtcTime now) const;
   // Needs the operator: a signed note refused (more than one retry, or
   // failed), past its deadline or within 4 h of it; any other kind only
-  // once it failed; an unreadable payload always.
+  // once it failed; an unreadable payload or a note kept out of the queue
+  // always.
   bool isAlerting(UtcTime now) const;
   // "Série 1 · nº 42", or "Nota fiscal" when either is missing.
   std::string label() const;
@@ -88,8 +93,9 @@ extern const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider
 inline constexpr std::chrono::seconds kFiscalHealthRereadPeriod{30};
 
 // The queue side of the binding: the current tenant's unsent
-// "fiscal-documents" items, read at once, after every queue change and
-// every kFiscalHealthRereadPeriod.
+// "fiscal-documents" items, then the notes the queue refused
+// (fiscalUnqueuedNotesProvider), read at once, after every change of either
+// and every kFiscalHealthRereadPeriod.
 extern const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider;
 
 // The application's binding of fiscalTransmissionHealthProvider: the queue

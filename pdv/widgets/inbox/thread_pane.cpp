@@ -274,7 +274,10 @@ void MessageBubble::get_preferred_height_vfunc(int& minimum, int& natural) const
 }
 
 void MessageBubble::on_size_allocate(Gtk::Allocation& allocation) {
-  set_allocation(allocation);
+  // The box sizes its own CSS box here: drawn without one, GTK warns on
+  // every frame that shows the bubble. The surface is then placed again,
+  // at its own width on the sender's side.
+  Gtk::Box::on_size_allocate(allocation);
   const int width = bubbleWidthFor(allocation.get_width());
   int minimum = 0;
   int natural = 0;

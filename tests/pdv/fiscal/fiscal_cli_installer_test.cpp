@@ -154,10 +154,12 @@ TEST_F(FiscalCliInstallerTest, EveryFailureKeepsTheInstalledSigner) {
          release_.publish(newSigner());
          server_.staticFiles().refuse(kArchivePath, 503);
        },
-       "HTTP 503 ao baixar " + release_.archiveUrl(), "FiscalCli install: baixando"},
+       "Falha no download: o servidor de atualizações está indisponível. Tente novamente mais "
+       "tarde.",
+       "FiscalCli: download falhou: HTTP 503 ao baixar"},
       {"feed missing", [&] { server_.staticFiles().refuse(kFeedPath, 404); },
-       "Falha ao resolver URL: HTTP 404 em " + release_.feedUrl(),
-       "FiscalCli: appcast não resolveu"},
+       "Falha ao resolver URL: o programa não foi encontrado no servidor de atualizações.",
+       "FiscalCli: appcast não resolveu: HTTP 404 em"},
   };
   for (const Case& c : cases) {
     const int archiveReads = release_.requestsOf(kArchivePath);

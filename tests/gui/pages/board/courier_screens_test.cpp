@@ -208,6 +208,15 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return count;
   }
 
+  // A route dispatched at the service, over its real socket. Virtual time
+  // stays put meanwhile: stepping it while the answer is on its way ran the
+  // client's time limit out on a loaded machine.
+  CourierRoute dispatchOverTheService(const std::string& courierId,
+                                      std::vector<std::string> orderIds) {
+    return test::runToCompletion(service_->dispatch(test::kStore, courierId, std::move(orderIds)),
+                                 test::kHangGuard);
+  }
+
   const CourierBoardState& board() { return container_.read(courierBoardProvider); }
 
   template <class W>
@@ -693,8 +702,7 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   startShift("c-1", "Paulo Souza", 60min);
   DashboardPage& page = openBoard();
   // A route the courier has not left with yet.
-  const CourierRoute route = test::runToCompletion(
-      service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), test::kHangGuard, &time_);
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
   ASSERT_TRUE(route.departedAt.has_value());
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");
@@ -750,6 +758,38 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   EXPECT_EQ(boost::json::serialize(couriers_->requests().back().json->at("order_ids")),
             R"(["o-d","o-c"])");
   EXPECT_FALSE(card->busy());
+}
+
+TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 60min);
+  DashboardPage& page = openBoard();
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  reloadBoard();
+  CourierRouteCard* card = page.kanban()->routeCardFor(route.id);
+  ASSERT_NE(card, nullptr);
+  auto* header = findByName(*card, "route-card-header");
+  ASSERT_NE(header, nullptr);
+  pointAt(*header, 20, 10, true);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->expanded() && findByName(*card, "order-card-o-a") != nullptr;
+  }));
+  auto* stop = dynamic_cast<OrderCard*>(findByName(*card, "order-card-o-a"));
+  ASSERT_NE(stop, nullptr);
+  ASSERT_NE(stop->quickActions(), nullptr);
+  Gtk::Button* delivered = buttonLabelled(*stop->quickActions(), "Entregue");
+  ASSERT_NE(delivered, nullptr);
+
+  pointAt(*delivered, delivered->get_allocated_width() / 2,
+          delivered->get_allocated_height() / 2, true);
+  ASSERT_TRUE(waitFor([&] { return registry_->orders.getById("o-a")->statusCurrent == "finished"; }));
+  screenshot("courier_route_stop_quick_press");
+  EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
+  EXPECT_TRUE(tabs().tabs.empty());
+  EXPECT_TRUE(page.get_mapped());
 }
 
 }  // namespace
