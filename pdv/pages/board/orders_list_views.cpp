@@ -13,6 +13,7 @@
 #include "pdv/widgets/kit/order_status_badge.h"
 #include "pdv/widgets/kit/order_type_badge.h"
 #include "pdv/widgets/kit/sales_channel_badge.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_style.h"
 
@@ -239,6 +240,7 @@ OrdersCardsView::OrdersCardsView(ProviderContainer& container, const GroupedOrde
     page_.pack_start(*header, false, false);
     auto* flow = Gtk::make_managed<Gtk::FlowBox>();
     flow->set_selection_mode(Gtk::SELECTION_NONE);
+    focusControlsOnly(*flow);
     flow->set_row_spacing(8);
     flow->set_column_spacing(8);
     flow->set_homogeneous(true);

@@ -22,6 +22,7 @@
 #include "pdv/printing/printing_overrides.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
+#include "ui/widgets/state_panels.h"
 
 namespace pdv {
 namespace comanda_page_test {
