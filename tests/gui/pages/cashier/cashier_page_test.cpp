@@ -134,7 +134,7 @@ TEST_F(CashierPageTest, ADayOfTheRegisterFromOpeningToThePrintedReport) {
   type(closing->countedField(), "12000");
   type(closing->withdrawnField(), "10000");
   EXPECT_EQ(closing->differenceLabel(), "Falta");
-  EXPECT_EQ(closing->differenceAmount(), "R$ 3,00");
+  EXPECT_EQ(closing->differenceAmount(), "R$\u00A03,00");
   EXPECT_EQ(closing->remainingLabel(), "Fica no caixa");
   EXPECT_EQ(closing->remainingAmount(), "R$\u00A020,00");
   EXPECT_TRUE(unresolvedIcons(*closing).empty());
@@ -323,9 +323,10 @@ TEST_F(CloseCashierDialogTest, TheDifferenceBoxAndTheRemainingRowFollowTheFields
   const Step steps[] = {
       {"25000", "", true, "Caixa fechando corretamente", "OK", "Fica no caixa", "R$\u00A0250,00"},
       {"24999", "", true, "Caixa fechando corretamente", "OK", "Fica no caixa", "R$\u00A0249,99"},
-      {"24998", "", true, "Falta", "R$ 0,02", "Fica no caixa", "R$\u00A0249,98"},
-      {"25002", "5000", true, "Sobra", "R$ 0,02", "Fica no caixa", "R$\u00A0200,02"},
-      {"1000", "2000", true, "Falta", "R$ 240,00", "Retirado maior que o contado", "-R$\u00A010,00"},
+      {"24998", "", true, "Falta", "R$\u00A00,02", "Fica no caixa", "R$\u00A0249,98"},
+      {"25002", "5000", true, "Sobra", "R$\u00A00,02", "Fica no caixa", "R$\u00A0200,02"},
+      {"1000", "2000", true, "Falta", "R$\u00A0240,00", "Retirado maior que o contado",
+       "-R$\u00A010,00"},
       {"", "", false, "", "", "Fica no caixa", "R$\u00A00,00"},
   };
   for (const Step& step : steps) {
