@@ -16,6 +16,7 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -296,6 +297,9 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   section.codeEntry().activate();
   settle();
   EXPECT_EQ(verifyCalls(), 0u) << "Enter does nothing with three digits";
+  test::typeKeys(*window_, "⇱x9");
+  settle();
+  EXPECT_EQ(section.codeEntry().get_text().raw(), "9482") << "a dropped letter leaves the caret";
 
   typeCode(section, "1111");
   ASSERT_TRUE(section.verifyButton().get_sensitive());

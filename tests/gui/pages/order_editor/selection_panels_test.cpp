@@ -16,6 +16,7 @@
 #include "pdv/widgets/forms/customer_dialog.h"
 #include "pdv/widgets/kit/currency_text_field.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 #include "ui/toast/toast_notifier.h"
 
 namespace pdv {
@@ -240,8 +241,9 @@ TEST_F(SelectionPanelsTest, TheNeighbourhoodFixStoresThePlaceAndPricesIt) {
   ASSERT_NE(freights->manualField(), nullptr);
   EXPECT_FALSE(freights->applyButton()->get_sensitive());
   EXPECT_FALSE(freights->confirmButton().get_sensitive());
-  freights->manualField()->setText("12,50");
+  test::typeKeysInto(freights->manualField()->entry(), "1250");
   settle();
+  EXPECT_EQ(freights->manualField()->text(), "12,50") << "typed key by key";
   EXPECT_TRUE(freights->applyButton()->get_sensitive());
   freights->applyButton()->clicked();
   settle();

@@ -20,6 +20,7 @@
 #include "pdv/pages/printing/comanda_preview.h"
 #include "pdv/pages/printing/comanda_printer_tab.h"
 #include "pdv/printing/printing_overrides.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "ui/widgets/state_panels.h"
@@ -250,7 +251,15 @@ TEST_F(ComandaPageTest, SavesCopiesAndKeepsTheMessagePrintable) {
   Gtk::Entry* message = e.options()->messageField();
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->get_text(), "Obrigado, {nome}! Bom apetite :)");
-  message->set_text("Valeu 😀 {nome}");
+  // Typed key by key: what the printer cannot print is dropped where it
+  // was typed, and the next key goes on from there.
+  test::typeKeysInto(*message, "Ⓐ⌫Valeu 😀 {nome}");
+  settle();
+  EXPECT_EQ(message->get_text(), "Valeu  {nome}");
+  test::typeKeysInto(*message, "⇱→→→→→😀!");
+  settle();
+  EXPECT_EQ(message->get_text().raw(), "Valeu!  {nome}");
+  test::typeKeysInto(*message, "⌫");
   settle();
   EXPECT_EQ(message->get_text(), "Valeu  {nome}");
   EXPECT_EQ(state().value().blocks("order").at(17).second.text, "Valeu  {nome}");
