@@ -7,7 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
-#include "pdv/sync/finishes_within.h"
+#include "pdv/async/finishes_within.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
