@@ -11,6 +11,7 @@
 #include "core/validation/document_input.h"
 #include "pdv/input/input_masks.h"
 #include "pdv/ports/print_dispatcher.h"
+#include "pdv/printing/print_dispatcher.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/action_guard.h"
