@@ -4,6 +4,7 @@
 #include "pdv/shell/pdv_shell.h"
 #include "pdv/shell/update_gate.h"
 #include "ui/widgets/pass_through_tooltips.h"
+#include "ui/widgets/wheel_past_choices.h"
 
 namespace pdv {
 
@@ -12,6 +13,7 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
   set_name("pdv-app");
   get_style_context()->add_class("pdv-root");
   letTooltipsPassThePointer();
+  letWheelScrollPastChoices();
   router_ = container_.read(appRouterProvider);
   routerView_ = std::make_unique<RouterView>(*router_);
   updateGate_ = std::make_unique<UpdateGate>(container_, *routerView_);

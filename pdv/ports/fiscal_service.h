@@ -14,7 +14,7 @@
 #include "core/models/customer/customer_model.h"
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/order/order_model.h"
-#include "pdv/fiscal/fiscal_messages.h"
+#include "pdv/ports/fiscal_messages.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 
 namespace pdv {

@@ -2,8 +2,8 @@
 // The fiscal records the terminal still owes the server (unsent
 // "fiscal-documents" queue items), as the pending-transmissions dialog and
 // the top bar's fiscal alert read them. The provider is empty by default;
-// the application binds it to the outgoing queue
-// (fiscalTransmissionHealthOverride).
+// the fiscal feature binds it to the outgoing queue
+// (fiscalTransmissionHealthOverride, pdv/fiscal).
 
 #include <chrono>
 #include <cstdint>
@@ -88,19 +88,5 @@ struct FiscalTransmissionHealth {
 
 // Empty unless bound (tests bind their own value).
 extern const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider;
-
-// How often the bound health re-reads the queue besides its changes.
-inline constexpr std::chrono::seconds kFiscalHealthRereadPeriod{30};
-
-// The queue side of the binding: the current tenant's unsent
-// "fiscal-documents" items, then the notes the queue refused
-// (fiscalUnqueuedNotesProvider), read at once, after every change of either
-// and every kFiscalHealthRereadPeriod.
-extern const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider;
-
-// The application's binding of fiscalTransmissionHealthProvider: the queue
-// reads while the active store issues fiscal notes; empty while it does
-// not, while its configuration loads and before the first read.
-Override fiscalTransmissionHealthOverride();
 
 }  // namespace pdv

@@ -151,8 +151,11 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
   css << "entry { background-color: " << t.textFieldFill << "; border: 1px solid "
       << t.textFieldBorder << "; border-radius: 8px; padding: 16px; color: " << t.textPrimary
       << "; }\n";
-  css << "entry:focus { border: 2px solid " << accent << "; }\n";
-  css << "entry.error { border: 1px solid " << error << "; }\n";
+  // The focus ring's second pixel is drawn inside the border, so a field
+  // keeps its size when it takes the focus and nothing below it moves.
+  css << "entry:focus { border-color: " << accent << "; box-shadow: inset 0 0 0 1px " << accent
+      << "; }\n";
+  css << "entry.error { border: 1px solid " << error << "; box-shadow: none; }\n";
   css << ".pdv-chip { background-color: " << t.chip << "; border-radius: 8px; padding: 0 8px; }\n";
   css << ".pdv-chip.selected { background-color: " << t.chipSelected << "; }\n";
   css << ".pdv-toast { border-radius: 8px; padding: 8px 16px; box-shadow: 0 2px 8px "

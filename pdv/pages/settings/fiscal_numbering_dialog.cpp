@@ -6,7 +6,9 @@
 #include "core/data/cache_snapshot_service.h"
 #include "core/sync/sync_orchestrator_providers.h"
 #include "pdv/fiscal/fiscal_allocator.h"
+#include "pdv/input/mask_edit.h"
 #include "pdv/settings/fiscal_card_texts.h"
+#include "pdv/widgets/forms/formatted_entry.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -122,21 +124,14 @@ Gtk::Box* FiscalNumberingDialog::field(Gtk::Entry& entry, Gtk::Label& error, con
   styleWidget(error, "color: " + argbToCss(AppPalette::error) + ";");
   error.set_no_show_all(true);
   box->pack_start(error, false, false);
-  entry.signal_changed().connect([this, &entry] {
-    // Digits only: anything else typed or pasted is dropped.
-    const std::string text = entry.get_text();
-    std::string digits;
-    for (char c : text) {
-      if (c >= '0' && c <= '9') {
-        digits.push_back(c);
-      }
-    }
-    if (digits != text) {
-      entry.set_text(digits);
-      return;  // the change above comes back here
-    }
-    recompute();
-  });
+  // Digits only: anything else typed or pasted is dropped.
+  attachFormatter(
+      entry,
+      [](const TextEditingValue&, const TextEditingValue& typed) {
+        return TextEditingValue::collapsed(mask_edit::digitsOf(typed.text),
+                                           mask_edit::digitsBeforeCaret(typed));
+      },
+      [this] { recompute(); });
   return box;
 }
 

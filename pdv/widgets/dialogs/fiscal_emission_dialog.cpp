@@ -11,6 +11,8 @@
 #include "core/validation/document_input.h"
 #include "pdv/input/input_masks.h"
 #include "pdv/ports/print_dispatcher.h"
+#include "pdv/widgets/forms/formatted_entry.h"
+#include "pdv/printing/print_dispatcher.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/action_guard.h"
@@ -256,21 +258,11 @@ void FiscalEmissionDialog::showDocumentStep() {
   documentEntry_->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
   documentEntry_->set_icon_from_icon_name("contact-new-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   documentEntry_->set_text(InputMasks::formatDocument(suggestedDocument_));
-  documentEntry_->signal_changed().connect([this] {
-    if (formatting_) {
-      return;
-    }
-    // Digits only, at most 14, masked as CPF or CNPJ, caret at the end.
-    const std::string digits =
-        InputMasks::digitsOnly(documentEntry_->get_text().raw()).value_or("");
-    const std::string masked = InputMasks::formatDocument(digits.substr(0, 14));
-    if (masked != documentEntry_->get_text().raw()) {
-      formatting_ = true;
-      documentEntry_->set_text(masked);
-      formatting_ = false;
-    }
-    documentEntry_->set_position(-1);
-  });
+  // Digits only, at most 14, masked as CPF or CNPJ, caret at the end.
+  attachFormatter(*documentEntry_,
+                  std::shared_ptr<const TextInputFormatter>(
+                      std::shared_ptr<const TextInputFormatter>{}, &InputMasks::document()),
+                  nullptr);
   documentEntry_->signal_activate().connect([this] { confirmDocument(); });
   content->pack_start(*documentEntry_, false, false);
   documentError_ = makeLabel("", {"pdv-field-error", "body-small"});

@@ -64,7 +64,6 @@ class FiscalEmissionDialog : public DialogRoot {
   std::optional<std::optional<FiscalDocumentModel>> previousAttempt_;
   Gtk::Entry* documentEntry_ = nullptr;
   Gtk::Label* documentError_ = nullptr;
-  bool formatting_ = false;
 };
 
 class FiscalEmissionInfoDialog : public DialogRoot {

@@ -1,5 +1,7 @@
 #include "pdv/widgets/forms/address_dialog.h"
 
+#include <algorithm>
+
 #include "base/crypto/uuid.h"
 #include "core/logging/logger.h"
 #include "core/models/store/store_model.h"
@@ -20,6 +22,7 @@ namespace pdv {
 namespace {
 
 constexpr const char* kAddressDialogLogger = "AddressDialog";
+constexpr int kLookupSpinnerSize = 20;
 
 void clearIcon(Gtk::Entry& entry) {
   gtk_entry_set_icon_from_icon_name(entry.gobj(), GTK_ENTRY_ICON_PRIMARY, nullptr);
@@ -30,6 +33,30 @@ void removeChildren(Gtk::Box& box) {
   for (Gtk::Widget* child : box.get_children()) {
     gtk_widget_destroy(child->gobj());
   }
+}
+
+// The location notice: found, with its "Remover" button, or not found. The
+// form's slot for the notice is sized with rows made here too, so the room
+// it keeps is the room a notice takes.
+Gtk::Box* makePinNoticeRow(bool found, Gtk::Button** remove = nullptr) {
+  if (!found) {
+    auto* row = makeNotice("dialog-information-symbolic", kPinMissingText, AppPalette::warning);
+    row->set_name("pin-missing");
+    return row;
+  }
+  auto* row = makeNotice("emblem-ok-symbolic", kPinFoundText, AppPalette::success);
+  row->set_name("pin-found");
+  auto* button = Gtk::manage(new Gtk::Button("Remover"));
+  button->get_style_context()->add_class("pdv-text");
+  row->pack_end(*button, false, false);
+  // The button is taller than the text: icon and text stand on its middle.
+  for (Gtk::Widget* child : row->get_children()) {
+    child->set_valign(Gtk::ALIGN_CENTER);
+  }
+  if (remove != nullptr) {
+    *remove = button;
+  }
+  return row;
 }
 
 std::string upperTrimmed(std::string_view text) {
@@ -104,19 +131,32 @@ void AddressDialog::buildForm() {
   form_.set_margin_top(8);
   form_.set_margin_bottom(16);
 
-  // The postal code: the spinner stands where the leading icon was while a
-  // lookup runs.
+  // The postal code: the spinner stands over the leading icon's place while
+  // a lookup runs. The lookup starts as the last digit is typed, so nothing
+  // of the field may move then: the icon keeps its room, blank.
   auto& zip = zipCode_.entry();
   zip.set_placeholder_text("00000-000");
   zip.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  auto* zipRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
   zipCode_.remove(zip);
-  lookupSpinner_.set_size_request(20, 20);
+  zipOverlay_.add(zip);
+  lookupSpinner_.set_size_request(kLookupSpinnerSize, kLookupSpinnerSize);
   lookupSpinner_.set_no_show_all(true);
-  zipRow->pack_start(lookupSpinner_, false, false);
-  zipRow->pack_start(zip, true, true);
-  zipCode_.pack_start(*zipRow, false, false);
-  zipCode_.reorder_child(*zipRow, 1);
+  zipOverlay_.add_overlay(lookupSpinner_);
+  zipOverlay_.set_overlay_pass_through(lookupSpinner_, true);
+  zipOverlay_.signal_get_child_position().connect(
+      [this](Gtk::Widget* child, Gdk::Rectangle& where) {
+        if (child != &lookupSpinner_) {
+          return false;
+        }
+        const Gdk::Rectangle icon = zipCode_.entry().get_icon_area(Gtk::ENTRY_ICON_PRIMARY);
+        where = Gdk::Rectangle(icon.get_x() + (icon.get_width() - kLookupSpinnerSize) / 2,
+                               icon.get_y() + (icon.get_height() - kLookupSpinnerSize) / 2,
+                               kLookupSpinnerSize, kLookupSpinnerSize);
+        return true;
+      },
+      false);
+  zipCode_.pack_start(zipOverlay_, false, false);
+  zipCode_.reorder_child(zipOverlay_, 1);
   std::shared_ptr<const TextInputFormatter> zipMask = InputMasks::zipCode();
   attachFormatter(zip, zipMask, [this] {
     if (filling_) {
@@ -153,9 +193,17 @@ void AddressDialog::buildForm() {
   reference_.entry().set_placeholder_text("Ex.: portão azul, perto do posto");
   form_.pack_start(reference_, false, false);
 
+  // The location notice comes and goes while the operator types street,
+  // number or city. Its room is kept from the start (the slot is as tall as
+  // the taller notice), so the fields under it never move under the
+  // pointer or the caret.
   pinNotice_.set_name("address-pin-notice");
-  pinNotice_.set_no_show_all(true);
-  form_.pack_start(pinNotice_, false, false);
+  pinSlot_.set_vhomogeneous(true);
+  pinSlot_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  pinSlot_.add(pinNotice_, "notice");
+  pinSlot_.add(*makePinNoticeRow(true), "room-found");
+  pinSlot_.add(*makePinNoticeRow(false), "room-missing");
+  form_.pack_start(pinSlot_, false, false);
 
   neighborhood_.entry().set_max_length(100);
   neighborhood_.entry().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
@@ -163,13 +211,15 @@ void AddressDialog::buildForm() {
   form_.pack_start(neighborhood_, false, false);
   suggestions_.set_name("address-suggestions");
   suggestions_.set_no_show_all(true);
-  form_.pack_start(suggestions_, false, false);
+  neighborhoodExtras_.pack_start(suggestions_, false, false);
   outsideArea_.set_name("address-outside-area");
   outsideArea_.set_no_show_all(true);
   outsideArea_.pack_start(
       *makeNotice("dialog-information-symbolic", kOutsideAreaText, AppPalette::warning), false,
       false);
-  form_.pack_start(outsideArea_, false, false);
+  neighborhoodExtras_.pack_start(outsideArea_, false, false);
+  neighborhoodExtras_.set_no_show_all(true);
+  form_.pack_start(neighborhoodExtras_, false, false);
 
   clearIcon(city_.entry());
   city_.entry().set_max_length(100);
@@ -200,6 +250,7 @@ void AddressDialog::buildForm() {
   frame_ = Gtk::manage(new AppDialog(std::move(frame)));
   pack_start(*frame_, true, true);
   show_all();
+  pinSlot_.set_visible_child(pinNotice_);
 }
 
 void AddressDialog::fillInitialValues() {
@@ -296,15 +347,28 @@ void AddressDialog::applyPlaces(AvailablePlaces places) {
   entry.set_icon_from_icon_name("pan-down-symbolic", Gtk::ENTRY_ICON_SECONDARY);
   entry.signal_icon_release().connect(
       [this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-        if (position == Gtk::ENTRY_ICON_SECONDARY && completion_) {
-          neighborhood_.entry().grab_focus();
-          completion_->complete();
+        if (position == Gtk::ENTRY_ICON_SECONDARY) {
+          openPlaceList();
         }
       });
   filling_ = true;
   entry.set_text(neighborhoodText_);
   filling_ = false;
   redrawNeighborhoodExtras();
+}
+
+void AddressDialog::openPlaceList() {
+  if (!completion_ || saving_) {
+    return;
+  }
+  auto& entry = neighborhood_.entry();
+  entry.grab_focus_without_selecting();
+  // GTK opens the type-ahead list only from the entry's "changed" signal
+  // (complete() filters the list without showing it). The text stays as it
+  // is, so the form's own handler must not take this for typing.
+  filling_ = true;
+  g_signal_emit_by_name(entry.gobj(), "changed");
+  filling_ = false;
 }
 
 void AddressDialog::pickPlace(const std::string& name) {
@@ -331,10 +395,20 @@ void AddressDialog::onNeighborhoodTyped() {
   neighborhoodText_ = neighborhood_.entry().get_text();
   selectedPlace_.reset();
   outside_ = false;
-  redrawNeighborhoodExtras();
+  // The notices under the field go, but their room stays while the
+  // operator types, so city and UF do not jump up under the pointer.
+  if (neighborhoodExtras_.get_visible() && neighborhoodExtras_.get_allocated_height() > 1) {
+    neighborhoodExtras_.set_size_request(
+        -1, std::max(neighborhoodExtras_.get_allocated_height(),
+                     neighborhoodExtras_.property_height_request().get_value()));
+  }
+  redrawNeighborhoodExtras(true);
 }
 
-void AddressDialog::redrawNeighborhoodExtras() {
+void AddressDialog::redrawNeighborhoodExtras(bool keepRoom) {
+  if (!keepRoom) {
+    neighborhoodExtras_.set_size_request(-1, -1);
+  }
   removeChildren(suggestions_);
   if (!suggestionNames_.empty()) {
     auto* heading = Gtk::manage(new Gtk::Label(suggestionHeading(suggestionNames_.size())));
@@ -367,6 +441,17 @@ void AddressDialog::redrawNeighborhoodExtras() {
     child->show_all();
   }
   outsideArea_.set_visible(outside_);
+  neighborhoodExtras_.set_visible(!suggestionNames_.empty() || outside_ ||
+                                  neighborhoodExtras_.property_height_request().get_value() > 0);
+}
+
+void AddressDialog::showBlankZipIcon() {
+  auto& entry = zipCode_.entry();
+  const Gdk::Rectangle icon = entry.get_icon_area(Gtk::ENTRY_ICON_PRIMARY);
+  const int side = std::max({icon.get_width(), icon.get_height(), 1});
+  auto blank = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, side, side);
+  blank->fill(0x00000000);
+  entry.set_icon_from_pixbuf(blank, Gtk::ENTRY_ICON_PRIMARY);
 }
 
 void AddressDialog::onCepChanged() {
@@ -376,7 +461,7 @@ void AddressDialog::onCepChanged() {
   }
   lastCep_ = digits;
   lookupRunning_ = true;
-  clearIcon(zipCode_.entry());
+  showBlankZipIcon();
   lookupSpinner_.show();
   lookupSpinner_.start();
   performCepLookup(this, alive_.guard(), digits).detach();
@@ -547,30 +632,21 @@ void AddressDialog::redrawPinNotice() {
   const bool current =
       previewReady_ && previewKey_ && *previewKey_ == addressPinKey(typedAddress(fields()));
   if (!current) {
-    pinNotice_.hide();
     return;
   }
   if (hit_ && hit_->pinnable && !pinRemoved_) {
-    auto* row = makeNotice("emblem-ok-symbolic", kPinFoundText, AppPalette::success);
-    row->set_name("pin-found");
-    removePin_ = Gtk::manage(new Gtk::Button("Remover"));
-    removePin_->get_style_context()->add_class("pdv-text");
+    pinNotice_.pack_start(*makePinNoticeRow(true, &removePin_), false, false);
     removePin_->set_sensitive(!saving_);
     removePin_->signal_clicked().connect([this] {
       pinRemoved_ = true;
       redrawPinNotice();
     });
-    row->pack_end(*removePin_, false, false);
-    pinNotice_.pack_start(*row, false, false);
   } else {
-    auto* row = makeNotice("dialog-information-symbolic", kPinMissingText, AppPalette::warning);
-    row->set_name("pin-missing");
-    pinNotice_.pack_start(*row, false, false);
+    pinNotice_.pack_start(*makePinNoticeRow(false), false, false);
   }
   for (Gtk::Widget* child : pinNotice_.get_children()) {
     child->show_all();
   }
-  pinNotice_.show();
 }
 
 bool AddressDialog::validate() {

@@ -84,7 +84,12 @@ class AddressDialog : public Gtk::Box {
   void schedulePreview();
   void previewPin(bool requireNumber);
   void redrawPinNotice();
-  void redrawNeighborhoodExtras();
+  // With `keepRoom`, the notices' place keeps its height even when they go.
+  void redrawNeighborhoodExtras(bool keepRoom = false);
+  // The neighbourhood's drop-down arrow: the type-ahead list for the text.
+  void openPlaceList();
+  // The postal code's leading icon while a lookup runs: same size, blank.
+  void showBlankZipIcon();
   void setBusy(bool busy);
   bool validate();
   AddressFormFields fields() const;
@@ -107,12 +112,14 @@ class AddressDialog : public Gtk::Box {
 
   Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 12};
   FormField zipCode_{"CEP", "mark-location-symbolic"};
+  Gtk::Overlay zipOverlay_;
   Gtk::Spinner lookupSpinner_;
   FormField street_{"Rua *", "find-location-symbolic"};
   Gtk::Box numberRow_{Gtk::ORIENTATION_HORIZONTAL, 12};
   FormField number_{"Número", ""};
   FormField complement_{"Complemento", ""};
   FormField reference_{"Ponto de referência", ""};
+  Gtk::Stack pinSlot_;
   Gtk::Box pinNotice_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Button* removePin_ = nullptr;
   FormField neighborhood_{"Bairro *", "go-home-symbolic"};
@@ -120,6 +127,7 @@ class AddressDialog : public Gtk::Box {
   Glib::RefPtr<Gtk::ListStore> placeStore_;
   Gtk::TreeModelColumnRecord placeColumns_;
   Gtk::TreeModelColumn<Glib::ustring> placeName_;
+  Gtk::Box neighborhoodExtras_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box suggestions_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Box outsideArea_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box cityRow_{Gtk::ORIENTATION_HORIZONTAL, 12};

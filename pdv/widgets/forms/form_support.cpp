@@ -7,50 +7,6 @@
 
 namespace pdv {
 
-namespace {
-
-struct FormatterState {
-  std::shared_ptr<const TextInputFormatter> formatter;
-  std::function<void()> onChanged;
-  TextEditingValue previous;
-  bool busy = false;
-};
-
-}  // namespace
-
-sigc::connection attachFormatter(Gtk::Entry& entry,
-                                 std::shared_ptr<const TextInputFormatter> formatter,
-                                 std::function<void()> onChanged) {
-  auto state = std::make_shared<FormatterState>();
-  state->formatter = std::move(formatter);
-  state->onChanged = std::move(onChanged);
-  state->previous = TextEditingValue::collapsed(entry.get_text(), entry.get_position());
-  Gtk::Entry* target = &entry;
-  return entry.signal_changed().connect([state, target] {
-    if (state->busy) {
-      return;
-    }
-    const std::string typed = target->get_text();
-    const auto length = static_cast<std::int64_t>(g_utf8_strlen(typed.c_str(), -1));
-    TextEditingValue next = TextEditingValue::collapsed(typed, length);
-    if (state->formatter) {
-      next = state->formatter->formatEditUpdate(state->previous, next);
-    }
-    if (next.text != typed) {
-      state->busy = true;
-      target->set_text(next.text);
-      state->busy = false;
-    }
-    if (next.selectionValid()) {
-      target->set_position(static_cast<int>(next.selectionExtent));
-    }
-    state->previous = next;
-    if (state->onChanged) {
-      state->onChanged();
-    }
-  });
-}
-
 void tintWidget(Gtk::Widget& widget, Argb colour, bool background) {
   auto css = Gtk::CssProvider::create();
   std::string rule = "* { color: " + argbToCss(colour) + ";";

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the customer, address and cancellation forms share: entries
-// run through a text formatter, colour tints and the heading frame that
-// hosts an embedded form in a side panel.
+// run through a text formatter (formatted_entry.h), colour tints and the
+// heading frame that hosts an embedded form in a side panel.
 
 #include <gtkmm.h>
 
@@ -10,15 +10,9 @@
 #include <string>
 
 #include "core/theme/app_palette.h"
-#include "pdv/input/text_editing_value.h"
+#include "pdv/widgets/forms/formatted_entry.h"
 
 namespace pdv {
-
-// Runs every edit of `entry` through `formatter` and then calls `onChanged`
-// (once per edit, with the formatted text in place). Returns the connection.
-sigc::connection attachFormatter(Gtk::Entry& entry,
-                                 std::shared_ptr<const TextInputFormatter> formatter,
-                                 std::function<void()> onChanged);
 
 // Paints the widget's text (and symbolic icons) in `colour`; with
 // `background`, also a rounded background of that colour at 10 %.

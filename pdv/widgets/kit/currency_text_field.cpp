@@ -2,7 +2,7 @@
 
 #include "core/theme/app_palette.h"
 #include "pdv/input/currency_field_rules.h"
-#include "pdv/input/mask_edit.h"
+#include "pdv/widgets/forms/formatted_entry.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -48,18 +48,12 @@ CurrencyTextField::CurrencyTextField(CurrencyTextFieldOptions options)
   error_.set_no_show_all(true);
   pack_start(error_, false, false);
 
-  entry_.signal_changed().connect([this] { onEdited(); });
-  // GTK moves the caret to where the typed text went in once the insertion
-  // returns, before any idle runs; keys that arrive together (fast typing,
-  // a paste of several events) would otherwise land in the middle of the
-  // reformatted amount. Digits always join at the right.
-  entry_.signal_insert_text().connect(
-      [this](const Glib::ustring&, int* position) {
-        if (position != nullptr) {
-          *position = entry_.get_text_length();
-        }
-      },
-      true);
+  // Digits only, filled in from the right, the caret always at the end.
+  attachFormatter(entry_, &CurrencyFieldRules::apply, [this] {
+    if (options_.onChanged) {
+      options_.onChanged(entry_.get_text());
+    }
+  });
   if (options_.autofocus) {
     entry_.signal_map().connect([this] { entry_.grab_focus_without_selecting(); });
   }
@@ -85,35 +79,6 @@ bool CurrencyTextField::validate() {
     error_.hide();
   }
   return !message;
-}
-
-void CurrencyTextField::onEdited() {
-  if (applying_) {
-    return;
-  }
-  const std::string now = entry_.get_text();
-  const auto oldValue =
-      TextEditingValue::collapsed(lastText_, mask_edit::codePointCount(lastText_));
-  const auto newValue = TextEditingValue::collapsed(now, entry_.get_position());
-  const TextEditingValue shown = CurrencyFieldRules::apply(oldValue, newValue);
-  if (shown.text != now) {
-    applying_ = true;
-    entry_.set_text(shown.text);
-    applying_ = false;
-  }
-  lastText_ = shown.text;
-  // GTK places the caret after the inserted characters once this handler
-  // returns; move it to the end afterwards so digits always join at the right.
-  entry_.set_position(-1);
-  if (!caretIdle_.connected()) {
-    caretIdle_ = Glib::signal_idle().connect([this] {
-      entry_.set_position(-1);
-      return false;
-    });
-  }
-  if (options_.onChanged) {
-    options_.onChanged(lastText_);
-  }
 }
 
 }  // namespace pdv

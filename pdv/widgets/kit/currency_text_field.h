@@ -30,7 +30,6 @@ struct CurrencyTextFieldOptions {
 class CurrencyTextField : public Gtk::Box {
  public:
   explicit CurrencyTextField(CurrencyTextFieldOptions options = {});
-  ~CurrencyTextField() override { caretIdle_.disconnect(); }
 
   std::string text() const { return entry_.get_text(); }
   // Fills the field as a caller does: the text the formatter would show
@@ -48,8 +47,6 @@ class CurrencyTextField : public Gtk::Box {
   Gtk::Label* captionLabel() { return label_ ? &*label_ : nullptr; }
 
  private:
-  void onEdited();
-
   CurrencyTextFieldOptions options_;
   std::optional<Gtk::Label> label_;
   Gtk::Box frame_{Gtk::ORIENTATION_HORIZONTAL, 0};
@@ -57,9 +54,6 @@ class CurrencyTextField : public Gtk::Box {
   Gtk::Entry entry_;
   std::optional<Gtk::Label> helper_;
   Gtk::Label error_;
-  std::string lastText_;
-  bool applying_ = false;
-  sigc::connection caretIdle_;
 };
 
 }  // namespace pdv

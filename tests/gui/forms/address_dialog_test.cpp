@@ -1,6 +1,8 @@
 #include "pdv/widgets/forms/address_dialog.h"
 
 #include "tests/gui/forms/forms_fixture.h"
+#include "tests/gui/support/typed_keys.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace address_dialog_test {
@@ -28,9 +30,76 @@ class AddressDialogTest : public test::FormsFixture {
         200, delay);
   }
 
+  // Types over the postal code key by key, as the operator does.
   void typeCep(const std::string& text) {
-    dialog_->zipCodeField().entry().set_text(text);
+    test::typeKeysInto(dialog_->zipCodeField().entry(), "Ⓐ⌫" + text);
     settle();
+  }
+
+  // Where `widget` stands in the form, below the postal code (the topmost
+  // field). Typing in a field the form has scrolled half out of sight
+  // scrolls the whole form; only what moves within the form counts here.
+  int topOf(Gtk::Widget& widget) {
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(widget.translate_coordinates(dialog_->zipCodeField().entry(), 0, 0, x, y));
+    return y;
+  }
+
+  // Gives the window the X server's input focus, as a desktop's window
+  // manager does for the window the operator clicked. A pop-up list grabs
+  // the pointer; without a focus of its own the window would lose the
+  // keyboard to that grab and GTK would close the list at once.
+  void focusLikeAWindowManager() {
+    window_->set_title("address-dialog-test");
+    settle();
+    test::xdotool({"search", "--sync", "--name", "^address-dialog-test$", "windowfocus", "--sync"});
+    test::giveKeyboardFocus(*window_);
+    settle();
+  }
+
+  // The names in the type-ahead list on screen, if one is open.
+  static std::vector<std::string> placeListShown() {
+    std::vector<std::string> names;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window->get_window_type() != Gtk::WINDOW_POPUP || !window->get_mapped()) {
+        continue;
+      }
+      for (auto* view : findAllTrees(*window)) {
+        GtkTreeModel* model = gtk_tree_view_get_model(view->gobj());
+        GtkTreeIter it;
+        for (gboolean more = model != nullptr && gtk_tree_model_get_iter_first(model, &it); more;
+             more = gtk_tree_model_iter_next(model, &it)) {
+          gchar* name = nullptr;
+          gtk_tree_model_get(model, &it, 0, &name, -1);
+          names.emplace_back(name != nullptr ? name : "");
+          g_free(name);
+        }
+      }
+    }
+    return names;
+  }
+  static std::vector<Gtk::TreeView*> findAllTrees(Gtk::Widget& root) {
+    std::vector<Gtk::TreeView*> out;
+    if (auto* view = dynamic_cast<Gtk::TreeView*>(&root); view && view->get_mapped()) {
+      out.push_back(view);
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        auto more = findAllTrees(*child);
+        out.insert(out.end(), more.begin(), more.end());
+      }
+    }
+    return out;
+  }
+
+  // The whole screen, pop-ups included, under build/artifacts.
+  void screenshotOfScreen(const std::string& name) {
+    settle();
+    auto root = Gdk::Window::get_default_root_window();
+    auto image = Gdk::Pixbuf::create(root, 0, 0, root->get_width(), root->get_height());
+    ASSERT_TRUE(image);
+    image->save((artifactsDir() / (name + ".png")).string(), "png");
   }
 
   bool lookupDone() {
@@ -187,6 +256,146 @@ TEST_F(AddressDialogTest, AnswerForAnEarlierCodeIsIgnored) {
   ASSERT_TRUE(lookupDone());
   EXPECT_EQ(dialog_->streetField().text(), "");
   EXPECT_EQ(dialog_->cityField().text(), "Valinhos");
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+// The drop-down arrow of the neighbourhood field opens the list of the
+// store's places, and a place is picked from it with the keyboard.
+TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
+  seedStore({{"p1", "Centro"}, {"p2", "Jardim Flores"}, {"p3", "Cambuí"}});
+  auto saved = open();
+  ASSERT_TRUE(waitFor([&] { return dialog_->hasAvailablePlaces(); }));
+  focusLikeAWindowManager();
+  auto& entry = dialog_->neighborhoodField().entry();
+  const Gdk::Rectangle arrow = entry.get_icon_area(Gtk::ENTRY_ICON_SECONDARY);
+  ASSERT_GT(arrow.get_width(), 0);
+  pointAt(entry, arrow.get_x() + arrow.get_width() / 2, arrow.get_y() + arrow.get_height() / 2,
+          true);
+  std::vector<std::string> listed;
+  ASSERT_TRUE(test::pumpUntil(
+      [&] {
+        listed = placeListShown();
+        return !listed.empty();
+      },
+      std::chrono::seconds(5)))
+      << "a list opens under the field";
+  EXPECT_EQ(listed, (std::vector<std::string>{"Cambuí", "Centro", "Jardim Flores"}));
+  EXPECT_EQ(dialog_->neighborhoodField().text(), "") << "opening the list types nothing";
+  screenshotOfScreen("address_dialog_place_list");
+
+  test::pressKey(*window_, GDK_KEY_Down);
+  test::pressKey(*window_, GDK_KEY_Down);
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  EXPECT_EQ(dialog_->selectedPlace(), "Centro");
+  EXPECT_EQ(dialog_->neighborhoodField().text(), "Centro");
+  EXPECT_TRUE(placeListShown().empty());
+
+  // Typing opens the list of the places that contain the text; Escape
+  // closes it and the arrow opens the same list again.
+  test::typeKeysInto(entry, "Ⓐ⌫jard");
+  ASSERT_TRUE(test::pumpUntil([&] { return !placeListShown().empty(); }, std::chrono::seconds(5)));
+  test::pressKey(*window_, GDK_KEY_Escape);
+  settle();
+  ASSERT_TRUE(placeListShown().empty());
+  pointAt(entry, arrow.get_x() + arrow.get_width() / 2, arrow.get_y() + arrow.get_height() / 2,
+          true, false);
+  ASSERT_TRUE(test::pumpUntil(
+      [&] {
+        listed = placeListShown();
+        return !listed.empty();
+      },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Jardim Flores"}));
+  EXPECT_EQ(dialog_->neighborhoodField().text(), "jard");
+  EXPECT_EQ(dialog_->selectedPlace(), std::nullopt);
+  test::pressKey(*window_, GDK_KEY_Escape);
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+// Notices that come while the operator types (the location found or not
+// found, the lookup's spinner, the neighbourhood notices going as the
+// operator types over them) take no room from the fields: nothing below
+// them moves under the pointer.
+TEST_F(AddressDialogTest, NoticesComingAndGoingWhileTypingMoveNoField) {
+  seedStore({{"p1", "Jardim Flores"}, {"p2", "Centro"}});
+  auto saved = open();
+  ASSERT_TRUE(waitFor([&] { return dialog_->hasAvailablePlaces(); }));
+  Gtk::Entry& zip = dialog_->zipCodeField().entry();
+  Gtk::Entry& neighbourhood = dialog_->neighborhoodField().entry();
+  Gtk::Entry& city = dialog_->cityField().entry();
+  const int neighbourhoodTop = topOf(neighbourhood);
+  const int cityTop = topOf(city);
+
+  // The lookup's spinner takes the icon's place: the field and its text
+  // stay where they are.
+  int textX = 0;
+  int textY = 0;
+  zip.get_layout_offsets(textX, textY);
+  const Gtk::Allocation zipBox = zip.get_allocation();
+  serveCep("13100000", "Rua Um", "Barão Geraldo", 1000ms);
+  typeCep("13100000");
+  ASSERT_TRUE(dialog_->lookupRunning());
+  ASSERT_TRUE(dialog_->lookupSpinner().get_mapped());
+  int runningX = 0;
+  zip.get_layout_offsets(runningX, textY);
+  EXPECT_EQ(runningX, textX);
+  EXPECT_EQ(zip.get_allocation().get_x(), zipBox.get_x());
+  EXPECT_EQ(zip.get_allocation().get_width(), zipBox.get_width());
+  EXPECT_EQ(topOf(city), cityTop);
+  screenshot("address_dialog_lookup_running");
+  serverTime_.advance(1000ms);
+  ASSERT_TRUE(lookupDone());
+  ASSERT_TRUE(dialog_->outsideAreaNotice().get_visible());
+  const int cityWithNotice = topOf(city);
+
+  // Typing over the neighbourhood drops the outside-area notice, not its
+  // room.
+  test::typeKeysInto(neighbourhood, "⇲⌫");
+  settle();
+  EXPECT_FALSE(dialog_->outsideAreaNotice().get_visible());
+  EXPECT_EQ(topOf(city), cityWithNotice);
+
+  // The location notice comes above the neighbourhood while the operator
+  // types the number and the city.
+  calls_->setGeocodeHit("Rua Um", "Campinas", pinnableHit(-22.91, -47.06));
+  test::typeKeysInto(dialog_->numberField().entry(), "250");
+  advance(AddressDialog::kPreviewDelay);
+  ASSERT_TRUE(waitFor([&] { return find<Gtk::Widget>(dialog_->pinNotice(), "pin-found"); }));
+  EXPECT_EQ(topOf(neighbourhood), neighbourhoodTop);
+  EXPECT_EQ(topOf(city), cityWithNotice);
+  screenshot("address_dialog_pin_found");
+  test::typeKeysInto(city, "⇲s");
+  settle();
+  EXPECT_EQ(find<Gtk::Widget>(dialog_->pinNotice(), "pin-found"), nullptr)
+      << "the notice is for the address typed before";
+  EXPECT_EQ(topOf(neighbourhood), neighbourhoodTop);
+  EXPECT_EQ(topOf(city), cityWithNotice);
+  advance(AddressDialog::kPreviewDelay);
+  ASSERT_TRUE(waitFor([&] { return find<Gtk::Widget>(dialog_->pinNotice(), "pin-missing"); }));
+  EXPECT_EQ(topOf(neighbourhood), neighbourhoodTop);
+  EXPECT_EQ(topOf(city), cityWithNotice);
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+// A postal code the service does not know leaves the form as it was and
+// says nothing; the spinner stops.
+TEST_F(AddressDialogTest, UnknownPostalCodeChangesNothing) {
+  seedStore();
+  auto saved = open();
+  test::typeKeysInto(dialog_->streetField().entry(), "Rua Sete");
+  typeCep("05422012");
+  EXPECT_EQ(dialog_->zipCodeField().text(), "05422-012");
+  ASSERT_TRUE(lookupDone());
+  EXPECT_EQ(restCount("/ws/05422012/json/"), 1u);
+  EXPECT_FALSE(dialog_->lookupSpinner().get_visible());
+  EXPECT_EQ(dialog_->streetField().text(), "Rua Sete");
+  EXPECT_EQ(dialog_->cityField().text(), "Campinas");
+  EXPECT_FALSE(dialog_->zipCodeField().errorLabel().get_visible());
+  EXPECT_TRUE(toastTexts().empty());
   dialog_->actions().cancelButton().clicked();
   EXPECT_EQ(finish(saved), std::nullopt);
 }

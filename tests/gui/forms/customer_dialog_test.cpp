@@ -2,6 +2,7 @@
 
 #include "pdv/widgets/forms/address_list_item.h"
 #include "tests/gui/forms/forms_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 
 namespace pdv {
 namespace customer_dialog_test {
@@ -169,6 +170,37 @@ TEST_F(CustomerDialogTest, InvalidFieldsShowTheirMessagesAndNothingIsHandedOver)
   EXPECT_EQ(dialog_->phoneField().errorLabel().get_text(), "Telefone inválido");
   screenshot("customer_dialog_errors");
   EXPECT_TRUE(handed_.empty());
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+// The phone and the document typed key by key: each digit lands where it
+// was typed, also in the middle of the masked text.
+TEST_F(CustomerDialogTest, MaskedFieldsTypedKeyByKey) {
+  seedStore();
+  auto saved = open({});
+  struct Row {
+    const char* what;
+    FormField* field;
+    const char* keys;
+    const char* shown;
+  };
+  FormField* phone = &dialog_->phoneField();
+  FormField* document = &dialog_->documentField();
+  const std::vector<Row> rows{
+      {"phone", phone, "11912345678", "(11) 91234-5678"},
+      {"phone, with the country code", phone, "Ⓐ5511912345678", "(11) 91234-5678"},
+      {"phone, a digit put in after the area code", phone, "Ⓐ1123456789⇱→→→→→9", "(11) 92345-6789"},
+      {"CPF", document, "52998224725", "529.982.247-25"},
+      {"CNPJ", document, "Ⓐ11222333000181", "11.222.333/0001-81"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.what) + ": " + row.keys);
+    test::typeKeysInto(row.field->entry(), row.keys);
+    settle();
+    EXPECT_EQ(row.field->text(), row.shown);
+  }
+  screenshot("customer_dialog_typed");
   dialog_->actions().cancelButton().clicked();
   EXPECT_EQ(finish(saved), std::nullopt);
 }

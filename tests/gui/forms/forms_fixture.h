@@ -242,10 +242,11 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
     }
     return out;
   }
-  // Every label text under `root` that is shown.
+  // Every label text under `root` that is shown (a page of a stack other
+  // than the one on screen is not).
   static std::vector<std::string> shownTexts(Gtk::Widget& root) {
     std::vector<std::string> texts;
-    if (!root.get_visible()) {
+    if (!root.get_visible() || !root.get_child_visible()) {
       return texts;
     }
     if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {

@@ -14,6 +14,7 @@
 #include "pdv/workflow/local_whatsapp.h"
 #include "tests/gui/kit/kit_fixture.h"
 #include "tests/gui/support/gate_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/support/log_capture.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/vexi/vexi_avatar.h"
@@ -110,7 +111,7 @@ TEST_F(KitWidgetsTest, MoneyFieldFillsFromTheRight) {
   EXPECT_EQ(field.entry().get_placeholder_text(), "0,00");
   EXPECT_EQ(field.prefix().get_text(), "R$ ");
 
-  test::typeInto(field.entry(), "1234567");
+  test::typeKeysInto(field.entry(), "1234567");
   EXPECT_EQ(field.text(), "12.345,67");
   EXPECT_EQ(field.cents(), 1234567);
   EXPECT_EQ(field.entry().get_position(), 9) << "the caret stays at the end";
@@ -120,7 +121,7 @@ TEST_F(KitWidgetsTest, MoneyFieldFillsFromTheRight) {
   field.entry().set_text("");
   EXPECT_EQ(field.text(), "");
   EXPECT_EQ(field.cents(), 0);
-  test::typeInto(field.entry(), "007");
+  test::typeKeysInto(field.entry(), "007");
   EXPECT_EQ(field.text(), "0,07") << "leading zeros do not show";
   field.entry().set_text("R$ 1a2b3");
   EXPECT_EQ(field.text(), "1,23") << "a paste keeps only its digits";
@@ -147,7 +148,7 @@ TEST_F(KitWidgetsTest, MoneyFieldFormVariantAndReadOnly) {
   EXPECT_FALSE(form.validate());
   EXPECT_TRUE(form.errorLabel().get_visible());
   EXPECT_EQ(form.errorLabel().get_text(), "Informe o valor");
-  test::typeInto(form.entry(), "5");
+  test::typeKeysInto(form.entry(), "5");
   EXPECT_TRUE(form.validate());
   EXPECT_FALSE(form.errorLabel().get_visible());
 

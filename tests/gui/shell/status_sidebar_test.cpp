@@ -216,7 +216,7 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
 
   const auto rows = test::findAllNamed(*sheet, "pending-item");
   EXPECT_EQ(rows.size(), 8u);
-  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "pending-more")), "+1 outros");
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "pending-more")), "+1 outro");
   EXPECT_TRUE(hasClass(*rows[0], "failed"));
   EXPECT_EQ(test::labelText(test::findNamed(*rows[0], "pending-trailing")), "tentativa 2");
   EXPECT_NE(test::findNamed(*rows[0], "pending-error"), nullptr);

@@ -32,6 +32,7 @@
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_contingency_signer.h"
 #include "pdv/fiscal/fiscal_dialog_texts.h"
+#include "pdv/fiscal/fiscal_transmission_health_binding.h"
 #include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 #include "tests/core/fake_sync_queue_service.h"

@@ -9,6 +9,7 @@
 
 #include "base/crypto/digest.h"
 #include "base/time/virtual_time.h"
+#include "pdv/display/media_size_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"

@@ -17,6 +17,7 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/queue/file_sync_queue_service.h"
+#include "pdv/fiscal/fiscal_transmission_health_binding.h"
 #include "tests/core/app_data_home.h"
 #include "tests/support/main_loop_pump.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/bindings/session_shell.h"
 #include "pdv/router/gate_state.h"
 #include "pdv/session/active_store_notifier.h"
-#include "pdv/session/session_shell.h"
 #include "pdv/session/session_sync_port.h"
 #include "tests/pdv/session/auth_test_support.h"
 

@@ -10,9 +10,9 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/bindings/handshake_settling.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
-#include "pdv/sync/handshake_settling.h"
-#include "pdv/sync/pdv_sync_overrides.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/support/temp_home.h"
 

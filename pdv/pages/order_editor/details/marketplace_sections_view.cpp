@@ -1,15 +1,20 @@
 #include "pdv/pages/order_editor/details/marketplace_sections_view.h"
 
+#include <algorithm>
+
 #include "core/logging/logger.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/server_clock.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/local_time_zone.h"
 #include "pdv/editor/marketplace_sections.h"
+#include "pdv/input/phone_display.h"
+#include "pdv/input/mask_edit.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_changed_remotely_notifier.h"
 #include "pdv/pages/order_editor/details/marketplace_ports.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "pdv/widgets/forms/formatted_entry.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
 #include "pdv/widgets/kit/two_wheeler_icon.h"
 #include "pdv/workflow/food99_order_service.h"
@@ -177,7 +182,7 @@ void IFoodDeliverySection::update(const OrderModel& order) {
     who->pack_start(*editorLabel(order.courier->name, {"body-medium", "pdv-semibold"}),
                     Gtk::PACK_SHRINK);
     if (order.courier->phone && !order.courier->phone->empty()) {
-      who->pack_start(*editorLabel(*order.courier->phone, {"body-small"}), Gtk::PACK_SHRINK);
+      who->pack_start(*editorLabel(displayPhone(*order.courier->phone), {"body-small"}), Gtk::PACK_SHRINK);
     }
     who->set_hexpand(true);
     courier->pack_start(*who, Gtk::PACK_EXPAND_WIDGET);
@@ -274,20 +279,18 @@ Food99OrderSection::Food99OrderSection(ProviderContainer& container)
   entry_.set_max_length(static_cast<int>(kFood99CodeLength));
   entry_.set_width_chars(12);
   entry_.set_hexpand(true);
-  entry_.signal_changed().connect([this] {
-    if (filtering_) {
-      return;
-    }
-    const std::string kept = food99CodeInput(entry_.get_text().raw());
-    if (kept != entry_.get_text().raw()) {
-      filtering_ = true;
-      entry_.set_text(kept);
-      entry_.set_position(-1);
-      filtering_ = false;
-    }
-    codeError_.reset();
-    refreshCodeRow();
-  });
+  attachFormatter(
+      entry_,
+      [](const TextEditingValue&, const TextEditingValue& typed) {
+        std::string kept = food99CodeInput(typed.text);
+        const std::int64_t caret = std::min<std::int64_t>(mask_edit::digitsBeforeCaret(typed),
+                                                          static_cast<std::int64_t>(kept.size()));
+        return TextEditingValue::collapsed(std::move(kept), caret);
+      },
+      [this] {
+        codeError_.reset();
+        refreshCodeRow();
+      });
   entry_.signal_activate().connect([this] { verify(); });
   line->pack_start(entry_, Gtk::PACK_EXPAND_WIDGET);
   verify_.set_name("food99-verify-button");

@@ -131,7 +131,6 @@ class Food99OrderSection : public MarketplaceSection {
   Gtk::Label hint_;
   Gtk::Label error_;
   bool verifying_ = false;
-  bool filtering_ = false;
   std::optional<std::string> codeError_;
 };
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_palette.h"
 #include "core/utils/currency_utils.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "pdv/widgets/forms/formatted_entry.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -36,6 +37,10 @@ Gtk::Box* cartDialogField(const std::string& caption, Gtk::Entry& entry, const s
   }
   column->pack_start(*frame, Gtk::PACK_SHRINK);
   return column;
+}
+
+TextEditingValue cartCaretAtEnd(const std::string& text) {
+  return TextEditingValue::collapsed(text, g_utf8_strlen(text.c_str(), -1));
 }
 
 template <class T>
@@ -97,8 +102,28 @@ ItemDiscountDialog::ItemDiscountDialog(ProviderContainer& container, const Order
   inputs->pack_start(*cartDialogField("Porcentagem", percent_, "", "%"), Gtk::PACK_EXPAND_WIDGET);
   inputs->pack_start(*cartDialogField("Valor", value_, "R$ ", ""), Gtk::PACK_EXPAND_WIDGET);
   content->pack_start(*inputs, Gtk::PACK_SHRINK);
-  percent_.signal_changed().connect([this] { onPercentChanged(); });
-  value_.signal_changed().connect([this] { onValueChanged(); });
+  // The state formats what was typed; a field the dialog rewrites itself
+  // keeps the text it is given.
+  attachFormatter(
+      percent_,
+      [this](const TextEditingValue&, const TextEditingValue& typed) {
+        if (rewritingPercent_) {
+          return typed;
+        }
+        state_.editPercent(typed.text);
+        return cartCaretAtEnd(state_.percentText());
+      },
+      [this] { onPercentChanged(); });
+  attachFormatter(
+      value_,
+      [this](const TextEditingValue&, const TextEditingValue& typed) {
+        if (rewritingValue_) {
+          return typed;
+        }
+        state_.editValue(typed.text);
+        return cartCaretAtEnd(state_.valueText());
+      },
+      [this] { onValueChanged(); });
 
   preview_.set_name("discount-preview");
   preview_.get_style_context()->add_class("pdv-cart-preview");
@@ -157,10 +182,7 @@ void ItemDiscountDialog::onPercentChanged() {
   if (rewritingPercent_) {
     return;
   }
-  state_.editPercent(percent_.get_text().raw());
   rewritingPercent_ = rewritingValue_ = true;
-  percent_.set_text(state_.percentText());
-  percent_.set_position(-1);
   value_.set_text(state_.valueText());
   rewritingPercent_ = rewritingValue_ = false;
   refresh();
@@ -170,10 +192,7 @@ void ItemDiscountDialog::onValueChanged() {
   if (rewritingValue_) {
     return;
   }
-  state_.editValue(value_.get_text().raw());
   rewritingPercent_ = rewritingValue_ = true;
-  value_.set_text(state_.valueText());
-  value_.set_position(-1);
   percent_.set_text(state_.percentText());
   rewritingPercent_ = rewritingValue_ = false;
   refresh();
@@ -234,7 +253,15 @@ QuantityEditDialog::QuantityEditDialog(ProviderContainer& container, const std::
   message_.get_style_context()->add_class("fg-error");
   message_.set_no_show_all(true);
   content->pack_start(message_, Gtk::PACK_SHRINK);
-  entry_.signal_changed().connect([this] { onChanged(); });
+  // Plain digits keep the caret where it was typed; an amount with
+  // decimals fills in from the right, the caret at its end.
+  attachFormatter(
+      entry_,
+      [this](const TextEditingValue&, const TextEditingValue& typed) {
+        state_.edit(typed.text);
+        return state_.text() == typed.text ? typed : cartCaretAtEnd(state_.text());
+      },
+      [this] { onChanged(); });
   entry_.signal_activate().connect([this] { confirm(); });
 
   DialogActionButtons::Options buttons;
@@ -257,16 +284,6 @@ QuantityEditDialog::QuantityEditDialog(ProviderContainer& container, const std::
 }
 
 void QuantityEditDialog::onChanged() {
-  if (rewriting_) {
-    return;
-  }
-  state_.edit(entry_.get_text().raw());
-  if (entry_.get_text() != state_.text()) {
-    rewriting_ = true;
-    entry_.set_text(state_.text());
-    entry_.set_position(-1);
-    rewriting_ = false;
-  }
   if (std::optional<std::string> message = state_.message()) {
     message_.set_text(*message);
     message_.show();

@@ -78,7 +78,6 @@ class QuantityEditDialog : public DialogRoot {
   Gtk::Entry entry_;
   Gtk::Label message_;
   DialogActionButtons* buttons_ = nullptr;
-  bool rewriting_ = false;
 };
 
 }  // namespace pdv

@@ -27,6 +27,7 @@
 #include "pdv/chrome/chrome_sources.h"
 #include "pdv/session/session_providers.h"
 #include "tests/core/app_data_home.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "tests/support/fixtures.h"
@@ -170,8 +171,9 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
     return out;
   }
 
+  // Types over the field's text key by key, as the operator does.
   void type(Gtk::Entry& entry, const std::string& digits) {
-    entry.set_text(digits);
+    test::typeKeysInto(entry, "Ⓐ⌫" + digits);
     settle();
   }
 

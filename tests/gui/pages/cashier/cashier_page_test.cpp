@@ -325,7 +325,8 @@ TEST_F(CloseCashierDialogTest, TheDifferenceBoxAndTheRemainingRowFollowTheFields
       {"24999", "", true, "Caixa fechando corretamente", "OK", "Fica no caixa", "R$\u00A0249,99"},
       {"24998", "", true, "Falta", "R$\u00A00,02", "Fica no caixa", "R$\u00A0249,98"},
       {"25002", "5000", true, "Sobra", "R$\u00A00,02", "Fica no caixa", "R$\u00A0200,02"},
-      {"1000", "2000", true, "Falta", "R$\u00A0240,00", "Retirado maior que o contado", "-R$\u00A010,00"},
+      {"1000", "2000", true, "Falta", "R$\u00A0240,00", "Retirado maior que o contado",
+       "-R$\u00A010,00"},
       {"", "", false, "", "", "Fica no caixa", "R$\u00A00,00"},
   };
   for (const Step& step : steps) {

@@ -8,6 +8,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 #include "pdv/history/order_history.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 
 namespace pdv {
 namespace order_history_page_test {
@@ -75,9 +76,13 @@ TEST_F(OrderHistoryPageTest, RangeSearchPagingAndTheStateKeptForTheNextVisit) {
   EXPECT_FALSE(page_->searchButton().get_sensitive());
   page_->fromEntry().set_text("13/03/2025");
   EXPECT_FALSE(page_->searchButton().get_sensitive());
-  page_->fromEntry().set_text("10032025");  // typed digits take the mask
-  EXPECT_EQ(page_->fromEntry().get_text(), "10/03/2025");
+  // Digits typed key by key take the mask, also over a digit in the middle.
+  test::typeKeysInto(page_->fromEntry(), "Ⓐ10032025");
+  EXPECT_EQ(page_->fromEntry().get_text().raw(), "10/03/2025");
   EXPECT_TRUE(page_->searchButton().get_sensitive());
+  test::typeKeysInto(page_->toEntry(), "⇱→→→→→⌫4");
+  EXPECT_EQ(page_->toEntry().get_text().raw(), "12/04/2025");
+  EXPECT_EQ(page_->toEntry().get_position(), 5);
 
   page_->searchEntry().set_text("  maria ");
   page_->searchButton().clicked();

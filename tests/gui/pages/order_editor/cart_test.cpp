@@ -13,6 +13,7 @@
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 
 namespace pdv {
 namespace cart_test {
@@ -140,10 +141,26 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   ASSERT_NE(discount, nullptr);
   EXPECT_EQ(discount->removeButton(), nullptr) << "no campaign yet";
   EXPECT_FALSE(discount->applyButton().get_sensitive());
-  discount->percentEntry().set_text("1000");
-  settle();
-  EXPECT_EQ(discount->percentEntry().get_text(), "10,00");
-  EXPECT_EQ(discount->valueEntry().get_text(), "4,98");
+  // Typed key by key into either field; each rewrites the other.
+  struct Typed {
+    Gtk::Entry& field;
+    const char* keys;
+    const char* percent;
+    const char* value;
+  };
+  const std::vector<Typed> typing{
+      {discount->percentEntry(), "10", "0,10", "0,05"},
+      {discount->valueEntry(), "Ⓐ200", "4,02", "2,00"},
+      {discount->valueEntry(), "⌫⌫⌫", "", "0,00"},
+      {discount->percentEntry(), "Ⓐ1000", "10,00", "4,98"},
+  };
+  for (const Typed& row : typing) {
+    SCOPED_TRACE(row.keys);
+    test::typeKeysInto(row.field, row.keys);
+    settle();
+    EXPECT_EQ(discount->percentEntry().get_text().raw(), row.percent);
+    EXPECT_EQ(discount->valueEntry().get_text().raw(), row.value);
+  }
   EXPECT_EQ(discount->finalPriceText(), "R$\u00A044,82");
   EXPECT_TRUE(discount->applyButton().get_sensitive());
   screenshot("cart_item_discount_dialog");
@@ -161,12 +178,13 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   QuantityEditDialog* quantity = findLast<QuantityEditDialog>(*host_);
   ASSERT_NE(quantity, nullptr);
   EXPECT_EQ(quantity->entry().get_text(), "0,500");
-  quantity->entry().set_text("");
+  test::typeKeysInto(quantity->entry(), "Ⓐ⌫");
   settle();
   EXPECT_FALSE(quantity->confirmButton().get_sensitive());
-  quantity->entry().set_text("750");
+  test::typeKeysInto(quantity->entry(), "750");
   settle();
   EXPECT_EQ(quantity->entry().get_text(), "0,750");
+  EXPECT_EQ(quantity->entry().get_position(), 5);
   screenshot("cart_quantity_dialog");
   quantity->confirm();
   settleWork();

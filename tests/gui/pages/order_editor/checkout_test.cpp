@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/typed_keys.h"
 #include "ui/widgets/split_action_button.h"
 
 namespace pdv {
@@ -146,6 +147,16 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
 
   // A card can never pass what is open.
   typeAmount(*section.card().inlineCard(1), "9000");
+  EXPECT_EQ(section.card().inlineCard(1)->amountField().text(), "50,00");
+  // The capped text keeps the caret at its end: the next keys go on from
+  // the right.
+  Gtk::Entry& capped = section.card().inlineCard(1)->amountField().entry();
+  EXPECT_EQ(capped.get_position(), 5);
+  test::typeKeys(*window_, "⌫⌫1");
+  settle();
+  EXPECT_EQ(section.card().inlineCard(1)->amountField().text(), "5,01");
+  test::typeKeys(*window_, "Ⓐ5000");
+  settle();
   EXPECT_EQ(section.card().inlineCard(1)->amountField().text(), "50,00");
 
   const auto rows = panel.summary().rowTexts();

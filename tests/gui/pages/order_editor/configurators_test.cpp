@@ -181,7 +181,7 @@ TEST_F(ConfiguratorsTest, APizzaWithSizeBorderComplementsAndObservationReachesTh
   click("Grande");
   EXPECT_TRUE(contains(texts(*host_), "Quantos sabores?"));
   EXPECT_TRUE(contains(texts(*host_), "Borda"));
-  EXPECT_TRUE(contains(texts(*host_), "at\u00E9 1 op\u00E7\u00F5es"));
+  EXPECT_TRUE(contains(texts(*host_), "at\u00E9 1 op\u00E7\u00E3o"));
   click("Catupiry");
   click("Or\u00E9gano");
   clickPlusIn("complement-selector");

@@ -16,6 +16,7 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -242,7 +243,7 @@ TEST_F(OrderDetailsTest, AnIfoodOrderShowsItsDisputeScheduleAndDeliveryCards) {
   order.ifood = ifood;
   OrderCourier courier;
   courier.name = "Rafael Souza";
-  courier.phone = "(11) 98888-1234";
+  courier.phone = "5511988881234";  // stored with the country code
   courier.payoutPercentBps = 1500;
   order.courier = courier;
   OrderFreight freight;
@@ -258,6 +259,8 @@ TEST_F(OrderDetailsTest, AnIfoodOrderShowsItsDisputeScheduleAndDeliveryCards) {
   ASSERT_TRUE(column.ifoodDelivery().shown());
   EXPECT_EQ(column.ifoodDelivery().feeText(), "R$\u00A01,20");
   ASSERT_EQ(column.ifoodDelivery().rows().size(), 2u);
+  EXPECT_TRUE(contains(column.ifoodDelivery().texts(), "(11) 98888-1234"))
+      << "the courier's phone in the phone format";
   EXPECT_FALSE(column.food99Section().shown());
   EXPECT_FALSE(column.food99Banner().shown());
   EXPECT_TRUE(unresolvedIcons(column).empty());
@@ -294,6 +297,9 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   section.codeEntry().activate();
   settle();
   EXPECT_EQ(verifyCalls(), 0u) << "Enter does nothing with three digits";
+  test::typeKeys(*window_, "⇱x9");
+  settle();
+  EXPECT_EQ(section.codeEntry().get_text().raw(), "9482") << "a dropped letter leaves the caret";
 
   typeCode(section, "1111");
   ASSERT_TRUE(section.verifyButton().get_sensitive());

@@ -4,6 +4,8 @@
 // courier list's empty and marked rows, and the cards' forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/exceptions/sync_queue_rejected_exception.h"
 #include "pdv/pages/order_editor/selection/courier_selection_panel.h"
 #include "pdv/pages/order_editor/selection/customer_selection_panel.h"
@@ -14,6 +16,7 @@
 #include "pdv/widgets/forms/customer_dialog.h"
 #include "pdv/widgets/kit/currency_text_field.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 #include "ui/toast/toast_notifier.h"
 
 namespace pdv {
@@ -238,8 +241,9 @@ TEST_F(SelectionPanelsTest, TheNeighbourhoodFixStoresThePlaceAndPricesIt) {
   ASSERT_NE(freights->manualField(), nullptr);
   EXPECT_FALSE(freights->applyButton()->get_sensitive());
   EXPECT_FALSE(freights->confirmButton().get_sensitive());
-  freights->manualField()->setText("12,50");
+  test::typeKeysInto(freights->manualField()->entry(), "1250");
   settle();
+  EXPECT_EQ(freights->manualField()->text(), "12,50") << "typed key by key";
   EXPECT_TRUE(freights->applyButton()->get_sensitive());
   freights->applyButton()->clicked();
   settle();
@@ -379,6 +383,43 @@ TEST_F(SelectionPanelsTest, SummaryCardsAndTheMapRoute) {
                     Gtk::PACK_SHRINK);
   showInWindow(column, 420, 520);
   screenshot("selection_cards");
+}
+
+TEST_F(SelectionPanelsTest, CustomerPhonesReadInThePhoneFormat) {
+  CustomerModel mobile = spCustomer();
+  mobile.phone = "5511987654321";
+  CustomerModel landline = spCustomer();
+  landline.id = "cust-2";
+  landline.name = "Bruno Lima";
+  landline.phone = "1133334444";
+  CustomerModel tollFree = spCustomer();
+  tollFree.id = "cust-3";
+  tollFree.name = "Central";
+  tollFree.phone = "0800 555 0101";
+  CustomerCardOptions onOrder;
+  onOrder.name = "Ana Souza";
+  onOrder.phone = "11987654321";
+
+  ensureEditorStyle(container_);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
+  column.set_border_width(16);
+  column.pack_start(*Gtk::make_managed<CustomerCard>(onOrder), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerListTile>(landline, false, [] {}),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerListTile>(tollFree, false, [] {}),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerInfoHeader>(mobile, [] {}, [] {}),
+                    Gtk::PACK_SHRINK);
+  showInWindow(column, 420, 420);
+  const std::vector<std::string> shown = texts(column);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "(11) 98765-4321"), 2)
+      << "the order's customer card and the chosen customer's header";
+  EXPECT_TRUE(contains(shown, "(11) 3333-4444")) << "a landline keeps its 4-4 split";
+  EXPECT_TRUE(contains(shown, "0800 555 0101")) << "a toll-free number is shown as written";
+  for (const char* raw : {"11987654321", "5511987654321", "1133334444"}) {
+    EXPECT_FALSE(contains(shown, raw)) << raw;
+  }
+  screenshot("selection_customer_phones");
 }
 
 }  // namespace

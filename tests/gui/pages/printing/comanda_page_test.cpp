@@ -20,6 +20,7 @@
 #include "pdv/pages/printing/comanda_preview.h"
 #include "pdv/pages/printing/comanda_printer_tab.h"
 #include "pdv/printing/printing_overrides.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "ui/widgets/state_panels.h"
@@ -223,6 +224,26 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   EXPECT_TRUE(test::runToCompletion(leaveComandaPage(container_, "p1"))) << "nothing unsaved";
 }
 
+TEST_F(ComandaPageTest, ThePrinterTabCountsMarginAndFeedInWords) {
+  struct Case {
+    std::int64_t count;
+    const char* margin;
+    const char* feed;
+  };
+  const Case cases[] = {
+      {1, "1 espaço", "Espaço final do ticket: 1 linha"},
+      {2, "2 espaços", "Espaço final do ticket: 2 linhas"},
+  };
+  for (const Case& c : cases) {
+    ComandaSettings draft;
+    draft.leftMargin = c.count;
+    draft.trailingFeed = c.count;  // a file written by hand may hold less than the slider's 3
+    ComandaPrinterTab tab(draft, {});
+    EXPECT_EQ(tab.marginText().get_text(), c.margin);
+    EXPECT_EQ(tab.feedText().get_text(), c.feed);
+  }
+}
+
 TEST_F(ComandaPageTest, SavesCopiesAndKeepsTheMessagePrintable) {
   open("p1");
   ASSERT_TRUE(previewShown());
@@ -230,7 +251,15 @@ TEST_F(ComandaPageTest, SavesCopiesAndKeepsTheMessagePrintable) {
   Gtk::Entry* message = e.options()->messageField();
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->get_text(), "Obrigado, {nome}! Bom apetite :)");
-  message->set_text("Valeu 😀 {nome}");
+  // Typed key by key: what the printer cannot print is dropped where it
+  // was typed, and the next key goes on from there.
+  test::typeKeysInto(*message, "Ⓐ⌫Valeu 😀 {nome}");
+  settle();
+  EXPECT_EQ(message->get_text(), "Valeu  {nome}");
+  test::typeKeysInto(*message, "⇱→→→→→😀!");
+  settle();
+  EXPECT_EQ(message->get_text().raw(), "Valeu!  {nome}");
+  test::typeKeysInto(*message, "⌫");
   settle();
   EXPECT_EQ(message->get_text(), "Valeu  {nome}");
   EXPECT_EQ(state().value().blocks("order").at(17).second.text, "Valeu  {nome}");

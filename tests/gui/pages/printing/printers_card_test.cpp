@@ -25,6 +25,7 @@
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/printing/remote_print_settings_notifier.h"
 #include "pdv/session/session_providers.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "tests/support/scoped_env.h"
@@ -137,7 +138,7 @@ class PrintersCardTest : public PrintersWorld, public test::DialogFixture {
   void type(const std::string& name, const std::string& text) {
     auto* entry = named<Gtk::Entry>(name);
     ASSERT_NE(entry, nullptr) << name;
-    entry->set_text(text);
+    test::typeKeysInto(*entry, "Ⓐ⌫" + text);  // key by key, over what was there
     settle();
   }
   void choose(const std::string& name, const std::string& id) {
@@ -193,6 +194,9 @@ TEST_F(PrintersCardTest, AddsEditsAndDeletesAPrinter) {
   type("printer-name", "Cozinha");
   type("printer-port", "9101a");
   EXPECT_EQ(named<Gtk::Entry>("printer-port")->get_text(), "9101") << "digits only";
+  test::typeKeysInto(*named<Gtk::Entry>("printer-port"), "⇱x");
+  EXPECT_EQ(named<Gtk::Entry>("printer-port")->get_position(), 0)
+      << "a dropped letter leaves the caret where it was";
   EXPECT_TRUE(unresolvedIcons(*dialog()).empty());
   screenshot("printer_edit_dialog");
   click("Salvar");

@@ -33,15 +33,18 @@
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/pdv/install/fake_companion_program.h"
 #include "tests/pdv/install/release_archive_fixture.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/xtest_pointer.h"
 #include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/standin_server.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
+#include "ui/widgets/wheel_past_choices.h"
 
 namespace pdv {
 namespace settings_page_test {
@@ -75,12 +78,12 @@ class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
                               [](const test::ChromeState& s) { return s.health.pending; }),
         }) {}
 
-  void show(int width) {
+  void show(int width, int height = 1000) {
     theme_ = std::make_unique<ThemeController>(container_);
     host_ = std::make_unique<OverlayHost>(container_, time_);
     page_ = Gtk::make_managed<SettingsPage>(container_);
     host_->setPages(*page_);
-    showInWindow(*host_, width, 1000);
+    showInWindow(*host_, width, height);
     settleLayout();
   }
   void settleLayout() {
@@ -184,6 +187,45 @@ TEST_F(SettingsPageTest, AFailedWriteShowsAToastAndTheStoredValueAgain) {
   EXPECT_EQ(store_->getBool("compact_payment_chips"), false);
   compact = dynamic_cast<Gtk::Switch*>(card->find("appearance-compact"));
   EXPECT_FALSE(compact->get_active());
+}
+
+// The operator scrolls the page with the wheel while the pointer passes over
+// the media-retention dropdown: the page moves and no setting changes.
+TEST_F(SettingsPageTest, TheWheelOverADropdownScrollsThePageAndChangesNoSetting) {
+  letWheelScrollPastChoices();  // as the application does when it starts
+  show(1280, 600);
+  auto& inbox =
+      static_cast<test::FakeInboxSettings&>(container_.read(inboxSettingsProvider.notifier()));
+  inbox.setEnabled(true);
+  settleLayout();
+  auto* card = dynamic_cast<InboxSettingsCard*>(page_->card(K::inboxSettings));
+  ASSERT_NE(card, nullptr);
+  auto* retention = dynamic_cast<Gtk::ComboBoxText*>(card->find("inbox-retention"));
+  ASSERT_NE(retention, nullptr);
+  const std::string shownBefore = retention->get_active_text();
+  const std::int64_t daysBefore = inbox.state().mediaRetentionDays;
+
+  // The dropdown in the middle of the page, the pointer over it.
+  auto adjustment = page_->scroller().get_vadjustment();
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(retention->translate_coordinates(*page_->scroller().get_child(), 0, 0, x, y));
+  adjustment->set_value(std::max(0, y - 250));
+  settleLayout();
+  const double top = adjustment->get_value();
+  pointAt(*retention, retention->get_allocated_width() / 2, retention->get_allocated_height() / 2,
+          false, false);
+  test::xdotool({"click", "5"});
+  settleLayout();
+  test::xdotool({"click", "5"});
+  settleLayout();
+
+  EXPECT_GT(adjustment->get_value(), top) << "the page scrolls";
+  retention = dynamic_cast<Gtk::ComboBoxText*>(card->find("inbox-retention"));
+  ASSERT_NE(retention, nullptr);
+  EXPECT_EQ(retention->get_active_text(), shownBefore);
+  EXPECT_EQ(inbox.state().mediaRetentionDays, daysBefore);
+  EXPECT_TRUE(toastTexts().empty());
 }
 
 // Media on screen stay; everything else in the cache goes, and the card
@@ -408,8 +450,9 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
   EXPECT_FALSE(store_->contains("fiscal_serie"));
 
   dialog->serieField().set_text("1");
-  dialog->nextField().set_text("5x0");  // letters never get in
-  EXPECT_EQ(dialog->nextField().get_text(), "50");
+  // Letters never get in, and a dropped one leaves the caret where it was.
+  test::typeKeysInto(dialog->nextField(), "Ⓐ⌫0⇱x5");
+  EXPECT_EQ(dialog->nextField().get_text().raw(), "50");
   settle();
   EXPECT_EQ(dialog->floor(), 58);
   EXPECT_TRUE(

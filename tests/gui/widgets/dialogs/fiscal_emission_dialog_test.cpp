@@ -1,6 +1,7 @@
 #include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
 
 #include "pdv/fiscal/sync_fiscal_service.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/gui/widgets/dialogs/recording_services.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
@@ -179,11 +180,15 @@ TEST_F(FiscalEmissionDialogTest, TheDocumentStepOffersWhatTheOrderOrItsCustomerH
 TEST_F(FiscalEmissionDialogTest, TypingIsMaskedAndAnInvalidDocumentStopsTheConfirm) {
   auto shown = openAtDocumentStep();
   Gtk::Entry& field = *dialog_->documentEntry();
-  field.set_text("abc5299822");
-  EXPECT_EQ(field.get_text(), "529.982.2");
-  field.set_text("112223330001819999");
-  EXPECT_EQ(field.get_text(), "11.222.333/0001-81") << "cut to 14 digits";
-  field.set_text("12345678901");
+  // Typed key by key, as the operator does.
+  test::typeKeysInto(field, "Ⓐ⌫abc5299822");
+  EXPECT_EQ(field.get_text().raw(), "529.982.2");
+  test::typeKeysInto(field, "Ⓐ112223330001819999");
+  EXPECT_EQ(field.get_text().raw(), "11.222.333/0001-81") << "cut to 14 digits";
+  test::typeKeysInto(field, "⇱9");
+  EXPECT_EQ(field.get_text().raw(), "91.122.233/3000-18") << "a digit in front";
+  test::typeKeysInto(field, "Ⓐ12345678901");
+  EXPECT_EQ(field.get_text().raw(), "123.456.789-01");
   dialog_->confirmDocument();
   settle();
   EXPECT_TRUE(dialog_->documentError()->get_visible());

@@ -5,6 +5,7 @@
 #include "core/providers/core_providers.h"
 #include "pdv/ports/cashier_notifier_port.h"
 #include "pdv/session/session_providers.h"
+#include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 
 namespace pdv {
@@ -67,8 +68,9 @@ class OpenCashierDialogTest : public test::DialogFixture {
     return shown;
   }
 
+  // Types over the amount key by key, as the operator does.
   void typeAmount(const std::string& digits) {
-    dialog_->amountField().set_text(digits);
+    test::typeKeysInto(dialog_->amountField(), "Ⓐ⌫" + digits);
     settle();
   }
 

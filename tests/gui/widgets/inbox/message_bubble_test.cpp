@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdv/widgets/inbox/thread_pane.h"
+#include "pdv/pages/inbox/thread_pane.h"
 #include "tests/gui/support/widget_fixture.h"
 
 namespace pdv {

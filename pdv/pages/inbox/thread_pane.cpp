@@ -1,4 +1,4 @@
-#include "pdv/widgets/inbox/thread_pane.h"
+#include "pdv/pages/inbox/thread_pane.h"
 
 #include <glibmm/markup.h>
 
@@ -11,12 +11,12 @@
 #include "pdv/inbox/inbox_gate.h"
 #include "pdv/inbox/inbox_texts.h"
 #include "pdv/inbox/inbox_thread.h"
+#include "pdv/pages/inbox/thread_header.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/inbox/media_bubble.h"
-#include "pdv/widgets/inbox/thread_header.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/vexi/vexi_avatar.h"
 
