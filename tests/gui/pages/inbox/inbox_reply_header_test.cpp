@@ -15,7 +15,7 @@
 #include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
-#include "pdv/widgets/inbox/thread_pane.h"
+#include "pdv/pages/inbox/thread_pane.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
 #include "tests/support/build_paths.h"
