@@ -452,6 +452,48 @@ customers = [
          phone="11955554444", addresses=[]),
 ]
 
+# ---- The two stores ---------------------------------------------------------------
+# Both number their orders from the server's sequence ("next-control"), so a
+# sale made in the demo continues the day's numbers (#14 after the thirteen
+# orders below); offline the terminal still mints a provisional number.
+
+
+def store(store_id, name, whatsapp, slug, table, command, street_address):
+    return {
+        "id": store_id, "tenant_id": TENANT, "name": name, "whatsapp": whatsapp,
+        "digital_menu_enabled": False, "tz": "America/Sao_Paulo", "slug": slug,
+        "palette": "orange", "color_scheme": "light",
+        "config": {
+            "table": table, "command": {"enable": command},
+            "tracker": {"store": False, "site": False},
+            "delivery": {"status": "opened", "status_mode": "manual"},
+            "balcony": {"status": "opened", "status_mode": "manual", "min_time": 10,
+                        "max_time": 30},
+            "cashier": {"enabled": True},
+            "order_sequence": {"enable": True, "start": 1},
+        },
+        "delivery_opening_hours": [], "balcony_opening_hours": [], "is_active": True,
+        "created_at": STAMP, "updated_at": STAMP, "address": street_address,
+    }
+
+
+stores = [
+    store(CENTRO, "Cantina Centro", "11999990000", "cantina-centro",
+          {"enable": True, "enable_name": True, "enable_command": False,
+           "service_charge_enable": True, "service_charge_fee_bps": 1000}, True,
+          {"street": "Avenida Paulista", "number": "1000", "city": "São Paulo",
+           "city_code": 3550308, "state": "SP", "zipcode": "01310-100",
+           "neighborhood": "Bela Vista", "complement": "Loja 3",
+           "location": {"lat": -23.5617, "lng": -46.656}, "is_public": True}),
+    store(SHOPPING, "Cantina Shopping", "11999990001", "cantina-shopping",
+          {"enable": True, "enable_name": False, "enable_command": False,
+           "service_charge_enable": True, "service_charge_fee_bps": 1000}, False,
+          {"street": "Rua Vergueiro", "number": "2500", "city": "São Paulo",
+           "city_code": 3550308, "state": "SP", "zipcode": "04101-000",
+           "neighborhood": "Vila Mariana", "location": {"lat": -23.588, "lng": -46.636},
+           "is_public": True}),
+]
+
 # ---- A day of orders at Cantina Centro ---------------------------------------------
 # Times are written against DAY_ANCHOR, which stands for the moment the
 # stand-in server starts: it moves every "..._at" time by the same amount
@@ -583,7 +625,7 @@ day_orders = [
 ]
 
 FILES = {
-    "categories": categories, "grids": grids, "ingredients": ingredients,
+    "stores": stores, "categories": categories, "grids": grids, "ingredients": ingredients,
     "complements": complements, "dividers": dividers, "combos": combos, "products": products,
     "campaigns": campaigns, "freights": freights, "payments": payments, "tables": tables,
     "couriers": couriers, "customers": customers, "demo-day-orders": day_orders,

@@ -51,8 +51,11 @@ class AsyncChain {
     if constexpr (std::is_void_v<Result>) {
       co_await work();
     } else {
-      Result result = co_await work();
-      co_return result;
+      // Handed straight on, not through a named local: moving a variant
+      // result out of such a local made GCC 12 at -O2 report a read of an
+      // uninitialised alternative (-Wmaybe-uninitialized, a false alarm
+      // inside std::variant's move).
+      co_return co_await work();
     }
   }
 

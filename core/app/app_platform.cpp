@@ -84,7 +84,10 @@ Task<AppPlatform> initAppPlatform(std::function<void(const std::filesystem::path
     onDataDir(platform.dataDir);
   }
   platform.preferences = steps.openPreferences(platform.dataDir);
-  platform.logs = std::make_shared<LogEntryRepository>();
+  // The log store keeps its entries in the data directory, so the log page
+  // still shows the last days after a restart.
+  platform.logs =
+      std::make_shared<LogEntryRepository>(platform.dataDir / LogEntryRepository::kFileName);
   steps.startLogPersistence(platform.logs, platform.preferences);
   steps.installUiErrorHook();
   steps.installAsyncErrorHook();

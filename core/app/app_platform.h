@@ -45,8 +45,9 @@ struct AppPlatformSteps {
 // TrustStoreService::installPending() installs after the first frame);
 // LC_NUMERIC "C" (failure logged); audio back end (failure logged); data
 // directory (failure stops start-up); `onDataDir` with it (the performance
-// configuration); preferences, moving an unreadable file aside; a new log
-// store with its persistence and age cleanup; the UI and asynchronous error
+// configuration); preferences, moving an unreadable file aside; the log
+// store, read from its file in the data directory, with its persistence and
+// age cleanup; the UI and asynchronous error
 // hooks. Call once, after the UI toolkit has initialised.
 Task<AppPlatform> initAppPlatform(std::function<void(const std::filesystem::path&)> onDataDir,
                                   AppPlatformSteps steps);

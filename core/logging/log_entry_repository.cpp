@@ -1,12 +1,50 @@
 #include "core/logging/log_entry_repository.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <boost/json.hpp>
+#include <cerrno>
+#include <fstream>
+#include <string_view>
+
+#include "core/models/json/iso_date_time.h"
+#include "core/store/atomic_file.h"
+#include "core/store/unique_fd.h"
 
 namespace pdv {
 
 namespace {
+
+namespace json = boost::json;
+
+std::optional<LogLevel> logLevelNamed(std::string_view name) {
+  for (const auto level : LogLevel::kValues) {
+    if (LogLevel(level).name() == name) {
+      return LogLevel(level);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> optionalText(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  if (value == nullptr || !value->is_string()) {
+    return std::nullopt;
+  }
+  return std::string(value->get_string());
+}
+
+std::string linesOf(const std::deque<LogEntry>& entries) {
+  std::string text;
+  for (const LogEntry& entry : entries) {
+    text += logEntryLine(entry);
+    text += '\n';
+  }
+  return text;
+}
 
 std::string lowerCase(const std::string& text) {
   if (g_utf8_validate_len(text.data(), static_cast<gsize>(text.size()), nullptr)) {
@@ -24,11 +62,101 @@ std::string lowerCase(const std::string& text) {
 
 }  // namespace
 
+std::string logEntryLine(const LogEntry& entry) {
+  json::object line;
+  line["level"] = std::string(entry.level.name());
+  line["time"] =
+      IsoDateTime::utc(std::chrono::time_point_cast<std::chrono::microseconds>(entry.timestamp))
+          .toIso();
+  line["message"] = entry.message;
+  if (entry.error) {
+    line["error"] = *entry.error;
+  }
+  if (entry.stackTrace) {
+    line["stack"] = *entry.stackTrace;
+  }
+  return json::serialize(line);
+}
+
+std::optional<LogEntry> logEntryFromLine(std::string_view line) {
+  boost::system::error_code failure;
+  const json::value parsed = json::parse(line, failure);
+  if (failure || !parsed.is_object()) {
+    return std::nullopt;
+  }
+  const json::object& object = parsed.get_object();
+  const auto level = optionalText(object, "level");
+  const auto time = optionalText(object, "time");
+  const auto message = optionalText(object, "message");
+  if (!level || !time || !message || !logLevelNamed(*level)) {
+    return std::nullopt;
+  }
+  LogEntry entry;
+  try {
+    entry.timestamp = IsoDateTime::parse(*time).toUtc();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  entry.level = *logLevelNamed(*level);
+  entry.message = *message;
+  entry.error = optionalText(object, "error");
+  entry.stackTrace = optionalText(object, "stack");
+  return entry;
+}
+
+LogEntryRepository::LogEntryRepository(std::filesystem::path file) : file_(std::move(file)) {
+  std::ifstream in(*file_, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    ++fileLines_;
+    if (auto entry = logEntryFromLine(line)) {
+      entries_.push_back(std::move(*entry));
+      if (entries_.size() > kMaxEntries) {
+        entries_.pop_front();
+      }
+    }
+  }
+}
+
 void LogEntryRepository::insertBatch(const std::vector<LogEntry>& entries) {
   entries_.insert(entries_.end(), entries.begin(), entries.end());
   while (entries_.size() > kMaxEntries) {
     entries_.pop_front();
   }
+  if (!file_ || entries.empty()) {
+    return;
+  }
+  if (fileLines_ + entries.size() > 2 * kMaxEntries) {
+    rewriteFile();
+    return;
+  }
+  std::string text;
+  for (const LogEntry& entry : entries) {
+    text += logEntryLine(entry);
+    text += '\n';
+  }
+  std::filesystem::create_directories(file_->parent_path());
+  // One write in append mode: a line is never split by another writer.
+  UniqueFd fd(::open(file_->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    throwFileError("cannot open the log file", *file_, errno);
+  }
+  writeAllToFd(fd.get(), text.data(), text.size(), *file_);
+  fd.close(*file_);
+  fileLines_ += entries.size();
+}
+
+void LogEntryRepository::clearAll() {
+  entries_.clear();
+  if (file_) {
+    rewriteFile();
+  }
+}
+
+void LogEntryRepository::rewriteFile() {
+  std::filesystem::create_directories(file_->parent_path());
+  writeFileAtomically(*file_, linesOf(entries_));
+  fileLines_ = entries_.size();
 }
 
 std::vector<LogEntry> LogEntryRepository::getLogs(std::optional<LogLevel> level,
@@ -72,7 +200,11 @@ std::size_t LogEntryRepository::cleanupOld(std::chrono::system_clock::duration m
   const auto cutoff = now - maxAge;
   const auto before = entries_.size();
   std::erase_if(entries_, [&](const LogEntry& entry) { return entry.timestamp < cutoff; });
-  return before - entries_.size();
+  const std::size_t removed = before - entries_.size();
+  if (file_ && (removed > 0 || fileLines_ > entries_.size())) {
+    rewriteFile();
+  }
+  return removed;
 }
 
 }  // namespace pdv

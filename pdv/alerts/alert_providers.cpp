@@ -2,7 +2,7 @@
 
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
-#include "pdv/inbox/inbox_alert_wiring.h"
+#include "pdv/alerts/inbox_alert_wiring.h"
 #include "pdv/sync/auto_accept_bindings.h"
 
 namespace pdv {

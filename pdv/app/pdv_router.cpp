@@ -16,6 +16,7 @@
 #include "pdv/pages/developer/realtime_logs_screen.h"
 #include "pdv/pages/developer/sync_queue_screen.h"
 #include "pdv/pages/order_editor/order_editor_host.h"
+#include "pdv/pages/printing/bluetooth_printer_page.h"
 #include "pdv/pages/printing/comanda_page.h"
 #include "pdv/pages/printing/print_spooler_page.h"
 #include "pdv/printing/comanda_editor_notifier.h"
@@ -135,11 +136,16 @@ Route shellRoute(ProviderContainer& container) {
   settingsRoute.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
     return Gtk::manage(new SettingsPage(container));
   });
-  // The Bluetooth printer belongs to the phone build: on the desktop its
-  // locations lead back to the settings, but the pages are the real ones, so
-  // a build that offers the printer only drops the redirect.
+  // The Bluetooth printer belongs to the phone build: the desktop has no
+  // Bluetooth transport, so every location under it leads back to the
+  // settings. The pages behind the redirect are built all the same, but
+  // here they are inert: the printer page never finds or pairs a printer
+  // and every Bluetooth print answers with an error.
   Route bluetooth = routeAt("printers/bluetooth");
   bluetooth.redirect = [](const RouterState&) { return std::optional<std::string>("/settings"); };
+  bluetooth.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {
+    return Gtk::manage(new BluetoothPrinterPage(container));
+  });
   Route spooler;
   spooler.path = "spooler";
   spooler.page = PageBuilder([&container](const RouterState&) -> Gtk::Widget* {

@@ -1,16 +1,16 @@
 #include "pdv/bindings/pdv_app_overrides.h"
 
 #include "pdv/bindings/pdv_data_overrides.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
+#include "pdv/bindings/session_overrides.h"
 #include "pdv/bindings/workflow_port_bindings.h"
 #include "pdv/cashier/cashier_bindings.h"
 #include "pdv/couriers/courier_board_binding.h"
 #include "pdv/fiscal/fiscal_port_binding.h"
+#include "pdv/fiscal/fiscal_transmission_health_binding.h"
 #include "pdv/inbox/inbox_controller.h"
-#include "pdv/ports/fiscal_transmission_health.h"
 #include "pdv/printing/printing_overrides.h"
 #include "pdv/session/connectivity_monitor.h"
-#include "pdv/session/session_overrides.h"
-#include "pdv/sync/pdv_sync_overrides.h"
 #include "pdv/workflow/operation_busy.h"
 
 namespace pdv {

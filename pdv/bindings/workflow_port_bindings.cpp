@@ -8,6 +8,7 @@
 #include "core/providers/core_providers.h"
 #include "pdv/inbox/customer_summary_store.h"
 #include "pdv/inbox/inbox_service.h"
+#include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/workflow/ports/inbox_port.h"
@@ -64,6 +65,8 @@ class RouterNavigationPort final : public NavigationPort {
 class ServiceInboxPort final : public InboxPort {
  public:
   explicit ServiceInboxPort(ProviderContainer& container) : container_(container) {}
+
+  bool enabled() const override { return container_.read(inboxSettingsProvider).enabled; }
 
   Task<bool> linkOrder(std::string conversationId, std::string orderId) override {
     return container_.read(inboxServiceProvider)

@@ -11,8 +11,8 @@
 
 #include "base/providers/providers.h"
 #include "core/constants/enums.h"
+#include "pdv/board/courier_route_grouping.h"
 #include "pdv/board/status_columns.h"
-#include "pdv/couriers/courier_route_grouping.h"
 #include "pdv/workflow/order_quick_actions.h"
 
 namespace pdv {

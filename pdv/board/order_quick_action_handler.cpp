@@ -20,7 +20,6 @@
 #include "core/utils/campaign_utils.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/order_payment_discount.h"
-#include "pdv/editor/submit_button_rules.h"
 #include "pdv/workflow/fiscal_emission_handler.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "pdv/workflow/order_validation.h"

@@ -156,7 +156,8 @@ PendingItemsLayout pendingItemsLayout(std::size_t itemCount) {
   PendingItemsLayout layout;
   layout.rows = std::min(itemCount, kPendingItemsShown);
   if (itemCount > kPendingItemsShown) {
-    layout.moreLine = "+" + std::to_string(itemCount - kPendingItemsShown) + " outros";
+    const std::size_t more = itemCount - kPendingItemsShown;
+    layout.moreLine = "+" + std::to_string(more) + (more == 1 ? " outro" : " outros");
   }
   return layout;
 }

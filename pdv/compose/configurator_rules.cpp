@@ -134,13 +134,14 @@ std::string compositionRuleText(std::int64_t minValue, std::int64_t limit) {
   const bool bounded = limit < ProductDetailChoices::kUnboundedGroupLimit;
   if (minValue >= 1 && bounded) {
     return "de " + std::to_string(minValue) + " at\u00E9 " + std::to_string(limit) +
-           " op\u00E7\u00F5es";
+           (limit == 1 ? " op\u00E7\u00E3o" : " op\u00E7\u00F5es");
   }
   if (minValue < 1 && !bounded) {
     return "opcional";
   }
   if (minValue < 1) {
-    return "at\u00E9 " + std::to_string(limit) + " op\u00E7\u00F5es";
+    return "at\u00E9 " + std::to_string(limit) +
+           (limit == 1 ? " op\u00E7\u00E3o" : " op\u00E7\u00F5es");
   }
   return "m\u00EDnimo " + std::to_string(minValue) +
          (minValue == 1 ? " op\u00E7\u00E3o" : " op\u00E7\u00F5es");
@@ -184,7 +185,7 @@ std::string complementSubtitle(std::optional<std::int64_t> limit) {
   if (!limit || *limit < 1) {
     return "opcional";
   }
-  return "at\u00E9 " + std::to_string(*limit) + " complementos";
+  return "at\u00E9 " + std::to_string(*limit) + (*limit == 1 ? " complemento" : " complementos");
 }
 
 bool complementsAtLimit(std::optional<std::int64_t> limit, std::int64_t chosenTotal) {

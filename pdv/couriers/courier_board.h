@@ -21,7 +21,7 @@
 #include "base/time/clock.h"
 #include "base/time/scheduler.h"
 #include "base/time/timer.h"
-#include "pdv/couriers/courier_board_state.h"
+#include "core/models/courier_service/courier_board_state.h"
 
 namespace pdv {
 

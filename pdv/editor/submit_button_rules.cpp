@@ -146,19 +146,6 @@ SubmitControl submitControlFor(const OrderModel& order, const SubmitInputs& inpu
                      {{"Criar e finalizar", kIconCheck, SubmitAction::finish}});
 }
 
-bool shouldPromptForCourier(
-    const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
-    const OrderModel& order) {
-  if (order.courier) {
-    return false;
-  }
-  if (!couriers) {
-    return true;
-  }
-  return std::any_of(couriers->begin(), couriers->end(),
-                     [](const std::shared_ptr<CourierModel>& c) { return c && c->isActive; });
-}
-
 bool tracksOnlinePayment(const OrderModel& order) {
   if (order.id.empty() || !order.payments) {
     return false;

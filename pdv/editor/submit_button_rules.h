@@ -3,12 +3,10 @@
 // each of its parts starts: the decision tables of save, finish, accept,
 // release, start of preparation, ready and dispatch.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/models/courier/courier_model.h"
 #include "core/models/order/order_model.h"
 
 namespace pdv {
@@ -59,12 +57,6 @@ struct SubmitInputs {
 };
 
 SubmitControl submitControlFor(const OrderModel& order, const SubmitInputs& inputs);
-
-// The order has no courier and either the list is unknown (still loading)
-// or some courier of it is active.
-bool shouldPromptForCourier(
-    const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
-    const OrderModel& order);
 
 // The payment confirmed elsewhere that the button follows: a saved order
 // with an online payment carrying a transaction and a status.

@@ -9,8 +9,8 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/async/finishes_within.h"
 #include "pdv/session/session_sync_port.h"
-#include "pdv/sync/finishes_within.h"
 
 namespace pdv {
 

@@ -42,6 +42,13 @@ FiscalResultView fiscalResultView(const FiscalEmissionResult& result) {
                 "no mesmo número.",
                 "help-browser-symbolic", kFiscalAmber};
       }
+      if (result.notQueued) {
+        return {"Nota emitida em contingência, mas fora da fila de envio.",
+                orElse(result.xMotivo,
+                       "Ela vale para o cliente, mas ainda não vai subir para a SEFAZ. Chame o "
+                       "suporte."),
+                "dialog-warning-symbolic", kFiscalRed};
+      }
       if (result.status == FiscalEmissionStatus::contingency) {
         return {"Nota emitida em contingência.",
                 "Ela vale para o cliente e será enviada à SEFAZ automaticamente.",

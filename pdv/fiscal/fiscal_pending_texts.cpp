@@ -104,7 +104,9 @@ std::string fiscalPendingReport(const FiscalTransmissionHealth& health, UtcTime 
         "\n";
     report += "Tentativas: " + std::to_string(item.retryCount) + "\n";
     report += "Pedido: " + (item.orderId.empty() ? std::string("-") : item.orderId) + "\n";
-    report += "Evento: " + item.eventId + "\n";
+    // A note the queue refused has no queue event yet.
+    report +=
+        "Evento: " + (item.notQueued ? std::string("fora da fila de envio") : item.eventId) + "\n";
     if (!item.lastError.empty()) {
       report += "Erro: " + item.lastError + "\n";
     }

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <boost/json.hpp>
+#include <cstddef>
 #include <exception>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "pdv/fiscal/fiscal_allocator.h"
 #include "pdv/fiscal/fiscal_contingency_signer.h"
 #include "pdv/fiscal/fiscal_providers.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
 
 namespace pdv {
 
@@ -82,18 +85,19 @@ struct SyncFiscalService::InFlight {
   Timer limit;
 };
 
-SyncFiscalService::SyncFiscalService(std::shared_ptr<SyncClient> sync,
-                                     std::shared_ptr<FiscalAllocator> allocator,
-                                     std::shared_ptr<FiscalDocumentRepository> documents,
-                                     std::shared_ptr<SyncQueueService> queue,
-                                     std::shared_ptr<FiscalContingencySigner> signer,
-                                     std::shared_ptr<Scheduler> scheduler)
+SyncFiscalService::SyncFiscalService(
+    std::shared_ptr<SyncClient> sync, std::shared_ptr<FiscalAllocator> allocator,
+    std::shared_ptr<FiscalDocumentRepository> documents, std::shared_ptr<SyncQueueService> queue,
+    std::shared_ptr<FiscalContingencySigner> signer, std::shared_ptr<Scheduler> scheduler,
+    std::shared_ptr<FiscalUnqueuedNotes> unqueued, std::shared_ptr<FiscalEmissionsRunning> running)
     : sync_(std::move(sync)),
       allocator_(std::move(allocator)),
       documents_(std::move(documents)),
       queue_(std::move(queue)),
       signer_(std::move(signer)),
       scheduler_(std::move(scheduler)),
+      unqueued_(std::move(unqueued)),
+      running_(std::move(running)),
       logger_(createLogger("SyncFiscalService")) {}
 
 SyncFiscalService::~SyncFiscalService() = default;
@@ -228,6 +232,13 @@ Task<FiscalEmissionResult> SyncFiscalService::emit(OrderModel order) {
     running->second->waiters.push_back(std::move(joined));
     return task;
   }
+  // Past the limit the earlier emission may still be sending or signing
+  // under the number the order holds: a second one would reuse it.
+  if (!running_->start(orderId)) {
+    logger_->warn("Emissão de {} ainda em andamento depois do limite: nova emissão não iniciada",
+                  orderId);
+    return ready(fiscalResult(FiscalEmissionStatus::serviceDown, kStillRunningText));
+  }
   auto entry = std::make_shared<InFlight>();
   Completer<FiscalEmissionResult> first;
   Task<FiscalEmissionResult> task = first.task();
@@ -240,24 +251,28 @@ Task<FiscalEmissionResult> SyncFiscalService::emit(OrderModel order) {
     auto self = weak.lock();
     auto expired = weakEntry.lock();
     if (self && expired) {
-      self->logger_->error("Emissão de {} passou do limite: o pedido foi liberado", orderId);
+      self->logger_->error(
+          "Emissão de {} passou do limite: novas emissões do pedido não esperam mais por ela",
+          orderId);
       self->forget(orderId, expired);
     }
   });
   emitOnce(shared_from_this(), std::move(order))
-      .onComplete([weak, entry, orderId](TaskResult<FiscalEmissionResult> outcome) {
-        entry->limit.cancel();
-        if (auto self = weak.lock()) {
-          self->forget(orderId, entry);
-        }
-        for (Completer<FiscalEmissionResult>& waiter : entry->waiters) {
-          if (outcome) {
-            waiter.complete(*outcome);
-          } else {
-            waiter.fail(outcome.error());
-          }
-        }
-      });
+      .onComplete(
+          [weak, entry, orderId, running = running_](TaskResult<FiscalEmissionResult> outcome) {
+            running->finish(orderId);
+            entry->limit.cancel();
+            if (auto self = weak.lock()) {
+              self->forget(orderId, entry);
+            }
+            for (Completer<FiscalEmissionResult>& waiter : entry->waiters) {
+              if (outcome) {
+                waiter.complete(*outcome);
+              } else {
+                waiter.fail(outcome.error());
+              }
+            }
+          });
   return task;
 }
 
@@ -417,10 +432,16 @@ Task<FiscalEmissionResult> SyncFiscalService::signOffline(Self self, OrderModel 
   }
   self->documents_->apply(signedNote->document);
   FiscalDocumentModel stored = signedNote->document;
-  co_await pushSigned(self, order, std::move(*signedNote),
-                      unavailable
-                          ? "Emitida em contingência: o serviço fiscal ou a SEFAZ não respondeu"
-                          : "Emitida em contingência: sem conexão");
+  const bool queued = co_await pushSigned(
+      self, order, std::move(*signedNote),
+      unavailable ? "Emitida em contingência: o serviço fiscal ou a SEFAZ não respondeu"
+                  : "Emitida em contingência: sem conexão");
+  if (!queued) {
+    FiscalEmissionResult kept =
+        fiscalResult(FiscalEmissionStatus::contingency, kNotQueuedText, std::move(stored));
+    kept.notQueued = true;
+    co_return kept;
+  }
   co_return fiscalResult(
       FiscalEmissionStatus::contingency,
       unavailable ? "Emitida em contingência" : "Emitida em contingência: sem conexão",
@@ -477,9 +498,13 @@ Task<std::optional<FiscalEmissionResult>> SyncFiscalService::signLocally(
   }
   FiscalDocumentModel stored = signedNote->document;
   co_await reportAllocation(self, order, std::move(original), "unknown");
-  co_await pushSigned(self, order, std::move(*signedNote), kAmbiguousContingencyText);
-  co_return fiscalResult(FiscalEmissionStatus::contingencyAmbiguous, kAmbiguousContingencyText,
-                         std::move(stored));
+  const bool queued =
+      co_await pushSigned(self, order, std::move(*signedNote), kAmbiguousContingencyText);
+  FiscalEmissionResult done =
+      fiscalResult(FiscalEmissionStatus::contingencyAmbiguous,
+                   queued ? kAmbiguousContingencyText : kNotQueuedText, std::move(stored));
+  done.notQueued = !queued;
+  co_return done;
 }
 
 Task<std::optional<FiscalEmissionResult>> SyncFiscalService::signRemotely(
@@ -511,18 +536,37 @@ Task<std::optional<FiscalEmissionResult>> SyncFiscalService::signRemotely(
   co_return std::nullopt;
 }
 
-Task<void> SyncFiscalService::pushSigned(Self self, OrderModel order, SignedContingency signedNote,
+Task<bool> SyncFiscalService::pushSigned(Self self, OrderModel order, SignedContingency signedNote,
                                          std::string reason) {
   std::shared_ptr<SyncQueueService> queue = self->queue_;
+  std::vector<json::object> records{contingencyRecord(order, signedNote.document, reason),
+                                    signedContingencyRecord(order, signedNote)};
+  std::size_t queued = 0;
+  std::string failure;
   try {
-    co_await queue->enqueue(contingencyRecord(order, signedNote.document, reason),
-                            ResourceType::fiscalDocuments);
-    co_await queue->enqueue(signedContingencyRecord(order, signedNote),
-                            ResourceType::fiscalDocuments);
+    for (; queued < records.size(); ++queued) {
+      co_await queue->enqueue(records[queued], ResourceType::fiscalDocuments);
+    }
+    co_return true;
   } catch (const std::exception& error) {
-    self->logger_->error("Não consegui enfileirar a contingência de {}: {}", order.id,
-                         error.what());
+    failure = error.what();
   }
+  self->logger_->error("Não consegui enfileirar a contingência de {}: {}", order.id, failure);
+  // The customer holds this note: what the queue did not take waits aside,
+  // where the transmission health shows it and the next start queues it.
+  FiscalUnqueuedNote kept;
+  kept.tenantId =
+      signedNote.document.tenantId.empty() ? order.tenantId : signedNote.document.tenantId;
+  kept.documentId = signedNote.document.id;
+  kept.orderId = order.id;
+  kept.serie = signedNote.document.serie;
+  kept.nNf = signedNote.document.nNf;
+  kept.failure = std::move(failure);
+  kept.records.assign(
+      std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(queued)),
+      std::make_move_iterator(records.end()));
+  self->unqueued_->keep(std::move(kept));
+  co_return false;
 }
 
 Task<void> SyncFiscalService::reportAllocation(Self self, OrderModel order,
@@ -585,6 +629,10 @@ Task<FiscalCancellationResult> SyncFiscalService::cancelOnce(Self self, OrderMod
                                      std::move(cancelled)};
 }
 
+const Provider<std::shared_ptr<FiscalEmissionsRunning>> fiscalEmissionsRunningProvider{
+    "fiscalEmissionsRunningProvider",
+    [](Ref&) { return std::make_shared<FiscalEmissionsRunning>(); }};
+
 const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider{
     "fiscalServiceProvider", [](Ref& ref) -> std::shared_ptr<FiscalService> {
       if (!ref.watch(fiscalEnabledProvider)) {
@@ -593,7 +641,8 @@ const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider{
       return std::make_shared<SyncFiscalService>(
           ref.watch(syncClientProvider), ref.watch(fiscalAllocatorProvider),
           ref.watch(fiscalDocumentRepositoryProvider), ref.watch(syncQueueServiceProvider),
-          ref.watch(fiscalContingencySignerProvider), ref.read(schedulerProvider));
+          ref.watch(fiscalContingencySignerProvider), ref.read(schedulerProvider),
+          ref.watch(fiscalUnqueuedNotesProvider), ref.watch(fiscalEmissionsRunningProvider));
     }};
 
 }  // namespace pdv

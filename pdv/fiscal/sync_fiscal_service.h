@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,32 +29,64 @@ namespace pdv {
 class FiscalAllocator;
 class FiscalContingencySigner;
 class FiscalDocumentRepository;
+class FiscalUnqueuedNotes;
 class SyncClient;
 class SyncQueueService;
 struct SignedContingency;
+
+// The orders whose emission is still running on this terminal. It outlives
+// any one service (the provider rebuilds the service when its inputs
+// change, and a running emission keeps going on the old one), so no second
+// emission of an order, and no second use of its number, starts while the
+// first runs, however long that takes.
+class FiscalEmissionsRunning {
+ public:
+  // False when one of the order already runs.
+  bool start(const std::string& orderId) { return orders_.insert(orderId).second; }
+  void finish(const std::string& orderId) { orders_.erase(orderId); }
+  bool isRunning(const std::string& orderId) const { return orders_.count(orderId) > 0; }
+
+ private:
+  std::set<std::string> orders_;
+};
+
+extern const Provider<std::shared_ptr<FiscalEmissionsRunning>> fiscalEmissionsRunningProvider;
 
 class SyncFiscalService final : public FiscalService,
                                 public std::enable_shared_from_this<SyncFiscalService> {
  public:
   // Every remote call of the service.
   static constexpr std::chrono::seconds kRpcLimit{20};
-  // How long a running emission holds back a new one of the same order.
+  // How long a new emission of an order waits for the running one; past it
+  // the new one is answered at once (kStillRunningText).
   static constexpr std::chrono::seconds kEmissionLimit{180};
+  static constexpr const char* kStillRunningText =
+      "A emissão anterior deste pedido ainda está em andamento. O número continua reservado para "
+      "ela: aguarde alguns minutos e emita de novo.";
+  // A note signed here whose records the outgoing queue refused.
+  static constexpr const char* kNotQueuedText =
+      "A nota vale para o cliente, mas não foi possível colocá-la na fila de envio à SEFAZ. Ela "
+      "ficou guardada neste caixa e volta para a fila quando o sistema for aberto de novo. Se o "
+      "alerta de notas fiscais continuar, chame o suporte.";
   // A justification shorter than this (trimmed, in characters) is left out
   // of the cancellation and the server decides.
   static constexpr std::size_t kJustificationMinimum = 15;
 
   // `signer` is none when the terminal keeps no certificate; `sync` none
-  // counts as no connection.
+  // counts as no connection. `unqueued` keeps the notes the queue refuses;
+  // `running` is shared with the services built before and after this one.
   SyncFiscalService(std::shared_ptr<SyncClient> sync, std::shared_ptr<FiscalAllocator> allocator,
                     std::shared_ptr<FiscalDocumentRepository> documents,
                     std::shared_ptr<SyncQueueService> queue,
                     std::shared_ptr<FiscalContingencySigner> signer,
-                    std::shared_ptr<Scheduler> scheduler);
+                    std::shared_ptr<Scheduler> scheduler,
+                    std::shared_ptr<FiscalUnqueuedNotes> unqueued,
+                    std::shared_ptr<FiscalEmissionsRunning> running);
   ~SyncFiscalService() override;
 
-  // A second emission of an order while one runs (for at most
-  // kEmissionLimit) gets that one's result.
+  // A second emission of an order while one runs gets that one's result
+  // when it comes within kEmissionLimit, and serviceDown with
+  // kStillRunningText after it (nothing is reserved, sent or signed).
   Task<FiscalEmissionResult> emit(OrderModel order) override;
   Task<FiscalCancellationResult> cancelNfce(OrderModel order, std::string justification) override;
 
@@ -109,7 +142,8 @@ class SyncFiscalService final : public FiscalService,
                                                                 boost::json::object wire,
                                                                 FiscalDocumentModel original,
                                                                 FiscalDocumentModel substitute);
-  static Task<void> pushSigned(Self self, OrderModel order, SignedContingency signedNote,
+  // Whether both records are in the queue; what it refused is kept aside.
+  static Task<bool> pushSigned(Self self, OrderModel order, SignedContingency signedNote,
                                std::string reason);
   static Task<void> reportAllocation(Self self, OrderModel order, FiscalDocumentModel document,
                                      std::string status);
@@ -128,6 +162,8 @@ class SyncFiscalService final : public FiscalService,
   std::shared_ptr<SyncQueueService> queue_;
   std::shared_ptr<FiscalContingencySigner> signer_;
   std::shared_ptr<Scheduler> scheduler_;
+  std::shared_ptr<FiscalUnqueuedNotes> unqueued_;
+  std::shared_ptr<FiscalEmissionsRunning> running_;
   std::shared_ptr<spdlog::logger> logger_;
   std::map<std::string, std::shared_ptr<InFlight>> inFlight_;
 };

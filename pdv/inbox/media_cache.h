@@ -32,10 +32,6 @@ namespace pdv {
 // Does not create it.
 Task<std::filesystem::path> inboxMediaDirectory(bool onAndroid);
 
-// "1,5 GB", "12,0 MB", "2 KB" (binary units, one decimal with a comma for
-// MB and GB, kilobytes rounded up).
-std::string formatMediaBytes(std::int64_t bytes);
-
 // The allowed extensions of stored and opened media ("pdf", "jpg", …).
 bool isAllowedMediaExtension(std::string_view extension);
 // The lower-cased extension of a file name (the text after the last dot of

@@ -1,9 +1,14 @@
 #include "pdv/install/companion_install_notifiers.h"
 
+#include <spdlog/spdlog.h>
+
 #include <exception>
 #include <functional>
 #include <string>
 #include <variant>
+
+#include "core/logging/logger.h"
+#include "pdv/install/companion_install_errors.h"
 
 namespace pdv {
 
@@ -34,7 +39,9 @@ Task<void> CompanionInstallerNotifier::install() {
   } catch (const TaskCancelled&) {
     throw;
   } catch (const std::exception& error) {
-    setState(InstallFailed{error.what()});
+    createLogger("CompanionInstaller")->warn("install could not start: {}", error.what());
+    setState(
+        InstallFailed{"Falha na instalação: " + companionFailureReason(std::current_exception())});
   }
   co_await guarded(std::move(beside), aliveGuard());
 }

@@ -14,6 +14,7 @@
 #include "core/exceptions/network_exception.h"
 #include "core/logging/logger.h"
 #include "core/store/unique_fd.h"
+#include "pdv/install/companion_install_errors.h"
 #include "pdv/update/unsafe_update_address.h"
 #include "pdv/update/update_address.h"
 
@@ -109,7 +110,8 @@ Task<PrintClientRelease> CompanionInstaller::latestRelease() {
   std::unique_ptr<HttpResponseStream> response = co_await std::move(opening);
   requireSafeCompanionAddress(response->finalUrl(), "redirected release feed");
   if (response->status() != 200) {
-    throw ReleaseFeedError("HTTP " + std::to_string(response->status()) + " em " + address);
+    throw ReleaseFeedError("HTTP " + std::to_string(response->status()) + " em " + address,
+                           response->status());
   }
   std::string text;
   for (;;) {
@@ -139,8 +141,10 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
   } catch (const TaskCancelled&) {
     throw;
   } catch (const std::exception& error) {
+    // The operator reads the cause; the address and status are for support.
     log->warn("{}: {}", texts.feedFailed, error.what());
-    onEvent(InstallError{"Falha ao resolver URL: " + std::string(error.what())});
+    onEvent(
+        InstallError{"Falha ao resolver URL: " + companionFailureReason(std::current_exception())});
     co_return;
   }
   if (!release.sha256) {
@@ -162,13 +166,14 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
     std::unique_ptr<HttpResponseStream> response = co_await guarded(std::move(opening), guard);
     requireSafeCompanionAddress(response->finalUrl(), "redirected release archive");
     if (response->status() != 200) {
-      onEvent(
-          InstallError{"HTTP " + std::to_string(response->status()) + " ao baixar " + release.url});
+      log->warn("{}: HTTP {} ao baixar {}", texts.downloadFailed, response->status(), release.url);
+      onEvent(InstallError{"Falha no download: " + companionStatusReason(response->status())});
       co_return;
     }
     const std::optional<std::int64_t> total = response->contentLength();
     if (total && *total > kMaxArchiveBytes) {
-      throw std::runtime_error("arquivo grande demais (" + std::to_string(*total) + " bytes)");
+      throw CompanionArchiveTooLarge("arquivo grande demais (" + std::to_string(*total) +
+                                     " bytes)");
     }
     file.emplace(pluginDir.parent_path());
     Sha256Hasher hasher;
@@ -180,7 +185,7 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
       }
       count += static_cast<std::int64_t>(chunk->size());
       if (count > kMaxArchiveBytes) {
-        throw std::runtime_error("arquivo grande demais");
+        throw CompanionArchiveTooLarge("arquivo grande demais");
       }
       file->write(*chunk);
       hasher.update(*chunk);
@@ -192,7 +197,7 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
     throw;
   } catch (const std::exception& error) {
     log->warn("{}: {}", texts.downloadFailed, error.what());
-    onEvent(InstallError{"Falha no download: " + std::string(error.what())});
+    onEvent(InstallError{"Falha no download: " + companionFailureReason(std::current_exception())});
     co_return;
   }
 
@@ -214,7 +219,8 @@ Task<void> CompanionInstaller::install(std::function<void(const InstallProgress&
     throw;
   } catch (const std::exception& error) {
     log->warn("{}: {}", texts.extractionFailed, error.what());
-    onEvent(InstallError{"Falha ao extrair: " + std::string(error.what())});
+    onEvent(
+        InstallError{"Falha ao extrair: " + companionExtractionReason(std::current_exception())});
     co_return;
   }
   log->info("{}", texts.complete);

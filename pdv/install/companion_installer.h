@@ -64,12 +64,14 @@ class CompanionInstaller {
   const CompanionInstallTarget& target() const { return target_; }
 
   // The feed's release. Throws ReleaseFeedError ("HTTP <status> em <feed>"
-  // or no enclosure), UnsafeUpdateAddress, NetworkException.
+  // with the status, or no enclosure), UnsafeUpdateAddress, NetworkException.
   Task<PrintClientRelease> latestRelease();
 
   // Reports each step to `onEvent`; never fails: a failure is the last
-  // event, an InstallError. Stops where it is, without touching the
-  // installed program, once `guard` is no longer alive.
+  // event, an InstallError whose message says in Portuguese what failed
+  // (companion_install_errors.h); the technical detail is logged. Stops
+  // where it is, without touching the installed program, once `guard` is
+  // no longer alive.
   Task<void> install(std::function<void(const InstallProgress&)> onEvent, AliveToken::Guard guard);
 
  private:

@@ -7,10 +7,16 @@
 
 namespace pdv {
 
-// A release feed that names no archive.
+// A release feed that could not be read (the server answered `status`) or
+// names no archive (no status).
 class ReleaseFeedError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ReleaseFeedError(const std::string& what, std::optional<unsigned> status = std::nullopt)
+      : std::runtime_error(what), status_(status) {}
+  std::optional<unsigned> status() const { return status_; }
+
+ private:
+  std::optional<unsigned> status_;
 };
 
 // The release a companion program's feed (an appcast document) names in

@@ -37,7 +37,8 @@ std::optional<std::string> sharedValue(const std::vector<const OrderItem*>& grou
 }
 
 std::string dividedLabel(const std::vector<const OrderItem*>& group) {
-  const std::string base = std::to_string(group.size()) + " sabores";
+  const std::string base =
+      group.size() == 1 ? std::string("1 sabor") : std::to_string(group.size()) + " sabores";
   std::string shared;
   for (const auto& part :
        {sharedValue(

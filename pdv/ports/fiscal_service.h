@@ -14,7 +14,7 @@
 #include "core/models/customer/customer_model.h"
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/order/order_model.h"
-#include "pdv/fiscal/fiscal_messages.h"
+#include "pdv/ports/fiscal_messages.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 
 namespace pdv {
@@ -36,6 +36,9 @@ struct FiscalEmissionResult {
   std::string xMotivo;  // the authority's or the service's message; may be empty
   std::optional<FiscalDocumentModel> document;
   std::optional<std::int64_t> cStat;
+  // Signed on this terminal, but the outgoing queue refused its records:
+  // the note is kept aside and needs the operator's attention.
+  bool notQueued = false;
 
   // Authorised (or signed in contingency) but no document came back.
   bool documentMissing() const {

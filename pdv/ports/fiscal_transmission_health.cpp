@@ -5,17 +5,10 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
-#include <functional>
 #include <memory>
 
-#include "base/async/async_chain.h"
 #include "core/logging/logger.h"
 #include "core/models/store/store_model.h"
-#include "core/providers/core_providers.h"
-#include "core/providers/repository_providers.h"
-#include "core/providers/time_providers.h"
-#include "core/sync/sync_queue_service.h"
-#include "pdv/fiscal/fiscal_providers.h"
 
 namespace pdv {
 
@@ -102,7 +95,7 @@ bool FiscalPendingTransmission::isExpired(UtcTime now) const {
 }
 
 bool FiscalPendingTransmission::isCritical(UtcTime now) const {
-  if (unreadable) {
+  if (unreadable || notQueued) {
     return true;
   }
   if (kind != FiscalPendingKind::signedNote) {
@@ -114,7 +107,8 @@ bool FiscalPendingTransmission::isCritical(UtcTime now) const {
 bool FiscalPendingTransmission::isAlerting(UtcTime now) const {
   // For a signed note the conditions that need attention are the critical
   // ones; the other kinds have no deadline of their own.
-  return kind == FiscalPendingKind::signedNote || unreadable ? isCritical(now) : isFailed();
+  return kind == FiscalPendingKind::signedNote || unreadable || notQueued ? isCritical(now)
+                                                                          : isFailed();
 }
 
 std::string FiscalPendingTransmission::label() const {
@@ -161,72 +155,5 @@ bool FiscalTransmissionHealth::isCritical(UtcTime now) const {
 
 const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider{
     "fiscalTransmissionHealthProvider", [](Ref&) { return FiscalTransmissionHealth{}; }};
-
-const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider{
-    "fiscalQueueTransmissionsProvider",
-    [](Ref& ref) {
-      using Source = StreamSource<FiscalTransmissionHealth>;
-      // The queue service answers for the session's tenant; a new tenant
-      // starts a fresh read of its own items.
-      ref.watch(sessionTenantIdProvider);
-      std::shared_ptr<SyncQueueService> queue = ref.watch(syncQueueServiceProvider);
-      std::shared_ptr<Scheduler> scheduler = ref.read(schedulerProvider);
-      std::shared_ptr<Clock> clock = ref.read(clockProvider);
-      return Source([queue, scheduler, clock](Source::DataFn onData, Source::ErrorFn onError) {
-        // Reads run one at a time and report in order.
-        auto chain = std::make_shared<AsyncChain>();
-        auto alive = std::make_shared<bool>(true);
-        auto read =
-            std::make_shared<std::function<void()>>([queue, clock, chain, alive, onData, onError] {
-              auto once = [queue] { return queue->getUnsentItems(); };
-              chain->run(std::move(once))
-                  .onComplete([clock, alive, onData,
-                               onError](TaskResult<std::vector<SyncQueueItem>> result) {
-                    if (!*alive) {
-                      return;
-                    }
-                    if (!result) {
-                      onError(result.error());
-                      return;
-                    }
-                    FiscalTransmissionHealth health;
-                    health.readAt = std::chrono::floor<std::chrono::microseconds>(clock->nowUtc());
-                    for (const SyncQueueItem& item : *result) {
-                      if (auto transmission = FiscalPendingTransmission::from(item)) {
-                        health.items.push_back(std::move(*transmission));
-                      }
-                    }
-                    onData(std::move(health));
-                  });
-            });
-        (*read)();
-        // The queue's signal and the scheduler may keep a callback after it
-        // is cancelled; theirs only reach the reader while this stream lives,
-        // so neither keeps the queue (or the scheduler itself) alive.
-        auto viaWeak = [weak = std::weak_ptr<std::function<void()>>(read)] {
-          if (auto reader = weak.lock()) {
-            (*reader)();
-          }
-        };
-        auto changes = std::make_shared<Subscription>(queue->changes().listen(viaWeak));
-        auto every = std::make_shared<Timer>(scheduler->every(kFiscalHealthRereadPeriod, viaWeak));
-        return Subscription([alive, read, changes, every] {
-          *alive = false;
-          changes->cancel();
-          every->cancel();
-        });
-      });
-    },
-    {.autoDispose = true}};
-
-Override fiscalTransmissionHealthOverride() {
-  return overrideWith(fiscalTransmissionHealthProvider, [](Ref& ref) {
-    if (!ref.watch(fiscalEnabledProvider)) {
-      return FiscalTransmissionHealth{};
-    }
-    const AsyncValue<FiscalTransmissionHealth>& reads = ref.watch(fiscalQueueTransmissionsProvider);
-    return reads.hasValue() ? reads.value() : FiscalTransmissionHealth{};
-  });
-}
 
 }  // namespace pdv

@@ -2,8 +2,8 @@
 // The fiscal records the terminal still owes the server (unsent
 // "fiscal-documents" queue items), as the pending-transmissions dialog and
 // the top bar's fiscal alert read them. The provider is empty by default;
-// the application binds it to the outgoing queue
-// (fiscalTransmissionHealthOverride).
+// the fiscal feature binds it to the outgoing queue
+// (fiscalTransmissionHealthOverride, pdv/fiscal).
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +35,10 @@ struct FiscalPendingTransmission {
   // The payload could not be decoded: nobody can tell which note it holds
   // or whether its deadline is near, so it counts as critical.
   bool unreadable = false;
+  // Signed here but refused by the outgoing queue and kept aside
+  // (FiscalUnqueuedNotes): nothing sends it until a start queues it again,
+  // so it counts as critical.
+  bool notQueued = false;
 
   // The queue item as a transmission; a payload that cannot be read counts
   // as an empty one (a numbering record without serie and number) marked
@@ -53,7 +57,8 @@ struct FiscalPendingTransmission {
   bool isCritical(UtcTime now) const;
   // Needs the operator: a signed note refused (more than one retry, or
   // failed), past its deadline or within 4 h of it; any other kind only
-  // once it failed; an unreadable payload always.
+  // once it failed; an unreadable payload or a note kept out of the queue
+  // always.
   bool isAlerting(UtcTime now) const;
   // "Série 1 · nº 42", or "Nota fiscal" when either is missing.
   std::string label() const;
@@ -83,18 +88,5 @@ struct FiscalTransmissionHealth {
 
 // Empty unless bound (tests bind their own value).
 extern const Provider<FiscalTransmissionHealth> fiscalTransmissionHealthProvider;
-
-// How often the bound health re-reads the queue besides its changes.
-inline constexpr std::chrono::seconds kFiscalHealthRereadPeriod{30};
-
-// The queue side of the binding: the current tenant's unsent
-// "fiscal-documents" items, read at once, after every queue change and
-// every kFiscalHealthRereadPeriod.
-extern const StreamProvider<FiscalTransmissionHealth> fiscalQueueTransmissionsProvider;
-
-// The application's binding of fiscalTransmissionHealthProvider: the queue
-// reads while the active store issues fiscal notes; empty while it does
-// not, while its configuration loads and before the first read.
-Override fiscalTransmissionHealthOverride();
 
 }  // namespace pdv

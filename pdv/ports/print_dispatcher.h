@@ -1,11 +1,10 @@
 #pragma once
-// The print dispatcher as the shared dialogs call it, and how the operator
-// is asked to print after an order was saved.
+// How the operator is asked to print after an order was saved, as the
+// shared dialogs and the settings page read it. The dispatcher itself is
+// the printing feature's (pdv/printing/print_dispatcher.h).
 
 #include <optional>
 #include <string_view>
-
-#include "pdv/printing/print_dispatcher.h"
 
 namespace pdv {
 

@@ -5,14 +5,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/async/alive_token.h"
 #include "base/async/async_chain.h"
 #include "base/async/task.h"
 #include "base/bytes.h"
 #include "base/providers/providers.h"
 #include "core/models/order/order_model.h"
+#include "core/models/printer/printer_style.h"
+#include "core/printing/bluetooth_comanda.h"
+#include "core/printing/bluetooth_print_formatter.h"
 #include "core/repositories/bluetooth_printer_repository.h"
 
 namespace spdlog {
@@ -27,20 +32,36 @@ enum class BluetoothPrintResult { success, printerNotSelected, error };
 // or not; a failed task does not hold up the ones after it.
 using SerialTaskQueue = AsyncChain;
 
-// How tickets become printer bytes: the Bluetooth ticket formatter with the
-// stored Bluetooth ticket settings and style, bound where those exist. Each
-// call renders one copy.
+// The printer the stored Bluetooth settings describe: their characters per
+// line (else the model's, else 32), their margin clamped to 0..4, their code
+// page (cp850 unless one of the others is named), their layout and the
+// Bluetooth printer's style.
+TicketPrinter bluetoothTicketPrinter(const BluetoothComanda& settings,
+                                     const std::optional<PrinterStyle>& style);
+// The test page: the printer reset, "Teste de Impressão" bold and centred,
+// five lines fed; in the settings' code page, on a default 32-column writer.
+Bytes bluetoothTestPage(const BluetoothComanda& settings);
+
+// How tickets become printer bytes, every copy one after the other. Its
+// provider binds it to the stored Bluetooth ticket settings and style and
+// to the order's store and the signed-in user, all read when a ticket is
+// rendered.
 struct BluetoothTicketRenderer {
-  std::function<Bytes(const OrderModel& order)> orderTicket;
-  std::function<Bytes(const OrderModel& order, const std::vector<std::string>& additionItemIds)>
+  std::function<Task<Bytes>(const OrderModel& order, int copies)> orderTicket;
+  std::function<Task<Bytes>(const OrderModel& order,
+                            const std::vector<std::string>& additionItemIds, int copies)>
       productionTicket;
-  std::function<Bytes()> testPage;
+  std::function<Task<Bytes>()> testPage;
 };
+
+// Hands bytes to the printer. There is no Bluetooth transport on this
+// system: the service's own one sends nothing and answers `error`.
+using BluetoothTransport = std::function<Task<BluetoothPrintResult>(const Bytes& bytes)>;
 
 class BluetoothPrinterService {
  public:
   BluetoothPrinterService(std::shared_ptr<BluetoothPrinterRepository> repository,
-                          BluetoothTicketRenderer renderer);
+                          BluetoothTicketRenderer renderer, BluetoothTransport transport = {});
 
   Task<BluetoothPrintResult> printOrderTicket(const OrderModel& order, int copies);
   Task<BluetoothPrintResult> printProductionTicket(const OrderModel& order,
@@ -55,20 +76,24 @@ class BluetoothPrinterService {
   Task<BluetoothPrintResult> write(Bytes bytes);
 
  private:
-  // The copies' bytes written out; `error` when rendering failed.
-  Task<BluetoothPrintResult> printCopies(const char* failure, const std::function<Bytes()>& copy,
-                                         int copies);
+  // Writes what `rendering` gives; `error`, logged with `failure`, when it
+  // fails.
+  static Task<BluetoothPrintResult> writeRendered(BluetoothPrinterService* self,
+                                                  const char* failure, Task<Bytes> rendering);
+  static Task<Bytes> startRendering(const std::function<Task<Bytes>()>& render);
 
   std::shared_ptr<BluetoothPrinterRepository> repository_;
   BluetoothTicketRenderer renderer_;
+  BluetoothTransport transport_;
   SerialTaskQueue writes_;
   std::shared_ptr<spdlog::logger> logger_;
+  AliveToken alive_;
 };
 
 extern const Provider<std::shared_ptr<BluetoothPrinterRepository>>
     bluetoothPrinterRepositoryProvider;
-// The renderer; renders nothing until the Bluetooth ticket formatter binds
-// it.
+// The renderer over the stored Bluetooth settings and style, the store
+// records and the signed-in user.
 extern const Provider<BluetoothTicketRenderer> bluetoothTicketRendererProvider;
 extern const Provider<std::shared_ptr<BluetoothPrinterService>> bluetoothPrinterServiceProvider;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pdv/display/date_time_display.h"
-#include "pdv/inbox/media_cache.h"
+#include "pdv/display/media_size_text.h"
 #include "pdv/update/app_version.h"
 
 namespace pdv {

@@ -9,10 +9,10 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/async/finishes_within.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/session_sync_port.h"
-#include "pdv/sync/finishes_within.h"
 
 namespace pdv {
 

@@ -7,7 +7,8 @@
 
 namespace pdv {
 
-DrawerSlide::DrawerSlide(std::chrono::milliseconds duration) : duration_(duration) {
+DrawerSlide::DrawerSlide(std::chrono::milliseconds duration, std::shared_ptr<const Clock> clock)
+    : duration_(duration), clock_(std::move(clock)) {
   set_name("platform-drawer");
   set_has_window(false);
 }
@@ -39,8 +40,19 @@ void DrawerSlide::slideOut(std::function<void()> hidden) {
   start();
 }
 
+std::optional<gint64> DrawerSlide::clockMicroseconds() const {
+  if (!clock_) {
+    return std::nullopt;
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             clock_->monotonic().time_since_epoch())
+      .count();
+}
+
 void DrawerSlide::start() {
-  startUs_.reset();
+  // A frame clock's move starts at its first frame, so a late first frame
+  // skips nothing; a given clock's at once.
+  startUs_ = clockMicroseconds();
   pending_ = false;
   if (animationsDisabled()) {
     arrive();
@@ -66,8 +78,8 @@ void DrawerSlide::on_map() {
   }
 }
 
-bool DrawerSlide::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-  const gint64 now = clock->get_frame_time();
+bool DrawerSlide::onTick(const Glib::RefPtr<Gdk::FrameClock>& frameClock) {
+  const gint64 now = clockMicroseconds().value_or(frameClock->get_frame_time());
   if (!startUs_) {
     startUs_ = now;
   }

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "base/time/clock.h"
 
 namespace pdv {
 
@@ -14,9 +17,14 @@ namespace pdv {
 // at first and fast at the end. The backdrop beneath (the main child of the
 // layer the slide stands in) fades with it. Without animations (the
 // platform's request, or nothing on screen) every move is immediate.
+//
+// Frames pace the move; its time comes from the frame clock, or from
+// `clock` when one is given (a move then starts when it is asked for), so a
+// test can look at the panel at chosen moments of its move.
 class DrawerSlide : public Gtk::Bin {
  public:
-  explicit DrawerSlide(std::chrono::milliseconds duration);
+  explicit DrawerSlide(std::chrono::milliseconds duration,
+                       std::shared_ptr<const Clock> clock = nullptr);
   ~DrawerSlide() override;
 
   // The part of the panel in view at `progress` (0 to 1) of a move.
@@ -44,13 +52,15 @@ class DrawerSlide : public Gtk::Bin {
 
  private:
   void start();
-  bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  bool onTick(const Glib::RefPtr<Gdk::FrameClock>& frameClock);
+  std::optional<gint64> clockMicroseconds() const;
   void moveTo(double shown);
   // Ends the move at its target; may hand the drawer to `hidden_`, which
   // can destroy it: nothing is touched afterwards.
   void arrive();
 
   std::chrono::milliseconds duration_;
+  std::shared_ptr<const Clock> clock_;
   double shown_ = 0;
   bool closing_ = false;
   bool pending_ = false;

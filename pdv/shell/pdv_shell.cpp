@@ -1,11 +1,12 @@
 #include "pdv/shell/pdv_shell.h"
 
 #include "core/logging/logger.h"
+#include "pdv/alerts/inbox_alert_wiring.h"
 #include "pdv/alerts/order_alert_listener.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_cli_installer.h"
-#include "pdv/inbox/inbox_alert_wiring.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/inbox/inbox_session.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/printing/print_client_installer.h"
@@ -23,6 +24,7 @@ SessionShellHooks pdvSessionShellHooks() {
   hooks.sessionServices.emplace_back(&keepAudioNotificationSettingsApplied);
   hooks.sessionServices.emplace_back(&followPrintClientUpdates);
   hooks.sessionServices.emplace_back(&followFiscalCliUpdates);
+  hooks.sessionServices.emplace_back(&keepFiscalNotesQueued);
   hooks.sessionServices.emplace_back(&keepInboxList);
   hooks.sessionServices.emplace_back(&keepInboxAlerts);
   hooks.sessionServices.emplace_back(&keepInboxMediaJanitor);

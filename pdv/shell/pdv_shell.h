@@ -6,7 +6,7 @@
 
 #include "base/async/subscription.h"
 #include "base/providers/providers.h"
-#include "pdv/session/session_shell.h"
+#include "pdv/bindings/session_shell.h"
 
 namespace pdv {
 

@@ -34,8 +34,8 @@ Task<OverlayHost::Result> showPlatformDrawer(Gtk::Widget& context, PlatformDrawe
     createLogger("PlatformDrawer")->warn("No overlay host to open a drawer in");
     return ready(OverlayHost::Result{});
   }
-  auto* slide =
-      Gtk::make_managed<DrawerSlide>(std::chrono::milliseconds(kPlatformDrawerTransitionMs));
+  auto* slide = Gtk::make_managed<DrawerSlide>(
+      std::chrono::milliseconds(kPlatformDrawerTransitionMs), options.clock);
   slide->set_halign(Gtk::ALIGN_END);
   slide->set_valign(Gtk::ALIGN_FILL);
   slide->set_vexpand(true);

@@ -3,8 +3,10 @@
 #include <gtkmm.h>
 
 #include <functional>
+#include <memory>
 
 #include "base/async/task.h"
+#include "base/time/clock.h"
 #include "ui/overlay/overlay_host.h"
 
 namespace pdv {
@@ -13,6 +15,8 @@ struct PlatformDrawerOptions {
   int desktopWidth = 380;
   // Carried for callers that pass it; the side panel is the only form.
   double mobileHeightFactor = 0.92;
+  // Where the slide reads its time; none: the frame clock (see DrawerSlide).
+  std::shared_ptr<const Clock> clock = nullptr;
 };
 
 // Builds the drawer's content; `drawer` lies inside the drawer, so the

@@ -9,7 +9,7 @@
 #include "core/net/soup_http_stream_client.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
-#include "pdv/sync/finishes_within.h"
+#include "pdv/async/finishes_within.h"
 #include "pdv/update/app_version.h"
 #include "pdv/update/install_attempt_log.h"
 #include "pdv/update/update_error_log.h"

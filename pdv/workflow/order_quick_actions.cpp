@@ -158,4 +158,17 @@ bool nfceLocksPayments(const std::vector<FiscalDocumentModel>& documents) {
   });
 }
 
+bool shouldPromptForCourier(
+    const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
+    const OrderModel& order) {
+  if (order.courier) {
+    return false;
+  }
+  if (!couriers) {
+    return true;
+  }
+  return std::any_of(couriers->begin(), couriers->end(),
+                     [](const std::shared_ptr<CourierModel>& c) { return c && c->isActive; });
+}
+
 }  // namespace pdv

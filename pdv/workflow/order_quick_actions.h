@@ -3,11 +3,13 @@
 // the board, and the small checks around an open order's payment.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/models/courier/courier_model.h"
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/order/order_model.h"
 #include "core/models/store/store_model.h"
@@ -41,5 +43,11 @@ std::string orderQuickActionLabel(const OrderModel& order, OrderQuickAction acti
 std::optional<std::chrono::microseconds> readyWait(const OrderModel& order, UtcTime now);
 bool canSwitchPaymentAtDelivery(const OrderModel& order);
 bool nfceLocksPayments(const std::vector<FiscalDocumentModel>& documents);
+// Before sending out for delivery, from the card or the checkout: the order
+// has no courier and either the list is unknown (still loading) or some
+// courier of it is active.
+bool shouldPromptForCourier(
+    const std::optional<std::vector<std::shared_ptr<CourierModel>>>& couriers,
+    const OrderModel& order);
 
 }  // namespace pdv

@@ -12,7 +12,6 @@
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
 #include "core/validation/text_checks.h"
-#include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/order/order_workflow_store.h"
@@ -403,15 +402,16 @@ void OrderSubmissionHandler::linkToConversation(ProviderContainer& container,
     return;
   }
   try {
-    if (!container.read(inboxSettingsProvider).enabled) {
+    std::shared_ptr<InboxPort> inbox = container.read(inboxPortProvider);
+    if (!inbox->enabled()) {
       return;
     }
     std::optional<std::string> customerId;
     if (order.customer && !order.customer->id.empty()) {
       customerId = order.customer->id;
     }
-    linkInBackground(container.read(inboxPortProvider), container.read(toastPortProvider),
-                     std::move(customerId), link->conversationId, order.id)
+    linkInBackground(std::move(inbox), container.read(toastPortProvider), std::move(customerId),
+                     link->conversationId, order.id)
         .detach();
   } catch (...) {
     logger()->warn("Order link to conversation failed");

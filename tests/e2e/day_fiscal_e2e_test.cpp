@@ -157,7 +157,7 @@ void fiscalDay() {
       },
       30s))
       << "the server starts again on port " << port;
-  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); }, 150s)) << "the terminal reconnects";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reconnects";
   ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }, 60s))
       << "the queue empties once the server is back";
   ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, offline).empty(); }))

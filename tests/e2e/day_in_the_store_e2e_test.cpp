@@ -236,7 +236,7 @@ void eveningAfterTheCrash() {
     return;
   }
   step("back");
-  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); }, 120s)) << "the terminal reconnects";
+  ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reconnects";
   const std::vector<std::string> orders = test::listFromParent(kOrdersVariable);
   ASSERT_EQ(orders.size(), 2u);
   test::expectSentAfterRestart(app, orders);

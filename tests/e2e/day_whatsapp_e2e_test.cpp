@@ -29,7 +29,9 @@
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
+#include "pdv/pages/inbox/inbox_order_buttons.h"
 #include "pdv/pages/inbox/inbox_page.h"
+#include "pdv/pages/inbox/thread_pane.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
 #include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
@@ -41,8 +43,6 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/inbox/conversation_list.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
-#include "pdv/widgets/inbox/inbox_order_buttons.h"
-#include "pdv/widgets/inbox/thread_pane.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/counter_steps.h"
@@ -101,14 +101,11 @@ void inboxToOrder() {
   // then the editor goes back to the conversation it came from.
   ASSERT_TRUE(test::finishFromCheckout(app, *panel));
   OpenCashierDialog* opening = nullptr;
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        opening = app.shown<OpenCashierDialog>();
-        return (opening != nullptr && !opening->loading()) || app.location().starts_with("/inbox");
-      },
-      120s))
-      << "neither the register nor the inbox: " << app.location() << " "
-      << test::shownTextLine(app);
+  ASSERT_TRUE(app.waitUntil([&] {
+    opening = app.shown<OpenCashierDialog>();
+    return (opening != nullptr && !opening->loading()) || app.location().starts_with("/inbox");
+  })) << "neither the register nor the inbox: "
+      << app.location() << " " << test::shownTextLine(app);
   ASSERT_NE(opening, nullptr) << "the finish did not ask for the register";
   app.settleFor(300ms);
   app.screenshot("e2e_day_whatsapp_7_register");

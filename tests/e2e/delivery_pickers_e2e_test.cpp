@@ -51,7 +51,7 @@ bool customerSyncedWithStreet(RunningApp& app, const std::string& customerId,
                               const std::string& street) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return synced.isReady(); })) {
     return false;
   }
   for (const SyncQueueItem& item : synced.get()) {
@@ -193,8 +193,7 @@ void pickForADeliveryOrder() {
   ASSERT_TRUE(customer->address);
   EXPECT_EQ(customer->address->id, added.id);
   draft.setCustomerWithAddress(customer->customer, customer->address);
-  ASSERT_TRUE(
-      app.waitUntil([&] { return customerSyncedWithStreet(app, kAnaId, "Rua Augusta"); }, 30s))
+  ASSERT_TRUE(app.waitUntil([&] { return customerSyncedWithStreet(app, kAnaId, "Rua Augusta"); }))
       << "the new address reaches the server";
   step("customer");
 

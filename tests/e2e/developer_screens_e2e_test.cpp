@@ -40,7 +40,7 @@ void openFromTile(RunningApp& app, const std::string& tile, const std::string& l
                   const std::string& shot) {
   ASSERT_TRUE(app.waitUntil([&] { return developerTile(app, tile) != nullptr; })) << tile;
   developerTile(app, tile)->clicked();
-  ASSERT_TRUE(app.waitForLocation(location, 30s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation(location)) << app.location();
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<Screen>() != nullptr; })) << location;
   app.settleFor(400ms);
   app.screenshot(shot);
@@ -92,7 +92,7 @@ TEST(DeveloperScreensEndToEnd, EachScreenOpensFromItsTileOfTheDeveloperCard) {
   test::StandinProcess server("e2e-token", password);
   const std::map<std::string, std::string> env{{"PDV_API_BASE_URL", server.baseUrl()},
                                                {"PDV_E2E_PASSWORD", password}};
-  const test::ChildRun run = test::runScenario("OpenEveryDeveloperScreen", env, 300s);
+  const test::ChildRun run = test::runScenario("OpenEveryDeveloperScreen", env);
   EXPECT_TRUE(run.reached("developer mode")) << run.output;
   EXPECT_TRUE(run.reached("opened /settings/developer/database")) << run.output;
   EXPECT_TRUE(run.reached("opened /settings/developer/sync-queue")) << run.output;

@@ -48,7 +48,7 @@ std::string demoOrder(int control) {
 std::string syncedPaymentId(RunningApp& app, const std::string& orderId) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return synced.isReady(); })) {
     return {};
   }
   for (const SyncQueueItem& item : synced.get()) {
@@ -96,7 +96,7 @@ OrderModel seedFrom(RunningApp& app, int control, int newControl,
   }
   shape(order);
   Task<OrderModel> saving = orders->saveOrder(order.copy());
-  EXPECT_TRUE(app.waitUntil([&] { return saving.isReady(); }, 10s));
+  EXPECT_TRUE(app.waitUntil([&] { return saving.isReady(); }));
   return order;
 }
 

@@ -172,13 +172,13 @@ void changeEverySetting() {
 
 void restartThenWipe() {
   RunningApp app;
-  ASSERT_TRUE(app.waitUntil(
-      [&] { return app.location() == "/dashboard" || app.location() == "/login"; }, 120s))
-      << app.location();
+  ASSERT_TRUE(app.waitUntil([&] {
+    return app.location() == "/dashboard" || app.location() == "/login";
+  })) << app.location();
   if (app.location() == "/login") {
     test::signInToDashboard(app, kSettingsEmail);
   }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation("/dashboard")) << app.location();
   app.settle();
   // Stored choices are read on the loop iteration after their first use.
   EXPECT_TRUE(app.waitUntil([&] {
@@ -208,7 +208,7 @@ void restartThenWipe() {
   app.screenshot("settings_wipe_question");
   step("wiping at " + std::to_string(test::monotonicMs()));
   app.buttonWithText("Remover e fechar")->clicked();
-  app.waitUntil([] { return false; }, 30s);
+  app.waitUntil([] { return false; });
   ADD_FAILURE() << "the application did not exit";
 }
 
@@ -249,7 +249,7 @@ TEST(SettingsEndToEnd, EveryCardChangesItsSettingWhichSurvivesARestartAndTheWipe
   const std::map<std::string, std::string> env{{"PDV_API_BASE_URL", server.baseUrl()},
                                                {"PDV_E2E_PASSWORD", password}};
 
-  const test::ChildRun first = test::runScenario("ChangeEverySetting", env, 300s);
+  const test::ChildRun first = test::runScenario("ChangeEverySetting", env);
   ASSERT_TRUE(first.reached("settings changed")) << first.output;
   EXPECT_TRUE(first.reached("resync warned")) << first.output;
   EXPECT_TRUE(first.reached("online")) << first.output;
@@ -270,7 +270,7 @@ TEST(SettingsEndToEnd, EveryCardChangesItsSettingWhichSurvivesARestartAndTheWipe
     return;
   }
 
-  const test::ChildRun second = test::runScenario("RestartThenWipe", env, 300s);
+  const test::ChildRun second = test::runScenario("RestartThenWipe", env);
   ASSERT_TRUE(second.reached("settings kept")) << second.output;
   ASSERT_TRUE(second.stepTime("wiping").has_value()) << second.output;
   EXPECT_TRUE(second.exited && second.status == 0) << second.output;

@@ -70,7 +70,7 @@ void onlineSignIn() {
   EXPECT_EQ(login->passwordField().text(), passwordFromParent());
   app.pressKey(GDK_KEY_Return);
 
-  ASSERT_TRUE(app.waitForLocation("/workspace-selection", 120s))
+  ASSERT_TRUE(app.waitForLocation("/workspace-selection"))
       << app.location() << " " << login->errorLine().get_text();
   pickStore(app, "e2e_2_workspace");
   if (::testing::Test::HasFatalFailure()) {
@@ -146,7 +146,7 @@ void offlineSignInAndExit() {
   app.type(login->passwordField().entry(), passwordFromParent());
   app.pressKey(login->passwordField().entry(), GDK_KEY_Return);
   // Offline mode skips the sync screen; the store chosen online is kept.
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s))
+  ASSERT_TRUE(app.waitForLocation("/dashboard"))
       << app.location() << " " << login->errorLine().get_text();
   EXPECT_TRUE(app.container().read(isOfflineModeProvider));
   step("offline home");
@@ -183,7 +183,7 @@ void offlineSignInAndExit() {
   }
   step("confirmed at " + std::to_string(test::monotonicMs()));
   leave->clicked();
-  app.waitUntil([] { return false; }, 30s);
+  app.waitUntil([] { return false; });
   ADD_FAILURE() << "the application did not exit";
 }
 

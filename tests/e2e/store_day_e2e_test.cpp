@@ -328,7 +328,7 @@ void everyServiceBound(RunningApp& app) {
   // The postal-code lookup goes where the run script points it: the
   // stand-in knows the demo customers' codes.
   Task<std::optional<ViaCepResult>> lookup = c.read(viaCepServiceProvider)->lookup("01310-100");
-  ASSERT_TRUE(app.waitUntil([&] { return lookup.isReady(); }, 30s));
+  ASSERT_TRUE(app.waitUntil([&] { return lookup.isReady(); }));
   const std::optional<ViaCepResult> found = std::move(lookup).get();
   ASSERT_TRUE(found.has_value()) << "no answer for a demo customer's postal code";
   EXPECT_EQ(found->street, "Rua Treze de Maio");
@@ -368,8 +368,7 @@ void evening() {
     return;
   }
   step("back");
-  ASSERT_TRUE(app.waitUntil([&] { return test::isOnline(app); }, 120s))
-      << "the terminal reconnects";
+  ASSERT_TRUE(app.waitUntil([&] { return test::isOnline(app); })) << "the terminal reconnects";
   const std::vector<std::string> orders = test::listFromParent(kOrdersVariable);
   ASSERT_EQ(orders.size(), 4u);
   test::expectSentAfterRestart(app, orders);
@@ -461,8 +460,7 @@ TEST(StoreDayEndToEnd, EveryOrderMovementAndNoteOfTheDayReachesTheServerOnce) {
       {{"PDV_API_BASE_URL", server->baseUrl()},
        {"PDV_E2E_PASSWORD", password},
        {"PDV_VIACEP_BASE_URL", server->baseUrl() + "/viacep"},
-       {kOrdersVariable, counter + "," + delivery + "," + whatsapp + "," + offline}},
-      std::chrono::seconds(400));
+       {kOrdersVariable, counter + "," + delivery + "," + whatsapp + "," + offline}});
   server->stop();
   EXPECT_TRUE(eveningRun.reached("reconnected")) << eveningRun.output;
   EXPECT_TRUE(eveningRun.reached("closed")) << eveningRun.output;

@@ -1,5 +1,13 @@
 #pragma once
 // Drives the real GLib main loop (and optionally virtual time) from tests.
+//
+// Virtual time never moves while this process or a child of it has real
+// work under way (see realWorkInFlight): a time limit on virtual time can
+// then only pass when everything real that could answer before it has
+// answered. What other processes do (a server process, the X server) is not
+// seen here, nor a child that waits on one of them: a test waits for those
+// by an event of its own (a file, a reply, a recorded call) before it lets
+// virtual time pass.
 
 #include <chrono>
 #include <functional>
@@ -11,27 +19,35 @@
 
 namespace pdv::test {
 
+// How long a wait on something real (a socket, a child process, a file, the
+// X server) may take before the test calls it hung. Far above any real need:
+// only a hang reaches it, even in a sanitized build on a machine busy with
+// other work. Never a measure of speed.
+inline constexpr std::chrono::seconds kHangGuard{300};
+
 // Runs what the default main context has ready, without blocking.
 void pumpPending();
 
+// True while this process has real work under way that the main loop will
+// see later: a source ready now, a worker computation not yet handed back,
+// another of its threads or a child process running (or waiting for a
+// processor or the disk), or bytes on a TCP socket that its peer's kernel
+// has not yet taken. Decided on the state of these, never on time.
+bool realWorkInFlight();
+
 // Runs the main loop until `done()` holds or `timeout` of real time passed
-// (a guard against hangs, generous because sanitized runs on a busy machine
-// are slow);
-// true when `done()` held. Real I/O always goes first: only when the loop has
-// nothing ready and no source became ready within a short real wait does
-// `virtualTime` (when given) jump to its next timer.
-bool pumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(30),
+// (a guard against hangs); true when `done()` held. With `virtualTime`, the
+// clock jumps to its next timer only when the loop has nothing to do and no
+// real work is in flight (realWorkInFlight); without it, virtual time stays
+// where it is.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kHangGuard,
                VirtualTime* virtualTime = nullptr);
 
-// Like pumpUntil with virtual time, but virtual time moves only after the
-// loop stayed quiet for `quiet`: for tests whose answers come over a real
-// socket, where a loopback round trip on a loaded, sanitized machine can take
-// longer than pumpUntil's 2 ms and a time limit must never pass while an
-// answer is merely on its way.
-bool pumpUntilQuiet(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                    VirtualTime& virtualTime,
-                    std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
+// Runs the main loop, without moving virtual time, until no real work of
+// this process is in flight: what was posted, sent over loopback or handed
+// to a worker has been dealt with. False only when that did not happen
+// within `timeout` (a hang).
+bool pumpUntilIdle(std::chrono::milliseconds timeout = kHangGuard);
 
 class TaskTimeout : public std::runtime_error {
  public:
@@ -41,7 +57,7 @@ class TaskTimeout : public std::runtime_error {
 // Pumps until `task` finishes, then returns its value or rethrows its error.
 // Throws TaskTimeout when it does not finish within `timeout`.
 template <class T>
-T runToCompletion(Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30),
+T runToCompletion(Task<T> task, std::chrono::milliseconds timeout = kHangGuard,
                   VirtualTime* virtualTime = nullptr) {
   if (!pumpUntil([&] { return task.isReady(); }, timeout, virtualTime)) {
     throw TaskTimeout();

@@ -19,6 +19,7 @@
 #include "pdv/editor/checkout_rules.h"
 #include "pdv/editor/order_summary_rules.h"
 #include "pdv/editor/submit_button_rules.h"
+#include "pdv/workflow/order_quick_actions.h"
 #include "tools/probe/probe_areas.h"
 #include "tools/probe/probe_record_args.h"
 #include "tools/probe/probe_registry.h"

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "base/encoding/base64.h"
+#include "pdv/display/media_size_text.h"
 #include "pdv/inbox/media_bubble_rules.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/inbox/media_download.h"

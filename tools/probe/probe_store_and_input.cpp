@@ -16,6 +16,7 @@
 #include "core/utils/operating_day.h"
 #include "pdv/input/currency_input_formatter.h"
 #include "pdv/input/input_masks.h"
+#include "pdv/input/phone_display.h"
 #include "pdv/location/freight_quote.h"
 #include "pdv/location/geocode_hit.h"
 #include "pdv/location/place_matcher.h"
@@ -271,6 +272,7 @@ void registerStoreAndInputEntries(ProbeRegistry& registry) {
                        [](std::string digits) { return InputMasks::formatDocument(digits); });
   registry.addFunction("InputMasks.formatPhone",
                        [](std::string text) { return InputMasks::formatPhone(text); });
+  registry.addFunction("displayPhone", [](std::string text) { return displayPhone(text); });
   registry.addFunction("InputMasks.digitsOnly",
                        [](std::string text) { return InputMasks::digitsOnly(text); });
   registry.addFunction("InputMasks._applyPattern", [](std::string value, std::string pattern) {

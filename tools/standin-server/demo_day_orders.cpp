@@ -5,16 +5,13 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
-#include <charconv>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "core/models/json/iso_date_time.h"
 #include "core/sync/resource_type.h"
 #include "core/utils/local_time_zone.h"
-#include "tools/standin-server/order_workflow_calls.h"
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv::standin {
@@ -90,42 +87,9 @@ boost::json::array demoDayOfOrders(const std::filesystem::path& file, UtcTime no
   return std::move(rows.as_array());
 }
 
-std::int64_t highestDemoControl(const boost::json::array& orders, const std::string& storeId) {
-  std::int64_t highest = 0;
-  for (const auto& row : orders) {
-    const auto* order = row.if_object();
-    if (order == nullptr) {
-      continue;
-    }
-    const auto* store = order->if_contains("store_id");
-    const auto* control = order->if_contains("control");
-    if (store == nullptr || !store->is_string() || store->as_string() != storeId ||
-        control == nullptr || !control->is_string()) {
-      continue;
-    }
-    const std::string_view digits = control->as_string();
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error == std::errc{} && end == digits.data() + digits.size()) {
-      highest = std::max(highest, number);
-    }
-  }
-  return highest;
-}
-
-void installDemoDayOfOrders(StandinServer& server, OrderWorkflowCalls& controls,
-                            const std::filesystem::path& folder) {
+void installDemoDayOfOrders(StandinServer& server, const std::filesystem::path& folder) {
   boost::json::array orders =
       demoDayOfOrders(folder / "demo-day-orders.json", deviceNowUtc(), localTimeZone());
-  std::set<std::string> stores;
-  for (const auto& row : orders) {
-    if (const auto* store = row.as_object().if_contains("store_id"); store && store->is_string()) {
-      stores.emplace(store->as_string());
-    }
-  }
-  for (const std::string& store : stores) {
-    controls.setNextControl(store, highestDemoControl(orders, store) + 1);
-  }
   server.setRows(ResourceType::orders, std::move(orders));
 }
 

@@ -9,9 +9,7 @@
 
 #include <boost/json/array.hpp>
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
 
 #include "core/utils/utc_time.h"
 
@@ -32,14 +30,9 @@ UtcTime demoDayAnchor();
 boost::json::array demoDayOfOrders(const std::filesystem::path& file, UtcTime now,
                                    const date::time_zone& zone);
 
-// The highest numeric control number among `orders` of `storeId`, 0 for none.
-std::int64_t highestDemoControl(const boost::json::array& orders, const std::string& storeId);
-
-class OrderWorkflowCalls;
-
-// Serves the day of `folder`/demo-day-orders.json as the orders resource and
-// makes the demo store's control numbers continue after it.
-void installDemoDayOfOrders(StandinServer& server, OrderWorkflowCalls& controls,
-                            const std::filesystem::path& folder);
+// Serves the day of `folder`/demo-day-orders.json as the orders resource;
+// the stores' control sequences ("next-control", order_workflow_calls.h) go
+// on after the day's highest number because they count the served orders.
+void installDemoDayOfOrders(StandinServer& server, const std::filesystem::path& folder);
 
 }  // namespace pdv::standin

@@ -153,11 +153,17 @@ boost::json::object InboxCalls::sendText(boost::json::object& conversation, cons
       return message;
     }
   }
-  // An operator answering takes the conversation over from the bot.
+  // An operator answering takes the conversation over from the bot, which
+  // pauses as for "Assumir conversa" (a number the bot does not answer
+  // stays so).
   if (jsonText(conversation, "state") != "human") {
     conversation["state"] = "human";
     conversation["state_reason"] = nullptr;
     conversation["state_changed_at"] = UtcDateTimeConverter::toJson(server_.now());
+  }
+  const auto* stopped = conversation.if_contains("bot_stopped");
+  if (stopped == nullptr || !stopped->is_bool() || !stopped->get_bool()) {
+    conversation["bot_muted_until"] = UtcDateTimeConverter::toJson(server_.now() + kBotPause);
   }
   boost::json::object message{
       {"direction", "out"}, {"author", "operator"}, {"kind", "text"},

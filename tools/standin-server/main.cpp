@@ -2,7 +2,8 @@
 //
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
 //                  [--demo-password P] [--push-log FILE] [--inbox-log FILE]
-//                  [--demo-fiscal]
+//                  [--demo-fiscal] [--demo-print-client PROGRAM]
+//                  [--demo-fiscal-cli PROGRAM]
 //
 // With --demo the demo store's remote calls are answered too (control
 // numbers, manager PINs; see demo_dispatch.h), and orders can be made to
@@ -26,6 +27,12 @@
 //
 // With --demo-fiscal (or STANDIN_DEMO_FISCAL=1 in the environment) the demo
 // store issues NFC-e and the server holds its certificate (demo_fiscal.h).
+//
+// With --demo-print-client and --demo-fiscal-cli the release feeds of the
+// two companion programs are served on the static files, each naming a zip
+// archive of the given program (demo_release_feeds.h): the run script hands
+// over the built fakes, so the demo installs its "plugin" and signer from
+// the settings.
 //
 // A test or a trial makes the server push a phone print job or a courier
 // board event with POST /standin/print-jobs and /standin/courier-events
@@ -52,6 +59,7 @@
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/demo_fiscal.h"
 #include "tools/standin-server/demo_folder.h"
+#include "tools/standin-server/demo_release_feeds.h"
 #include "tools/standin-server/inbox_write_log.h"
 #include "tools/standin-server/map_tiles.h"
 #include "tools/standin-server/push_log.h"
@@ -63,7 +71,8 @@ namespace {
 
 void usage() {
   std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
-               "[--demo-password P] [--push-log FILE] [--inbox-log FILE] [--demo-fiscal]\n";
+               "[--demo-password P] [--push-log FILE] [--inbox-log FILE] [--demo-fiscal] "
+               "[--demo-print-client PROGRAM] [--demo-fiscal-cli PROGRAM]\n";
 }
 
 gboolean quit(gpointer loop) {
@@ -80,6 +89,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> pushLog;
   std::optional<std::string> inboxLog;
   bool demoFiscal = pdv::standin::demoFiscalFromEnvironment();
+  pdv::standin::DemoCompanionPrograms companions;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -107,6 +117,10 @@ int main(int argc, char** argv) {
       demoPassword = next();
     } else if (arg == "--demo-fiscal") {
       demoFiscal = true;
+    } else if (arg == "--demo-print-client") {
+      companions.printClient = next();
+    } else if (arg == "--demo-fiscal-cli") {
+      companions.fiscalCli = next();
     } else if (arg == "--push-log") {
       pushLog = next();
     } else if (arg == "--inbox-log") {
@@ -126,8 +140,7 @@ int main(int argc, char** argv) {
     pdv::standin::installPushRequests(server);
     if (demo) {
       const pdv::standin::DemoDispatch dispatch = pdv::standin::installDemoDispatch(server);
-      pdv::standin::installDemoDayOfOrders(server, *dispatch.orderWorkflow,
-                                           pdv::standin::demoFolder());
+      pdv::standin::installDemoDayOfOrders(server, pdv::standin::demoFolder());
       pdv::standin::serveDemoPictures(server, pdv::standin::demoFolder());
       pdv::standin::MapTiles::install(server);
       pdv::standin::installArrivalCalls(server, dispatch.couriers);
@@ -141,6 +154,7 @@ int main(int argc, char** argv) {
     if (demoFiscal) {
       pdv::standin::installDemoFiscal(server);
     }
+    pdv::standin::publishDemoReleaseFeeds(server, companions);
     if (pushLog) {
       // A server started again on the log of an earlier run serves what
       // that run confirmed, as a real server keeps its data.

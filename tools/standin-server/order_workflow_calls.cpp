@@ -1,11 +1,14 @@
 #include "tools/standin-server/order_workflow_calls.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "core/models/json/record_writer.h"
+#include "core/sync/resource_type.h"
 #include "core/utils/utc_time.h"
-
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv::standin {
@@ -36,17 +39,70 @@ boost::json::array demoSchedulingSlots() {
 
 }  // namespace
 
+std::int64_t highestStoreControl(const boost::json::array& orders, const std::string& storeId) {
+  std::int64_t highest = 0;
+  for (const auto& row : orders) {
+    const auto* order = row.if_object();
+    if (order == nullptr || jsonText(*order, "store_id") != storeId) {
+      continue;
+    }
+    const std::string digits = jsonText(*order, "control");
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (!digits.empty() && error == std::errc{} && end == digits.data() + digits.size()) {
+      highest = std::max(highest, number);
+    }
+  }
+  return highest;
+}
+
+std::int64_t sequenceStart(const boost::json::array& stores, const std::string& storeId) {
+  for (const auto& row : stores) {
+    const auto* store = row.if_object();
+    if (store == nullptr || jsonText(*store, "id") != storeId) {
+      continue;
+    }
+    const auto* config = store->if_contains("config");
+    const auto* sequence = config != nullptr && config->is_object()
+                               ? config->as_object().if_contains("order_sequence")
+                               : nullptr;
+    const auto* start = sequence != nullptr && sequence->is_object()
+                            ? sequence->as_object().if_contains("start")
+                            : nullptr;
+    if (start == nullptr) {
+      return 1;
+    }
+    if (start->is_int64()) {
+      return start->as_int64();
+    }
+    if (start->is_uint64() && start->as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+      return static_cast<std::int64_t>(start->as_uint64());
+    }
+    if (start->is_double() && std::isfinite(start->as_double()) &&
+        std::abs(start->as_double()) < 9e15) {
+      return static_cast<std::int64_t>(std::trunc(start->as_double()));
+    }
+    return 1;
+  }
+  return 1;
+}
+
 std::shared_ptr<OrderWorkflowCalls> OrderWorkflowCalls::install(StandinServer& server) {
   auto state = std::make_shared<OrderWorkflowCalls>();
-  server.handleRpc("next-control", [state](const RpcCall& call) -> std::optional<RpcReply> {
-    const std::string storeId = jsonText(call.frame, "storeId");
-    if (storeId.empty()) {
-      return RpcReply::error("invalid_params", "storeId é obrigatório");
-    }
-    auto [it, inserted] = state->next_.try_emplace(storeId, 1);
-    const std::int64_t control = it->second++;
-    return RpcReply::result(boost::json::object{{"control", std::to_string(control)}});
-  });
+  // The handler belongs to the server's table, so the server outlives it.
+  server.handleRpc(
+      "next-control", [state, &server](const RpcCall& call) -> std::optional<RpcReply> {
+        const std::string storeId = jsonText(call.frame, "storeId");
+        if (storeId.empty()) {
+          return RpcReply::error("invalid_params", "storeId é obrigatório");
+        }
+        std::int64_t& issuedNext = state->next_[storeId];
+        const std::int64_t control =
+            std::max({issuedNext, sequenceStart(server.rows(ResourceType::stores), storeId),
+                      highestStoreControl(server.rows(ResourceType::orders), storeId) + 1});
+        issuedNext = control + 1;
+        return RpcReply::result(boost::json::object{{"control", std::to_string(control)}});
+      });
   server.handleRpc("pin-verify", [state](const RpcCall& call) -> std::optional<RpcReply> {
     const std::string role = jsonText(call.frame, "role");
     auto pin = state->pins_.find(role);

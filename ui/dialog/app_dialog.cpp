@@ -212,6 +212,8 @@ DialogActionButtons::DialogActionButtons(Options options)
   });
   add(cancel_);
   add(confirm_);
+  // Enter in the dialog's fields is the confirm button.
+  OverlayHost::markMainAction(confirm_);
   show_all();
   setLoading(options_.loading);
 }

@@ -10,6 +10,35 @@
 
 namespace pdv {
 
+namespace {
+
+constexpr const char* kMainActionKey = "pdv-main-action";
+
+bool isEnterKey(guint keyval) {
+  return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
+}
+
+// The first main action on screen inside `root`.
+Gtk::Button* shownMainAction(Gtk::Widget& root) {
+  if (!root.get_mapped()) {
+    return nullptr;
+  }
+  if (auto* button = dynamic_cast<Gtk::Button*>(&root);
+      button != nullptr && g_object_get_data(G_OBJECT(button->gobj()), kMainActionKey) != nullptr) {
+    return button;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Button* found = shownMainAction(*child)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 struct OverlayHost::Route {
   bool sidePanel = false;
   // Stacked with the side panels (a panel, or a dialog opened from one).
@@ -123,6 +152,16 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
   restack();
   Task<Result> result = route->completer.task();
   content->grab_focus();
+  // Keys must not reach the page beneath the barrier: when the content did
+  // not take the focus itself, its first control does (the opener may still
+  // focus a field of its own afterwards), and without one nothing has it.
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    Gtk::Widget* focus = window->get_focus();
+    const bool inside = focus != nullptr && (focus == content || focus->is_ancestor(*content));
+    if (!inside && !content->child_focus(Gtk::DIR_TAB_FORWARD)) {
+      window->unset_focus();
+    }
+  }
   return result;
 }
 
@@ -225,7 +264,8 @@ OverlayHost* OverlayHost::nestedOpenHost(Gtk::Widget& root) {
 }
 
 bool OverlayHost::onKeyPress(GdkEventKey* event) {
-  if (event->keyval != GDK_KEY_Escape) {
+  const bool escape = event->keyval == GDK_KEY_Escape;
+  if (!escape && !isEnterKey(event->keyval)) {
     return false;
   }
   Gtk::Widget* top = topmost();
@@ -233,11 +273,17 @@ bool OverlayHost::onKeyPress(GdkEventKey* event) {
     return false;
   }
   if (nestedOpenHost(*top) != nullptr) {
-    return false;  // the inner host's own handler closes its topmost route
+    return false;  // the inner host's own handler answers for its topmost route
+  }
+  if (!escape) {
+    return pressMainAction(*top, event);
   }
   for (auto& route : routes_) {
     if (route->content == top) {
-      if (route->options.escapeDismissible.value_or(route->options.barrierDismissible)) {
+      // Side panels close on Escape unless they say otherwise, also those a
+      // tap beside them leaves open.
+      if (route->options.escapeDismissible.value_or(route->sidePanel ||
+                                                    route->options.barrierDismissible)) {
         auto owned = route;
         finish(*owned, std::nullopt);
       }
@@ -245,6 +291,42 @@ bool OverlayHost::onKeyPress(GdkEventKey* event) {
     }
   }
   return false;
+}
+
+void OverlayHost::markMainAction(Gtk::Button& button) {
+  g_object_set_data(G_OBJECT(button.gobj()), kMainActionKey, GINT_TO_POINTER(1));
+}
+
+bool OverlayHost::pressMainAction(Gtk::Widget& content, GdkEventKey* event) {
+  if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) {
+    return false;
+  }
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  auto* field = window != nullptr ? dynamic_cast<Gtk::Entry*>(window->get_focus()) : nullptr;
+  if (field == nullptr || !field->is_ancestor(content)) {
+    return false;  // a focused button or list row does what Enter means to it
+  }
+  static const guint activate = g_signal_lookup("activate", GTK_TYPE_ENTRY);
+  if (g_signal_has_handler_pending(field->gobj(), activate, 0, FALSE)) {
+    return false;
+  }
+  Gtk::Button* action = shownMainAction(content);
+  if (action == nullptr) {
+    return false;
+  }
+  // A composition in progress takes its Enter first.
+  if (gtk_entry_im_context_filter_keypress(field->gobj(), event)) {
+    return true;
+  }
+  if (auto* spin = dynamic_cast<Gtk::SpinButton*>(field)) {
+    spin->update();
+  }
+  // A disabled action (values that do not allow it, a save running) leaves
+  // the dialog as it is.
+  if (action->is_sensitive()) {
+    action->clicked();
+  }
+  return true;
 }
 
 }  // namespace pdv

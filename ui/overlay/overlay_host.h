@@ -16,8 +16,9 @@ namespace pdv {
 struct DialogOptions {
   // A click on the dimmed barrier or Escape closes the dialog with no value.
   bool barrierDismissible = true;
-  // Escape alone; none: as barrierDismissible. Side panels that only close
-  // through their own controls still close on Escape.
+  // Escape alone; none: a side panel closes on Escape (also one that only
+  // closes through its own controls otherwise), a dialog as
+  // barrierDismissible.
   std::optional<bool> escapeDismissible;
   // Run when the dialog closes, before it leaves the screen (an exit
   // animation); it calls `removed` once it is over. Meanwhile the dialog no
@@ -63,8 +64,12 @@ class OverlayHost : public Gtk::Overlay {
   std::size_t openCount() const { return routes_.size(); }
   Gtk::Widget* topmost() const;
   // Hosts inside a dialog or panel of this one (a popup with its own
-  // panels) answer Escape first.
+  // panels) answer Escape and Enter first.
   static OverlayHost* nestedOpenHost(Gtk::Widget& root);
+  // `button` is the main action of the dialog or panel it is shown in:
+  // Enter in one of its text fields presses it, when it can be pressed. A
+  // field with an Enter of its own (an "activate" handler) keeps it.
+  static void markMainAction(Gtk::Button& button);
   // The window's host only.
   ToastOverlay& toasts() { return *toasts_; }
 
@@ -75,6 +80,7 @@ class OverlayHost : public Gtk::Overlay {
   void finish(Route& route, Result value);
   void restack();
   bool onKeyPress(GdkEventKey* event);
+  bool pressMainAction(Gtk::Widget& content, GdkEventKey* event);
   void attachToWindow();
 
   std::vector<std::shared_ptr<Route>> routes_;

@@ -126,6 +126,9 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
   css << "button.pdv-filled:active { background-image: image(" << argbToCss(AppPalette::white, 20)
       << "); }\n";
   css << "button.pdv-filled.pdv-danger { background-color: " << error << "; box-shadow: none; }\n";
+  // A filled button that cannot act must not look like one that can.
+  css << "button.pdv-filled:disabled { background-image: none; background-color: "
+      << t.surfaceContainerHigh << "; color: " << t.textSecondary << "; box-shadow: none; }\n";
   css << "button.pdv-filled label, button.pdv-text label { font-size: 14px; font-weight: 500; "
          "color: inherit; }\n";
   css << "button.pdv-text { background-image: none; background-color: transparent; border: "

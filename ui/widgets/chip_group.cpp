@@ -1,6 +1,7 @@
 #include "ui/widgets/chip_group.h"
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -12,6 +13,7 @@ ChipGroup::ChipGroup(const std::string& caption, const std::vector<Gtk::Widget*>
   setWidgetStyle(caption_, "label { font-weight: 600; letter-spacing: 0.5px; color: " +
                                argbToCss(AppPalette::mutedText) + "; }");
   chips_.set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(chips_);
   chips_.set_column_spacing(8);
   chips_.set_row_spacing(8);
   chips_.set_homogeneous(false);

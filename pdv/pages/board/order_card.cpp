@@ -30,6 +30,7 @@
 #include "pdv/workflow/order_action_lock.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -144,16 +145,7 @@ void OrderQuickActionsRow::rebuild() {
     // Loaded before the dispatch decides whether to ask for a courier.
     watches_.watch(allCouriersProvider);
   }
-  std::vector<OrderQuickAction> ordered;
-  if (canSwitch) {
-    ordered.push_back(OrderQuickAction::switchPayment);
-  }
-  if (!actions.empty()) {
-    ordered.insert(ordered.end(), actions.begin() + 1, actions.end());
-    ordered.push_back(actions.front());
-  }
-  for (OrderQuickAction action : ordered) {
-    const bool primary = !actions.empty() && action == actions.front();
+  auto addButton = [this, busy](OrderQuickAction action, bool primary) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     Gtk::Label* label =
@@ -177,6 +169,19 @@ void OrderQuickActionsRow::rebuild() {
     });
     add(*button);
     button->show_all();
+  };
+  // Laid out straight from `actions` rather than gathered into a second
+  // vector first: GCC 12 at -O2 took the copy of the middle actions into
+  // that vector for a write past its end (-Wstringop-overflow, a false
+  // alarm inside the vector's insert).
+  if (canSwitch) {
+    addButton(OrderQuickAction::switchPayment, false);
+  }
+  for (std::size_t i = 1; i < actions.size(); ++i) {
+    addButton(actions[i], false);
+  }
+  if (!actions.empty()) {
+    addButton(actions.front(), true);
   }
   show();
 }
@@ -190,7 +195,7 @@ OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOp
       watches_(container, [this] { refresh(); }) {
   get_style_context()->add_class("pdv-order-card");
   set_visible_window(false);
-  add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   content_.set_border_width(12);
   overlay_.add(content_);
   check_.set_from_icon_name("emblem-ok-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -212,13 +217,11 @@ OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOp
     frame_.pack_start(*actions_, false, false);
   }
   add(frame_);
-  signal_button_release_event().connect([this](GdkEventButton* event) {
-    if (event->button == 1 && options_.onTap) {
-      options_.onTap();
-      return true;
-    }
-    return false;
-  });
+  if (options_.onTap) {
+    // Not a plain release handler: the release of a click on a quick-action
+    // button comes up through the card too, and must not open the order.
+    connectTap(*this, [this] { options_.onTap(); });
+  }
   signal_enter_notify_event().connect([this](GdkEventCrossing* event) {
     if (event->detail != GDK_NOTIFY_INFERIOR) {
       hovered_ = true;

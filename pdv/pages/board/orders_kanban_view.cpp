@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
@@ -38,6 +39,20 @@ void detachKanbanCard(Gtk::Widget& card) {
     parent->remove(card);
     card.unreference();
   }
+}
+
+// The point of `card` under the screen position (x, y).
+std::pair<int, int> kanbanCardPoint(Gtk::Widget& card, double rootX, double rootY) {
+  Gtk::Widget* top = card.get_toplevel();
+  int inTopX = 0;
+  int inTopY = 0;
+  int originX = 0;
+  int originY = 0;
+  if (top != nullptr && top->get_window() &&
+      card.translate_coordinates(*top, 0, 0, inTopX, inTopY)) {
+    top->get_window()->get_origin(originX, originY);
+  }
+  return {static_cast<int>(rootX) - originX - inTopX, static_cast<int>(rootY) - originY - inTopY};
 }
 
 // A managed heading of grouped entries or a route; deleted on every refill.
@@ -463,10 +478,12 @@ void OrdersKanbanView::attachDragSource(OrderCard& card) {
   card.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_RELEASE_MASK);
   OrderCard* raw = &card;
   card.signal_button_press_event().connect(
-      [press](GdkEventButton* event) {
+      [press, raw](GdkEventButton* event) {
         if (event->button == 1 && event->type == GDK_BUTTON_PRESS) {
-          *press = {true, event->x_root, event->y_root, static_cast<int>(event->x),
-                    static_cast<int>(event->y)};
+          // The event's own x and y are in the window it came to, which for
+          // a press on a quick-action button is the button's.
+          const auto [localX, localY] = kanbanCardPoint(*raw, event->x_root, event->y_root);
+          *press = {true, event->x_root, event->y_root, localX, localY};
         }
         return false;
       },
@@ -478,6 +495,10 @@ void OrdersKanbanView::attachDragSource(OrderCard& card) {
       },
       false);
   card.signal_motion_notify_event().connect([this, press, raw](GdkEventMotion* event) {
+    if ((event->state & GDK_BUTTON1_MASK) == 0) {
+      // The release went elsewhere (a handler before ours took it).
+      press->down = false;
+    }
     if (!press->down || !cardDragStarts(event->x_root - press->startX)) {
       return false;
     }

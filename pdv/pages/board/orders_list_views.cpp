@@ -13,6 +13,8 @@
 #include "pdv/widgets/kit/order_status_badge.h"
 #include "pdv/widgets/kit/order_type_badge.h"
 #include "pdv/widgets/kit/sales_channel_badge.h"
+#include "ui/widgets/flow_focus.h"
+#include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -181,14 +183,12 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
         true);
     attachWeighted(*cells, 7, column, *actionsCell);
     rowBox->add(*cells);
-    rowBox->add_events(Gdk::BUTTON_RELEASE_MASK);
     const OrderModel tapped = order;
-    rowBox->signal_button_release_event().connect([shared, tapped](GdkEventButton* event) {
-      if (event->button == 1 && shared->onOrderTap) {
+    // A click on the row's quick-action buttons is theirs alone.
+    connectTap(*rowBox, [shared, tapped] {
+      if (shared->onOrderTap) {
         shared->onOrderTap(tapped);
-        return true;
       }
-      return false;
     });
     list->pack_start(*rowBox, false, false);
     rows_.push_back(rowBox);
@@ -240,6 +240,7 @@ OrdersCardsView::OrdersCardsView(ProviderContainer& container, const GroupedOrde
     page_.pack_start(*header, false, false);
     auto* flow = Gtk::make_managed<Gtk::FlowBox>();
     flow->set_selection_mode(Gtk::SELECTION_NONE);
+    focusControlsOnly(*flow);
     flow->set_row_spacing(8);
     flow->set_column_spacing(8);
     flow->set_homogeneous(true);

@@ -8,6 +8,7 @@
 #include "pdv/printing/print_dispatcher.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
+#include "ui/widgets/flow_focus.h"
 
 namespace pdv {
 
@@ -210,6 +211,7 @@ void MobileCashierMovementsList::render(Gtk::Box& into, const CashierMovementsIn
     auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     auto* first = Gtk::make_managed<Gtk::FlowBox>();
     first->set_selection_mode(Gtk::SELECTION_NONE);
+    focusControlsOnly(*first);
     first->set_max_children_per_line(2);
     first->set_homogeneous(false);
     Gtk::Label* label = makeLabel(cashierOperationLabel(look.operation, true), {"title-small"});

@@ -8,6 +8,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/kit/currency_text_field.h"
 #include "ui/dialog/app_dialog.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -286,6 +287,7 @@ void CourierSettlementBlock::buildEdit(Gtk::Box& into) {
   }
   auto* adders = Gtk::make_managed<Gtk::FlowBox>();
   adders->set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(*adders);
   adders->set_max_children_per_line(4);
   const std::pair<const char*, SettlementAdjustmentKind> kinds[] = {
       {"+ Viagem extra", SettlementAdjustmentKind::extraTrip},

@@ -13,6 +13,7 @@
 #include "pdv/pages/couriers/route_assembly_bar.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -234,6 +235,8 @@ void CourierShiftStrip::fillLine(int width) {
   }
   auto* flow = Gtk::make_managed<Gtk::FlowBox>();
   flow->set_selection_mode(Gtk::SELECTION_NONE);
+  // The heading is no stop for the keyboard; the chips are.
+  focusControlsOnly(*flow);
   flow->set_column_spacing(8);
   flow->set_row_spacing(4);
   flow->set_max_children_per_line(64);

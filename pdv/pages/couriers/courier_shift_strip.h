@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "core/models/courier_service/courier_routes_by_id.h"
 #include "core/models/courier_service/courier_shift_view.h"
-#include "pdv/couriers/courier_routes_by_id.h"
 
 namespace pdv {
 

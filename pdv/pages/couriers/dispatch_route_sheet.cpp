@@ -12,6 +12,7 @@
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -309,6 +310,7 @@ void DispatchRouteSheet::rebuild() {
   } else {
     auto* chips = Gtk::make_managed<Gtk::FlowBox>();
     chips->set_selection_mode(Gtk::SELECTION_NONE);
+    focusControlsOnly(*chips);
     chips->set_column_spacing(8);
     chips->set_row_spacing(8);
     for (const CourierShiftView& shift : atStore) {

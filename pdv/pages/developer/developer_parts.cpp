@@ -159,10 +159,16 @@ void DeveloperTabStrip::select(int index) {
 void DeveloperTabStrip::restyle() {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const bool on = static_cast<int>(i) == selected_;
-    styleWidget(*buttons_[i], std::string("border-radius: 0; box-shadow: none; ") +
-                                  "border-bottom: 2px solid " +
-                                  (on ? argbToCss(AppPalette::accent) : "transparent") + ";" +
-                                  (on ? " font-weight: bold;" : ""));
+    // Appended to one string rather than chained with + on temporaries: for
+    // that chain GCC 12 at -O2 reports a copy past the end of a string
+    // (-Warray-bounds, a false alarm inside the moving string's copy).
+    std::string css = "border-radius: 0; box-shadow: none; border-bottom: 2px solid ";
+    css += on ? argbToCss(AppPalette::accent) : std::string("transparent");
+    css += ";";
+    if (on) {
+      css += " font-weight: bold;";
+    }
+    styleWidget(*buttons_[i], css);
   }
 }
 

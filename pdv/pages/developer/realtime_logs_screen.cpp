@@ -495,7 +495,10 @@ void RealtimeLogsScreen::toggleSearch() {
   searchToggle_->show_all();
   if (showSearch_) {
     search_.set_text("");
-    searchRow_.show_all();
+    // show_all() stops at a widget marked no-show-all, which the row is so
+    // that the page's own show_all() leaves it hidden.
+    search_.show();
+    searchRow_.show();
     search_.grab_focus();
     return;
   }

@@ -15,6 +15,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -151,6 +152,7 @@ SyncItemDetailView::SyncItemDetailView(ProviderContainer& container, SyncQueueIt
 
   auto* actions = Gtk::make_managed<Gtk::FlowBox>();
   actions->set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(*actions);
   actions->set_column_spacing(8);
   actions->set_row_spacing(8);
   actions->set_max_children_per_line(3);

@@ -12,6 +12,7 @@
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "ui/dialog/app_dialog.h"
+#include "ui/overlay/overlay_host.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -137,7 +138,7 @@ OrderEditorHost::OrderEditorHost(ProviderContainer& container, const RouterState
   body_.set_vexpand(true);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
 
-  signal_key_press_event().connect([this](GdkEventKey* event) { return onKey(event); }, false);
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachBackKeys(); });
   container.read(orderEditorBackProvider)->handler = [this] { requestBack(); };
   show_all();
   sync();
@@ -145,6 +146,7 @@ OrderEditorHost::OrderEditorHost(ProviderContainer& container, const RouterState
 }
 
 OrderEditorHost::~OrderEditorHost() {
+  backKeys_.disconnect();
   try {
     auto slot = container_.read(orderEditorBackProvider);
     slot->handler = nullptr;
@@ -250,13 +252,34 @@ void OrderEditorHost::requestBack() {
   closeOrderTab(*this, container_, *open.activeId).detach();
 }
 
+void OrderEditorHost::attachBackKeys() {
+  backKeys_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    // After the window's own handling: the focused control, and the overlay
+    // host's Escape for an open panel or dialog, come first. Wherever the
+    // focus is (also nowhere, after a dialog closed), the page then hears it.
+    backKeys_ = window->signal_key_press_event().connect(
+        [this](GdkEventKey* event) { return onKey(event); }, true);
+  }
+}
+
 bool OrderEditorHost::onKey(GdkEventKey* event) {
   const bool altLeft = (event->state & GDK_MOD1_MASK) != 0 && event->keyval == GDK_KEY_Left;
-  if (altLeft || event->keyval == GDK_KEY_Back) {
-    requestBack();
-    return true;
+  const bool escape = event->keyval == GDK_KEY_Escape &&
+                      (event->state & gtk_accelerator_get_default_mod_mask()) == 0;
+  if (!altLeft && !escape && event->keyval != GDK_KEY_Back) {
+    return false;
   }
-  return false;
+  if (!get_mapped()) {
+    return false;  // another page is shown
+  }
+  // A panel or dialog over the page keeps its keys, even one that does not
+  // close on Escape.
+  if (OverlayHost* overlays = OverlayHost::of(*this); overlays && overlays->openCount() > 0) {
+    return false;
+  }
+  requestBack();
+  return true;
 }
 
 }  // namespace pdv

@@ -39,8 +39,9 @@ class OrderEditorHost : public Gtk::Box, public RoutedPage {
 
   void setRouterState(const RouterState& state) override;
 
-  // A back request: closes the active tab (asking first when it holds
-  // lines never saved) and goes to the next tab, its origin or the board.
+  // A back request (Escape, Alt+Left or the back key while nothing lies
+  // over the page): closes the active tab (asking first when it holds lines
+  // never saved) and goes to the next tab, its origin or the board.
   void requestBack();
 
   OrderTabStrip& strip() { return *strip_; }
@@ -53,6 +54,7 @@ class OrderEditorHost : public Gtk::Box, public RoutedPage {
  private:
   void reconcile();
   void sync();
+  void attachBackKeys();
   bool onKey(GdkEventKey* event);
 
   ProviderContainer& container_;
@@ -63,6 +65,7 @@ class OrderEditorHost : public Gtk::Box, public RoutedPage {
   OrderTabStrip* strip_ = nullptr;
   std::map<std::string, OrderTabEditor*> editors_;
   AliveToken alive_;
+  sigc::connection backKeys_;
 };
 
 // Closes a tab from `context`: asks before discarding lines that were never

@@ -8,6 +8,7 @@
 #include "pdv/input/text_editing_value.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/forms/form_support.h"
+#include "ui/widgets/flow_focus.h"
 
 namespace pdv {
 
@@ -67,6 +68,7 @@ Gtk::Box* comandaOptionRow(const std::string& label, Gtk::Widget& chips, bool wi
 Gtk::FlowBox* comandaChipFlow(bool wide) {
   auto* flow = Gtk::make_managed<Gtk::FlowBox>();
   flow->set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(*flow);
   flow->set_column_spacing(6);
   flow->set_row_spacing(6);
   flow->set_homogeneous(false);

@@ -200,7 +200,8 @@ void ComandaPrinterTab::update(const ComandaSettings& draft, ComandaPrinterTabAc
   marginPlus_.set_sensitive(draft.leftMargin < 4);
 
   dotLeaders_.set_active(draft.dotLeaders);
-  feedText_.set_text("Espaço final do ticket: " + std::to_string(draft.trailingFeed) + " linhas");
+  feedText_.set_text("Espaço final do ticket: " + std::to_string(draft.trailingFeed) +
+                     (draft.trailingFeed == 1 ? " linha" : " linhas"));
   feed_.set_value(static_cast<double>(std::clamp<std::int64_t>(draft.trailingFeed, 3, 10)));
   updating_ = false;
 }

@@ -13,6 +13,7 @@
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/toggle_chip.h"
 
 namespace pdv {
@@ -425,6 +426,7 @@ void PrinterEditDialog::refreshOrderTypes() {
   }
   auto* flow = Gtk::make_managed<Gtk::FlowBox>();
   flow->set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(*flow);
   flow->set_column_spacing(8);
   flow->set_row_spacing(8);
   flow->set_max_children_per_line(5);

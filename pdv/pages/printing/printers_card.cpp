@@ -247,6 +247,10 @@ void PrintersCard::buildHeader(bool installed) {
   add_->set_name("printers-add");
   add_->set_valign(Gtk::ALIGN_CENTER);
   add_->set_sensitive(installed);
+  // Printers are written to the print client's configuration: nothing can
+  // be added before it is installed.
+  add_->set_tooltip_text(installed ? "Adicionar impressora"
+                                   : "Instale o plugin de impressão para adicionar impressoras.");
   add_->signal_clicked().connect([this] { addPrinter().detach(); });
   header_.pack_start(*add_, false, false);
   header_.show_all();

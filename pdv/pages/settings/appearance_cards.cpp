@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "pdv/alerts/audio_notification_settings.h"
-#include "pdv/inbox/inbox_alert_wiring.h"
+#include "pdv/alerts/inbox_alert_wiring.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/order/compact_payment_chips_notifier.h"

@@ -12,6 +12,7 @@
 #include "pdv/input/input_masks.h"
 #include "pdv/ports/print_dispatcher.h"
 #include "pdv/widgets/forms/formatted_entry.h"
+#include "pdv/printing/print_dispatcher.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/action_guard.h"

@@ -45,6 +45,8 @@ Task<std::optional<CashierModel>> OpenCashierDialog::show(Gtk::Widget& context,
   auto* dialog = Gtk::manage(new OpenCashierDialog(container));
   DialogOptions options;
   options.barrierDismissible = false;
+  // Escape is the frame's close control: nothing opened, nothing answered.
+  options.escapeDismissible = true;
   Task<OverlayHost::Result> shown = host->showDialog(dialog, options);
   dialog->amountField().grab_focus();
   OverlayHost::Result answer = co_await std::move(shown);

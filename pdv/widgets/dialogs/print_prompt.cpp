@@ -6,6 +6,7 @@
 #include "core/store/preferences_service.h"
 #include "core/utils/currency_utils.h"
 #include "pdv/ports/print_dispatcher.h"
+#include "pdv/printing/print_dispatcher.h"
 #include "pdv/printing/print_copies.h"
 #include "pdv/settings/settings_notifier.h"
 #include "pdv/widgets/dialogs/widget_context.h"

@@ -15,6 +15,7 @@
 #include "pdv/widgets/forms/form_support.h"
 #include "ui/app/ui_providers.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/flow_focus.h"
 
 namespace pdv {
 
@@ -416,6 +417,7 @@ void AddressDialog::redrawNeighborhoodExtras(bool keepRoom) {
     suggestions_.pack_start(*heading, false, false);
     auto* chips = Gtk::manage(new Gtk::FlowBox());
     chips->set_selection_mode(Gtk::SELECTION_NONE);
+    focusControlsOnly(*chips);
     chips->set_column_spacing(8);
     chips->set_row_spacing(8);
     for (const auto& name : suggestionNames_) {

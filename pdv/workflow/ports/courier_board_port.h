@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/providers/providers.h"
-#include "pdv/couriers/courier_board_state.h"
+#include "core/models/courier_service/courier_board_state.h"
 
 namespace pdv {
 

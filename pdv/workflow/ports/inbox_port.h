@@ -13,6 +13,9 @@ class InboxPort {
  public:
   virtual ~InboxPort() = default;
 
+  // The inbox is switched on on this computer; a saved order is linked to
+  // its conversation only then.
+  virtual bool enabled() const = 0;
   // "inbox-link-order"; true when the server linked it, false when the
   // conversation already had an order. Fails with an inbox failure.
   virtual Task<bool> linkOrder(std::string conversationId, std::string orderId) = 0;

@@ -4,12 +4,17 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "base/async/background.h"
 #include "base/async/main_context.h"
 #include "base/time/delay.h"
 #include "tests/support/instance_counter.h"
@@ -154,7 +159,9 @@ TEST_F(VirtualTimeTest, RunsAreDeterministic) {
   EXPECT_NE(first, runJitteredScenario(8));
 }
 
-TEST_F(VirtualTimeTest, AThousandTimersOverADayRunFast) {
+// How fast such a day runs is measured in bench/ (a day of periodic
+// timers), not here.
+TEST_F(VirtualTimeTest, AThousandTimersOverADayFireExactlyAsDue) {
   // 500 one-shots spread over the day and 500 periodic timers of 10 to 60
   // virtual minutes, a tenth of them cancelled half-way.
   std::mt19937 random(42);
@@ -181,12 +188,9 @@ TEST_F(VirtualTimeTest, AThousandTimersOverADayRunFast) {
       timers[index].cancel();
     }
   });
-  const auto start = std::chrono::steady_clock::now();
   time_.advance(24h);
-  const auto spent = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(fired, expected);
   EXPECT_EQ(time_.elapsed(), 24h);
-  EXPECT_LT(spent, 1s) << "virtual time must not scan all timers on every step";
 }
 
 TEST_F(VirtualTimeTest, AdvanceUntilIdleFollowsChainsOfOneShots) {
@@ -289,6 +293,67 @@ TEST(PumpUntilTest, ReadyRealWorkGoesBeforeVirtualTimers) {
   EXPECT_EQ(time.elapsed(), 30s);
   EXPECT_FALSE(test::pumpUntil([] { return false; }, 20ms, &time));
   EXPECT_THROW(test::runToCompletion(Completer<int>().task(), 20ms), test::TaskTimeout);
+}
+
+// Work on another thread holds virtual time however long it takes: a
+// worker computation of the application, and a thread of its own that
+// hands its result to the loop as GIO's threads do (file operations, proxy
+// look-ups). Each is let go only after the loop has looked at it many
+// times, as a busy machine would keep it waiting.
+struct ThreadReply {
+  std::vector<std::string>* log;
+  std::string text;
+};
+
+TEST(PumpUntilTest, VirtualTimeWaitsForWorkOnOtherThreads) {
+  test::UnhandledErrorCapture unhandled;
+  for (const bool ownThread : {false, true}) {
+    SCOPED_TRACE(ownThread ? "a thread of its own" : "a worker computation");
+    VirtualTime time;
+    std::vector<std::string> log;
+    Timer timeout = time.after(30s, [&] { log.push_back("virtual timeout"); });
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    // Runs, never sleeps, until released.
+    auto work = [release] {
+      while (!release->load()) {
+      }
+      return std::string("worker reply");
+    };
+    std::thread thread;
+    std::optional<Task<std::string>> computed;
+    if (ownThread) {
+      thread = std::thread([work, &log] {
+        g_main_context_invoke(
+            nullptr,
+            [](gpointer data) -> gboolean {
+              std::unique_ptr<ThreadReply> reply(static_cast<ThreadReply*>(data));
+              reply->log->push_back(reply->text);
+              return G_SOURCE_REMOVE;
+            },
+            new ThreadReply{&log, work()});
+      });
+    } else {
+      computed = runInBackground(work);
+    }
+    int looks = 0;
+    EXPECT_TRUE(test::pumpUntil(
+        [&] {
+          if (++looks == 200) {
+            release->store(true);
+          }
+          if (computed && computed->isReady()) {
+            log.push_back(std::move(*computed).get());
+            computed.reset();
+          }
+          return log.size() == 2;
+        },
+        test::kHangGuard, &time));
+    if (thread.joinable()) {
+      thread.join();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"worker reply", "virtual timeout"}));
+    EXPECT_EQ(time.elapsed(), 30s);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::filesystem::path tlsFixture(const char* name) {
 
 // Lets both ends of the loopback connections see each other close.
 void settle() {
-  test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_TRUE(test::pumpUntilIdle());
 }
 
 template <class T>
@@ -188,7 +188,7 @@ void fetch(SoupSession* session, const std::string& url, FetchResult& result) {
         out->done = true;
       },
       &result);
-  ASSERT_TRUE(test::pumpUntil([&] { return result.done; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(test::pumpUntil([&] { return result.done; }));
 }
 
 // Ends a session's connections before it goes away.

@@ -64,9 +64,7 @@ class CacheSnapshotServiceTest : public ::testing::Test {
   std::filesystem::path dir(const std::string& tenant = kTenant) const {
     return AppPaths::dataDir() / "cache" / tenant;
   }
-  void settle() {
-    test::pumpUntil([] { return false; }, 50ms);
-  }
+  void settle() { EXPECT_TRUE(test::pumpUntilIdle()); }
   int writes() const { return writes_->load(); }
   UtcTime now() const { return std::chrono::time_point_cast<UtcTime::duration>(time_.nowUtc()); }
 

@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 void settle() {
-  test::pumpUntil([] { return false; }, 30ms);
+  EXPECT_TRUE(test::pumpUntilIdle());
 }
 
 TEST(DataChangeNotifierTest, EventsReachOnlyListenersOfWatchedResources) {
@@ -78,15 +78,15 @@ TEST(DataChangeNotifierTest, ReadOnChangeReadsOncePerEventStrictlyInOrder) {
     settle();
     time.advance(100ms);
   }
-  test::pumpUntil([&] { return values.size() == 4; }, 2s, &time);
+  test::pumpUntil([&] { return values.size() == 4; }, test::kHangGuard, &time);
   EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(reads.maxRunning, 1);
 
   reads.failNext = true;
   bus.notify(ResourceType::orders);
-  test::pumpUntil([&] { return errors.size() == 1; }, 2s, &time);
+  test::pumpUntil([&] { return errors.size() == 1; }, test::kHangGuard, &time);
   bus.notify(ResourceType::orders);
-  test::pumpUntil([&] { return values.size() == 5; }, 2s, &time);
+  test::pumpUntil([&] { return values.size() == 5; }, test::kHangGuard, &time);
   EXPECT_EQ(values.back(), 5);
 
   // After cancelling, a read still running adds nothing.

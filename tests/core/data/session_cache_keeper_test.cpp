@@ -59,7 +59,7 @@ TEST_F(SessionCacheKeeperTest, SessionEndWritesTheSessionsDataAndEmptiesTheStore
     return live->disposed() && registry_.orders.length() == 0 &&
            std::filesystem::exists(AppPaths::dataDir() / "cache/t1/transactions.json");
   }));
-  test::pumpUntil([] { return false; }, 100ms);
+  EXPECT_TRUE(test::pumpUntilIdle());
 
   // The warm load of the next start finds them again and announces it.
   int announced = 0;
@@ -68,7 +68,7 @@ TEST_F(SessionCacheKeeperTest, SessionEndWritesTheSessionsDataAndEmptiesTheStore
   test::runToCompletion(next.loadWarmCache());
   EXPECT_TRUE(next.warmLoaded());
   EXPECT_EQ(registry_.orders.length(), 3u);
-  test::pumpUntil([&] { return announced == 1; }, 200ms);
+  test::pumpUntil([&] { return announced == 1; });
   EXPECT_EQ(announced, 1);
 }
 

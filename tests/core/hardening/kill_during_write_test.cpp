@@ -272,11 +272,8 @@ TEST_P(KillDuringWriteTest, EveryRestartFindsTheLastCompleteState) {
     const pid_t child =
         test::spawnSelf("KillDuringWriteChild.WritesUntilKilled", {{kChildEnv, writer.name}});
     // Kill only once this start has written something: every round then
-    // interrupts a write loop, not a start-up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reports().size() == before && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // interrupts a write loop, not a start-up. Then a random moment of it.
+    test::pumpUntil([&] { return reports().size() > before; });
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     const test::ChildRun run = test::killAndReap(child);
     ASSERT_EQ(run.signal, SIGKILL) << "the child ended by itself with " << run.exitCode;

@@ -1,9 +1,15 @@
 #include "core/logging/log_entry_repository.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_home.h"
 
 namespace pdv {
 namespace log_entry_repository_test {
@@ -97,6 +103,120 @@ TEST(LogEntryRepositoryTest, CleanupDropsEntriesOlderThanTheAge) {
   EXPECT_EQ(store.cleanupOld(std::chrono::seconds(6), kStart + std::chrono::seconds(10)), 4u);
   EXPECT_EQ(store.getTotalCount(), 6u);
   EXPECT_EQ(store.getLogs().back().message, "line 4");
+}
+
+// The application's store is backed by a file: what it held comes back
+// with the next start, removals stay removed, and the file stays bounded.
+class LogEntryRepositoryFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path file() const { return home_.configDir() / "Corvel" / "app-log.jsonl"; }
+  std::vector<std::string> fileLines() const {
+    std::ifstream in(file());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  static std::vector<std::string> messagesOf(const LogEntryRepository& store) {
+    std::vector<std::string> out;
+    for (std::size_t offset = 0;; offset += LogEntryRepository::kPageSize) {
+      const auto page = store.getLogs(std::nullopt, std::nullopt, offset);
+      for (const auto& e : page) {
+        out.push_back(e.message);
+      }
+      if (page.size() < LogEntryRepository::kPageSize) {
+        return out;
+      }
+    }
+  }
+
+  test::TempHome home_;
+};
+
+TEST_F(LogEntryRepositoryFileTest, EntriesComeBackWithTheNextStartAsTheyWere) {
+  LogEntry detailed = entry(7, LogLevel::error, "Falha ao gravar \"pedido\"\nsegunda linha",
+                            std::string("disk full: ção"));
+  detailed.stackTrace = "#0 main\n#1 start";
+  detailed.timestamp += std::chrono::microseconds(123456);
+  {
+    LogEntryRepository first(file());
+    EXPECT_EQ(first.getTotalCount(), 0u) << "no file yet";
+    first.insertBatch({entry(1, LogLevel::debug), entry(2, LogLevel::warning)});
+    first.insertBatch({detailed});
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "logs may name customers";
+  EXPECT_EQ(fileLines().size(), 3u);
+
+  LogEntryRepository second(file());
+  const auto page = second.getLogs();
+  ASSERT_EQ(page.size(), 3u);
+  EXPECT_EQ(page[0].level, LogLevel::error);
+  EXPECT_EQ(page[0].message, detailed.message);
+  EXPECT_EQ(page[0].error, detailed.error);
+  EXPECT_EQ(page[0].stackTrace, detailed.stackTrace);
+  EXPECT_EQ(page[0].timestamp, detailed.timestamp);
+  EXPECT_EQ(page[1].level, LogLevel::warning);
+  EXPECT_EQ(page[1].error, std::nullopt);
+  EXPECT_EQ(page[1].stackTrace, std::nullopt);
+  EXPECT_EQ(page[2].level, LogLevel::debug);
+  EXPECT_EQ(page[2].timestamp, kStart + std::chrono::seconds(1));
+}
+
+TEST_F(LogEntryRepositoryFileTest, RemovalsStayRemovedAfterARestart) {
+  {
+    LogEntryRepository store(file());
+    store.insertBatch(numbered(0, 10));
+    EXPECT_EQ(store.cleanupOld(std::chrono::seconds(6), kStart + std::chrono::seconds(10)), 4u);
+  }
+  {
+    LogEntryRepository store(file());
+    EXPECT_EQ(store.getTotalCount(), 6u);
+    EXPECT_EQ(store.getLogs().back().message, "line 4");
+    store.clearAll();
+  }
+  EXPECT_EQ(LogEntryRepository(file()).getTotalCount(), 0u);
+  EXPECT_TRUE(fileLines().empty());
+}
+
+TEST_F(LogEntryRepositoryFileTest, UnreadableLinesAreSkippedAndTheFileStaysBounded) {
+  std::filesystem::create_directories(file().parent_path());
+  {
+    std::ofstream out(file());
+    out << logEntryLine(entry(1)) << "\n"
+        << "not json\n"
+        << "{}\n"
+        << R"({"level":"loud","time":"2024-01-01T00:00:00.000Z","message":"x"})"
+        << "\n"
+        << R"({"level":"info","time":"yesterday","message":"x"})"
+        << "\n"
+        << logEntryLine(entry(2)) << "\n"
+        << R"({"level":"info","time":"2024-01-01T00:00:00.000Z","mess)";  // cut short
+  }
+  LogEntryRepository store(file());
+  EXPECT_EQ(messagesOf(store), (std::vector<std::string>{"line 2", "line 1"}));
+
+  // Whatever the terminal logs over time, the file holds at most twice the
+  // store, and a start reads the newest entries.
+  for (int from = 3; from < 5003; from += 50) {
+    store.insertBatch(numbered(from, from + 50));
+    ASSERT_LE(fileLines().size(), 2 * LogEntryRepository::kMaxEntries);
+  }
+  const auto reread = messagesOf(LogEntryRepository(file()));
+  ASSERT_EQ(reread.size(), LogEntryRepository::kMaxEntries);
+  EXPECT_EQ(reread.front(), "line 5002");
+  EXPECT_EQ(reread.back(), "line 3003");
+}
+
+TEST_F(LogEntryRepositoryFileTest, AFailedWriteKeepsTheEntriesInMemoryAndSaysSo) {
+  // The data directory's place is taken by a file: nothing can be written.
+  std::filesystem::create_directories(file().parent_path().parent_path());
+  std::ofstream(file().parent_path()) << "not a folder";
+  LogEntryRepository store(file());
+  EXPECT_THROW(store.insertBatch(numbered(0, 3)), std::filesystem::filesystem_error);
+  EXPECT_EQ(store.getTotalCount(), 3u);
 }
 
 }  // namespace

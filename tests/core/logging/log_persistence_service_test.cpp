@@ -10,6 +10,7 @@
 #include "core/store/preferences_store.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_home.h"
 
 namespace pdv {
 namespace log_persistence_service_test {
@@ -170,6 +171,36 @@ TEST_F(LogPersistenceServiceTest, LiveStreamAndDispose) {
   EXPECT_EQ(live.size(), 2u);
   time_.advance(std::chrono::seconds(10));
   EXPECT_EQ(repository_->getTotalCount(), 2u);  // the timer is gone
+}
+
+TEST_F(LogPersistenceServiceTest, TheLastDaysSurviveARestartOfTheApplication) {
+  test::TempHome home;
+  const auto file = home.configDir() / "Corvel" / LogEntryRepository::kFileName;
+  {
+    // The first session: a week-old line from earlier, then today's.
+    auto logs = std::make_shared<LogEntryRepository>(file);
+    LogEntry weekOld;
+    weekOld.level = LogLevel::warning;
+    weekOld.message = "a week ago";
+    weekOld.timestamp = time_.nowUtc() - std::chrono::hours(24 * 7);
+    logs->insertBatch({weekOld});
+    service_->init(logs, preferences_, time_, time_);
+    logger_->error("first session");
+    service_->dispose();  // the orderly exit
+  }
+  time_.advance(std::chrono::hours(1));
+  // The next start: a new store read from the file, pruned to the retention.
+  auto logs = std::make_shared<LogEntryRepository>(file);
+  auto next = LogPersistenceService::create();
+  next->init(logs, preferences_, time_, time_);
+  next->cleanup();
+  std::vector<std::string> shown;
+  for (const auto& e : logs->getLogs()) {
+    shown.push_back(e.message);
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"first session"});
+  EXPECT_EQ(LogEntryRepository(file).getTotalCount(), 1u) << "pruned on disk too";
+  next->dispose();
 }
 
 TEST_F(LogPersistenceServiceTest, WorkerThreadLinesArriveOnTheUiThread) {

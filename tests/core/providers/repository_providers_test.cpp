@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 void settle() {
-  test::pumpUntil([] { return false; }, 30ms);
+  EXPECT_TRUE(test::pumpUntilIdle());
 }
 
 TEST(RepositoryProvidersTest, LiveListsReReadOnlyOnTheirOwnResources) {

@@ -37,9 +37,7 @@ class CashierRepositoryTest : public ::testing::Test {
     registry_.cashiers.upsert(c);
     return c;
   }
-  void settle() {
-    test::pumpUntil([] { return false; }, 20ms);
-  }
+  void settle() { EXPECT_TRUE(test::pumpUntilIdle()); }
 
   ScopedServerClockSource clock_{[] { return kNow; }};
   StoreRegistry registry_;

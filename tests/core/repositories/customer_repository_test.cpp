@@ -65,7 +65,7 @@ TEST_F(CustomerRepositoryTest, RefusedSaveKeepsTheStoredVersion) {
   EXPECT_EQ(saved->updatedAt, kNow);
   EXPECT_EQ(registry_.customers.getById("c-1")->name, "Ana Paula");
   ASSERT_EQ(queue_->items.size(), 1u);
-  test::pumpUntil([&] { return events == 1; }, 200ms);
+  test::pumpUntil([&] { return events == 1; });
   EXPECT_EQ(events, 1);
 }
 

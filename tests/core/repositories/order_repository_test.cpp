@@ -55,9 +55,7 @@ class OrderRepositoryTest : public ::testing::Test {
     return registry_.cashierMovements.all();
   }
 
-  void settle() {
-    test::pumpUntil([] { return false; }, 20ms);
-  }
+  void settle() { EXPECT_TRUE(test::pumpUntilIdle()); }
 
   ScopedServerClockSource clock_{[] { return kNow; }};
   StoreRegistry registry_;

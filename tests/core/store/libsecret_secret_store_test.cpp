@@ -23,7 +23,7 @@ TEST(LibsecretSecretStoreTest, WithoutASecretServiceEveryOperationFailsCleanly) 
 
   auto expectCode = [](auto task, const char* code) {
     try {
-      test::runToCompletion(std::move(task), std::chrono::seconds(20));
+      test::runToCompletion(std::move(task));
       ADD_FAILURE() << "expected " << code;
     } catch (const StorageException& e) {
       EXPECT_EQ(e.code(), code);

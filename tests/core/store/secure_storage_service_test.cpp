@@ -93,12 +93,12 @@ TEST_F(SecureStorageServiceTest, PasswordVerifierLifecycle) {
   EXPECT_FALSE(runToCompletion(service_.verifyPassword("1234")));
   EXPECT_EQ(store_->calls, std::vector<std::string>{"read auth_pw_verifier"});
 
-  runToCompletion(service_.savePasswordVerifier("1234"), std::chrono::seconds(30));
+  runToCompletion(service_.savePasswordVerifier("1234"));
   const std::string stored = store_->entries().at("auth_pw_verifier");
   EXPECT_TRUE(stored.starts_with("pbkdf2_sha256$100000$"));
   EXPECT_EQ(stored.find("1234"), std::string::npos);
-  EXPECT_TRUE(runToCompletion(service_.verifyPassword("1234"), std::chrono::seconds(30)));
-  EXPECT_FALSE(runToCompletion(service_.verifyPassword("12345"), std::chrono::seconds(30)));
+  EXPECT_TRUE(runToCompletion(service_.verifyPassword("1234")));
+  EXPECT_FALSE(runToCompletion(service_.verifyPassword("12345")));
 
   runToCompletion(service_.clearPasswordVerifier());
   EXPECT_FALSE(runToCompletion(service_.verifyPassword("1234")));

@@ -106,7 +106,7 @@ TEST_F(FileSyncQueueServiceTest, OnlyTheNewestSaveOfARecordIsPushed) {
 TEST_F(FileSyncQueueServiceTest, ABurstOfSavesWhileConnectedCostsOnePass) {
   service_->initialize();
   ASSERT_TRUE(connect(/*replay=*/true));
-  pumpRealOnly([] { return false; });
+  ASSERT_TRUE(test::pumpUntilIdle());
   for (int version = 1; version <= 3; ++version) {
     enqueue(order("o-2", version));
   }
@@ -154,7 +154,7 @@ TEST_F(FileSyncQueueServiceTest,
     server_->sendToAll(
         boost::json::object{{"type", "sync"}, {"action", "confirm"}, {"eventId", id}});
   }
-  pumpRealOnly([] { return false; });
+  ASSERT_TRUE(test::pumpUntilIdle());
   const SyncQueueItem after = itemOf(ids[1]);
   EXPECT_EQ(after.retryCount, before.retryCount);
   EXPECT_EQ(after.syncedAt, before.syncedAt);
@@ -181,7 +181,7 @@ TEST_F(FileSyncQueueServiceTest, QuickReconnectionNeverRunsTwoPasses) {
     return server_->upgradeRequests().size() == 2u && state() == SyncConnectionState::realtime;
   }));
   ASSERT_TRUE(pumpFor([&] { return itemOf(ids[2]).status == SyncItemStatus::synced && idle(); }));
-  pumpRealOnly([] { return false; });
+  ASSERT_TRUE(test::pumpUntilIdle());
 
   // The item in flight went out once more after its lost attempt, every
   // other item exactly once, and the lost attempt counted once.
@@ -267,9 +267,9 @@ TEST_F(FileSyncQueueServiceTest, AnItemQueuedBeforeACrashIsPushedOnceAfterRestar
   // A second start finds it delivered and pushes nothing.
   service_ = makeService();
   service_->initialize();
-  pumpRealOnly([] { return false; });
+  ASSERT_TRUE(test::pumpUntilIdle());
   time_.advance(std::chrono::seconds(5));
-  pumpRealOnly([] { return false; });
+  ASSERT_TRUE(test::pumpUntilIdle());
   EXPECT_EQ(server_->pushes().size(), 1u);
   EXPECT_EQ(await(service_->getCountsByStatus()).at(SyncItemStatus::synced), 1);
 }

@@ -63,7 +63,7 @@ class OrchestratorHarness : public SyncHarness {
       }
       container_.reset();
     }
-    pumpUntil([] { return false; }, std::chrono::milliseconds(30));
+    pumpUntilIdle();
     AppPaths::resetForTesting();
   }
 

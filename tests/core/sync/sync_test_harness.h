@@ -37,7 +37,7 @@ class SyncHarness : public ::testing::Test {
     client_.reset();
     server_.reset();
     // Closing sockets finishes over a few loop iterations of real I/O.
-    pumpUntil([] { return false; }, std::chrono::milliseconds(30));
+    pumpUntilIdle();
   }
 
   std::unique_ptr<SyncClient> makeClient(bool stopsAfterRepeatedRejection = true) {
@@ -61,8 +61,8 @@ class SyncHarness : public ::testing::Test {
   // Real I/O only: virtual time stands still, so no time limit can pass
   // while the machine is slow.
   bool connect(bool replay = false, const std::string& device = "terminal-7") {
-    return runToCompletion(client_->connect(token(), device, replay, "tenant-1"),
-                           std::chrono::seconds(10), nullptr);
+    return runToCompletion(client_->connect(token(), device, replay, "tenant-1"), kHangGuard,
+                           nullptr);
   }
 
   // For calls whose only time limits run on virtual time: virtual time stands
@@ -83,16 +83,13 @@ class SyncHarness : public ::testing::Test {
     return std::move(task).get();
   }
 
-  // Virtual time moves only once the loop stayed quiet (see pumpUntilQuiet).
-  bool pumpFor(const std::function<bool()>& done) {
-    return pumpUntilQuiet(done, std::chrono::seconds(20), time_, kQuietBeforeVirtualStep);
-  }
-
-  static constexpr auto kQuietBeforeVirtualStep = std::chrono::milliseconds(100);
+  // Virtual time moves only while nothing real is in flight: no request or
+  // answer on its way over the loopback socket (see pumpUntil).
+  bool pumpFor(const std::function<bool()>& done) { return pumpUntil(done, kHangGuard, &time_); }
 
   // Runs only real I/O: virtual time stays where it is.
   bool pumpRealOnly(const std::function<bool()>& done) {
-    return pumpUntil(done, std::chrono::seconds(10), nullptr);
+    return pumpUntil(done, kHangGuard, nullptr);
   }
 
   SyncConnectionState state() const { return client_->currentConnectionStatus().state; }

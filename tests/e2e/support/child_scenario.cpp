@@ -25,7 +25,8 @@ class ScenarioTest : public ::testing::Test {
   void TestBody() override {
     // A hung scenario ends here rather than holding the parent forever.
     const char* limit = std::getenv(kLimitVariable);
-    alarm(limit != nullptr ? static_cast<unsigned>(std::atoi(limit)) : 200u);
+    alarm(static_cast<unsigned>(limit != nullptr ? std::atoi(limit)
+                                                 : static_cast<int>(kScenarioHangGuard.count())));
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
     // Animations stay on, as on a desktop: the sync screen's celebration is
     // part of the road.

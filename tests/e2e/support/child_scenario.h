@@ -27,10 +27,16 @@ struct ChildRun {
   std::optional<std::int64_t> stepTime(const std::string& stepText) const;
 };
 
+// How long a scenario's child may run before it calls itself hung: far
+// above what any scenario needs, even sanitized on a machine busy with other
+// work (a whole morning of the store's day included). Never a measure of
+// speed.
+inline constexpr std::chrono::seconds kScenarioHangGuard{1200};
+
 // Runs scenario `name` in a child process with `env` added to this
 // process's environment. The child kills itself after `limit`.
 ChildRun runScenario(const std::string& name, const std::map<std::string, std::string>& env,
-                     std::chrono::seconds limit = std::chrono::seconds(200));
+                     std::chrono::seconds limit = kScenarioHangGuard);
 
 // Registers the scenarios of this child (when PDV_E2E_SCENARIO names one of
 // them) as the test case E2eScenario.<name>.

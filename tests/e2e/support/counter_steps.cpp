@@ -44,13 +44,10 @@ constexpr const char* kRefri = "66666666-0000-4000-8000-000000000003";
 using namespace counter_steps;
 
 void reachDashboard(RunningApp& app, const std::string& email) {
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        const std::string at = app.location();
-        return at == "/login" || at == "/dashboard" || at == "/workspace-selection";
-      },
-      120s))
-      << app.location();
+  ASSERT_TRUE(app.waitUntil([&] {
+    const std::string at = app.location();
+    return at == "/login" || at == "/dashboard" || at == "/workspace-selection";
+  })) << app.location();
   if (app.location() == "/login") {
     signInToDashboard(app, email);
     return;
@@ -61,7 +58,7 @@ void reachDashboard(RunningApp& app, const std::string& email) {
       return;
     }
   }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation("/dashboard")) << app.location();
 }
 
 CashierPage* shownCashierPage(RunningApp& app) {
@@ -132,7 +129,7 @@ void closeTheRegister(RunningApp& app, const std::string& countedDigits, const s
 bool closedRegisterSynced(RunningApp& app) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return synced.isReady(); })) {
     return false;
   }
   for (const SyncQueueItem& item : synced.get()) {

@@ -72,7 +72,7 @@ std::string newOrderSince(RunningApp& app, const std::unordered_set<std::string>
 std::vector<SyncQueueItem> unsentItems(RunningApp& app) {
   Task<std::vector<SyncQueueItem>> unsent =
       app.container().read(syncQueueServiceProvider)->getUnsentItems();
-  if (!app.waitUntil([&] { return unsent.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return unsent.isReady(); })) {
     return {SyncQueueItem{}};
   }
   return unsent.get();
@@ -82,7 +82,7 @@ bool waitsInQueue(RunningApp& app, const std::string& resource, const std::strin
   for (const SyncItemStatus status : {SyncItemStatus::pending, SyncItemStatus::failed}) {
     Task<std::vector<SyncQueueItem>> items =
         app.container().read(syncQueueServiceProvider)->getItemsByStatus(status);
-    if (!app.waitUntil([&] { return items.isReady(); }, 10s)) {
+    if (!app.waitUntil([&] { return items.isReady(); })) {
       return false;
     }
     for (const SyncQueueItem& item : items.get()) {
@@ -96,7 +96,7 @@ bool waitsInQueue(RunningApp& app, const std::string& resource, const std::strin
 
 bool queueSettled(RunningApp& app) {
   Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
-  if (!app.waitUntil([&] { return pending.isReady(); }, 10s)) {
+  if (!app.waitUntil([&] { return pending.isReady(); })) {
     return false;
   }
   return pending.get() == 0 && unsentItems(app).empty();

@@ -37,12 +37,12 @@ void signInToDashboard(RunningApp& app, const std::string& email) {
   app.type(login->emailField().entry(), email);
   app.type(login->passwordField().entry(), passwordFromParent());
   app.pressKey(login->passwordField().entry(), GDK_KEY_Return);
-  ASSERT_TRUE(app.waitForLocation("/workspace-selection", 120s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation("/workspace-selection")) << app.location();
   pickStore(app);
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  ASSERT_TRUE(app.waitForLocation("/dashboard", 120s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation("/dashboard")) << app.location();
 }
 
 void pickStore(RunningApp& app, const std::string& screenshotName) {
@@ -64,7 +64,7 @@ void pickStore(RunningApp& app, const std::string& screenshotName) {
 void closeAndAwaitExit(RunningApp& app) {
   step("closing");
   app.requestClose();
-  app.waitUntil([] { return false; }, 30s);
+  app.waitUntil([] { return false; });
   ADD_FAILURE() << "the application did not exit";
 }
 

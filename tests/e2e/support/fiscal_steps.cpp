@@ -52,7 +52,7 @@ bool canSignOffline(RunningApp& app) {
     return false;
   }
   Task<bool> asking = signer->canSign(kDemoFiscalStoreId);
-  return app.waitUntil([&] { return asking.isReady(); }, 10s) && asking.get();
+  return app.waitUntil([&] { return asking.isReady(); }) && asking.get();
 }
 
 std::optional<FiscalDocumentModel> noteOf(RunningApp& app, const std::string& orderId) {

@@ -15,7 +15,9 @@
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
+#include "pdv/pages/inbox/inbox_order_buttons.h"
 #include "pdv/pages/inbox/inbox_page.h"
+#include "pdv/pages/inbox/thread_pane.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
 #include "pdv/pages/order_editor/checkout/payment_pieces.h"
@@ -25,8 +27,6 @@
 #include "pdv/shell/app_sidebar.h"
 #include "pdv/widgets/inbox/conversation_list.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
-#include "pdv/widgets/inbox/inbox_order_buttons.h"
-#include "pdv/widgets/inbox/thread_pane.h"
 #include "tests/e2e/support/checkout_driver.h"
 #include "tests/e2e/support/counter_steps.h"
 #include "tests/e2e/support/day_helpers.h"
@@ -127,7 +127,7 @@ void orderForMaria(RunningApp& app, const std::string& shot, PaymentPanel*& pane
 
 void backAtMaria(RunningApp& app, const std::unordered_set<std::string>& before,
                  const std::string& shot, std::string& found) {
-  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/inbox"); }, 120s))
+  ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/inbox"); }))
       << "the finished order does not lead back to the inbox: " << app.location() << " "
       << shownTextLine(app);
   const std::string order = newOrderSince(app, before);

@@ -17,6 +17,7 @@
 #include "pdv/app/run_pdv_app.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
@@ -84,7 +85,7 @@ RunningApp::RunningApp(std::vector<Override> overrides) {
   };
   host.overrides = std::move(overrides);
   runPdvApp(std::move(host)).detach();
-  if (!waitUntil([this] { return firstFrame_; }, std::chrono::seconds(60))) {
+  if (!waitUntil([this] { return firstFrame_; })) {
     ADD_FAILURE() << "the application drew no first frame";
     return;
   }
@@ -169,13 +170,7 @@ bool RunningApp::waitForLocation(const std::string& path, std::chrono::milliseco
 }
 
 void RunningApp::settle() {
-  for (int i = 0; i < 6; ++i) {
-    pumpPending();
-    while (Gtk::Main::events_pending()) {
-      Gtk::Main::iteration(false);
-    }
-    g_usleep(20000);
-  }
+  settleGtk(GTK_WIDGET(window_.gobj()));
 }
 
 void RunningApp::settleFor(std::chrono::milliseconds span) {
@@ -286,7 +281,7 @@ std::string storedOrderStatus(RunningApp& app, const std::string& orderId) {
 std::string syncedOrderStatus(RunningApp& app, const std::string& orderId) {
   Task<std::vector<SyncQueueItem>> synced =
       app.container().read(syncQueueServiceProvider)->getSyncedItems();
-  if (!app.waitUntil([&] { return synced.isReady(); }, std::chrono::seconds(10))) {
+  if (!app.waitUntil([&] { return synced.isReady(); })) {
     return {};
   }
   // Latest synced first.

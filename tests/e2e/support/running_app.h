@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/providers/providers.h"
+#include "tests/support/main_loop_pump.h"
 #include "ui/channels/channel_registry.h"
 
 namespace pdv {
@@ -38,17 +39,19 @@ class RunningApp {
   PdvApp& root();
   ProviderContainer& container();
   Gtk::Window& window() { return window_; }
-  // Runs the main loop for `span` of real time (animations, timers).
+  // Runs the main loop for `span` of real time, so animations have run out
+  // before a screenshot. Nothing is decided on it: a check waits for its
+  // condition with waitUntil.
   void settleFor(std::chrono::milliseconds span);
   // The router's current location ("/login", "/dashboard", …).
   std::string location();
 
-  // Runs the main loop until `done` holds; false after `limit`.
-  bool waitUntil(const std::function<bool()>& done,
-                 std::chrono::milliseconds limit = std::chrono::seconds(60));
-  bool waitForLocation(const std::string& path,
-                       std::chrono::milliseconds limit = std::chrono::seconds(60));
-  // Lets pending work and a redraw happen.
+  // Runs the main loop until `done` holds; false after `limit`, a hang
+  // guard (see kHangGuard).
+  bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangGuard);
+  bool waitForLocation(const std::string& path, std::chrono::milliseconds limit = kHangGuard);
+  // Lets what is in flight finish, the X server catch up and a frame be
+  // drawn (see settleGtk).
   void settle();
 
   // The first mapped widget of type W in the window (overlays included).

@@ -1,5 +1,7 @@
 #include "tests/e2e/support/standin_process.h"
 
+#include <sys/prctl.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,10 +11,23 @@
 
 namespace pdv::test {
 
+namespace {
+
+// A server outlives a scenario child that ends without its destructors
+// (killed, or ended by its hang guard) and keeps the child's output pipe
+// open, so the parent would wait on that pipe for ever: the server ends
+// with the process that started it.
+void endWithParent(gpointer) {
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+}  // namespace
+
 StandinProcess::StandinProcess(const std::string& token, const std::string& demoPassword,
                                const StandinProcessOptions& options) {
   GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
   g_subprocess_launcher_setenv(launcher, "STANDIN_DEMO_PASSWORD", demoPassword.c_str(), TRUE);
+  g_subprocess_launcher_set_child_setup(launcher, endWithParent, nullptr, nullptr);
   const std::string port = std::to_string(options.port);
   std::vector<const char*> argv{pdv::test::standinServerProgram(),
                                 "--demo",

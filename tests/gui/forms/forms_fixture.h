@@ -67,7 +67,7 @@ struct FormsBackend {
     const bool connected = runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
-        std::chrono::seconds(10), nullptr);
+        kHangGuard, nullptr);
     EXPECT_TRUE(connected);
     ports_.fiscal = fiscal_;
   }
@@ -100,7 +100,7 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
     window_.reset();
     container_.dispose();
     client_->dispose().detach();
-    pumpUntil([] { return false; }, std::chrono::milliseconds(30));
+    pumpUntilIdle();
   }
 
   std::vector<Override> backendOverrides() {
@@ -159,23 +159,15 @@ class FormsFixture : protected FormsBackend, public WidgetFixture {
       registry->freights.upsert(freight);
     }
     storeWatch_ = container_.listen(activeStoreConfigProvider, [](const auto&) {});
-    pumpUntil([&] { return container_.read(activeStoreConfigProvider).hasValue(); },
-              std::chrono::seconds(5), nullptr);
+    pumpUntil([&] { return container_.read(activeStoreConfigProvider).hasValue(); }, kHangGuard,
+              nullptr);
     settle();
   }
 
   // Lets real I/O (the loopback server) and GTK run until `done`.
   bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-      g_main_context_iteration(nullptr, FALSE);
-      while (Gtk::Main::events_pending()) {
-        Gtk::Main::iteration(false);
-      }
-      g_usleep(1000);
+    if (!pumpUntil(done)) {
+      return false;
     }
     settle();
     return true;

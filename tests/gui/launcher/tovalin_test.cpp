@@ -12,10 +12,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/build_paths.h"
+#include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -31,16 +31,10 @@ std::string readFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Asks again every 50 ms, up to `attempts` times, while another process gets
-// there; true once `done()` held.
-bool pollUntil(const std::function<bool()>& done, int attempts) {
-  for (int i = 0; i < attempts; ++i) {
-    if (done()) {
-      return true;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return done();
+// Asks again, between waits of the main loop, while another process gets
+// there; true once `done()` held, false only on a hang (kHangGuard).
+bool pollUntil(const std::function<bool()>& done) {
+  return pdv::test::pumpUntil(done);
 }
 
 std::filesystem::path runtimeDir() {
@@ -69,14 +63,13 @@ class XSession {
     }
     xvfbOut_ = out;  // open while Xvfb runs: it may write there again
     display_ = ":" + number;
-    pollUntil([&] { return ok({"xdpyinfo", "-display", display_}); }, 100);
+    pollUntil([&] { return ok({"xdpyinfo", "-display", display_}); });
     openbox_ = spawn({"openbox"});
     pollUntil(
         [&] {
           return output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
                  std::string::npos;
-        },
-        100);
+        });
   }
   ~XSession() {
     for (GPid pid : children_) {
@@ -206,12 +199,10 @@ class TovalinTest : public ::testing::Test {
   std::vector<std::string> waitForWindows(std::size_t count, const std::string& logTag = "",
                                           bool* rootWasReady = nullptr) {
     std::vector<std::string> windows;
-    const bool shown = pollUntil(
-        [&] {
-          windows = x_.appWindows();
-          return windows.size() >= count;
-        },
-        600);
+    const bool shown = pollUntil([&] {
+      windows = x_.appWindows();
+      return windows.size() >= count;
+    });
     if (shown && rootWasReady) {
       *rootWasReady = readFile(home_.path() / (logTag + ".log")).find("Root screen in place") !=
                       std::string::npos;
@@ -243,12 +234,10 @@ TEST_F(TovalinTest, ShownWindowGetsTheIcon) {
   auto windows = waitForWindows(1);
   ASSERT_EQ(windows.size(), 1u) << readFile(home_.path() / "icon.log");
   std::string icon;
-  pollUntil(
-      [&] {
-        icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
-        return icon.find("Icon (256 x 256)") != std::string::npos;
-      },
-      200);
+  pollUntil([&] {
+    icon = x_.output({"xprop", "-id", windows[0], "-len", "8", "_NET_WM_ICON"});
+    return icon.find("Icon (256 x 256)") != std::string::npos;
+  });
   EXPECT_NE(icon.find("Icon (256 x 256)"), std::string::npos) << icon;
 }
 
@@ -277,12 +266,10 @@ TEST_F(TovalinTest, MissingApplicationLibraryIsReportedWithoutAWindow) {
   }
   startApp("missing", {}, copy);
   std::string log;
-  pollUntil(
-      [&] {
-        log = readFile(home_.path() / "missing.log");
-        return log.find("Failed to load the application") != std::string::npos;
-      },
-      600);
+  pollUntil([&] {
+    log = readFile(home_.path() / "missing.log");
+    return log.find("Failed to load the application") != std::string::npos;
+  });
   EXPECT_NE(log.find("Failed to load the application"), std::string::npos) << log;
   EXPECT_NE(log.find("libbrumeo.so"), std::string::npos) << log;
   EXPECT_TRUE(x_.appWindows().empty());

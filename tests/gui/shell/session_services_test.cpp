@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/bindings/session_shell.h"
 #include "pdv/inbox/media_cache.h"
-#include "pdv/session/session_shell.h"
 #include "pdv/session/session_sync_port.h"
 #include "pdv/shell/pdv_shell.h"
 #include "tests/pdv/session/auth_test_support.h"

@@ -1,5 +1,9 @@
 #include "pdv/shell/status_sidebar.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/shell/drawer_slide.h"
 #include "pdv/shell/platform_drawer.h"
@@ -83,50 +87,81 @@ TEST_F(StatusSidebarTest, ClosingSlidesThePanelOutAndFadesTheBackdropBeforeTheVa
   test::AnimationsOn animations;
   OverlayHost& host = showHosted(page());
   Gtk::Widget* inside = nullptr;
-  auto answer = showPlatformDrawer(page_, [&inside](Gtk::Widget& drawer) -> Gtk::Widget* {
-    inside = &drawer;
-    return Gtk::make_managed<Gtk::Label>("conteúdo");
-  });
+  // The slide reads its time from the virtual clock: the panel is looked at
+  // at chosen moments of its moves, whatever frames a busy machine skips.
+  auto answer =
+      showPlatformDrawer(page_,
+                         [&inside](Gtk::Widget& drawer) -> Gtk::Widget* {
+                           inside = &drawer;
+                           return Gtk::make_managed<Gtk::Label>("conteúdo");
+                         },
+                         {.clock = std::shared_ptr<const Clock>(std::shared_ptr<void>(), &time_)});
   auto* drawer = dynamic_cast<DrawerSlide*>(host.topmost());
   ASSERT_NE(drawer, nullptr);
   auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());
   ASSERT_NE(layer, nullptr);
   Gtk::Widget* backdrop = layer->get_child();
-  ASSERT_TRUE(test::pumpUntil([&] { return drawer->shown() == 1.0 && !drawer->moving(); }));
-
   // The layer (backdrop and drawer) is destroyed once removed: compare its
   // address only, and read the drawer only while the layer is there.
   auto layerShown = [&host, layer] {
     const auto children = host.get_children();
     return std::find(children.begin(), children.end(), layer) != children.end();
   };
+
+  // Each moment: virtual time since the move began, and the panel's state
+  // drawn in the frame after it.
+  struct Moment {
+    std::chrono::milliseconds at;
+    double shown;
+  };
+  const auto expectAt = [&](std::chrono::milliseconds since, const Moment& moment,
+                            const char* move) {
+    time_.advance(moment.at - since);
+    settle();
+    SCOPED_TRACE(std::string(move) + " at " + std::to_string(moment.at.count()) + " ms");
+    ASSERT_TRUE(layerShown());
+    EXPECT_NEAR(drawer->shown(), moment.shown, 1e-9);
+    // GTK keeps a widget's opacity in 1/255 steps.
+    EXPECT_NEAR(backdrop->get_opacity(), moment.shown, 1.0 / 255) << "the backdrop fades with it";
+    // The panel keeps its width and stands right of its place by the part
+    // not in view.
+    Gtk::Widget* panel = drawer->get_child();
+    EXPECT_EQ(panel->get_allocated_width(), 380);
+    EXPECT_EQ(panel->get_allocation().get_x() - drawer->get_allocation().get_x(),
+              std::lround((1.0 - moment.shown) * 380));
+  };
+
+  // Opening eases out: most of the way in the first half (the way it opens
+  // is the way the closing below runs back).
+  std::chrono::milliseconds since{0};
+  for (const Moment& moment : {Moment{0ms, 0.0}, Moment{50ms, 0.488}, Moment{125ms, 0.875},
+                               Moment{200ms, 0.992}, Moment{250ms, 1.0}}) {
+    expectAt(since, moment, "opening");
+    since = moment.at;
+  }
+  EXPECT_FALSE(drawer->moving()) << "in place";
+
   ASSERT_NE(inside, nullptr);
   EXPECT_TRUE(host.close(*inside, std::any(std::string("escolhido"))));
   EXPECT_EQ(host.openCount(), 0u) << "no longer open while it leaves";
   EXPECT_FALSE(host.close(*inside)) << "closing again does nothing";
-  std::vector<std::pair<double, double>> frames;  // shown, backdrop opacity
+  // Closing runs the same curve backwards: slowly at first, then fast; the
+  // value waits for the panel to be gone.
+  since = 0ms;
+  for (const Moment& moment :
+       {Moment{0ms, 1.0}, Moment{50ms, 0.992}, Moment{125ms, 0.875}, Moment{200ms, 0.488}}) {
+    expectAt(since, moment, "closing");
+    EXPECT_FALSE(answer.isReady()) << "the value waits for the panel to leave";
+    since = moment.at;
+  }
+  time_.advance(250ms - since);
   ASSERT_TRUE(test::pumpUntil([&] {
     if (answer.isReady()) {
       EXPECT_FALSE(layerShown()) << "removed before the value arrived";
       return true;
     }
-    if (layerShown()) {
-      frames.emplace_back(drawer->shown(), backdrop->get_opacity());
-    }
     return false;
   }));
-  ASSERT_GE(frames.size(), 2u);
-  bool sawMidway = false;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const auto [shown, opacity] = frames[i];
-    // GTK keeps a widget's opacity in 1/255 steps.
-    EXPECT_NEAR(opacity, shown, 1.0 / 255) << "the backdrop fades with the panel";
-    if (i > 0) {
-      EXPECT_LE(shown, frames[i - 1].first) << "only ever moves out";
-    }
-    sawMidway = sawMidway || (shown > 0.05 && shown < 0.95);
-  }
-  EXPECT_TRUE(sawMidway) << "it slid rather than vanished";
   auto value = std::move(answer).get();
   ASSERT_TRUE(value.has_value());
   EXPECT_EQ(std::any_cast<std::string>(*value), "escolhido");
@@ -181,7 +216,7 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
 
   const auto rows = test::findAllNamed(*sheet, "pending-item");
   EXPECT_EQ(rows.size(), 8u);
-  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "pending-more")), "+1 outros");
+  EXPECT_EQ(test::labelText(test::findNamed(*sheet, "pending-more")), "+1 outro");
   EXPECT_TRUE(hasClass(*rows[0], "failed"));
   EXPECT_EQ(test::labelText(test::findNamed(*rows[0], "pending-trailing")), "tentativa 2");
   EXPECT_NE(test::findNamed(*rows[0], "pending-error"), nullptr);

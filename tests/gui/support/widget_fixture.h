@@ -16,6 +16,7 @@
 #include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
 #include "ui/channels/channel_registry.h"
@@ -42,16 +43,9 @@ class WidgetFixture : public ::testing::Test {
     settle();
   }
 
-  // Runs the main loop until nothing is pending and a frame was drawn.
-  void settle() {
-    for (int i = 0; i < 5; ++i) {
-      pumpPending();
-      while (Gtk::Main::events_pending()) {
-        Gtk::Main::iteration(false);
-      }
-      g_usleep(20000);
-    }
-  }
+  // Runs the main loop until nothing is in flight, the X server has caught
+  // up and a frame of the window was drawn (see settleGtk).
+  void settle() { settleGtk(window_ ? GTK_WIDGET(window_->gobj()) : nullptr); }
 
   static std::filesystem::path artifactsDir() {
     auto dir = pdv::test::binaryDir() / "artifacts";
@@ -116,9 +110,10 @@ class WidgetFixture : public ::testing::Test {
     return nullptr;
   }
 
-  // The text of the tooltip on screen, or "" when none shows within `limit`
-  // of real time (GTK waits half a second before showing one).
-  std::string tooltipShown(std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+  // The text of the tooltip on screen, as soon as one shows (GTK waits half
+  // a second of real time before showing one); "" when none showed within
+  // `limit`.
+  std::string tooltipShown(std::chrono::milliseconds limit = kHangGuard) {
     std::string text;
     pumpUntil(
         [&] {

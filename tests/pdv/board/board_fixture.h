@@ -113,9 +113,7 @@ class BoardFixture : public ::testing::Test {
   }
 
   // Lets the stores' reads and the posted deliveries run.
-  void settle() {
-    pumpUntil([] { return false; }, std::chrono::milliseconds(20));
-  }
+  void settle() { EXPECT_TRUE(pumpUntilIdle()); }
 
   VirtualTime time_;
   std::shared_ptr<FakeSyncQueueService> queue_ = std::make_shared<FakeSyncQueueService>();

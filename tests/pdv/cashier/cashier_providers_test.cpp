@@ -44,7 +44,7 @@ class CashierProvidersTest : public test::CashierFixture {
     container_.read(orderRepositoryProvider)->saveAllFromSyncWithUpsert({order});
     container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
   }
-  bool settle(const std::function<bool()>& done) { return test::pumpUntil(done, 10s); }
+  bool settle(const std::function<bool()>& done) { return test::pumpUntil(done); }
 
   static std::vector<std::int64_t> amounts(const CashierMovementList& movements) {
     std::vector<std::int64_t> out;
@@ -120,7 +120,7 @@ TEST_F(CashierProvidersTest, TheMovementListFollowsTheRegisterShown) {
   ASSERT_TRUE(settle([&] { return amounts(seen.back()) == std::vector<std::int64_t>{400, 1000}; }));
   const std::size_t reads = seen.size();
   book(current, "sale", "entry", "pix", 900);
-  test::pumpUntil([] { return false; }, 200ms);
+  ASSERT_TRUE(test::pumpUntilIdle());
   EXPECT_EQ(seen.size(), reads) << "a viewed register is read once";
 
   cashier().clearHistoricalView();

@@ -132,7 +132,7 @@ TEST(ChromeStatusTexts, QueueCountersAndPendingRows) {
 
   EXPECT_EQ(pendingItemsLayout(0), (PendingItemsLayout{0, std::nullopt}));
   EXPECT_EQ(pendingItemsLayout(8), (PendingItemsLayout{8, std::nullopt}));
-  EXPECT_EQ(pendingItemsLayout(9), (PendingItemsLayout{8, "+1 outros"}));
+  EXPECT_EQ(pendingItemsLayout(9), (PendingItemsLayout{8, "+1 outro"}));
   EXPECT_EQ(pendingItemsLayout(30), (PendingItemsLayout{8, "+22 outros"}));
 
   const UtcTime now{std::chrono::hours(500'000)};

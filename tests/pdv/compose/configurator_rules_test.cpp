@@ -103,7 +103,8 @@ TEST(ConfiguratorRulesTest, GroupCardRuleTextsAndRowKinds) {
   };
   for (const TextCase& c :
        {TextCase{2, 4, "de 2 at\u00E9 4 op\u00E7\u00F5es"}, TextCase{0, 99, "opcional"},
-        TextCase{0, 3, "at\u00E9 3 op\u00E7\u00F5es"},
+        TextCase{0, 3, "at\u00E9 3 op\u00E7\u00F5es"}, TextCase{0, 1, "at\u00E9 1 op\u00E7\u00E3o"},
+        TextCase{1, 1, "de 1 at\u00E9 1 op\u00E7\u00E3o"},
         TextCase{1, 99, "m\u00EDnimo 1 op\u00E7\u00E3o"},
         TextCase{2, 99, "m\u00EDnimo 2 op\u00E7\u00F5es"}, TextCase{-1, 120, "opcional"}}) {
     EXPECT_EQ(compositionRuleText(c.minValue, c.limit), c.text) << c.minValue << "/" << c.limit;
@@ -146,7 +147,7 @@ TEST(ConfiguratorRulesTest, ComplementLimitBelowOneMeansNoLimit) {
   const Case cases[] = {
       {"no limit anywhere", std::nullopt, std::nullopt, false, std::nullopt, "opcional"},
       {"the product's", 3, std::nullopt, true, 3, "at\u00E9 3 complementos"},
-      {"the variation's wins", 3, 1, true, 1, "at\u00E9 1 complementos"},
+      {"the variation's wins", 3, 1, true, 1, "at\u00E9 1 complemento"},
       {"zero is not set", 0, std::nullopt, false, std::nullopt, "opcional"},
       {"a variation's zero is not set either", 5, 0, true, std::nullopt, "opcional"},
       {"negative", -1, std::nullopt, false, std::nullopt, "opcional"},

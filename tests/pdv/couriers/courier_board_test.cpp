@@ -124,21 +124,18 @@ class CourierBoardTest : public test::CourierServiceHarness {
     return count;
   }
 
-  // Runs the loop (virtual time moving only while it is quiet) until the
-  // board has been asked `count` times and nothing is left to do.
+  // Runs the loop (virtual time moving only while nothing real is in
+  // flight) until the board has been asked `count` times and its answer is
+  // applied, then lets what that started finish.
   void awaitBoardRequests(std::size_t count) {
-    // Until the answer is applied too: a busy machine may take longer than
-    // the quiet moment below to answer.
     ASSERT_TRUE(pumpFor([&] { return boardRequests() >= count && !controller().isLoading(); }))
         << "board requests";
     settle();
     EXPECT_EQ(boardRequests(), count);
   }
 
-  // Real I/O and posted work only, until nothing happens for a moment.
-  void settle() {
-    test::pumpUntil([] { return false; }, 150ms);
-  }
+  // Real I/O and posted work only, until none is left in flight.
+  void settle() { ASSERT_TRUE(test::pumpUntilIdle()); }
 
   template <class T>
   void push(Signal<T>& signal, const T& record) {
@@ -210,7 +207,7 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   couriers_->startShift({kStore, "c-2", "Ana", serverNow() - 16h - 1s, "at_store"});
   couriers_->endShift(startShift("c-3", 300min), serverNow() - 10min);
   auto service = client();
-  const CourierRoute route = await(service->dispatch(kStore, "c-1", {"o-1", "o-2"}));
+  const CourierRoute route = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-1", "o-2"}));
   build();
   awaitBoardRequests(1);
 
@@ -227,7 +224,7 @@ TEST_F(CourierBoardTest, LoadsTheStoresBoardWithOnlyFreshOpenShifts) {
   EXPECT_EQ(container_->read(routedOrderIdsProvider), (Ids{"o-1", "o-2"}));
   EXPECT_EQ(container_->read(couriersAtStoreProvider), Ids{}) << "c-1 left on the route";
   const RouteSuggestion suggestion =
-      await(container_->read(routeSuggestionServiceProvider)->suggestRoutes(kStore));
+      awaitRealOnly(container_->read(routeSuggestionServiceProvider)->suggestRoutes(kStore));
   EXPECT_TRUE(suggestion.routes.empty()) << "no delivery order is waiting in this store";
 
   // Someone at the store counts only while the connection is realtime.
@@ -313,9 +310,9 @@ TEST_F(CourierBoardTest, PushesDuringALoadApplyAtOnceAndAgainOnTheLoadedBoard) {
   auto service = client();
   // r-1 is finished with o-1 delivered; r-2 is active with o-2 delivered
   // and o-3 on its way.
-  const CourierRoute first = await(service->dispatch(kStore, "c-1", {"o-1"}));
+  const CourierRoute first = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-1"}));
   couriers_->resolveStop(first.id, "o-1", "delivered", serverNow());
-  const CourierRoute second = await(service->dispatch(kStore, "c-1", {"o-2", "o-3"}));
+  const CourierRoute second = awaitRealOnly(service->dispatch(kStore, "c-1", {"o-2", "o-3"}));
   couriers_->resolveStop(second.id, "o-2", "delivered", serverNow());
   couriers_->script("GET", "/courier-board", CourierScript{}.after(5s));
   build();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/models/json/utc_date_time_converter.h"
+#include "pdv/board/courier_route_grouping.h"
 #include "pdv/couriers/courier_map_link.h"
-#include "pdv/couriers/courier_route_grouping.h"
 #include "pdv/couriers/courier_stop_texts.h"
 
 namespace pdv {

@@ -48,14 +48,14 @@ class SyncQueueActionsTest : public test::WorkflowHarness {
   SyncQueueItem failedOrder(const std::string& id) {
     await(queue()->enqueue(boost::json::object{{"id", id}}, ResourceType::orders));
     std::vector<SyncQueueItem> failed;
-    EXPECT_TRUE(test::pumpUntilQuiet(
+    EXPECT_TRUE(test::pumpUntil(
         [&] {
           failed = test::runToCompletion(queue()->getFailedItems());
           return std::any_of(failed.begin(), failed.end(), [&](const SyncQueueItem& item) {
             return item.data.find(id) != std::string::npos;
           });
         },
-        std::chrono::seconds(60), time_));
+        test::kHangGuard, &time_));
     for (const SyncQueueItem& item : failed) {
       if (item.data.find(id) != std::string::npos) {
         return item;
@@ -144,7 +144,7 @@ TEST_F(SyncQueueActionsTest, OfflineThePinCannotBeAskedAndNothingIsDiscarded) {
       [](const standin::ReceivedPush&) { return standin::PushReply::error("recusado"); });
   const SyncQueueItem sale = failedOrder("o-4");
   client_->disconnect().detach();
-  ASSERT_TRUE(pumpUntil([&] { return !client_->isConnected(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(pumpUntil([&] { return !client_->isConnected(); }));
 
   EXPECT_FALSE(await(SyncQueueActions::discard(std::make_shared<testing::FakeUiContext>(),
                                                container_, sale)));

@@ -212,8 +212,7 @@ TEST_F(DisputePersistTest, TheAnswerChangesOnlyTheStoredDisputeStatus) {
   EXPECT_EQ(saved->statusCurrent, "ready") << "the server's change is kept";
   EXPECT_EQ(saved->updatedAt, newer.updatedAt);
   EXPECT_TRUE(queuedOrderIds().empty()) << "the server learns it through the call";
-  EXPECT_TRUE(test::pumpUntil([&] { return changes >= 1; }, std::chrono::seconds(5)))
-      << "the board hears of it";
+  EXPECT_TRUE(test::pumpUntil([&] { return changes >= 1; })) << "the board hears of it";
 
   // A pull without a status yet keeps the local answer; the server's own
   // newer status wins.

@@ -3,6 +3,7 @@
 #include "pdv/editor/checkout_rules.h"
 #include "pdv/editor/order_summary_rules.h"
 #include "pdv/editor/submit_button_rules.h"
+#include "pdv/workflow/order_quick_actions.h"
 
 namespace pdv {
 namespace checkout_summary_and_submit_test {

@@ -121,7 +121,7 @@ class CloseAppTest : public ::testing::Test {
   }
 
   void close(bool confirmPending = true) {
-    test::runToCompletion(closeApp(container_, confirmPending), std::chrono::seconds(5), &time_);
+    test::runToCompletion(closeApp(container_, confirmPending), test::kHangGuard, &time_);
   }
 
   test::TempHome home_;

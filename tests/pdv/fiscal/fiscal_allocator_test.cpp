@@ -58,7 +58,7 @@ class FiscalAllocatorTest : public ::testing::Test {
     documents().apply(std::move(document));
   }
   FiscalAllocationResult allocate(const std::string& orderId) {
-    return test::runToCompletion(allocator().allocate(orderId, "s1", "t1"), 10s);
+    return test::runToCompletion(allocator().allocate(orderId, "s1", "t1"));
   }
   std::int64_t numberOf(const FiscalAllocationResult& result) {
     EXPECT_NE(result.document(), nullptr);

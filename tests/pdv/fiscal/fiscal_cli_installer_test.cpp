@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/time/virtual_time.h"
 #include "core/models/json/json_text.h"
 #include "core/providers/core_providers.h"
+#include "core/providers/time_providers.h"
 #include "pdv/fiscal/fiscal_cli_paths.h"
 #include "pdv/fiscal/fiscal_cli_service.h"
 #include "tests/pdv/fiscal/fake_fiscal_cli.h"
@@ -69,7 +71,7 @@ class FiscalCliInstallerTest : public ::testing::Test {
   // Asked afresh.
   std::optional<FiscalCliUpdate> update() {
     container_.invalidate(fiscalCliUpdateProvider);
-    return test::runToCompletion(container_.read(fiscalCliUpdateProvider.future()), 30s);
+    return test::runToCompletion(container_.read(fiscalCliUpdateProvider.future()));
   }
 
   test::FakeFiscalCli fake_;
@@ -78,8 +80,14 @@ class FiscalCliInstallerTest : public ::testing::Test {
   test::ReleasePublisher release_{server_, fake_.home().path() / "scratch", kFeedPath, kArchivePath,
                                   "2.4.0"};
   int certificateFetches_ = 0;
+  // The signer's checks and the downloads keep their time limits on a clock
+  // that stands still: none passes while the fake signer or the loopback
+  // server is answering, however busy the machine.
+  VirtualTime limits_;
   ProviderContainer container_{
       {overrideWithValue(appConfigProvider, AppConfig::withServer(server_.baseUrl(), "")),
+       overrideWithValue(schedulerProvider,
+                         std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &limits_)),
        overrideWithValue(fiscalCertificateInstallRefreshProvider,
                          FiscalCertificateInstallRefresh([this](ProviderContainer&) {
                            ++certificateFetches_;
@@ -99,10 +107,10 @@ TEST_F(FiscalCliInstallerTest, InstallsTheReleaseInPlaceOfTheOldSigner) {
   EXPECT_TRUE(update()->available());
   container_.read(fiscalCliAutoUpdateProvider.notifier()).start();
   auto watching = container_.listen(fiscalCliStatusProvider, [](const auto&) {});
-  EXPECT_EQ(test::runToCompletion(container_.read(fiscalCliStatusProvider.future()), 30s).version,
+  EXPECT_EQ(test::runToCompletion(container_.read(fiscalCliStatusProvider.future())).version,
             "2.3.1");
 
-  test::runToCompletion(install(), 30s);
+  test::runToCompletion(install());
 
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
   EXPECT_EQ(certificateFetches_, 1);
@@ -116,7 +124,7 @@ TEST_F(FiscalCliInstallerTest, InstallsTheReleaseInPlaceOfTheOldSigner) {
   EXPECT_TRUE(logs_.contains(spdlog::level::info, "FiscalCli install: buscando appcast"));
   // The checks read the new program.
   const FiscalCliStatus status =
-      test::runToCompletion(container_.read(fiscalCliStatusProvider.future()), 30s);
+      test::runToCompletion(container_.read(fiscalCliStatusProvider.future()));
   EXPECT_EQ(status, (FiscalCliStatus{FiscalCliHealth::ok, "2.4.0", "assinador pronto"}));
   EXPECT_FALSE(update()->available());
 }
@@ -146,15 +154,17 @@ TEST_F(FiscalCliInstallerTest, EveryFailureKeepsTheInstalledSigner) {
          release_.publish(newSigner());
          server_.staticFiles().refuse(kArchivePath, 503);
        },
-       "HTTP 503 ao baixar " + release_.archiveUrl(), "FiscalCli install: baixando"},
+       "Falha no download: o servidor de atualizações está indisponível. Tente novamente mais "
+       "tarde.",
+       "FiscalCli: download falhou: HTTP 503 ao baixar"},
       {"feed missing", [&] { server_.staticFiles().refuse(kFeedPath, 404); },
-       "Falha ao resolver URL: HTTP 404 em " + release_.feedUrl(),
-       "FiscalCli: appcast não resolveu"},
+       "Falha ao resolver URL: o programa não foi encontrado no servidor de atualizações.",
+       "FiscalCli: appcast não resolveu: HTTP 404 em"},
   };
   for (const Case& c : cases) {
     const int archiveReads = release_.requestsOf(kArchivePath);
     c.arrange();
-    test::runToCompletion(install(), 30s);
+    test::runToCompletion(install());
     EXPECT_EQ(failure(), c.message) << c.name;
     EXPECT_TRUE(logs_.contains(c.logged)) << c.name;
     expectOldSignerKept();
@@ -165,7 +175,7 @@ TEST_F(FiscalCliInstallerTest, EveryFailureKeepsTheInstalledSigner) {
   EXPECT_FALSE(fs::exists(pluginDir().parent_path() / "escaped.txt"));
   // The old signer still signs.
   EXPECT_TRUE(
-      test::runToCompletion(container_.read(fiscalCliServiceProvider)->emit({}), 30s).has_value());
+      test::runToCompletion(container_.read(fiscalCliServiceProvider)->emit({})).has_value());
 
   container_.read(fiscalCliInstallerProvider.notifier()).reset();
   EXPECT_EQ(state(), InstallState(InstallIdle{}));
@@ -178,7 +188,7 @@ TEST_F(FiscalCliInstallerTest, OneInstallationAtATime) {
   EXPECT_TRUE(install().isReady());
   container_.read(fiscalCliInstallerProvider.notifier()).reset();
   EXPECT_TRUE(std::holds_alternative<InstallInProgress>(state()));
-  test::runToCompletion(std::move(first), 30s);
+  test::runToCompletion(std::move(first));
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
   EXPECT_EQ(release_.requestsOf(kFeedPath), 1);
 }
@@ -210,13 +220,11 @@ TEST_F(FiscalCliInstallerTest, TheShellUpdatesAnOlderSignerByItself) {
       container_.listen(fiscalCliAutoUpdateProvider, [&](bool on) { flags.push_back(on); });
   ProviderSubscription following = followFiscalCliUpdates(container_);
 
-  ASSERT_TRUE(test::pumpUntil([&] { return state() == InstallState(InstallSuccess{}); }, 30s));
-  ASSERT_TRUE(test::pumpUntil(
-      [&] {
-        const auto value = container_.read(fiscalCliUpdateProvider);
-        return value.hasValue() && value.value() && value.value()->installed == "2.4.0";
-      },
-      30s));
+  ASSERT_TRUE(test::pumpUntil([&] { return state() == InstallState(InstallSuccess{}); }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    const auto value = container_.read(fiscalCliUpdateProvider);
+    return value.hasValue() && value.value() && value.value()->installed == "2.4.0";
+  }));
   EXPECT_EQ(flags, (std::vector<bool>{true, false}));
   EXPECT_EQ(release_.requestsOf(kArchivePath), 1);
 

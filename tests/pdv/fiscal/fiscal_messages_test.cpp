@@ -1,4 +1,4 @@
-#include "pdv/fiscal/fiscal_messages.h"
+#include "pdv/ports/fiscal_messages.h"
 
 #include <gtest/gtest.h>
 

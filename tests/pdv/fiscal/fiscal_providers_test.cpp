@@ -72,17 +72,17 @@ class FiscalProvidersTest : public ::testing::Test {
 TEST_F(FiscalProvidersTest, TheStoreSwitchesTheFiscalFeatures) {
   auto watching = container_.listen(
       fiscalEnabledProvider, [](bool) {}, true);
-  ASSERT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }, 5s));
+  ASSERT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }));
   for (const std::optional<std::string>& noteType :
        {std::optional<std::string>("none"), std::optional<std::string>()}) {
     store_->set(storeWith(noteType));
-    ASSERT_TRUE(test::pumpUntil([&] { return !container_.read(fiscalEnabledProvider); }, 5s));
+    ASSERT_TRUE(test::pumpUntil([&] { return !container_.read(fiscalEnabledProvider); }));
   }
   store_->set(std::nullopt);
   test::pumpPending();
   EXPECT_FALSE(container_.read(fiscalEnabledProvider));
   store_->set(storeWith("nfce"));
-  EXPECT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }, 5s));
+  EXPECT_TRUE(test::pumpUntil([&] { return container_.read(fiscalEnabledProvider); }));
 }
 
 TEST_F(FiscalProvidersTest, TheServiceFollowsTheStoresSwitch) {
@@ -92,17 +92,17 @@ TEST_F(FiscalProvidersTest, TheServiceFollowsTheStoresSwitch) {
   };
   auto service = container_.listen(
       fiscalServiceProvider, [](const std::shared_ptr<FiscalService>&) {}, true);
-  ASSERT_TRUE(test::pumpUntil(isSync, 5s));
+  ASSERT_TRUE(test::pumpUntil(isSync));
 
   store_->set(storeWith("none"));
-  ASSERT_TRUE(test::pumpUntil([&] { return !isSync(); }, 5s));
+  ASSERT_TRUE(test::pumpUntil([&] { return !isSync(); }));
   std::shared_ptr<FiscalService> disabled = container_.read(fiscalServiceProvider);
   EXPECT_NE(std::dynamic_pointer_cast<DisabledFiscalService>(disabled), nullptr);
   EXPECT_EQ(test::runToCompletion(disabled->emit(OrderModel{})).status,
             FiscalEmissionStatus::serviceDown);
 
   store_->set(storeWith("nfce"));
-  EXPECT_TRUE(test::pumpUntil(isSync, 5s));
+  EXPECT_TRUE(test::pumpUntil(isSync));
 }
 
 TEST_F(FiscalProvidersTest, TheEmissionModeIsReadByExactName) {
@@ -138,7 +138,7 @@ TEST_F(FiscalProvidersTest, ARefusalIsPendingUntilTheOrderHasANote) {
 
   documents.apply(document("d-3", "authorized", 3));
   ASSERT_TRUE(test::pumpUntil(
-      [&] { return !container_.read(orderFiscalPendingRefusalProvider("o-1")).has_value(); }, 5s));
+      [&] { return !container_.read(orderFiscalPendingRefusalProvider("o-1")).has_value(); }));
   EXPECT_EQ(container_.read(orderFiscalNoteValueProvider("o-1"))->id, "d-3");
 }
 
@@ -154,9 +154,9 @@ TEST_F(FiscalProvidersTest, TheWorkflowReadsTheFiscalSideThroughItsPort) {
 
   preferences_->saveFiscalEmissionModeRaw("automatic");
   EXPECT_EQ(test::runToCompletion(port->emissionMode()), FiscalEmissionMode::automatic);
-  ASSERT_TRUE(test::pumpUntil([&] { return port->fiscalEnabled(); }, 5s));
+  ASSERT_TRUE(test::pumpUntil([&] { return port->fiscalEnabled(); }));
   store_->set(storeWith("none"));
-  ASSERT_TRUE(test::pumpUntil([&] { return !port->fiscalEnabled(); }, 5s));
+  ASSERT_TRUE(test::pumpUntil([&] { return !port->fiscalEnabled(); }));
   // A store that issues no notes cancels none.
   const FiscalCancellationResult cancelled =
       test::runToCompletion(port->cancelNfce(OrderModel{}, "Cliente desistiu da compra"));

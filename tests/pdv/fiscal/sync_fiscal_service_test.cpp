@@ -7,23 +7,34 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/async/value.h"
+#include "core/app/app_paths.h"
 #include "core/models/json/utc_date_time_converter.h"
 #include "core/models/order/order_model.h"
+#include "core/models/store/store_model.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
+#include "core/providers/time_providers.h"
 #include "core/repositories/fiscal_document_repository.h"
 #include "core/store/in_memory_secret_store.h"
 #include "core/store/preferences_service.h"
 #include "core/store/preferences_store.h"
+#include "core/sync/queue/file_sync_queue_service.h"
 #include "core/sync/sync_orchestrator_providers.h"
 #include "pdv/fiscal/fiscal_allocator.h"
 #include "pdv/fiscal/fiscal_certificate_cache.h"
 #include "pdv/fiscal/fiscal_contingency_signer.h"
+#include "pdv/fiscal/fiscal_dialog_texts.h"
+#include "pdv/fiscal/fiscal_transmission_health_binding.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
+#include "pdv/ports/fiscal_transmission_health.h"
 #include "tests/core/fake_sync_queue_service.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/support/temp_home.h"
@@ -109,8 +120,10 @@ class SyncFiscalServiceTest : public test::SyncHarness {
         std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get()),
         container_.read(fiscalAllocatorProvider), container_.read(fiscalDocumentRepositoryProvider),
         queue_, withSigner ? signer_ : nullptr,
-        std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_));
+        std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_), unqueued_, running_);
   }
+  std::shared_ptr<Clock> clock() { return std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_); }
+  UtcTime now() const { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
 
   static OrderModel order(std::string id = "order-1") {
     OrderModel out;
@@ -181,6 +194,9 @@ class SyncFiscalServiceTest : public test::SyncHarness {
       std::make_shared<test::FakeSyncQueueService>();
   std::shared_ptr<ScriptedSigner> signer_ = std::make_shared<ScriptedSigner>();
   std::deque<RpcReply> emitReplies_;
+  std::shared_ptr<FiscalUnqueuedNotes> unqueued_ =
+      std::make_shared<FiscalUnqueuedNotes>(clock(), home_.path() / "unqueued");
+  std::shared_ptr<FiscalEmissionsRunning> running_ = std::make_shared<FiscalEmissionsRunning>();
 };
 
 TEST_F(SyncFiscalServiceTest, AnAuthorisedNoteIsStoredAndNothingIsQueued) {
@@ -431,7 +447,8 @@ TEST_F(SyncFiscalServiceTest, NothingIsReservedWhenTheOrderOrTheSeriesCannotBeSe
        overrideWithValue(cacheSnapshotServiceProvider, std::shared_ptr<CacheSnapshotService>())}};
   auto noSeries = std::make_shared<SyncFiscalService>(
       nullptr, bare.read(fiscalAllocatorProvider), bare.read(fiscalDocumentRepositoryProvider),
-      queue_, nullptr, std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_));
+      queue_, nullptr, std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_), unqueued_,
+      running_);
   const FiscalEmissionResult unnumbered = emit(noSeries);
   EXPECT_EQ(unnumbered.status, Status::serviceDown);
   EXPECT_EQ(unnumbered.xMotivo, fiscalAllocationFailureText(FiscalAllocationFailure::noSerie));
@@ -439,46 +456,148 @@ TEST_F(SyncFiscalServiceTest, NothingIsReservedWhenTheOrderOrTheSeriesCannotBeSe
   EXPECT_TRUE(signer_->calls.empty());
 }
 
-TEST_F(SyncFiscalServiceTest, QueueFailuresAreLoggedAndDoNotChangeTheResult) {
-  queue_->refuseWhen = [](ResourceType, const boost::json::object&) { return true; };
-  EXPECT_EQ(emit(service()).status, Status::contingency);
+TEST_F(SyncFiscalServiceTest, ASignedNoteTheQueueRefusesIsKeptAsideAndTheOperatorIsTold) {
+  struct Case {
+    const char* why;
+    bool reachServer;      // reached without an outcome: a substitute is signed
+    std::size_t accepted;  // records the queue takes before it refuses
+    Status status;
+    std::int64_t number;    // of the signed note
+    std::size_t keptCount;  // records kept aside
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"offline, nothing queued", false, 0, Status::contingency, 100, 2,
+       "Emitida em contingência: sem conexão"},
+      {"offline, only the identity queued", false, 1, Status::contingency, 100, 1, nullptr},
+      // The original's allocation report goes in first.
+      {"substitute, only the report queued", true, 1, Status::contingencyAmbiguous, 101, 2,
+       "Emitida em contingência: sem resposta da SEFAZ"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.reachServer) {
+      ASSERT_TRUE(connect());
+    }
+    emitReplies_ = {RpcReply::result(boost::json::object{
+        {"outcome", "processing"}, {"document", serverDocument(100, "unknown", "KEY-ORIGINAL")}})};
+    preferences_->saveFiscalNextNumber(100);
+    documents().store().clear();
+    queue_->items.clear();
+    queue_->refuseAfter(c.accepted);
+    const std::filesystem::path folder = home_.path() / "unqueued" / std::to_string(++run);
+    unqueued_ = std::make_shared<FiscalUnqueuedNotes>(clock(), folder);
+    const FiscalEmissionResult result = emit(service());
+
+    // The note is valid and goes to the customer, but the operator sees it
+    // did not reach the queue.
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.notQueued);
+    EXPECT_EQ(result.xMotivo, SyncFiscalService::kNotQueuedText);
+    ASSERT_TRUE(result.document);
+    EXPECT_EQ(result.document->nNf, c.number);
+    const FiscalResultView view = fiscalResultView(result);
+    EXPECT_EQ(view.title, "Nota emitida em contingência, mas fora da fila de envio.");
+    EXPECT_EQ(view.detail, SyncFiscalService::kNotQueuedText);
+    EXPECT_EQ(view.colour, kFiscalRed);
+    EXPECT_EQ(queued().size(), c.accepted);
+
+    // What the queue did not take waits aside, on disk, as a critical
+    // signed note.
+    const std::vector<FiscalUnqueuedNote> kept = unqueued_->notesOf("tenant-1");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].nNf, c.number);
+    EXPECT_EQ(kept[0].orderId, "order-1");
+    ASSERT_EQ(kept[0].records.size(), c.keptCount);
+    EXPECT_EQ(kept[0].records.back().at("xml_base64"), "PE5GZT4=");
+    if (c.reason != nullptr) {
+      EXPECT_EQ(kept[0].records.front().at("reason"), c.reason);
+    }
+    const FiscalPendingTransmission shown = kept[0].transmission();
+    EXPECT_EQ(shown.kind, FiscalPendingKind::signedNote);
+    EXPECT_EQ(shown.label(), "Série 1 · nº " + std::to_string(c.number));
+    EXPECT_TRUE(shown.isCritical(now()));
+    EXPECT_TRUE(FiscalTransmissionHealth{{shown}}.hasAlert(now()));
+    EXPECT_EQ(std::make_shared<FiscalUnqueuedNotes>(clock(), folder)->notesOf("tenant-1"), kept);
+  }
   EXPECT_TRUE(
       logs_.contains(spdlog::level::err, "Não consegui enfileirar a contingência de order-1"));
-
-  signer_->hasCertificate = false;
-  EXPECT_EQ(emit(service(), order("order-2")).status, Status::serviceDown);
-  EXPECT_TRUE(logs_.contains(spdlog::level::err, "Não consegui enfileirar a alocação de order-2"));
 }
 
-TEST_F(SyncFiscalServiceTest, ARepeatedEmissionJoinsTheRunningOneUntilItsLimit) {
-  signer_->hold = true;
-  auto fiscal = service();
-  Task<FiscalEmissionResult> first = fiscal->emit(order());
-  Task<FiscalEmissionResult> joined = fiscal->emit(order());
-  ASSERT_TRUE(pumpFor([&] { return signer_->held.size() == 1; }));
-  EXPECT_TRUE(logs_.contains(spdlog::level::warn,
-                             "Emissão de order-1 já em andamento: aguardando a mesma"));
+TEST_F(SyncFiscalServiceTest, AnAllocationReportTheQueueRefusesIsOnlyLogged) {
+  queue_->refuseWhen = [](ResourceType, const boost::json::object&) { return true; };
+  signer_->hasCertificate = false;
+  const FiscalEmissionResult result = emit(service(), order("order-2"));
 
-  // Past the limit the order is free again; the old emission still ends.
-  time_.advance(SyncFiscalService::kEmissionLimit);
-  test::pumpPending();
-  EXPECT_TRUE(logs_.contains(spdlog::level::err,
-                             "Emissão de order-1 passou do limite: o pedido foi liberado"));
-  Task<FiscalEmissionResult> second = fiscal->emit(order());
-  ASSERT_TRUE(pumpFor([&] { return signer_->held.size() == 2; }));
+  EXPECT_EQ(result.status, Status::serviceDown);
+  EXPECT_FALSE(result.notQueued);
+  EXPECT_TRUE(logs_.contains(spdlog::level::err, "Não consegui enfileirar a alocação de order-2"));
+  EXPECT_TRUE(unqueued_->notesOf("tenant-1").empty());
+}
 
-  signer_->held[0].complete(ScriptedSigner::signedCopy(signer_->calls[0].document, std::nullopt));
-  EXPECT_EQ(await(std::move(first)).status, Status::contingency);
-  EXPECT_EQ(await(std::move(joined)).status, Status::contingency);
+TEST_F(SyncFiscalServiceTest, PastTheLimitASecondEmissionOfTheOrderIsAnsweredNotStarted) {
+  struct Case {
+    const char* why;
+    bool reachServer;  // reached without an outcome: the substitute's signing is held
+    std::int64_t heldNumber;
+    Status status;
+  };
+  const Case cases[] = {
+      {"offline signing held", false, 100, Status::contingency},
+      {"substitute signing held", true, 101, Status::contingencyAmbiguous},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.reachServer) {
+      ASSERT_TRUE(connect());
+    }
+    emitReplies_ = {RpcReply::result(boost::json::object{
+        {"outcome", "processing"}, {"document", serverDocument(100, "unknown", "KEY-ORIGINAL")}})};
+    preferences_->saveFiscalNextNumber(100);
+    documents().store().clear();
+    signer_->calls.clear();
+    signer_->held.clear();
+    signer_->hold = true;
+    auto fiscal = service();
+    Task<FiscalEmissionResult> first = fiscal->emit(order());
+    Task<FiscalEmissionResult> joined = fiscal->emit(order());
+    ASSERT_TRUE(pumpFor([&] { return signer_->held.size() == 1; }));
+    EXPECT_EQ(signer_->calls[0].document.nNf, c.heldNumber);
+    EXPECT_TRUE(logs_.contains(spdlog::level::warn,
+                               "Emissão de order-1 já em andamento: aguardando a mesma"));
+    const std::size_t serverCalls = calls("fiscal-emit").size();
+    const std::optional<std::int64_t> counter = preferences_->getFiscalNextNumber();
 
-  // The late completion left the newer emission in place: a third call
-  // joins it instead of signing again.
-  Task<FiscalEmissionResult> third = fiscal->emit(order());
-  test::pumpPending();
-  EXPECT_EQ(signer_->calls.size(), 2u);
-  signer_->held[1].complete(std::nullopt);
-  EXPECT_EQ(await(std::move(second)).status, Status::serviceDown);
-  EXPECT_EQ(await(std::move(third)).status, Status::serviceDown);
+    time_.advance(SyncFiscalService::kEmissionLimit);
+    test::pumpPending();
+    EXPECT_TRUE(logs_.contains(spdlog::level::err, "Emissão de order-1 passou do limite"));
+    // Neither this service nor one the provider builds later starts again
+    // under the number the first still holds.
+    for (const auto& again : {fiscal, service()}) {
+      Task<FiscalEmissionResult> second = again->emit(order());
+      ASSERT_TRUE(pumpRealOnly([&] { return second.isReady(); }));
+      const FiscalEmissionResult answered = std::move(second).get();
+      EXPECT_EQ(answered.status, Status::serviceDown);
+      EXPECT_EQ(answered.xMotivo, SyncFiscalService::kStillRunningText);
+      EXPECT_FALSE(answered.document);
+    }
+    test::pumpPending();
+    EXPECT_EQ(signer_->calls.size(), 1u);
+    EXPECT_EQ(calls("fiscal-emit").size(), serverCalls);
+    EXPECT_EQ(preferences_->getFiscalNextNumber(), counter);
+    EXPECT_TRUE(logs_.contains(spdlog::level::warn,
+                               "Emissão de order-1 ainda em andamento depois do limite"));
+
+    // The first ends for both of its callers; then the order is free.
+    signer_->held[0].complete(
+        ScriptedSigner::signedCopy(signer_->calls[0].document, signer_->calls[0].originalKey));
+    EXPECT_EQ(await(std::move(first)).status, c.status);
+    EXPECT_EQ(await(std::move(joined)).status, c.status);
+    signer_->hold = false;
+    emit(fiscal);
+    EXPECT_EQ(signer_->calls.size(), 2u);
+  }
 }
 
 TEST_F(SyncFiscalServiceTest, EmissionRulesMapOutcomesAndCodes) {
@@ -637,6 +756,144 @@ TEST_F(StandinFiscalCallsTest, OnlyStoresGivenACertificateGetOne) {
   EXPECT_EQ(kept->contentBase64, "QTEtREEtTE9KQQ==");
   EXPECT_EQ(kept->password, "senha-de-teste");
   EXPECT_EQ(kept->serial, "5A3F");
+}
+
+// The application's own outgoing queue and kept notes in the temporary
+// HOME, built again at each start of the terminal, with the stand-in server
+// on the other end of the connection.
+class SignedNoteRestartTest : public SyncFiscalServiceTest {
+ protected:
+  SignedNoteRestartTest() {
+    AppPaths::resetForTesting();
+    AppPaths::init();
+  }
+  ~SignedNoteRestartTest() override {
+    stopTerminal();
+    AppPaths::resetForTesting();
+  }
+
+  // One run of the application: its queue, its kept notes, the fiscal
+  // health as the screens read it, and the session start.
+  void startTerminal() {
+    fileQueue_ = std::make_shared<FileSyncQueueService>(
+        std::make_shared<FileQueueStore>(time_, time_),
+        std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get()),
+        [] { return std::string("tenant-1"); },
+        FileSyncQueueService::Dependencies{.scheduler = time_, .random = [] { return 0.5; }});
+    app_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+        fiscalTransmissionHealthOverride(),
+        overrideWithValue(syncQueueServiceProvider, std::shared_ptr<SyncQueueService>(fileQueue_)),
+        overrideWithValue(schedulerProvider,
+                          std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_)),
+        overrideWithValue(clockProvider, clock()),
+        overrideWithValue(sessionTenantIdProvider, std::optional<std::string>("tenant-1")),
+        overrideWith(activeStoreConfigProvider,
+                     [this](Ref&) { return StreamSource<std::optional<StoreModel>>(store_); }),
+    });
+    healthSubscription_ = app_->listen(
+        fiscalTransmissionHealthProvider,
+        [this](const FiscalTransmissionHealth& health) { health_ = health; }, true);
+    fileQueue_->initialize();
+    sessionStart_ = keepFiscalNotesQueued(*app_);
+  }
+
+  void stopTerminal() {
+    sessionStart_.cancel();
+    healthSubscription_.cancel();
+    if (app_) {
+      app_->dispose();
+      app_.reset();
+    }
+    fileQueue_.reset();
+    test::pumpPending();
+  }
+
+  std::shared_ptr<SyncFiscalService> terminalService() {
+    return std::make_shared<SyncFiscalService>(
+        std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get()),
+        container_.read(fiscalAllocatorProvider), container_.read(fiscalDocumentRepositoryProvider),
+        fileQueue_, signer_, std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_),
+        app_->read(fiscalUnqueuedNotesProvider), app_->read(fiscalEmissionsRunningProvider));
+  }
+
+  // Every "fiscal-documents" record the server received, in order.
+  std::vector<boost::json::object> fiscalPushes() const {
+    std::vector<boost::json::object> out;
+    for (const standin::ReceivedPush& push : server_->pushes()) {
+      if (push.resource == ResourceType::fiscalDocuments) {
+        for (const boost::json::value& record : push.data.as_array()) {
+          out.push_back(record.as_object());
+        }
+      }
+    }
+    return out;
+  }
+
+  bool queueIdle() const { return fileQueue_ && !fileQueue_->isProcessing(); }
+
+  std::shared_ptr<Value<std::optional<StoreModel>>> store_ = [] {
+    StoreModel store;
+    store.id = "store-1";
+    store.fiscal = StoreFiscal{};
+    store.fiscal->noteType = "nfce";
+    return std::make_shared<Value<std::optional<StoreModel>>>(std::optional<StoreModel>(store));
+  }();
+  std::shared_ptr<FileSyncQueueService> fileQueue_;
+  std::unique_ptr<ProviderContainer> app_;
+  FiscalTransmissionHealth health_;
+  ProviderSubscription healthSubscription_;
+  ProviderSubscription sessionStart_;
+};
+
+TEST_F(SignedNoteRestartTest, ANoteTheQueueRefusedReachesTheServerOnceAfterARestart) {
+  // The tenant's queue folder is a file: every write of the queue fails.
+  const std::filesystem::path queueFolder = AppPaths::dataDir() / "sync_queue" / "tenant-1";
+  std::filesystem::create_directories(queueFolder.parent_path());
+  std::ofstream(queueFolder) << "no folder here";
+  startTerminal();
+  const FiscalEmissionResult result = emit(terminalService());
+
+  EXPECT_EQ(result.status, Status::contingency);
+  EXPECT_TRUE(result.notQueued);
+  EXPECT_EQ(result.xMotivo, SyncFiscalService::kNotQueuedText);
+  ASSERT_TRUE(pumpFor([&] { return health_.items.size() == 1; }));
+  EXPECT_EQ(health_.items[0].kind, FiscalPendingKind::signedNote);
+  EXPECT_EQ(health_.items[0].label(), "Série 1 · nº 100");
+  EXPECT_TRUE(health_.isCritical(now()));
+
+  // A start while the queue still refuses keeps the note, and still shows it.
+  stopTerminal();
+  startTerminal();
+  ASSERT_TRUE(pumpFor([&] {
+    return logs_.contains(spdlog::level::err, "A fila de envio ainda recusa a contingência");
+  }));
+  ASSERT_TRUE(pumpFor([&] { return health_.items.size() == 1; }));
+  EXPECT_TRUE(health_.items[0].notQueued);
+  EXPECT_TRUE(health_.isCritical(now()));
+
+  // Once the folder is back, the next start queues the note and it reaches
+  // the server.
+  stopTerminal();
+  std::filesystem::remove(queueFolder);
+  startTerminal();
+  ASSERT_TRUE(connect(/*replay=*/true));
+  ASSERT_TRUE(pumpFor([&] { return fiscalPushes().size() == 2 && queueIdle(); }));
+  ASSERT_TRUE(pumpFor([&] { return health_.items.empty(); }));
+
+  // A later start finds nothing left to queue (its pass has ended once a
+  // pass run after it ends) and nothing left to push.
+  stopTerminal();
+  startTerminal();
+  EXPECT_EQ(await(app_->read(fiscalUnqueuedNotesProvider)->requeue(fileQueue_, "tenant-1")), 0u);
+  EXPECT_EQ(await(fileQueue_->getPendingCount()), 0);
+  const std::vector<boost::json::object> pushed = fiscalPushes();
+  ASSERT_EQ(pushed.size(), 2u);
+  EXPECT_EQ(pushed[0].at("n_nf"), 100);
+  EXPECT_EQ(pushed[0].at("reason"), "Emitida em contingência: sem conexão");
+  EXPECT_FALSE(pushed[0].contains("xml_base64"));
+  EXPECT_EQ(pushed[1].at("n_nf"), 100);
+  EXPECT_EQ(pushed[1].at("xml_base64"), "PE5GZT4=");
+  EXPECT_TRUE(health_.items.empty());
 }
 
 TEST(DisabledFiscalServiceTest, EmitsAndCancelsNothing) {

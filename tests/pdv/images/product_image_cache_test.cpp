@@ -62,7 +62,7 @@ class ProductImageCacheTest : public ::testing::Test {
   }
 
   std::optional<fs::path> load(ProductImageCache& cache, const std::string& address) {
-    return test::runToCompletion(cache.load(address), std::chrono::seconds(20));
+    return test::runToCompletion(cache.load(address));
   }
 
   test::TempHome home_;

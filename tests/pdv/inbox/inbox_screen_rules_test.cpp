@@ -375,8 +375,7 @@ TEST(InboxGateTest, LinkOfTheConnectionState) {
 TEST(InboxGateTest, OnlyWebAddressesAreOpened) {
   for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "-x", "ftp://h/f",
                               "http:/no-authority", ""}) {
-    EXPECT_FALSE(test::runToCompletion(openInboxExternalLink(refused), std::chrono::seconds(5),
-                                       nullptr))
+    EXPECT_FALSE(test::runToCompletion(openInboxExternalLink(refused), test::kHangGuard, nullptr))
         << refused;
   }
 }

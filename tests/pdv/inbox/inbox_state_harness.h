@@ -81,10 +81,8 @@ class InboxStateHarness : public OrchestratorHarness {
 
   bool realtime() { return controller().realtime(); }
 
-  // Lets real I/O run for a moment without moving virtual time.
-  void settle() {
-    pumpUntil([] { return false; }, std::chrono::milliseconds(300), nullptr);
-  }
+  // Lets real I/O run, without moving virtual time, until none is in flight.
+  void settle() { EXPECT_TRUE(pumpUntilIdle()); }
 
   // Cuts the connection and keeps the server refusing until reconnect().
   void goOffline() {

@@ -9,6 +9,7 @@
 
 #include "base/crypto/digest.h"
 #include "base/time/virtual_time.h"
+#include "pdv/display/media_size_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
@@ -56,7 +57,7 @@ class MediaCacheTest : public ::testing::Test {
 
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), std::chrono::seconds(20));
+    return test::runToCompletion(std::move(task));
   }
 
   std::int64_t millisNow() const {
@@ -314,13 +315,13 @@ TEST_F(MediaCacheTest, TheJanitorCleansAtStartAndSixHoursAfterEachPass) {
   run(cache->put("SECONDITM1", bytesOf("2"), "a.png"));
   screen->retain("SECONDITM1");
   const auto before = time_.nowUtc();
-  ASSERT_TRUE(test::pumpUntil([&] { return asked == 3; }, std::chrono::seconds(20), &time_));
+  ASSERT_TRUE(test::pumpUntil([&] { return asked == 3; }, test::kHangGuard, &time_));
   EXPECT_EQ(time_.nowUtc() - before, hours(12)) << "a pass 6 hours after the end of the last";
   time_.advance(days(2));
   EXPECT_TRUE(fs::exists(dir_ / "SECONDITM1.png")) << "on screen";
   screen->release("SECONDITM1");
   ASSERT_TRUE(test::pumpUntil([&] { return !fs::exists(dir_ / "SECONDITM1.png"); },
-                              std::chrono::seconds(20), &time_));
+                              test::kHangGuard, &time_));
 
   janitor->dispose();
   const int passes = asked;

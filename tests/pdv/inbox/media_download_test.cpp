@@ -78,12 +78,10 @@ class MediaDownloadTest : public ::testing::Test {
   // tests of time limits, so a slow first connection never meets one.
   std::string outcome(Task<fs::path> task) {
     try {
-      // Virtual time moves only while the loopback socket is quiet, so a
-      // time limit never passes while an answer is on its way.
-      const bool finished =
-          moveTime_ ? test::pumpUntilQuiet([&] { return task.isReady(); }, std::chrono::seconds(30),
-                                           time_)
-                    : test::pumpUntil([&] { return task.isReady(); }, std::chrono::seconds(30));
+      // Virtual time moves only while nothing real is in flight, so a time
+      // limit never passes while an answer is on its way.
+      const bool finished = test::pumpUntil([&] { return task.isReady(); }, test::kHangGuard,
+                                            moveTime_ ? &time_ : nullptr);
       if (!finished) {
         throw test::TaskTimeout();
       }
@@ -264,7 +262,7 @@ TEST_F(MediaDownloadTest, AThirdDownloadWaitsForAFreeSlot) {
   auto c = downloader_->fetch("SLOT-000003");
   ASSERT_TRUE(
       test::pumpUntil([&] { return requestsOf("SLOT-000001") + requestsOf("SLOT-000002") == 2; }));
-  test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::pumpUntilIdle());
   EXPECT_EQ(requestsOf("SLOT-000003"), 0u);
   EXPECT_EQ(outcome(std::move(c)), (dir_ / "SLOT-000003.png").string());
   EXPECT_EQ(outcome(std::move(a)), "MediaTransientFailure(timeout)");

@@ -40,7 +40,7 @@ TEST_F(StandinInboxTest, InboxPushesReachOnlyTerminalsThatAskedForThem) {
   Subscription secondEvents =
       second->syncDataEvents().listen([&](const SyncEvent& event) { other.push_back(event); });
   ASSERT_TRUE(test::runToCompletion(second->connect(token(), "terminal-8", false, "tenant-1"),
-                                    std::chrono::seconds(10), nullptr));
+                                    test::kHangGuard, nullptr));
 
   const boost::json::object message = inbox_->receive("c1", "Quero falar com alguém");
   ASSERT_TRUE(pumpRealOnly([&] { return optedIn.size() == 1u; }));
@@ -62,7 +62,7 @@ TEST_F(StandinInboxTest, InboxPushesReachOnlyTerminalsThatAskedForThem) {
   ASSERT_TRUE(pumpRealOnly([&] { return !other.empty(); }));
   ASSERT_EQ(other.size(), 1u);
   EXPECT_EQ(other[0].resource, ResourceType(ResourceType::orders));
-  test::runToCompletion(second->disconnect(), std::chrono::seconds(5), nullptr);
+  test::runToCompletion(second->disconnect(), test::kHangGuard, nullptr);
 }
 
 TEST_F(StandinInboxTest, MediaIsServedToTheSessionsTokenByMessageId) {

@@ -15,6 +15,7 @@
 
 #include "base/crypto/file_digest.h"
 #include "core/providers/core_providers.h"
+#include "pdv/install/companion_install_errors.h"
 #include "pdv/printing/print_client_paths.h"
 #include "tests/pdv/install/release_archive_fixture.h"
 #include "tests/support/log_capture.h"
@@ -58,7 +59,7 @@ class PrintClientInstallerTest : public ::testing::Test {
     std::vector<InstallState> states;
     auto listening = container_.listen(printClientInstallerProvider,
                                        [&](const InstallState& s) { states.push_back(s); });
-    test::runToCompletion(container_.read(printClientInstallerProvider.notifier()).install(), 30s);
+    test::runToCompletion(container_.read(printClientInstallerProvider.notifier()).install());
     return states;
   }
   InstallState state() { return container_.read(printClientInstallerProvider); }
@@ -148,30 +149,55 @@ TEST_F(PrintClientInstallerTest, AFeedWithoutDigestDownloadsNothing) {
   expectOldProgramKept();
 }
 
-TEST_F(PrintClientInstallerTest, HttpFailuresEndTheInstallation) {
+// The operator reads in Portuguese what failed; the address, the status and
+// the library's own text go to the log.
+TEST_F(PrintClientInstallerTest, HttpFailuresEndTheInstallationWithAReadableCause) {
   publish({{"PrintClientConsole", "new"}});
   server_.staticFiles().refuse(kArchivePath, 503);
   install();
-  EXPECT_EQ(failure(), "HTTP 503 ao baixar " + archiveUrl());
+  EXPECT_EQ(failure(),
+            "Falha no download: o servidor de atualizações está indisponível. Tente novamente "
+            "mais tarde.");
+  EXPECT_TRUE(logs_.contains(spdlog::level::warn,
+                             "PrintClientConsole download failed: HTTP 503 "
+                             "ao baixar " +
+                                 archiveUrl()));
 
   // A connection that breaks off before the announced length.
   server_.staticFiles().cutAfter(kArchivePath, 10);
   install();
-  EXPECT_TRUE(failure().starts_with("Falha no download: ")) << failure();
+  EXPECT_EQ(failure(),
+            "Falha no download: a conexão com o servidor de atualizações falhou. Verifique a "
+            "internet.");
+  EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Connection closed after 10 of"));
 
   server_.staticFiles().refuse(kFeedPath, 404);
   install();
-  EXPECT_EQ(failure(), "Falha ao resolver URL: HTTP 404 em " + feedUrl());
+  EXPECT_EQ(failure(),
+            "Falha ao resolver URL: o programa não foi encontrado no servidor de atualizações.");
+  EXPECT_TRUE(
+      logs_.contains(spdlog::level::warn,
+                     "PrintClientConsole appcast resolution failed: HTTP 404 em " + feedUrl()));
 
   publishFeed("<rss><item/></rss>");
   install();
-  EXPECT_TRUE(failure().starts_with("Falha ao resolver URL: appcast sem <enclosure url="));
+  EXPECT_EQ(failure(),
+            "Falha ao resolver URL: a lista de versões do servidor de atualizações está "
+            "incompleta.");
+  EXPECT_TRUE(logs_.contains(spdlog::level::warn, "appcast sem <enclosure url="));
 
   // A plain http archive off the loopback is never fetched.
   publishFeed("<enclosure url=\"http://example.com/a.zip\" sha256=\"aa\"/>");
   install();
-  EXPECT_TRUE(failure().starts_with("Falha no download: Refused update address"));
+  EXPECT_EQ(failure(),
+            "Falha no download: o endereço de atualização não é seguro (somente https).");
   expectOldProgramKept();
+
+  for (const std::string& shown :
+       {failure(), std::string("Falha ao resolver URL: ") + companionStatusReason(500)}) {
+    EXPECT_EQ(shown.find("HTTP"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("http://"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(PrintClientInstallerTest, ASecondInstallWhileOneRunsDoesNothing) {
@@ -181,7 +207,7 @@ TEST_F(PrintClientInstallerTest, ASecondInstallWhileOneRunsDoesNothing) {
   EXPECT_TRUE(std::holds_alternative<InstallInProgress>(state()));
   Task<void> second = installer.install();
   EXPECT_TRUE(second.isReady());
-  test::runToCompletion(std::move(first), 30s);
+  test::runToCompletion(std::move(first));
   EXPECT_EQ(state(), InstallState(InstallSuccess{}));
   EXPECT_EQ(release_.requestsOf(kFeedPath), 1);
 }
@@ -209,7 +235,7 @@ TEST_F(PrintClientInstallerTest, TheShellUpdatesByItselfOnceUntilNoUpdateIsRepor
   // No feed on the server: the automatic attempt fails and stays the only one.
   answer.put({.current = "1.4.0", .latest = "1.5.0", .updateAvailable = true});
   ASSERT_TRUE(
-      test::pumpUntil([&] { return std::holds_alternative<InstallFailed>(installState()); }, 10s));
+      test::pumpUntil([&] { return std::holds_alternative<InstallFailed>(installState()); }));
   EXPECT_TRUE(container.read(printClientAutoUpdateProvider));
   // A later check that still finds an update starts nothing: an install
   // would have shown itself at once.

@@ -65,6 +65,7 @@ TEST(CartLines, DividedItemsAreLabelledByWhatTheirFlavoursShare) {
        "Pizzas \u00b7 3 sabores"},
       {{flavour("f1", "d", "", "Broto"), flavour("f2", "d", "", "Broto")},
        "Broto \u00b7 2 sabores"},
+      {{flavour("f1", "d", "Pizzas", "Grande")}, "Pizzas Grande \u00b7 1 sabor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

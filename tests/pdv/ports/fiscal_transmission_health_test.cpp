@@ -17,6 +17,7 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/queue/file_sync_queue_service.h"
+#include "pdv/fiscal/fiscal_transmission_health_binding.h"
 #include "tests/core/app_data_home.h"
 #include "tests/support/main_loop_pump.h"
 
@@ -234,7 +235,7 @@ TEST_F(FiscalHealthBindingTest, FollowsTheTenantsUnsentFiscalItemsWhileTheStoreI
   const std::size_t before = seen_.size();
   const UtcTime readBefore = seen_.back().readAt;
   time_->advance(kFiscalHealthRereadPeriod);
-  ASSERT_TRUE(test::pumpUntil([&] { return seen_.size() > before; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(test::pumpUntil([&] { return seen_.size() > before; }));
   EXPECT_GT(seen_.back().readAt, readBefore);
   EXPECT_EQ(seen_.back().items.size(), 2u);
 

@@ -81,7 +81,8 @@ class CupsPrintersListTest : public ::testing::Test {
   // real program, and on a loaded machine it may well take longer to answer
   // than the loop stays quiet.
   Names list(bool timePasses = false) {
-    return test::runToCompletion(printers_.list(), 30s, timePasses ? time_.get() : nullptr);
+    return test::runToCompletion(printers_.list(), test::kHangGuard,
+                                 timePasses ? time_.get() : nullptr);
   }
 };
 

@@ -8,9 +8,9 @@
 
 #include "base/encoding/base64.h"
 #include "core/models/json/json_text.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
 #include "pdv/printing/remote_print_receiver.h"
 #include "pdv/session/session_providers.h"
-#include "pdv/sync/pdv_sync_overrides.h"
 #include "pdv/workflow/ports/toast_port.h"
 #include "tests/core/sync/sync_orchestrator_test_support.h"
 #include "tests/pdv/printing/fake_print_client.h"

@@ -60,7 +60,7 @@ TEST(PrintSpoolerRulesTest, RetryAndRemoveRepublishTheQueue) {
   spooler->enqueue(spoolerJob(PrintJobStatus::pending, 0, PrintType::production));
   ASSERT_TRUE(
       test::pumpUntil([&] { return spooler->jobs().front().status == PrintJobStatus::error; },
-                      std::chrono::seconds(10), time.get()));
+                      test::kHangGuard, time.get()));
   EXPECT_EQ(printSpoolerJobSubtitle(spooler->jobs().front()), "Erro (tentativas: 3/3)");
   spooler->stop();
   const std::uint64_t id = spooler->jobs().front().id;

@@ -89,7 +89,7 @@ class PrinterConfigStateTest : public ::testing::Test {
     return c.read(printerConfigNotifierProvider.notifier());
   }
   static PrinterConfig loaded(ProviderContainer& c) {
-    return runToCompletion(notifier(c).current(), 5s);
+    return runToCompletion(notifier(c).current());
   }
 };
 
@@ -156,7 +156,7 @@ TEST_F(PrinterConfigStateTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
   ASSERT_TRUE(loaded(c).printers.empty());
   ASSERT_TRUE(notifier(c).lastLoad()->preserveFileBeforeSave());
 
-  runToCompletion(notifier(c).addPrinter(Printer("p9", "s-1", "Bar")), 5s);
+  runToCompletion(notifier(c).addPrinter(Printer("p9", "s-1", "Bar")));
 
   ASSERT_TRUE(notifier(c).setAsideFile().has_value());
   const fs::path aside = *notifier(c).setAsideFile();
@@ -180,7 +180,7 @@ TEST_F(PrinterConfigStateTest, AFailedWriteLeavesStateAndFileAsTheyWere) {
       [](const fs::path&) { throw std::runtime_error("disk full"); });
 
   Task<void> adding = notifier(c).addPrinter(Printer("p3", "s-1", "Bar"));
-  EXPECT_THROW(runToCompletion(std::move(adding), 5s), std::runtime_error);
+  EXPECT_THROW(runToCompletion(std::move(adding)), std::runtime_error);
 
   EXPECT_EQ(c.read(printerConfigNotifierProvider)->toJson(), before.toJson());
   EXPECT_EQ(fileText(), fileBefore);
@@ -196,10 +196,10 @@ TEST_F(PrinterConfigStateTest, PrinterChangesPersistThenShowWhatTheFileHolds) {
   // does the printer's place.
   Printer edited("p1", "s-2", "Cozinha nova");
   edited.port = 9200;
-  runToCompletion(notifier(c).updatePrinter(edited), 5s);
-  runToCompletion(notifier(c).updatePrinter(Printer("p7", "s-1", "Nova")), 5s);
-  runToCompletion(notifier(c).deletePrinter("p2"), 5s);
-  runToCompletion(notifier(c).deletePrinter("nobody"), 5s);
+  runToCompletion(notifier(c).updatePrinter(edited));
+  runToCompletion(notifier(c).updatePrinter(Printer("p7", "s-1", "Nova")));
+  runToCompletion(notifier(c).deletePrinter("p2"));
+  runToCompletion(notifier(c).deletePrinter("nobody"));
 
   const PrinterConfig shown = *c.read(printerConfigNotifierProvider);
   EXPECT_EQ(shown.toJson(), service_->load().config.toJson());
@@ -223,8 +223,8 @@ TEST_F(PrinterConfigStateTest, ChangesStartedTogetherKeepEachOther) {
   loaded(c);
   Task<void> a = notifier(c).addPrinter(Printer("p3", "s-1", "Bar"));
   Task<void> b = notifier(c).addPrinter(Printer("p4", "s-1", "Varanda"));
-  runToCompletion(std::move(a), 5s);
-  runToCompletion(std::move(b), 5s);
+  runToCompletion(std::move(a));
+  runToCompletion(std::move(b));
   EXPECT_EQ(service_->load().config.printers.size(), 4u);
   EXPECT_EQ(c.read(printerConfigNotifierProvider)->printers.size(), 4u);
 }
@@ -236,8 +236,8 @@ TEST_F(PrinterConfigStateTest, ChangesQueuedWhenTheStateGoesAreDropped) {
   Task<void> a = notifier(c).addPrinter(Printer("p3", "s-1", "Bar"));
   Task<void> b = notifier(c).addPrinter(Printer("p4", "s-1", "Varanda"));
   c.invalidate(printerConfigNotifierProvider);
-  EXPECT_THROW(runToCompletion(std::move(a), 5s), TaskCancelled);
-  EXPECT_THROW(runToCompletion(std::move(b), 5s), TaskCancelled);
+  EXPECT_THROW(runToCompletion(std::move(a)), TaskCancelled);
+  EXPECT_THROW(runToCompletion(std::move(b)), TaskCancelled);
   // The fresh state reads the file again.
   EXPECT_LE(loaded(c).printers.size(), 3u);
 }
@@ -246,10 +246,10 @@ TEST_F(PrinterConfigStateTest, ChangesBeforeTheFirstLoadOrForAnUnknownPrinterWri
   writeFile(kClientFile);
   auto c = container();
   Task<void> early = notifier(c).addPrinter(Printer("p3", "s-1", "Bar"));
-  EXPECT_THROW(runToCompletion(std::move(early), 5s), std::logic_error);
+  EXPECT_THROW(runToCompletion(std::move(early)), std::logic_error);
   loaded(c);
   Task<void> unknown = notifier(c).saveComanda("nobody", ComandaSave{});
-  EXPECT_THROW(runToCompletion(std::move(unknown), 5s), PrinterNotFound);
+  EXPECT_THROW(runToCompletion(std::move(unknown)), PrinterNotFound);
   EXPECT_EQ(fileText(), kClientFile);
 }
 

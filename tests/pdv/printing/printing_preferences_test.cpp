@@ -28,7 +28,7 @@ class PrintingPreferencesTest : public ::testing::Test {
   }
   template <class T>
   static T settled(ProviderContainer& c, const FutureProvider<T>& provider) {
-    return test::runToCompletion(c.read(provider.future()), 5s);
+    return test::runToCompletion(c.read(provider.future()));
   }
 };
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/bindings/session_shell.h"
 #include "pdv/router/gate_state.h"
 #include "pdv/session/active_store_notifier.h"
-#include "pdv/session/session_shell.h"
 #include "pdv/session/session_sync_port.h"
 #include "tests/pdv/session/auth_test_support.h"
 
@@ -60,7 +60,7 @@ class SessionShellTest : public test::SessionFixture {
   }
 
   bool pumpUntil(const std::function<bool()>& done) {
-    return test::pumpUntil(done, std::chrono::seconds(5), &time_);
+    return test::pumpUntil(done, test::kHangGuard, &time_);
   }
 
   std::shared_ptr<RecordingSyncPort> port_;
@@ -84,7 +84,7 @@ TEST_F(SessionShellTest, ARestoredSessionWithOneStoreConnectsOnceAndSignOutDisco
   test::pumpPending();
   EXPECT_EQ(port_->calls.size(), 2u);
 
-  test::runToCompletion(shell_->signOut(), std::chrono::seconds(5), &time_);
+  test::runToCompletion(shell_->signOut(), test::kHangGuard, &time_);
   EXPECT_EQ(port_->calls.at(2), "disconnect:forget");
   EXPECT_FALSE(app_->read(sessionActiveProvider));
   EXPECT_TRUE(secretStore_->entries().empty()) << "tokens and verifier cleared";
@@ -103,7 +103,10 @@ TEST_F(SessionShellTest, TwoStoresWaitForTheOperatorsChoiceBeforeConnecting) {
   storeSession(1);
   startShell();
   ASSERT_TRUE(pumpUntil([&] { return app_->read(userStoresProvider).size() == 2; }));
-  test::pumpUntil([] { return false; }, std::chrono::milliseconds(50), &time_);
+  // A minute passes without a choice: still nothing connects.
+  ASSERT_TRUE(test::pumpUntilIdle());
+  time_.advance(std::chrono::minutes(1));
+  ASSERT_TRUE(test::pumpUntilIdle());
   EXPECT_TRUE(port_->calls.empty());
   EXPECT_FALSE(app_->read(gateStateProvider).storeResolved());
 

@@ -140,7 +140,7 @@ class SettingsSyncActionsTest : public ::testing::Test {
 
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), 10s, &time_);
+    return test::runToCompletion(std::move(task), test::kHangGuard, &time_);
   }
   bool offlineFlag() { return container_->read(manualOfflineModeProvider); }
   ManualSyncScreen screen() {

@@ -73,8 +73,7 @@ TEST_F(SettingsWriteFailuresTest, FailedWritesKeepTheStoredValuesAndTheNextWrite
   auto restarted = start();
   EXPECT_TRUE(restarted->read(developerModeProvider));
   EXPECT_EQ(restarted->read(audioNotificationSettingsProvider).optionId, "cristal.mp3");
-  test::pumpUntil([&] { return restarted->read(currentSettingsProvider).has_value(); },
-                  std::chrono::seconds(5));
+  test::pumpUntil([&] { return restarted->read(currentSettingsProvider).has_value(); });
   EXPECT_TRUE(restarted->read(currentSettingsProvider)->autoAcceptOrders);
 }
 

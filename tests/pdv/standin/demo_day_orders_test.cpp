@@ -22,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using standin::demoDayAnchor;
 using standin::demoDayOfOrders;
-using standin::highestDemoControl;
 
 const std::filesystem::path kDemoOrders =
     pdv::test::sourceDir() / "tools/standin-server/demo/demo-day-orders.json";
@@ -139,18 +138,6 @@ TEST(DemoDayOrders, EveryOrderReadsAndTheBoardHasWorkInEachStage) {
                                                            {"Prontos", 2},
                                                            {"Em entrega", 1},
                                                            {"Finalizado/Cancelado", 5}}));
-}
-
-TEST(DemoDayOrders, ControlNumbersContinueAfterTheHighestOfTheStore) {
-  const boost::json::array rows = demoDayOfOrders(kDemoOrders, demoDayAnchor(), saoPaulo());
-  EXPECT_EQ(highestDemoControl(rows, kCentro), 13);
-  EXPECT_EQ(highestDemoControl(rows, "another-store"), 0);
-  const boost::json::array odd =
-      boost::json::parse(
-          R"([{"store_id":"s","control":"7"},{"store_id":"s","control":"A12"},
-          {"store_id":"s","control":12},{"store_id":"s"},"not an order"])")
-          .as_array();
-  EXPECT_EQ(highestDemoControl(odd, "s"), 7);
 }
 
 }  // namespace

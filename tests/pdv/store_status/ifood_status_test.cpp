@@ -173,9 +173,7 @@ constexpr const char* kUnavailable =
 // Lets the sockets of a test close before the next one starts; declared
 // first in a fixture, it runs after every other member is gone.
 struct SettleOnExit {
-  ~SettleOnExit() {
-    test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
-  }
+  ~SettleOnExit() { EXPECT_TRUE(test::pumpUntilIdle()); }
 };
 
 class IfoodStatusServiceTest : public ::testing::Test {
@@ -190,7 +188,7 @@ class IfoodStatusServiceTest : public ::testing::Test {
   std::optional<IfoodStatus> fetch(const std::string& base, const std::string& storeId) {
     auto s = service(base);
     // Real I/O on the loop: virtual time stands still unless a test moves it.
-    return test::runToCompletion(s.fetchStatus("tok-1", storeId), std::chrono::seconds(10));
+    return test::runToCompletion(s.fetchStatus("tok-1", storeId));
   }
 };
 
@@ -233,7 +231,8 @@ TEST_F(IfoodStatusServiceTest, AServerThatNeverAnswersGivesNothingAfterSixtySeco
 
   auto s = service("http://127.0.0.1:" + std::to_string(port));
   Task<std::optional<IfoodStatus>> task = s.fetchStatus("tok", "s");
-  test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  // Connected and sent: the request waits in a backlog nobody accepts.
+  ASSERT_TRUE(test::pumpUntilIdle());
   EXPECT_FALSE(task.isReady());
   time_->advance(std::chrono::seconds(59));
   test::pumpPending();

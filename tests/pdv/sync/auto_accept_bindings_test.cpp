@@ -20,7 +20,7 @@
 #include "core/sync/sync_providers.h"
 #include "pdv/alerts/alert_providers.h"
 #include "pdv/bindings/pdv_data_overrides.h"
-#include "pdv/sync/pdv_sync_overrides.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
 #include "tests/core/app_data_home.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "tests/support/main_loop_pump.h"

@@ -10,9 +10,9 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/bindings/handshake_settling.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
-#include "pdv/sync/handshake_settling.h"
-#include "pdv/sync/pdv_sync_overrides.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/support/temp_home.h"
 
@@ -78,8 +78,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
   ASSERT_TRUE(held->pending.has_value());
 
   auto client = container.read(syncClientProvider);
-  ASSERT_TRUE(
-      runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1"), 10s, nullptr));
+  ASSERT_TRUE(runToCompletion(client->connect(token(), "terminal-7", true, "tenant-1")));
   ASSERT_TRUE(pumpFor(
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   ASSERT_EQ(server_->upgradeRequests().size(), 1u);
@@ -91,7 +90,7 @@ TEST_F(HandshakeReconnectTest, LateInboxSettingsReconnectOnceInRealtime) {
       [&] { return client->currentConnectionStatus().state == SyncConnectionState::realtime; }));
   EXPECT_NE(server_->upgradeRequests()[1].pathAndQuery.find("&inbox=1"), std::string::npos);
   // Nothing else is pending: no second reconnection follows.
-  pumpUntil([] { return false; }, 100ms, nullptr);
+  ASSERT_TRUE(pumpUntilIdle());
   EXPECT_EQ(server_->upgradeRequests().size(), 2u);
 
   Task<void> disconnected = client->disconnect();

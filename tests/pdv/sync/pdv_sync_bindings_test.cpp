@@ -16,12 +16,12 @@
 #include "core/providers/time_providers.h"
 #include "core/store/preference_keys.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/bindings/handshake_settling.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/printing/remote_print_settings_notifier.h"
-#include "pdv/sync/handshake_settling.h"
-#include "pdv/sync/pdv_sync_overrides.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
@@ -216,7 +216,7 @@ TEST_F(PdvSyncBindingsTest, UnreadablePrinterFileGivesTheDefaultsAndKeepsTheFile
   std::ofstream(configFile()) << "{not json";
   ProviderContainer container(baseOverrides({.printerStores = std::nullopt}));
   Task<PrinterConfig> current = container.read(printerConfigNotifierProvider.notifier()).current();
-  const PrinterConfig config = runToCompletion(std::move(current), 5s, time_.get());
+  const PrinterConfig config = runToCompletion(std::move(current), test::kHangGuard, time_.get());
   EXPECT_TRUE(config.printers.empty());
   const auto& load = container.read(printerConfigNotifierProvider.notifier()).lastLoad();
   ASSERT_TRUE(load.has_value());
@@ -258,7 +258,7 @@ TEST_F(PdvSyncBindingsTest, InboxSettingsStartOffThenLoadTheStoredValues) {
     EXPECT_EQ(container.read(inboxSettingsProvider), InboxSettings{});
     EXPECT_FALSE(container.read(syncInboxOptInProvider));
     Task<void> loaded = container.read(inboxSettingsProvider.notifier()).loaded();
-    runToCompletion(std::move(loaded), 5s, time_.get());
+    runToCompletion(std::move(loaded), test::kHangGuard, time_.get());
     EXPECT_EQ(container.read(inboxSettingsProvider), c.expected);
     EXPECT_EQ(container.read(syncInboxOptInProvider), c.expected.enabled);
     EXPECT_EQ(
@@ -280,7 +280,7 @@ TEST_F(PdvSyncBindingsTest, PullListLeavesOutKitchenTicketsAndPushOnlyKinds) {
   // The seams do nothing until the shell binds them, and never crash.
   config.onReconnected();
   Task<void> synced = config.onOrdersSynced({});
-  runToCompletion(std::move(synced), 1s, time_.get());
+  runToCompletion(std::move(synced), test::kHangGuard, time_.get());
 }
 
 TEST_F(PdvSyncBindingsTest, SeamsReachTheSyncWiring) {
@@ -318,7 +318,7 @@ TEST_F(PdvSyncBindingsTest, SettlingGivesUpOnAStuckInboxLoadAfterTwoSeconds) {
   ASSERT_EQ(settledPrintStore(container), std::optional<std::string>(kStore));
   const auto start = time_->monotonic();
   Task<void> settled = settleHandshakeValues(container);
-  pumpUntil([&] { return settled.isReady(); }, 5s, time_.get());
+  pumpUntil([&] { return settled.isReady(); }, test::kHangGuard, time_.get());
   ASSERT_TRUE(settled.isReady());
   std::move(settled).get();
   // 2 s for the inbox; the print store's inputs were all at hand.
@@ -344,14 +344,14 @@ TEST_F(PdvSyncBindingsTest, SettlingTakesTheInboxFirstThenThePrintStore) {
   ProviderContainer container(std::move(overrides));
   // Read the printer file first (worker thread).
   Task<PrinterConfig> printers = container.read(printerConfigNotifierProvider.notifier()).current();
-  runToCompletion(std::move(printers), 5s, time_.get());
+  runToCompletion(std::move(printers), test::kHangGuard, time_.get());
   // As in the application, the client (and through it the print store and
   // the print-client detection) exists before the first connect.
   auto client = container.read(syncClientProvider);
   const auto start = time_->monotonic();
 
   Task<void> settled = settleHandshakeValues(container);
-  pumpUntil([&] { return settled.isReady(); }, 5s, time_.get());
+  pumpUntil([&] { return settled.isReady(); }, test::kHangGuard, time_.get());
   ASSERT_TRUE(settled.isReady());
   std::move(settled).get();
   EXPECT_EQ(time_->monotonic() - start, Clock::MonotonicTime::duration(2s));
@@ -369,7 +369,7 @@ TEST_F(PdvSyncBindingsTest, ASettlingFailureIsLoggedAndDoesNotBlock) {
       std::shared_ptr<PrintClientCliService>(std::make_shared<BrokenPrintClient>())));
   ProviderContainer container(std::move(overrides));
   Task<void> settled = settleHandshakeValues(container);
-  EXPECT_NO_THROW(runToCompletion(std::move(settled), 5s, time_.get()));
+  EXPECT_NO_THROW(runToCompletion(std::move(settled), test::kHangGuard, time_.get()));
   EXPECT_TRUE(logs_.contains(spdlog::level::warn, "Settling the print store failed"));
   EXPECT_EQ(container.read(syncClientProvider)->printStore(), std::nullopt);
 }

@@ -122,9 +122,9 @@ class UpdateControllerTest : public ::testing::Test {
   UpdateController& controller() { return container_.read(updateControllerProvider.notifier()); }
   const UpdateState& state() { return container_.read(updateControllerProvider); }
 
-  void check() { test::runToCompletion(controller().checkNow(), std::chrono::seconds(20)); }
+  void check() { test::runToCompletion(controller().checkNow()); }
   bool pumpUntilPhase(UpdatePhase phase) {
-    return test::pumpUntil([&] { return state().phase == phase; }, std::chrono::seconds(20));
+    return test::pumpUntil([&] { return state().phase == phase; });
   }
 
   std::string errorLog() {
@@ -165,7 +165,7 @@ TEST_F(UpdateControllerTest, ANewerReleaseIsResumedAfterAnInterruptionVerifiedAn
   EXPECT_FALSE(fs::exists(marker())) << "nothing was installed yet";
   EXPECT_TRUE(state().blocksUi());
 
-  test::runToCompletion(controller().retry(), std::chrono::seconds(20));
+  test::runToCompletion(controller().retry());
   ASSERT_EQ(exits_, 1);
   const auto& requests = server_.staticFiles().requests();
   ASSERT_EQ(requests.size(), 3u);  // manifest, cut image, resumed image
@@ -292,7 +292,7 @@ TEST_F(UpdateControllerTest, QueuedWorkAndAnOpenOrderHoldTheUpdate) {
   EXPECT_EQ(state().phase, UpdatePhase::held) << "still one item";
   queue_->count = 0;
   queue_->changed();
-  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }));
 }
 
 TEST_F(UpdateControllerTest, AnOpenOrderHoldsAtMostTheBusyLimit) {
@@ -303,7 +303,7 @@ TEST_F(UpdateControllerTest, AnOpenOrderHoldsAtMostTheBusyLimit) {
   test::pumpPending();
   EXPECT_EQ(state().phase, UpdatePhase::held);
   time_.advance(std::chrono::minutes(1));
-  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)))
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }))
       << "after 30 minutes of the same busy state the update goes on";
 }
 
@@ -312,7 +312,7 @@ TEST_F(UpdateControllerTest, ClosingTheOrderResumesAtOnceAndABrokenQueueDoesNotH
   check();
   EXPECT_EQ(state().phase, UpdatePhase::held);
   container_.read(busyFlagProvider.notifier()).set(false);
-  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }));
 
   test::LogCapture logs;
   queue_->broken = true;
@@ -320,7 +320,7 @@ TEST_F(UpdateControllerTest, ClosingTheOrderResumesAtOnceAndABrokenQueueDoesNotH
   check();
   EXPECT_TRUE(state().blocksUi()) << updatePhaseName(state().phase);
   EXPECT_TRUE(logs.contains(spdlog::level::err, "Update queue check failed; allowing update: "));
-  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 2; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 2; }));
 }
 
 TEST_F(UpdateControllerTest, ALaunchAfterAFailedInstallationWaitsForTheRegularPoll) {
@@ -336,7 +336,7 @@ TEST_F(UpdateControllerTest, ALaunchAfterAFailedInstallationWaitsForTheRegularPo
   test::pumpPending();
   EXPECT_TRUE(server_.staticFiles().requests().empty());
   time_.advance(std::chrono::milliseconds(1));
-  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; }));
 }
 
 }  // namespace

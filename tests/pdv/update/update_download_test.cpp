@@ -50,10 +50,8 @@ class UpdateDownloadTest : public ::testing::Test {
   }
 
   fs::path download(UpdateManifest manifest) {
-    return test::runToCompletion(
-        downloader_.download(std::move(manifest),
-                             [this](DownloadProgress p) { progress_.push_back(p); }),
-        std::chrono::seconds(20));
+    return test::runToCompletion(downloader_.download(
+        std::move(manifest), [this](DownloadProgress p) { progress_.push_back(p); }));
   }
 
   const std::vector<standin::StaticFileRequest>& requests() {

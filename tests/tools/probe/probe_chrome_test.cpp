@@ -40,7 +40,7 @@ TEST(ProbeChrome, CallsTheRulesWithJsonArguments) {
       {{"call", "StatusSidebar._stateLabel", R"({"state":"realtime"})", "true"},
        "\"Modo offline\"\n"},
       {{"call", "_PendingItemsSection.layout", "9"},
-       R"({"rows":8,"more":"+1 outros"})"
+       R"({"rows":8,"more":"+1 outro"})"
        "\n"},
       {{"call", "StatusSidebar._printClientVersion", R"x("Corvel Print 1.4.2 (linux)")x"},
        "\"1.4.2\"\n"},

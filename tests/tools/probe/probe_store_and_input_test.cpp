@@ -46,6 +46,7 @@ TEST(ProbeStoreAndInput, CallsTheRulesWithJsonArguments) {
       {{"call", "PlaceMatcher._canonical", R"("Vl. São José")"}, 0, "\"vila sao jose\"\n"},
       {{"call", "InputMasks.formatDocument", R"("1234")"}, 0, "\"123.4\"\n"},
       {{"call", "InputMasks.digitsOnly", R"("abc")"}, 0, "null\n"},
+      {{"call", "displayPhone", R"("1133334444")"}, 0, "\"(11) 3333-4444\"\n"},
       {{"call", "_PhoneFormatter.formatEditUpdate", R"("")",
         R"({"text":"(11) 598765-432","selectionBase":6})"},
        0,

@@ -7,6 +7,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/widgets/images/cached_product_image.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -432,6 +433,7 @@ Gtk::Widget* comboAlternativesSection(const ComboAlternativesInputs& inputs) {
       Gtk::PACK_SHRINK);
   auto* chips = Gtk::make_managed<Gtk::FlowBox>();
   chips->set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(*chips);
   chips->set_column_spacing(8);
   chips->set_row_spacing(8);
   chips->set_homogeneous(false);

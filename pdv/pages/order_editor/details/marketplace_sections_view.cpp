@@ -8,6 +8,7 @@
 #include "core/utils/currency_utils.h"
 #include "core/utils/local_time_zone.h"
 #include "pdv/editor/marketplace_sections.h"
+#include "pdv/input/phone_display.h"
 #include "pdv/input/mask_edit.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/order_changed_remotely_notifier.h"
@@ -181,7 +182,7 @@ void IFoodDeliverySection::update(const OrderModel& order) {
     who->pack_start(*editorLabel(order.courier->name, {"body-medium", "pdv-semibold"}),
                     Gtk::PACK_SHRINK);
     if (order.courier->phone && !order.courier->phone->empty()) {
-      who->pack_start(*editorLabel(*order.courier->phone, {"body-small"}), Gtk::PACK_SHRINK);
+      who->pack_start(*editorLabel(displayPhone(*order.courier->phone), {"body-small"}), Gtk::PACK_SHRINK);
     }
     who->set_hexpand(true);
     courier->pack_start(*who, Gtk::PACK_EXPAND_WIDGET);

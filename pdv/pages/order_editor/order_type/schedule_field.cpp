@@ -7,6 +7,7 @@
 #include "pdv/order/scheduling_rules.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
+#include "ui/widgets/flow_focus.h"
 
 namespace pdv {
 
@@ -206,6 +207,7 @@ void ScheduleSlotPicker::showOutcome(const std::optional<SchedulingSlotsOutcome>
       texts_.push_back(day.label);
       auto* flow = Gtk::make_managed<Gtk::FlowBox>();
       flow->set_selection_mode(Gtk::SELECTION_NONE);
+      focusControlsOnly(*flow);
       flow->set_row_spacing(8);
       flow->set_column_spacing(8);
       flow->set_max_children_per_line(12);

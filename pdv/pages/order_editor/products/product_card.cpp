@@ -128,6 +128,8 @@ void ProductCardImage::setTag(std::optional<ModalityTag> tag) {
     chip->set_margin_end(4);
     chip->set_margin_bottom(4);
     add_overlay(*chip);
+    // The tag informs; a click on it is a click on the card.
+    set_overlay_pass_through(*chip, true);
     chip->show();
     chip_ = chip;
   }
@@ -135,11 +137,20 @@ void ProductCardImage::setTag(std::optional<ModalityTag> tag) {
 
 HoverScale::HoverScale(bool grows) : grows_(grows) {
   set_visible_window(false);
+  // The card's input window lies above its content: the picture has windows
+  // of its own, and a click there would otherwise go past the card to
+  // whatever lies beneath it.
+  set_above_child(true);
   set_app_paintable(true);
   set_size_request(ProductCard::kWidth, ProductCard::kHeight);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
   signal_button_release_event().connect([this](GdkEventButton* event) {
     if (event->button != 1) {
+      return false;
+    }
+    // The edit button's release comes up through the card after the button
+    // has taken it: that click is the button's alone.
+    if (gtk_get_event_widget(reinterpret_cast<GdkEvent*>(event)) != GTK_WIDGET(gobj())) {
       return false;
     }
     tap();
@@ -158,6 +169,31 @@ void HoverScale::on_size_allocate(Gtk::Allocation& allocation) {
   clip.set_width(allocation.get_width() + 2 * dx);
   clip.set_height(allocation.get_height() + 2 * dy);
   set_clip(clip);
+}
+
+void HoverScale::on_map() {
+  Gtk::EventBox::on_map();
+  restack();
+}
+
+void HoverScale::keepClickable(Gtk::Widget* control) {
+  clickable_ = control;
+}
+
+void HoverScale::restack() {
+  if (!get_realized()) {
+    return;
+  }
+  // Raising the input window again puts it over content made since it was
+  // shown; the control that takes its own clicks goes over both.
+  set_above_child(false);
+  set_above_child(true);
+  if (clickable_ != nullptr && clickable_->get_realized()) {
+    Glib::RefPtr<Gdk::Window> window = clickable_->get_parent_window();
+    if (window && window != get_window()) {
+      window->raise();
+    }
+  }
 }
 
 bool HoverScale::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -191,7 +227,10 @@ bool HoverScale::on_enter_notify_event(GdkEventCrossing* event) {
 }
 
 bool HoverScale::on_leave_notify_event(GdkEventCrossing* event) {
-  if (event->detail != GDK_NOTIFY_INFERIOR) {
+  // Onto the edit button the pointer is still over the card.
+  const bool inside = event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() &&
+                      event->y < get_allocated_height();
+  if (event->detail != GDK_NOTIFY_INFERIOR && !inside) {
     animateTo(false);
   }
   return false;
@@ -252,6 +291,7 @@ void ProductCard::update(ProductModel product) {
 }
 
 void ProductCard::build() {
+  keepClickable(nullptr);
   discardChildren(frame_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("pdv-product-card");
@@ -282,8 +322,10 @@ void ProductCard::build() {
     detail_->set_size_request(32, 32);
     detail_->signal_clicked().connect([this] { openDetail(); });
     frame_.add_overlay(*detail_);
+    keepClickable(detail_);
   }
   frame_.show_all();
+  restack();
   refresh();
 }
 
@@ -413,6 +455,7 @@ void ComboCard::build() {
   column->pack_start(*info, Gtk::PACK_EXPAND_WIDGET);
   add(*column);
   column->show_all();
+  restack();
   refresh();
 }
 

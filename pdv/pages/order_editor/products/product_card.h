@@ -32,8 +32,9 @@ class ProductCardImage : public Gtk::Overlay {
   bool hasPicture_ = false;
 };
 
-// The frame of a catalog card: 200 by 280, tapped by the first button; a
-// growing one reaches 102 % under the pointer over 150 ms (ease-out cubic).
+// The frame of a catalog card: 200 by 280, tapped by the first button
+// anywhere on it, the picture included; a growing one reaches 102 % under
+// the pointer over 150 ms (ease-out cubic).
 class HoverScale : public Gtk::EventBox {
  public:
   explicit HoverScale(bool grows);
@@ -46,6 +47,13 @@ class HoverScale : public Gtk::EventBox {
   bool on_enter_notify_event(GdkEventCrossing* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_map() override;
+  // The control of the card that takes its own clicks (the edit button), or
+  // none; the card forgets the old one before its content goes.
+  void keepClickable(Gtk::Widget* control);
+  // After the content was rebuilt on screen: the card's input window goes
+  // back above the new content's windows.
+  void restack();
 
  private:
   void animateTo(bool hovered);
@@ -57,6 +65,7 @@ class HoverScale : public Gtk::EventBox {
   double from_ = 1.0;
   gint64 startUs_ = 0;
   guint tickId_ = 0;
+  Gtk::Widget* clickable_ = nullptr;
 };
 
 class ProductCard : public HoverScale {

@@ -2,6 +2,7 @@
 
 #include "core/utils/currency_utils.h"
 #include "pdv/editor/customer_selection_rules.h"
+#include "pdv/input/phone_display.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 
 namespace pdv {
@@ -125,7 +126,7 @@ CustomerCard::CustomerCard(CustomerCardOptions options)
     return;
   }
   if (selectionNonEmpty(options.phone)) {
-    auto* phone = selectionLabel(*options.phone, {"pdv-summary-small"});
+    auto* phone = selectionLabel(displayPhone(*options.phone), {"pdv-summary-small"});
     details_.pack_start(*selectionIconLine("call-start-symbolic", *phone, {"pdv-summary-small"}),
                         Gtk::PACK_SHRINK);
   }
@@ -243,7 +244,7 @@ CustomerListTile::CustomerListTile(const CustomerModel& customer, bool selected,
   text->set_valign(Gtk::ALIGN_CENTER);
   text->pack_start(*selectionLabel(customer.name, {"pdv-pick-name"}), Gtk::PACK_SHRINK);
   if (selectionNonEmpty(customer.phone)) {
-    text->pack_start(*selectionLabel(*customer.phone, {"pdv-pick-sub"}), Gtk::PACK_SHRINK);
+    text->pack_start(*selectionLabel(displayPhone(*customer.phone), {"pdv-pick-sub"}), Gtk::PACK_SHRINK);
   }
   row_.pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   if (customer.addresses.size() > 1) {
@@ -269,7 +270,7 @@ CustomerInfoHeader::CustomerInfoHeader(const CustomerModel& customer, std::funct
                    Gtk::PACK_SHRINK);
   if (selectionNonEmpty(customer.phone)) {
     text->pack_start(*selectionIconLine("call-start-symbolic",
-                               *selectionLabel(*customer.phone, {"pdv-pick-sub"}), {}),
+                               *selectionLabel(displayPhone(*customer.phone), {"pdv-pick-sub"}), {}),
                      Gtk::PACK_SHRINK);
   }
   if (selectionNonEmpty(customer.email)) {

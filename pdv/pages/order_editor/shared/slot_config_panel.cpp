@@ -387,6 +387,7 @@ OrderProductPickerDialog::OrderProductPickerDialog(ProviderContainer& container,
   search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.get_style_context()->add_class("pdv-search-field");
   search_.signal_changed().connect([this] { refresh(); });
+  search_.signal_activate().connect([this] { submitSearch(); });
   content->pack_start(search_, Gtk::PACK_SHRINK);
   list_.set_selection_mode(Gtk::SELECTION_NONE);
   list_.set_activate_on_single_click(true);
@@ -431,6 +432,18 @@ std::vector<std::string> OrderProductPickerDialog::listedNames() const {
     names.push_back(product->name);
   }
   return names;
+}
+
+void OrderProductPickerDialog::submitSearch() {
+  // One match is the choice; among several the keyboard goes on in the
+  // list, where Enter chooses the row it stands on.
+  if (listed_.size() == 1) {
+    choose(0);
+    return;
+  }
+  if (Gtk::ListBoxRow* first = list_.get_row_at_index(0)) {
+    first->grab_focus();
+  }
 }
 
 void OrderProductPickerDialog::choose(std::size_t row) {

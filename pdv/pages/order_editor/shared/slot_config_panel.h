@@ -153,6 +153,8 @@ class OrderProductPickerDialog : public DialogRoot {
 
  private:
   void refresh();
+  // Enter in the search field.
+  void submitSearch();
 
   std::vector<ProductModel> products_;
   std::vector<const ProductModel*> listed_;

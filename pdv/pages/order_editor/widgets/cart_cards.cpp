@@ -432,8 +432,9 @@ DividerCartItemCard::DividerCartItemCard(ProviderContainer& container,
     return;  // a group always has a line; nothing to show otherwise
   }
   const std::int64_t flavors = dividerFlavorCount(lines);
+  const std::string flavorsText = flavors == 1 ? " sabor" : " sabores";
   pack_start(
-      *cartGroupHeader("view-grid-symbolic", "Dividido em " + std::to_string(flavors) + " sabores",
+      *cartGroupHeader("view-grid-symbolic", "Dividido em " + std::to_string(flavors) + flavorsText,
                        anyLineNew(lines)),
       Gtk::PACK_SHRINK);
   if (std::optional<std::string> each = groupEachLabel(lines)) {

@@ -163,6 +163,8 @@ ItemDiscountDialog::ItemDiscountDialog(ProviderContainer& container, const Order
     }
   });
   actions->pack_start(*apply_, Gtk::PACK_SHRINK);
+  // Enter in either field applies, when the values allow it.
+  OverlayHost::markMainAction(*apply_);
 
   AppDialogOptions frame;
   frame.title = "Desconto no item";

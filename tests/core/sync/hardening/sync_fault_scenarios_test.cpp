@@ -207,7 +207,7 @@ TEST_F(SyncOfflineTest, ARestartWithAnUnconfirmedPushDeliversItOnce) {
   snapshots_.reset();
   container_.reset();
   server_->dropConnections();
-  test::pumpUntil([] { return false; }, std::chrono::milliseconds(50), nullptr);
+  ASSERT_TRUE(test::pumpUntilIdle());
 
   ASSERT_NO_FATAL_FAILURE(startOnline());
   ASSERT_TRUE(pumpFor([&] { return everySavedOrderDelivered(); }));

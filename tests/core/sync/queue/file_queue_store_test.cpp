@@ -222,7 +222,7 @@ TEST_F(FileQueueStoreTest, ChangesOfItemsAndTheirNotifications) {
   run(store_->markAsFailed(b));
   EXPECT_TRUE(run(store_->hasUrgentFailures(kTenant)));
   time_.advance(FileQueueStore::kChangeCoalescing);
-  test::pumpUntil([] { return false; }, 10ms);
+  EXPECT_TRUE(test::pumpUntilIdle());
   EXPECT_EQ(events, 1);
 
   // The file of `a` is deleted by hand: the next change drops the entry.

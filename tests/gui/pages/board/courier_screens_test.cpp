@@ -208,6 +208,15 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return count;
   }
 
+  // A route dispatched at the service, over its real socket. Virtual time
+  // stays put meanwhile: stepping it while the answer is on its way ran the
+  // client's time limit out on a loaded machine.
+  CourierRoute dispatchOverTheService(const std::string& courierId,
+                                      std::vector<std::string> orderIds) {
+    return test::runToCompletion(service_->dispatch(test::kStore, courierId, std::move(orderIds)),
+                                 test::kHangGuard);
+  }
+
   const CourierBoardState& board() { return container_.read(courierBoardProvider); }
 
   template <class W>
@@ -236,7 +245,8 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return found;
   }
 
-  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+  bool waitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = test::kHangGuard) {
     const bool ok = test::pumpUntil(done, limit);
     settle();
     return ok;
@@ -486,7 +496,6 @@ TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier
 
   // Every tile in view comes from the stand-in server.
   ASSERT_TRUE(waitFor([&] { return tiles_->requested().size() >= 6; }));
-  test::pumpUntil([] { return false; }, 300ms);
   settle();
   const std::vector<CourierMapMarker> before = map->markers();
   std::vector<std::string> keys;
@@ -517,7 +526,6 @@ TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier
   EXPECT_EQ(map->positionText(), "Posição às 15:41");
   EXPECT_TRUE(map->openButton().get_sensitive());
   EXPECT_EQ(map->markers().back().key, "courier-marker") << "drawn last, on top";
-  test::pumpUntil([] { return false; }, 300ms);
   settle();
   screenshot("courier_route_map_courier");
 
@@ -562,7 +570,6 @@ TEST_F(CourierScreensTest, TheRouteMapOnANarrowScreenAndWithoutLocations) {
   EXPECT_TRUE(map->fullScreen());
   ASSERT_TRUE(waitFor([&] { return map->loaded(); }));
   ASSERT_TRUE(waitFor([&] { return !tiles_->requested().empty(); }));
-  test::pumpUntil([] { return false; }, 300ms);
   settle();
   EXPECT_GE(map->get_allocated_width(), 590);
   screenshot("courier_route_map_narrow");
@@ -695,8 +702,7 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   startShift("c-1", "Paulo Souza", 60min);
   DashboardPage& page = openBoard();
   // A route the courier has not left with yet.
-  const CourierRoute route =
-      test::runToCompletion(service_->dispatch(test::kStore, "c-1", {"o-a", "o-b"}), 10s, &time_);
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
   ASSERT_TRUE(route.departedAt.has_value());
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");
@@ -752,6 +758,38 @@ TEST_F(CourierScreensTest, RouteCardChangesGoToTheServiceAndRefusalsAreTold) {
   EXPECT_EQ(boost::json::serialize(couriers_->requests().back().json->at("order_ids")),
             R"(["o-d","o-c"])");
   EXPECT_FALSE(card->busy());
+}
+
+TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 60min);
+  DashboardPage& page = openBoard();
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  reloadBoard();
+  CourierRouteCard* card = page.kanban()->routeCardFor(route.id);
+  ASSERT_NE(card, nullptr);
+  auto* header = findByName(*card, "route-card-header");
+  ASSERT_NE(header, nullptr);
+  pointAt(*header, 20, 10, true);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->expanded() && findByName(*card, "order-card-o-a") != nullptr;
+  }));
+  auto* stop = dynamic_cast<OrderCard*>(findByName(*card, "order-card-o-a"));
+  ASSERT_NE(stop, nullptr);
+  ASSERT_NE(stop->quickActions(), nullptr);
+  Gtk::Button* delivered = buttonLabelled(*stop->quickActions(), "Entregue");
+  ASSERT_NE(delivered, nullptr);
+
+  pointAt(*delivered, delivered->get_allocated_width() / 2,
+          delivered->get_allocated_height() / 2, true);
+  ASSERT_TRUE(waitFor([&] { return registry_->orders.getById("o-a")->statusCurrent == "finished"; }));
+  screenshot("courier_route_stop_quick_press");
+  EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
+  EXPECT_TRUE(tabs().tabs.empty());
+  EXPECT_TRUE(page.get_mapped());
 }
 
 }  // namespace

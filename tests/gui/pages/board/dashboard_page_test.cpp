@@ -171,8 +171,7 @@ TEST_F(DashboardPageTest, DraggingACardSidewaysOntoTheNextColumnMovesTheOrder) {
   EXPECT_TRUE(kanban->column(3)->hovering());
   screenshot("board_kanban_dragging");
   pointer({"mouseup", "1"});
-  test::pumpUntil([this] { return registry_->orders.getById("o-prep")->statusCurrent == "ready"; },
-                  3s);
+  test::pumpUntil([this] { return registry_->orders.getById("o-prep")->statusCurrent == "ready"; });
 
   EXPECT_EQ(registry_->orders.getById("o-prep")->statusCurrent, "ready");
   EXPECT_FALSE(kanban->dragging().has_value());
@@ -203,6 +202,155 @@ TEST_F(DashboardPageTest, ANewOrderCannotBePickedUp) {
   moveTo({grab.first + 60, grab.second});
   EXPECT_FALSE(page.kanban()->dragging().has_value());
   pointer({"mouseup", "1"});
+}
+
+// One order per quick action the board offers, each waiting for it.
+struct QuickPress {
+  const char* orderId;
+  const char* label;
+  const char* status;  // what the press leaves in the store
+};
+
+const QuickPress kQuickPresses[] = {
+    {"q-ready", "Pronto", "ready"},
+    {"q-dispatch", "Saiu p/ entrega", "delivery"},
+    {"q-finish", "Finalizar", "finished"},
+    {"q-delivered", "Entregue", "finished"},
+    {"q-pickup", "Retirado", "finished"},
+    {"q-table", "Fechar conta", "finished"},
+};
+
+class BoardQuickPressTest : public DashboardPageTest {
+ protected:
+  void seedQuickOrders() {
+    const OrderCourier courier{"c-1", "Paulo", std::nullopt, std::nullopt, std::nullopt};
+    std::vector<OrderModel> orders{
+        boardOrder("q-ready", "301", "processing", "delivery", 4200, "Ana Souza"),
+        boardOrder("q-dispatch", "302", "ready", "delivery", 3900, "Bruno Lima"),
+        boardOrder("q-finish", "303", "pending", "balcony", 1890),
+        boardOrder("q-delivered", "304", "delivery", "delivery", 7400, "Diego Alves"),
+        boardOrder("q-pickup", "305", "ready", "takeout", 990, "Carla"),
+        boardOrder("q-table", "306", "processing", "table", 3300),
+    };
+    orders.back().table = OrderTable{"t-7", 7, std::nullopt};
+    for (OrderModel& order : orders) {
+      // A courier already on the order: the dispatch asks for none.
+      if (order.type == "delivery") {
+        order.courier = courier;
+      }
+      registry_->orders.upsert(order);
+    }
+    container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+    settle();
+  }
+
+  static Gtk::Button* buttonSaying(OrderQuickActionsRow* row, const std::string& label) {
+    if (row == nullptr) {
+      return nullptr;
+    }
+    for (Gtk::Button* button : row->buttons()) {
+      if (contains(texts(*button), label) && button->get_sensitive() && button->get_mapped()) {
+        return button;
+      }
+    }
+    return nullptr;
+  }
+
+  // Presses `button` with the real pointer and waits for the order to
+  // reach `status`.
+  void pressAndWait(Gtk::Button& button, const std::string& orderId, const std::string& status) {
+    pointAt(button, button.get_allocated_width() / 2, button.get_allocated_height() / 2, true);
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return registry_->orders.getById(orderId)->statusCurrent == status; }, 3s))
+        << orderId << " stays " << registry_->orders.getById(orderId)->statusCurrent;
+    settle();
+  }
+
+  // The board is what the operator still sees: no order opened, no editor tab.
+  void expectBoardStays(const std::string& what) {
+    EXPECT_TRUE(ports_.navigation->locations.empty())
+        << what << " went to " << ports_.navigation->locations.front();
+    EXPECT_TRUE(tabs().tabs.empty()) << what << " opened an editor tab";
+    EXPECT_TRUE(page_->get_mapped()) << what;
+  }
+};
+
+TEST_F(BoardQuickPressTest, APressOnACardsButtonRunsOnlyTheActionAndTheBoardStays) {
+  seedQuickOrders();
+  DashboardPage& page = openBoard();
+  for (const QuickPress& press : kQuickPresses) {
+    SCOPED_TRACE(press.label);
+    ASSERT_NE(page.kanban(), nullptr);
+    OrderCard* card = page.kanban()->cardFor(press.orderId);
+    ASSERT_NE(card, nullptr);
+    Gtk::Button* button = buttonSaying(card->quickActions(), press.label);
+    ASSERT_NE(button, nullptr) << texts(*card).size();
+    pressAndWait(*button, press.orderId, press.status);
+    screenshot(std::string("board_quick_press_") + press.orderId);
+    expectBoardStays(press.label);
+    EXPECT_NE(page.kanban(), nullptr) << "the kanban is still the view";
+  }
+  // The switch of payment asks on top of the board.
+  OrderModel discounted = boardOrder("q-switch", "307", "delivery", "delivery", 4750, "Elisa");
+  discounted.paymentDiscountCents = 250;
+  registry_->orders.upsert(discounted);
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+  settle();
+  ASSERT_NE(page.kanban()->cardFor("q-switch"), nullptr);
+  Gtk::Button* swap =
+      buttonSaying(page.kanban()->cardFor("q-switch")->quickActions(), "Trocou a forma na entrega");
+  ASSERT_NE(swap, nullptr);
+  pointAt(*swap, swap->get_allocated_width() / 2, swap->get_allocated_height() / 2, true);
+  EXPECT_TRUE(test::pumpUntil([this] { return host_->openCount() == 1; }, 3s));
+  settle();
+  screenshot("board_quick_press_q-switch");
+  expectBoardStays("Trocou a forma na entrega");
+  host_->closeTop();
+  settle();
+
+  // Still a tap outside the buttons opens the order.
+  seedOrders();
+  OrderCard* card = page.kanban()->cardFor("o-prep");
+  ASSERT_NE(card, nullptr);
+  pointAt(*card, 40, 20, true);
+  ASSERT_EQ(ports_.navigation->locations.size(), 1U);
+  EXPECT_EQ(ports_.navigation->locations.front(), "/orders/o-prep");
+}
+
+TEST_F(BoardQuickPressTest, TheCardsAndListViewsKeepTheirPlaceOnAPressToo) {
+  seedQuickOrders();
+  DashboardPage& page = openBoard();
+  page.toolbar().viewModes().button(OrdersViewMode::cards).clicked();
+  settle();
+  auto* cards = dynamic_cast<OrdersCardsView*>(page.currentView());
+  ASSERT_NE(cards, nullptr);
+  ASSERT_NE(cards->cardFor("q-ready"), nullptr);
+  Gtk::Button* ready = buttonSaying(cards->cardFor("q-ready")->quickActions(), "Pronto");
+  ASSERT_NE(ready, nullptr);
+  pressAndWait(*ready, "q-ready", "ready");
+  screenshot("board_cards_quick_press");
+  expectBoardStays("a card of the cards view");
+  EXPECT_NE(dynamic_cast<OrdersCardsView*>(page.currentView()), nullptr);
+
+  page.toolbar().viewModes().button(OrdersViewMode::list).clicked();
+  settle();
+  auto* table = dynamic_cast<OrdersTableView*>(page.currentView());
+  ASSERT_NE(table, nullptr);
+  Gtk::Button* close = nullptr;
+  for (Gtk::Widget* row : table->rows()) {
+    if (row->get_name() == "order-row-q-table") {
+      visit(*row, [&](Gtk::Widget& widget) {
+        if (auto* button = dynamic_cast<OrderQuickActionsRow*>(&widget)) {
+          close = buttonSaying(button, "Fechar conta");
+        }
+      });
+    }
+  }
+  ASSERT_NE(close, nullptr);
+  pressAndWait(*close, "q-table", "finished");
+  screenshot("board_list_quick_press");
+  expectBoardStays("a row of the list view");
+  EXPECT_NE(dynamic_cast<OrdersTableView*>(page.currentView()), nullptr);
 }
 
 TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {

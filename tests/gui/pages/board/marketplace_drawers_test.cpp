@@ -52,7 +52,7 @@ struct DrawersBackend {
     const bool connected = test::runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
-        std::chrono::seconds(10), nullptr);
+        test::kHangGuard, nullptr);
     EXPECT_TRUE(connected);
   }
 
@@ -80,7 +80,7 @@ class MarketplaceDrawersTest : protected DrawersBackend, public test::EditorFixt
   UtcTime now() { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
 
   bool waitFor(const std::function<bool()>& done) {
-    const bool ok = test::pumpUntil(done, std::chrono::seconds(30));
+    const bool ok = test::pumpUntil(done);
     settle();
     return ok;
   }
@@ -381,7 +381,7 @@ TEST_F(MarketplaceDrawersTest, AFailedAnswerKeepsTheDrawerAndAnExpiredDisputeOff
   // Someone answered it already, elsewhere.
   auto elsewhere = std::make_shared<IFoodDisputeService>(client_);
   EXPECT_TRUE(test::runToCompletion(elsewhere->reject("disp-57", "Outro terminal"),
-                                    std::chrono::seconds(10), nullptr)
+                                    test::kHangGuard, nullptr)
                   .ok);
   HandshakeDisputeDrawer* drawer = openDispute(order);
   ASSERT_NE(drawer, nullptr);

@@ -24,6 +24,7 @@
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/dialogs/pin_confirmation_dialog.h"
 #include "tests/core/app_data_home.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tools/standin-server/order_workflow_calls.h"
@@ -90,7 +91,7 @@ struct DeveloperScreensBackend {
     const bool connected = test::runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
-        std::chrono::seconds(10), nullptr);
+        test::kHangGuard, nullptr);
     EXPECT_TRUE(connected);
   }
 
@@ -118,7 +119,7 @@ class DeveloperScreensTest : protected DeveloperScreensBackend, public test::Wid
     container_.dispose();
     logService_->dispose();
     client_->dispose().detach();
-    test::pumpUntil([] { return false; }, 30ms);
+    test::pumpUntilIdle();
   }
 
   std::vector<Override> backendOverrides() {
@@ -142,17 +143,18 @@ class DeveloperScreensTest : protected DeveloperScreensBackend, public test::Wid
   }
 
   // Real sockets first; the queue's back-off runs on the server's clock.
-  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    // Virtual time moves only once the loopback is quiet: no time limit
-    // passes while an answer is on its way.
-    const bool reached = test::pumpUntilQuiet(
+  bool waitFor(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = test::kHangGuard) {
+    // Virtual time moves only while nothing real is in flight: no time
+    // limit passes while an answer is on its way.
+    const bool reached = test::pumpUntil(
         [&] {
           while (Gtk::Main::events_pending()) {
             Gtk::Main::iteration(false);
           }
           return done();
         },
-        limit, serverTime_);
+        limit, &serverTime_);
     settle();
     return reached;
   }
@@ -190,8 +192,7 @@ TEST_F(DeveloperScreensTest, ARefusedItemShowsFailedIsRetriedThenDiscardedWithTh
   test::runToCompletion(queue()->enqueue(
       boost::json::object{{"id", "o-1"}, {"control", "101"}, {"total_price_cents", 2590}},
       ResourceType::orders));
-  ASSERT_TRUE(waitFor([&] { return !test::runToCompletion(queue()->getFailedItems()).empty(); },
-                      30s))
+  ASSERT_TRUE(waitFor([&] { return !test::runToCompletion(queue()->getFailedItems()).empty(); }))
       << "five refusals and the queue gives up";
 
   auto* screen = Gtk::make_managed<SyncQueueScreen>(container_);
@@ -290,6 +291,38 @@ TEST_F(DeveloperScreensTest, AThousandLiveEntriesComeInOneModelUpdate) {
   settle();
   EXPECT_TRUE(screen->detailPageOpen()) << "at 800 px the detail is a page of its own";
   screenshot("realtime_logs_narrow_detail");
+}
+
+TEST_F(DeveloperScreensTest, TheSearchFieldOpensTakesTypedTextAndFilters) {
+  for (const char* message : {"Sync connected", "Disconnecting...", "Queue pass failed"}) {
+    spdlog::details::log_msg event("live", spdlog::level::info, message);
+    logService_->addLogEvent(event);
+  }
+  logService_->flush();
+  auto* screen = Gtk::make_managed<RealtimeLogsScreen>(container_);
+  show(*screen);
+  ASSERT_EQ(screen->logs().size(), 3u);
+  EXPECT_FALSE(screen->searchEntry().get_mapped());
+
+  Gtk::Button* toggle = buttonNamed(*screen, "log-search-toggle");
+  ASSERT_NE(toggle, nullptr);
+  pointAt(*toggle, 4, 4, true);
+  ASSERT_TRUE(screen->searchShown());
+  ASSERT_TRUE(screen->searchEntry().get_mapped()) << "the field shows under the title";
+  EXPECT_TRUE(screen->searchEntry().has_focus());
+
+  test::giveKeyboardFocus(*window_);
+  test::typeText(*window_, "disconn");
+  EXPECT_EQ(screen->searchEntry().get_text(), "disconn");
+  time_.advance(std::chrono::milliseconds(300));
+  settle();
+  ASSERT_EQ(screen->logs().size(), 1u);
+  EXPECT_EQ(screen->logs().front().message, "Disconnecting...");
+  screenshot("realtime_logs_search");
+
+  pointAt(*toggle, 4, 4, true);
+  EXPECT_FALSE(screen->searchEntry().get_mapped());
+  EXPECT_EQ(screen->logs().size(), 3u);
 }
 
 TEST_F(DeveloperScreensTest, TheViewerListsAStoreAndShowsARecordAsJson) {

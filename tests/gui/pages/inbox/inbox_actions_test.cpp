@@ -17,11 +17,11 @@
 #include "pdv/pages/inbox/ignored_numbers_page.h"
 #include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/inbox/new_conversation_dialog.h"
+#include "pdv/pages/inbox/thread_header.h"
+#include "pdv/pages/inbox/thread_pane.h"
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
-#include "pdv/widgets/inbox/thread_header.h"
-#include "pdv/widgets/inbox/thread_pane.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
 #include "tests/support/build_paths.h"
@@ -163,7 +163,7 @@ class InboxActionsTest : public test::InboxStateHarness {
 
   void settle() {
     for (int i = 0; i < 4; ++i) {
-      test::pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
+      EXPECT_TRUE(test::pumpUntilIdle());
       while (Gtk::Main::events_pending()) {
         Gtk::Main::iteration(false);
       }

@@ -13,10 +13,10 @@
 #include "core/store/preferences_store.h"
 #include "pdv/inbox/inbox_drafts.h"
 #include "pdv/inbox/inbox_thread.h"
+#include "pdv/pages/inbox/thread_pane.h"
 #include "pdv/widgets/inbox/conversation_list.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
-#include "pdv/widgets/inbox/thread_pane.h"
 #include "tests/pdv/inbox/inbox_state_harness.h"
 #include "tests/support/build_paths.h"
 #include "ui/app/ui_providers.h"
@@ -198,7 +198,7 @@ class InboxPageTest : public test::InboxStateHarness {
 
   void settle() {
     for (int i = 0; i < 4; ++i) {
-      test::pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
+      EXPECT_TRUE(test::pumpUntilIdle());
       while (Gtk::Main::events_pending()) {
         Gtk::Main::iteration(false);
       }

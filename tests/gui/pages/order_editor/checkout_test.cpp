@@ -186,7 +186,7 @@ TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {
 
 TEST_F(CheckoutTest, TheNarrowLayoutScrollsOneColumnAndSwapsAtNineHundred) {
   CheckoutScreen& checkout = newOrderAtCheckout(4590, 860);
-  test::pumpUntil([&] { return checkout.mobile() != nullptr; }, std::chrono::seconds(5));
+  test::pumpUntil([&] { return checkout.mobile() != nullptr; });
   ASSERT_TRUE(checkout.mobile() != nullptr) << "an 860 px window is narrow";
   MobileCheckout& mobile = *checkout.mobile();
   EXPECT_EQ(mobile.cartCard().countText(), "1 item");
@@ -199,7 +199,7 @@ TEST_F(CheckoutTest, TheNarrowLayoutScrollsOneColumnAndSwapsAtNineHundred) {
   screenshot("checkout_narrow");
 
   window_->resize(1280, 800);
-  test::pumpUntil([&] { return checkout.wide(); }, std::chrono::seconds(5));
+  test::pumpUntil([&] { return checkout.wide(); });
   EXPECT_TRUE(checkout.wide());
 }
 

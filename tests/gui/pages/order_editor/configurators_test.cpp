@@ -181,7 +181,7 @@ TEST_F(ConfiguratorsTest, APizzaWithSizeBorderComplementsAndObservationReachesTh
   click("Grande");
   EXPECT_TRUE(contains(texts(*host_), "Quantos sabores?"));
   EXPECT_TRUE(contains(texts(*host_), "Borda"));
-  EXPECT_TRUE(contains(texts(*host_), "at\u00E9 1 op\u00E7\u00F5es"));
+  EXPECT_TRUE(contains(texts(*host_), "at\u00E9 1 op\u00E7\u00E3o"));
   click("Catupiry");
   click("Or\u00E9gano");
   clickPlusIn("complement-selector");
@@ -227,8 +227,7 @@ TEST_F(ConfiguratorsTest, AHalfAndHalfPizzaAddsUpToItsPriceAndIsEditedAgainFromT
 
   tiles[1]->tap();
   // The compatible products are read from the store first.
-  test::pumpUntil([&] { return find<OrderProductPickerDialog>(*host_) != nullptr; },
-                  std::chrono::seconds(5));
+  test::pumpUntil([&] { return find<OrderProductPickerDialog>(*host_) != nullptr; });
   settlePanels();
   auto* picker = find<OrderProductPickerDialog>(*host_);
   ASSERT_NE(picker, nullptr) << host_->openCount();

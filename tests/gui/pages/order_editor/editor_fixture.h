@@ -114,7 +114,7 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
     host_.reset();
     window_.reset();
     container_.dispose();
-    pumpUntil([] { return false; }, std::chrono::milliseconds(20));
+    pumpUntilIdle();
   }
 
   std::vector<Override> editorOverrides(std::vector<Override> extra = {}) {

@@ -45,7 +45,7 @@ struct MarketplaceBackend {
     const bool connected = test::runToCompletion(
         client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
                          "terminal-7", false, "tenant-1"),
-        std::chrono::seconds(10), nullptr);
+        test::kHangGuard, nullptr);
     EXPECT_TRUE(connected);
   }
 
@@ -243,7 +243,7 @@ TEST_F(OrderDetailsTest, AnIfoodOrderShowsItsDisputeScheduleAndDeliveryCards) {
   order.ifood = ifood;
   OrderCourier courier;
   courier.name = "Rafael Souza";
-  courier.phone = "(11) 98888-1234";
+  courier.phone = "5511988881234";  // stored with the country code
   courier.payoutPercentBps = 1500;
   order.courier = courier;
   OrderFreight freight;
@@ -259,6 +259,8 @@ TEST_F(OrderDetailsTest, AnIfoodOrderShowsItsDisputeScheduleAndDeliveryCards) {
   ASSERT_TRUE(column.ifoodDelivery().shown());
   EXPECT_EQ(column.ifoodDelivery().feeText(), "R$\u00A01,20");
   ASSERT_EQ(column.ifoodDelivery().rows().size(), 2u);
+  EXPECT_TRUE(contains(column.ifoodDelivery().texts(), "(11) 98888-1234"))
+      << "the courier's phone in the phone format";
   EXPECT_FALSE(column.food99Section().shown());
   EXPECT_FALSE(column.food99Banner().shown());
   EXPECT_TRUE(unresolvedIcons(column).empty());
@@ -304,7 +306,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   section.verifyButton().clicked();
   EXPECT_TRUE(section.verifying());
   EXPECT_FALSE(section.codeEntry().get_sensitive());
-  test::pumpUntil([&] { return !section.verifying(); }, std::chrono::seconds(5));
+  test::pumpUntil([&] { return !section.verifying(); });
   EXPECT_EQ(section.errorText(), "Código incorreto. Confira com o cliente.");
   EXPECT_EQ(section.codeEntry().get_text(), "1111") << "a refused code stays in the input";
   screenshot("order_details_food99_wrong_code");
@@ -312,7 +314,7 @@ TEST_F(OrderDetailsTest, TheDeliveryCodeIsCheckedAtTheServerAndAWrongOneSaysSo) 
   typeCode(section, "4821");
   EXPECT_EQ(section.errorText(), "") << "typing clears the error";
   section.codeEntry().activate();
-  test::pumpUntil([&] { return section.codeEntry().get_text().empty(); }, std::chrono::seconds(5));
+  test::pumpUntil([&] { return section.codeEntry().get_text().empty(); });
   EXPECT_EQ(section.errorText(), "");
   EXPECT_TRUE(contains(toastTexts(), "Pedido concluído na 99"));
   EXPECT_TRUE(marketplace_->food99Completed("ord-4"));

@@ -186,7 +186,7 @@ TEST_F(OrderTypePanelTest, SwitchingTypesPickingATableAndACommandCode) {
   EXPECT_FALSE(table->nameField()->entry().get_sensitive())
       << "no table yet: a typed name would have nowhere to go";
   ASSERT_NE(table->selector(), nullptr);
-  test::pumpUntil([&] { return table->selector()->cards().size() == 4; }, 2s);
+  test::pumpUntil([&] { return table->selector()->cards().size() == 4; });
   ASSERT_EQ(table->selector()->cards().size(), 4u);
   EXPECT_TRUE(table->selector()->usesGrid());
   EXPECT_EQ(table->selector()->cards()[1]->status().get_text(), "OCUPADA");
@@ -244,7 +244,7 @@ TEST_F(OrderTypePanelTest, ACounterOrderIsScheduledIntoASlotThatHoldsTheCart) {
   screenshot("order_type_slot_picker");
 
   picker->slotButtons()[0]->clicked();
-  test::pumpUntil([&] { return draft("tab-t").state().schedule.has_value(); }, 3s);
+  test::pumpUntil([&] { return draft("tab-t").state().schedule.has_value(); });
   const OrderModel& order = draft("tab-t").state();
   ASSERT_TRUE(order.schedule);
   EXPECT_EQ(order.schedule->deliveryStartAt, script_.slots[0].start);
@@ -269,7 +269,7 @@ TEST_F(OrderTypePanelTest, WithoutTheServerSchedulingWaitsAndTheNarrowLayoutUses
   OrderTypePanel& panel = newOrderPanel(860);
   auto* balcony = dynamic_cast<BalconyFields*>(panel.fields());
   ASSERT_NE(balcony, nullptr);
-  test::pumpUntil([&] { return balcony->scheduleField().row() != nullptr; }, 2s);
+  test::pumpUntil([&] { return balcony->scheduleField().row() != nullptr; });
   ASSERT_NE(balcony->scheduleField().row(), nullptr);
   EXPECT_EQ(balcony->scheduleField().state().kind, ScheduleRowKind::offline);
   EXPECT_FALSE(balcony->scheduleField().row()->actions()[0]->get_sensitive());
@@ -281,7 +281,7 @@ TEST_F(OrderTypePanelTest, WithoutTheServerSchedulingWaitsAndTheNarrowLayoutUses
   auto* table = dynamic_cast<TableFields*>(panel.fields());
   ASSERT_NE(table, nullptr);
   ASSERT_NE(table->selector(), nullptr);
-  test::pumpUntil([&] { return table->selector()->dropdown() != nullptr; }, 2s);
+  test::pumpUntil([&] { return table->selector()->dropdown() != nullptr; });
   ASSERT_NE(table->selector()->dropdown(), nullptr);
   EXPECT_FALSE(table->selector()->usesGrid());
   const std::vector<std::string> texts = table->selector()->shownTexts();

@@ -4,6 +4,8 @@
 // courier list's empty and marked rows, and the cards' forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/exceptions/sync_queue_rejected_exception.h"
 #include "pdv/pages/order_editor/selection/courier_selection_panel.h"
 #include "pdv/pages/order_editor/selection/customer_selection_panel.h"
@@ -160,7 +162,7 @@ TEST_F(SelectionPanelsTest, ANewCustomerFromAPhoneIsSavedAndGivenBack) {
   // Saved: without an address asked for, the new customer is the result.
   customers->customerDialog()->save();
   std::optional<CustomerSelectionResult> result =
-      test::runToCompletion(std::move(picked), 20s, &time_);
+      test::runToCompletion(std::move(picked), test::kHangGuard, &time_);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->customer.name, "Bruno Lima");
   EXPECT_EQ(result->customer.salesChannel, "pdv");
@@ -276,7 +278,8 @@ TEST_F(SelectionPanelsTest, CourierRowsNoneAndTheEmptyList) {
   registry_->couriers.upsert(spCourier("c-1", "Paulo", true));
   registry_->couriers.upsert(spCourier("c-2", "", true));
   notify(ResourceType::couriers);
-  ASSERT_TRUE(test::pumpUntil([&] { return couriers->rows().size() == 3; }, 10s, &time_));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return couriers->rows().size() == 3; }, test::kHangGuard, &time_));
   EXPECT_TRUE(couriers->rows().at(0)->selected()) << "Nenhum, without a courier id";
   std::vector<std::string> letters;
   for (CourierPickRow* row : couriers->rows()) {
@@ -380,6 +383,43 @@ TEST_F(SelectionPanelsTest, SummaryCardsAndTheMapRoute) {
                     Gtk::PACK_SHRINK);
   showInWindow(column, 420, 520);
   screenshot("selection_cards");
+}
+
+TEST_F(SelectionPanelsTest, CustomerPhonesReadInThePhoneFormat) {
+  CustomerModel mobile = spCustomer();
+  mobile.phone = "5511987654321";
+  CustomerModel landline = spCustomer();
+  landline.id = "cust-2";
+  landline.name = "Bruno Lima";
+  landline.phone = "1133334444";
+  CustomerModel tollFree = spCustomer();
+  tollFree.id = "cust-3";
+  tollFree.name = "Central";
+  tollFree.phone = "0800 555 0101";
+  CustomerCardOptions onOrder;
+  onOrder.name = "Ana Souza";
+  onOrder.phone = "11987654321";
+
+  ensureEditorStyle(container_);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
+  column.set_border_width(16);
+  column.pack_start(*Gtk::make_managed<CustomerCard>(onOrder), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerListTile>(landline, false, [] {}),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerListTile>(tollFree, false, [] {}),
+                    Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerInfoHeader>(mobile, [] {}, [] {}),
+                    Gtk::PACK_SHRINK);
+  showInWindow(column, 420, 420);
+  const std::vector<std::string> shown = texts(column);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "(11) 98765-4321"), 2)
+      << "the order's customer card and the chosen customer's header";
+  EXPECT_TRUE(contains(shown, "(11) 3333-4444")) << "a landline keeps its 4-4 split";
+  EXPECT_TRUE(contains(shown, "0800 555 0101")) << "a toll-free number is shown as written";
+  for (const char* raw : {"11987654321", "5511987654321", "1133334444"}) {
+    EXPECT_FALSE(contains(shown, raw)) << raw;
+  }
+  screenshot("selection_customer_phones");
 }
 
 }  // namespace

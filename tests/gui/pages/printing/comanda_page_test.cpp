@@ -23,6 +23,7 @@
 #include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
+#include "ui/widgets/state_panels.h"
 
 namespace pdv {
 namespace comanda_page_test {
@@ -92,12 +93,10 @@ class ComandaPageTest : public ComandaWorld, public test::DialogFixture {
   }
   ComandaEditor& editor() { return page_->editor(); }
   bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          settle();
-          return done();
-        },
-        30s);
+    return test::pumpUntil([&] {
+      settle();
+      return done();
+    });
   }
   bool previewShown() {
     return waitFor([&] {
@@ -223,6 +222,26 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   EXPECT_TRUE(test::runToCompletion(std::move(leaving)));
   EXPECT_FALSE(state().value().dirty());
   EXPECT_TRUE(test::runToCompletion(leaveComandaPage(container_, "p1"))) << "nothing unsaved";
+}
+
+TEST_F(ComandaPageTest, ThePrinterTabCountsMarginAndFeedInWords) {
+  struct Case {
+    std::int64_t count;
+    const char* margin;
+    const char* feed;
+  };
+  const Case cases[] = {
+      {1, "1 espaço", "Espaço final do ticket: 1 linha"},
+      {2, "2 espaços", "Espaço final do ticket: 2 linhas"},
+  };
+  for (const Case& c : cases) {
+    ComandaSettings draft;
+    draft.leftMargin = c.count;
+    draft.trailingFeed = c.count;  // a file written by hand may hold less than the slider's 3
+    ComandaPrinterTab tab(draft, {});
+    EXPECT_EQ(tab.marginText().get_text(), c.margin);
+    EXPECT_EQ(tab.feedText().get_text(), c.feed);
+  }
 }
 
 TEST_F(ComandaPageTest, SavesCopiesAndKeepsTheMessagePrintable) {

@@ -51,12 +51,10 @@ class PrintClientStatusBannerTest : public BannerWorld, public test::WidgetFixtu
     showInWindow(*banner_, 720, 120);
   }
   bool showsWithin(PrintClientBannerKind kind) {
-    const bool shown = test::pumpUntil(
-        [&] {
-          settle();
-          return banner_->strip().kind == kind;
-        },
-        30s);
+    const bool shown = test::pumpUntil([&] {
+      settle();
+      return banner_->strip().kind == kind;
+    });
     if (!shown) {
       ADD_FAILURE() << "the banner shows \"" << banner_->strip().title << "\"";
     }

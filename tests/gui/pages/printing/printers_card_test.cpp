@@ -8,6 +8,7 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
 #include "core/store/preferences_service.h"
+#include "core/theme/app_palette.h"
 #include "pdv/pages/printing/printer_edit_dialog.h"
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/printing/remote_print_settings_notifier.h"
@@ -113,12 +115,10 @@ class PrintersCardTest : public PrintersWorld, public test::DialogFixture {
     settle();
   }
   bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          settle();
-          return done();
-        },
-        20s);
+    return test::pumpUntil([&] {
+      settle();
+      return done();
+    });
   }
   bool cardReady() {
     return waitFor([&] {
@@ -295,7 +295,24 @@ TEST_F(PrintersCardTest, WithoutThePrintClientNothingCanBeAdded) {
   ASSERT_TRUE(waitFor([&] {
     return card_->pluginButton() && buttonText(*card_->pluginButton()) == "Instalar plugin";
   }));
-  EXPECT_FALSE(card_->addButton()->get_sensitive());
+  Gtk::Button& add = *card_->addButton();
+  EXPECT_FALSE(add.get_sensitive());
+  // It looks like a button that cannot act, and says why.
+  GdkRGBA* background = nullptr;
+  GtkStyleContext* style = add.get_style_context()->gobj();
+  gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &background,
+                        nullptr);
+  ASSERT_NE(background, nullptr);
+  const auto channel = [](Argb argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; };
+  EXPECT_GT(std::abs(background->red - channel(AppPalette::accent, 16)) +
+                std::abs(background->green - channel(AppPalette::accent, 8)) +
+                std::abs(background->blue - channel(AppPalette::accent, 0)),
+            0.2)
+      << "a disabled filled button is not painted in the accent colour";
+  gdk_rgba_free(background);
+  pointAt(add, 10, 10, false);
+  EXPECT_EQ(tooltipShown(), "Instale o plugin de impressão para adicionar impressoras.");
+  screenshot("printers_card_add_disabled");
   EXPECT_TRUE(card_->rows().empty());
   card_->receiveSwitch()->set_active(true);
   ASSERT_TRUE(waitFor([&] {

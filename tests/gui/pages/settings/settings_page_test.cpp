@@ -244,12 +244,10 @@ TEST_F(SettingsPageTest, CleaningMediaKeepsWhatIsOnScreenAndSaysWhatWasFreed) {
   ASSERT_NE(clear, nullptr);
 
   clear->clicked();
-  ASSERT_TRUE(test::pumpUntil(
-      [&] {
-        settle();
-        return card->lastFreed().has_value();
-      },
-      std::chrono::seconds(10)));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    settle();
+    return card->lastFreed().has_value();
+  }));
   settleLayout();
   auto* result = dynamic_cast<Gtk::Label*>(card->find("inbox-clear-result"));
   ASSERT_NE(result, nullptr);
@@ -508,7 +506,7 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
 
   fs::remove(file_.string() + ".tmp");
   dialog->actions().confirmButton().clicked();
-  test::runToCompletion(std::move(open), 30s);
+  test::runToCompletion(std::move(open));
   ASSERT_TRUE(waitFor([&] { return hasText("Série 1 · próximo número 50"); }));
   EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_serie"), 1);
   EXPECT_EQ(PreferencesStore::open(file_)->getInt("fiscal_next_number"), 50);
@@ -523,7 +521,7 @@ TEST_F(FiscalCourierSettingsTest, NumberingDialogWarnsDiscardsAndSavesInOneWrite
   EXPECT_EQ(dialog->nextField().get_text(), "50");
   dialog->nextField().set_text("70");
   dialog->actions().cancelButton().clicked();
-  test::runToCompletion(std::move(again), 30s);
+  test::runToCompletion(std::move(again));
   EXPECT_EQ(store_->getInt("fiscal_next_number"), 50);
 }
 
@@ -648,7 +646,7 @@ TEST_F(FiscalCourierSettingsTest, ACourierIsPairedByQrAndAnotherUnlinked) {
   Gtk::Widget* approval = nullptr;
   ASSERT_TRUE(waitFor(
       [&] { return (approval = named<Gtk::Widget>("courier-approval-dialog")) != nullptr; }));
-  test::runToCompletion(std::move(adding), 30s);
+  test::runToCompletion(std::move(adding));
   EXPECT_EQ(named<Gtk::Widget>("add-courier-qr-dialog"), nullptr);
   screenshot("courier_approval");
   Gtk::Button* approve = nullptr;
@@ -692,7 +690,7 @@ TEST_F(FiscalCourierSettingsTest, ACourierIsPairedByQrAndAnotherUnlinked) {
   findConfirm(*window_);
   ASSERT_NE(confirm, nullptr);
   confirm->clicked();
-  test::runToCompletion(std::move(unlinking), 30s);
+  test::runToCompletion(std::move(unlinking));
   EXPECT_EQ(toastTexts().back(), "Ana Motoboy foi desligado do app");
   EXPECT_FALSE(registry_->couriers.getById("c-ana")->accountId.has_value());
   ASSERT_TRUE(waitFor([&] { return named<Gtk::Widget>("courier-app-unlink-c-ana") == nullptr; }));
@@ -725,7 +723,7 @@ TEST_F(FiscalCourierSettingsTest, TheQrCodeExpiresAndANewOneIsMade) {
   EXPECT_NE(dialog->qrCode()->payload(), firstPayload);
   EXPECT_TRUE(dialog->polling());
   dialog->closeWith();
-  test::runToCompletion(std::move(adding), 30s);
+  test::runToCompletion(std::move(adding));
 }
 
 TEST_F(FiscalCourierSettingsTest, WithoutTheCourierAppThereIsNoCardAndThePageSaysSo) {

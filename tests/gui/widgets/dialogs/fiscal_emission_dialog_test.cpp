@@ -1,5 +1,6 @@
 #include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
 
+#include "pdv/fiscal/sync_fiscal_service.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/gui/widgets/dialogs/recording_services.h"
@@ -24,6 +25,13 @@ FiscalDocumentModel documentNumbered(std::int64_t number, const std::string& sta
 FiscalEmissionResult resultOf(FiscalEmissionStatus status, std::string message = {},
                               std::optional<FiscalDocumentModel> document = std::nullopt) {
   return FiscalEmissionResult{status, std::move(message), std::move(document), std::nullopt};
+}
+
+// Signed here, but the outgoing queue refused its records.
+FiscalEmissionResult notQueuedOf(FiscalEmissionStatus status, FiscalDocumentModel document) {
+  FiscalEmissionResult result = resultOf(status, SyncFiscalService::kNotQueuedText, document);
+  result.notQueued = true;
+  return result;
 }
 
 class FiscalEmissionDialogTest : public test::FiscalDialogServices, public test::DialogFixture {
@@ -346,6 +354,14 @@ TEST_F(FiscalEmissionDialogTest, EveryOtherOutcomeIsShownWithItsTitleAndDetail) 
       {resultOf(FiscalEmissionStatus::contingencyAmbiguous, "", doc),
        "Nota emitida em contingência.",
        "Esta nota já vale para o cliente. A tentativa anterior se resolve sozinha."},
+      {notQueuedOf(FiscalEmissionStatus::contingency, doc),
+       "Nota emitida em contingência, mas fora da fila de envio.",
+       SyncFiscalService::kNotQueuedText},
+      {notQueuedOf(FiscalEmissionStatus::contingencyAmbiguous, doc),
+       "Nota emitida em contingência, mas fora da fila de envio.",
+       SyncFiscalService::kNotQueuedText},
+      {resultOf(FiscalEmissionStatus::serviceDown, SyncFiscalService::kStillRunningText),
+       "A nota não foi emitida.", SyncFiscalService::kStillRunningText},
       {resultOf(FiscalEmissionStatus::rejected, "Rejeição 778: NCM inválido"),
        "A SEFAZ recusou a nota.", "Rejeição 778: NCM inválido"},
       {resultOf(FiscalEmissionStatus::rejected), "A SEFAZ recusou a nota.",
@@ -380,6 +396,12 @@ TEST_F(FiscalEmissionDialogTest, EveryOtherOutcomeIsShownWithItsTitleAndDetail) 
     EXPECT_TRUE(unresolvedIcons(*dialog_).empty());
     if (c.result.status == FiscalEmissionStatus::rejected && !c.result.xMotivo.empty()) {
       screenshot("fiscal_emission_result_rejected");
+    }
+    if (c.result.notQueued && c.result.status == FiscalEmissionStatus::contingency) {
+      screenshot("fiscal_emission_result_not_queued");
+    }
+    if (c.result.xMotivo == SyncFiscalService::kStillRunningText) {
+      screenshot("fiscal_emission_result_still_running");
     }
     click("OK");
     test::runToCompletion(std::move(shown));

@@ -17,6 +17,7 @@
 #include "base/async/task.h"
 #include "pdv/ports/fiscal_service.h"
 #include "pdv/ports/print_dispatcher.h"
+#include "pdv/printing/print_dispatcher.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 

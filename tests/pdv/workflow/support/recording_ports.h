@@ -240,6 +240,8 @@ struct RecordingInbox : InboxPort {
   bool linkAnswer = true;
   bool linkFails = false;
 
+  // The workflow harness keeps the inbox settings on.
+  bool enabled() const override { return true; }
   Task<bool> linkOrder(std::string conversationId, std::string orderId) override {
     links.emplace_back(std::move(conversationId), std::move(orderId));
     if (linkFails) {

@@ -11,6 +11,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
+#include "ui/widgets/flow_focus.h"
 #include "ui/widgets/status_badge.h"
 
 namespace pdv {
@@ -259,6 +260,7 @@ Gtk::Widget* flavorCountSelector(
                      Gtk::PACK_SHRINK);
   auto* chips = Gtk::make_managed<Gtk::FlowBox>();
   chips->set_selection_mode(Gtk::SELECTION_NONE);
+  focusControlsOnly(*chips);
   chips->set_row_spacing(8);
   chips->set_column_spacing(8);
   chips->set_max_children_per_line(8);

@@ -1,4 +1,4 @@
-#include "pdv/session/session_shell.h"
+#include "pdv/bindings/session_shell.h"
 
 #include <spdlog/spdlog.h>
 
@@ -9,6 +9,7 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/bindings/handshake_settling.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
@@ -18,7 +19,6 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/session/session_sync_port.h"
 #include "pdv/settings/settings_notifier.h"
-#include "pdv/sync/handshake_settling.h"
 
 namespace pdv {
 

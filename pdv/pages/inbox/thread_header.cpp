@@ -1,4 +1,4 @@
-#include "pdv/widgets/inbox/thread_header.h"
+#include "pdv/pages/inbox/thread_header.h"
 
 #include "core/inbox/inbox_phone.h"
 #include "pdv/inbox/inbox_action_rules.h"
@@ -6,10 +6,10 @@
 #include "pdv/inbox/inbox_controller.h"
 #include "pdv/inbox/inbox_order_shortcuts.h"
 #include "pdv/inbox/inbox_texts.h"
+#include "pdv/pages/inbox/inbox_order_buttons.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/widgets/inbox/inbox_confirm.h"
-#include "pdv/widgets/inbox/inbox_order_buttons.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/kit/local_whatsapp_button.h"
 #include "ui/app/ui_providers.h"

@@ -1,4 +1,4 @@
-#include "pdv/widgets/inbox/inbox_order_buttons.h"
+#include "pdv/pages/inbox/inbox_order_buttons.h"
 
 #include "core/models/order/order_model.h"
 #include "core/providers/core_providers.h"

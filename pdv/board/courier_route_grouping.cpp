@@ -1,4 +1,4 @@
-#include "pdv/couriers/courier_route_grouping.h"
+#include "pdv/board/courier_route_grouping.h"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/models/courier_service/courier_route.h"
+#include "core/models/courier_service/courier_routes_by_id.h"
 #include "core/models/order/order_model.h"
-#include "pdv/couriers/courier_routes_by_id.h"
 
 namespace pdv {
 

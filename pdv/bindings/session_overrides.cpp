@@ -1,4 +1,4 @@
-#include "pdv/session/session_overrides.h"
+#include "pdv/bindings/session_overrides.h"
 
 #include "core/providers/core_providers.h"
 #include "core/sync/sync_providers.h"

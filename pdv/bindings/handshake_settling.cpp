@@ -1,4 +1,4 @@
-#include "pdv/sync/handshake_settling.h"
+#include "pdv/bindings/handshake_settling.h"
 
 #include <exception>
 #include <optional>
@@ -7,11 +7,11 @@
 #include "core/logging/logger.h"
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/async/finishes_within.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/printing/printer_config_notifier.h"
 #include "pdv/printing/remote_print_settings_notifier.h"
-#include "pdv/sync/finishes_within.h"
 
 namespace pdv {
 

@@ -1,4 +1,4 @@
-#include "pdv/widgets/inbox/inbox_customer_card.h"
+#include "pdv/pages/inbox/inbox_customer_card.h"
 
 #include "core/inbox/inbox_phone.h"
 #include "core/utils/currency_utils.h"
@@ -7,7 +7,7 @@
 #include "pdv/inbox/inbox_clock.h"
 #include "pdv/inbox/inbox_controller.h"
 #include "pdv/inbox/inbox_texts.h"
-#include "pdv/widgets/inbox/inbox_order_buttons.h"
+#include "pdv/pages/inbox/inbox_order_buttons.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/kit/local_whatsapp_button.h"
 #include "ui/dialog/dialog_button_row.h"

@@ -1,4 +1,4 @@
-#include "pdv/widgets/inbox/thread_pane.h"
+#include "pdv/pages/inbox/thread_pane.h"
 
 #include <glibmm/markup.h>
 
@@ -11,12 +11,12 @@
 #include "pdv/inbox/inbox_gate.h"
 #include "pdv/inbox/inbox_texts.h"
 #include "pdv/inbox/inbox_thread.h"
+#include "pdv/pages/inbox/thread_header.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/inbox/media_bubble.h"
-#include "pdv/widgets/inbox/thread_header.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/vexi/vexi_avatar.h"
 
@@ -274,7 +274,10 @@ void MessageBubble::get_preferred_height_vfunc(int& minimum, int& natural) const
 }
 
 void MessageBubble::on_size_allocate(Gtk::Allocation& allocation) {
-  set_allocation(allocation);
+  // The box sizes its own CSS box here: drawn without one, GTK warns on
+  // every frame that shows the bubble. The surface is then placed again,
+  // at its own width on the sender's side.
+  Gtk::Box::on_size_allocate(allocation);
   const int width = bubbleWidthFor(allocation.get_width());
   int minimum = 0;
   int natural = 0;

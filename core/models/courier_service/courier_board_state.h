@@ -10,8 +10,8 @@
 
 #include "core/models/courier_service/courier_pairing.h"
 #include "core/models/courier_service/courier_route.h"
+#include "core/models/courier_service/courier_routes_by_id.h"
 #include "core/models/courier_service/courier_shift_view.h"
-#include "pdv/couriers/courier_routes_by_id.h"
 
 namespace pdv {
 

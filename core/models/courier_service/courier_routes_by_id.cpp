@@ -1,4 +1,4 @@
-#include "pdv/couriers/courier_routes_by_id.h"
+#include "core/models/courier_service/courier_routes_by_id.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pdv/inbox/inbox_alert_wiring.h"
+#include "pdv/alerts/inbox_alert_wiring.h"
 
 #include "core/sync/sync_providers.h"
 #include "pdv/alerts/alert_providers.h"

@@ -1,4 +1,4 @@
-#include "pdv/couriers/courier_board_state.h"
+#include "core/models/courier_service/courier_board_state.h"
 
 namespace pdv {
 

@@ -1,4 +1,4 @@
-#include "pdv/sync/pdv_sync_overrides.h"
+#include "pdv/bindings/pdv_sync_overrides.h"
 
 #include <optional>
 #include <string>
