@@ -167,6 +167,7 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   discount->applyButton().clicked();
   settleWork();
   ASSERT_NE(lineOf("tab-a", "burger"), nullptr);
+  ASSERT_TRUE(lineOf("tab-a", "burger")->campaign.has_value()) << "the discount is applied";
   EXPECT_EQ(lineOf("tab-a", "burger")->campaign->percentBps, 1000);
   EXPECT_EQ(lineOf("tab-a", "burger")->totalPriceCents, 4482);
   EXPECT_EQ(draft("tab-a").state().totalPriceCents, before - 498);
