@@ -100,10 +100,5 @@ inline constexpr const char* kOutsideAreaText =
 inline constexpr const char* kPinFoundText = "Localização encontrada pelo endereço (IBGE)";
 inline constexpr const char* kPinMissingText =
     "Sem localização: o frete usa o bairro ou a taxa padrão";
-// Under the postal code after its lookup: the service knows no such code, or
-// the service could not be asked.
-inline constexpr const char* kCepNotFoundText = "CEP não encontrado";
-inline constexpr const char* kCepUnavailableText =
-    "Não foi possível consultar o CEP agora. Preencha o endereço.";
 
 }  // namespace pdv

@@ -39,14 +39,6 @@ const char* kindName(NetworkException::Kind kind) {
   return "unknown";
 }
 
-Task<std::optional<ViaCepResult>> addressOf(Task<ViaCepAnswer> asked) {
-  ViaCepAnswer answer = co_await std::move(asked);
-  if (answer.outcome != ViaCepOutcome::found) {
-    co_return std::nullopt;
-  }
-  co_return std::move(answer.address);
-}
-
 }  // namespace
 
 std::optional<ViaCepResult> ViaCepResult::fromReply(const boost::json::value& reply) {
@@ -87,21 +79,15 @@ std::optional<std::string> ViaCepService::pathFor(std::string_view cep) {
 }
 
 Task<std::optional<ViaCepResult>> ViaCepService::lookup(std::string cep) const {
-  if (!pathFor(cep)) {
-    return ready(std::optional<ViaCepResult>());
-  }
-  return addressOf(find(std::move(cep)));
-}
-
-Task<ViaCepAnswer> ViaCepService::find(std::string cep) const {
   const auto path = pathFor(cep);
   if (!path) {
-    return ready(ViaCepAnswer{ViaCepOutcome::notFound, {}});
+    return ready(std::optional<ViaCepResult>());
   }
   return run(http_, baseUrl_ + *path);
 }
 
-Task<ViaCepAnswer> ViaCepService::run(std::shared_ptr<HttpClient> http, std::string url) {
+Task<std::optional<ViaCepResult>> ViaCepService::run(std::shared_ptr<HttpClient> http,
+                                                     std::string url) {
   try {
     HttpRequest request;
     request.method = "GET";
@@ -110,20 +96,16 @@ Task<ViaCepAnswer> ViaCepService::run(std::shared_ptr<HttpClient> http, std::str
     request.timeout = kTimeout;
     HttpResponse response = co_await http->send(std::move(request));
     if (response.status != 200) {
-      co_return ViaCepAnswer{};
+      co_return std::nullopt;
     }
-    std::optional<ViaCepResult> address = ViaCepResult::fromReply(parseJsonText(response.body));
-    if (!address) {
-      co_return ViaCepAnswer{ViaCepOutcome::notFound, {}};
-    }
-    co_return ViaCepAnswer{ViaCepOutcome::found, std::move(*address)};
+    co_return ViaCepResult::fromReply(parseJsonText(response.body));
   } catch (const NetworkException& e) {
     createLogger(kViaCepLoggerName)
         ->warn("ViaCEP lookup failed: {} ({})", errorTypeName(e), kindName(e.kind()));
   } catch (const std::exception& e) {
     createLogger(kViaCepLoggerName)->warn("ViaCEP lookup failed: {}", errorTypeName(e));
   }
-  co_return ViaCepAnswer{};
+  co_return std::nullopt;
 }
 
 const Provider<std::shared_ptr<ViaCepService>> viaCepServiceProvider{

@@ -30,18 +30,6 @@ struct ViaCepResult {
   boost::json::object toJson() const;
 };
 
-// What a lookup learnt of a code: the address, that the service knows no
-// such code, or nothing because the service could not be asked or answered
-// with something else than an address.
-enum class ViaCepOutcome { found, notFound, unavailable };
-
-struct ViaCepAnswer {
-  ViaCepOutcome outcome = ViaCepOutcome::unavailable;
-  ViaCepResult address;  // found only
-
-  bool operator==(const ViaCepAnswer&) const = default;
-};
-
 class ViaCepService {
  public:
   static constexpr const char* kDefaultBaseUrl = "https://viacep.com.br";
@@ -54,17 +42,12 @@ class ViaCepService {
   // anything but 200 with a usable body, or on any failure (logged as a
   // warning with the failure's kind). Never fails.
   Task<std::optional<ViaCepResult>> lookup(std::string cep) const;
-  // The same request, telling a code the service does not know ("erro":
-  // true, or a code without eight digits, which asks nothing) from a
-  // service that could not answer (no network, the time limit, a status
-  // other than 200, a body that is no address). Never fails.
-  Task<ViaCepAnswer> find(std::string cep) const;
 
   // "/ws/<8 digits>/json/", or nothing when the code has not 8 digits.
   static std::optional<std::string> pathFor(std::string_view cep);
 
  private:
-  static Task<ViaCepAnswer> run(std::shared_ptr<HttpClient> http, std::string url);
+  static Task<std::optional<ViaCepResult>> run(std::shared_ptr<HttpClient> http, std::string url);
 
   std::shared_ptr<HttpClient> http_;
   std::string baseUrl_;

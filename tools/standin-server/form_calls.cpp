@@ -1,8 +1,6 @@
 #include "tools/standin-server/form_calls.h"
 
-#include <algorithm>
 #include <boost/json.hpp>
-#include <string_view>
 
 #include "tools/standin-server/standin_server.h"
 
@@ -33,21 +31,6 @@ std::shared_ptr<FormCalls> FormCalls::install(StandinServer& server) {
         }
         return RpcReply::result(boost::json::object{{"reasons", boost::json::array{}}});
       });
-  // A code no table entry holds is answered as the public service answers
-  // it: an eight-digit code it does not know with 200 and {"erro": true},
-  // anything else in the code's place with 400.
-  const std::string codes = std::string(kPostalCodePrefix) + "/ws/";
-  server.handleRestBelow("GET", codes, [codes](const RestRequest& request) {
-    constexpr std::string_view kTail = "/json/";
-    const std::string_view code = std::string_view(request.path).substr(codes.size());
-    const bool eightDigits =
-        code.ends_with(kTail) && code.size() == 8 + kTail.size() &&
-        std::all_of(code.begin(), code.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
-    if (!eightDigits) {
-      return RestResponse::json(boost::json::object{}, 400);
-    }
-    return RestResponse::json(boost::json::object{{"erro", true}}, 200);
-  });
   return state;
 }
 

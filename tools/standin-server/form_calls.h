@@ -18,8 +18,7 @@ class StandinServer;
 
 class FormCalls {
  public:
-  // Installs the two remote calls, and the postal-code service's answer
-  // for codes it does not know; the handlers keep the state alive.
+  // Installs the two remote calls; the handlers keep the state alive.
   static std::shared_ptr<FormCalls> install(StandinServer& server);
 
   // A geocoding of an address whose street and city (compared as sent) are

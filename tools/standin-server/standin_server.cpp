@@ -187,7 +187,6 @@ struct StandinServer::Impl {
   std::vector<std::pair<std::string, std::optional<std::string>>> confirmations;
   std::vector<boost::json::object> frames;
   std::map<std::pair<std::string, std::string>, RestHandler> restHandlers;
-  std::map<std::pair<std::string, std::string>, RestHandler> restPrefixHandlers;
   StaticFiles staticFiles;
   StaticFiles inboxMedia;
   std::vector<RestRequest> restRequests;
@@ -632,22 +631,9 @@ struct StandinServer::Impl {
     restRequests.push_back(request);
     RestResponse response = RestResponse::json(
         boost::json::object{{"message", "Not found: " + request.method + " " + request.path}}, 404);
-    const RestHandler* handler = nullptr;
     if (auto it = restHandlers.find({request.method, request.path}); it != restHandlers.end()) {
-      handler = &it->second;
-    } else {
-      std::size_t longest = 0;
-      for (const auto& [key, below] : restPrefixHandlers) {
-        if (key.first == request.method && request.path.starts_with(key.second) &&
-            key.second.size() >= longest) {
-          longest = key.second.size();
-          handler = &below;
-        }
-      }
-    }
-    if (handler != nullptr) {
       try {
-        response = (*handler)(request);
+        response = it->second(request);
       } catch (const std::exception& e) {
         response = RestResponse::json(boost::json::object{{"message", e.what()}}, 500);
       }
@@ -845,11 +831,6 @@ const std::vector<boost::json::object>& StandinServer::receivedFrames() const {
 void StandinServer::handleRest(const std::string& method, const std::string& path,
                                RestHandler handler) {
   impl_->restHandlers[{method, path}] = std::move(handler);
-}
-
-void StandinServer::handleRestBelow(const std::string& method, const std::string& prefix,
-                                    RestHandler handler) {
-  impl_->restPrefixHandlers[{method, prefix}] = std::move(handler);
 }
 
 StaticFiles& StandinServer::staticFiles() {

@@ -221,9 +221,6 @@ class StandinServer {
 
   // ---- REST ----
   void handleRest(const std::string& method, const std::string& path, RestHandler handler);
-  // A request whose path lies below `prefix` and that no handler of its
-  // exact path takes; among several such prefixes the longest answers.
-  void handleRestBelow(const std::string& method, const std::string& prefix, RestHandler handler);
   // Every REST request received, in order (headers included; never logged).
   const std::vector<RestRequest>& restRequests() const;
 

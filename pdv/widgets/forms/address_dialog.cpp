@@ -456,17 +456,10 @@ void AddressDialog::showBlankZipIcon() {
 
 void AddressDialog::onCepChanged() {
   const std::string digits = InputMasks::digitsOnly(zipCode_.text()).value_or("");
-  // The lookup's message speaks of the code looked up. While another is
-  // typed its line stays, blank, so the fields under it do not move; the
-  // code typed back brings the message back.
-  if (cepMessage_ && zipCode_.errorLabel().get_visible()) {
-    zipCode_.errorLabel().set_text(digits == lastCep_ ? *cepMessage_ : "");
-  }
   if (digits.size() != 8 || digits == lastCep_) {
     return;
   }
   lastCep_ = digits;
-  cepMessage_.reset();
   lookupRunning_ = true;
   showBlankZipIcon();
   lookupSpinner_.show();
@@ -476,10 +469,10 @@ void AddressDialog::onCepChanged() {
 
 Task<void> AddressDialog::performCepLookup(AddressDialog* self, AliveToken::Guard alive,
                                            std::string digits) {
-  ViaCepAnswer answer;
+  std::optional<ViaCepResult> answer;
   try {
     std::shared_ptr<ViaCepService> service = self->container_.read(viaCepServiceProvider);
-    Task<ViaCepAnswer> lookup = service->find(digits);
+    Task<std::optional<ViaCepResult>> lookup = service->lookup(digits);
     answer = co_await std::move(lookup);
   } catch (const std::exception& e) {
     if (!alive) {
@@ -496,37 +489,22 @@ Task<void> AddressDialog::performCepLookup(AddressDialog* self, AliveToken::Guar
   self->lookupSpinner_.stop();
   self->lookupSpinner_.hide();
   self->zipCode_.entry().set_icon_from_icon_name("mark-location-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  if (self->saving_) {
+  if (self->saving_ || !answer) {
     co_return;
   }
-  switch (answer.outcome) {
-    case ViaCepOutcome::found:
-      break;
-    case ViaCepOutcome::notFound:
-      self->cepMessage_ = kCepNotFoundText;
-      break;
-    case ViaCepOutcome::unavailable:
-      self->cepMessage_ = kCepUnavailableText;
-      break;
-  }
-  self->zipCode_.setError(self->cepMessage_);
-  if (answer.outcome != ViaCepOutcome::found) {
-    co_return;
-  }
-  const ViaCepResult& found = answer.address;
-  self->street_.entry().set_text(found.street);
-  self->city_.entry().set_text(found.city);
-  self->state_.entry().set_text(found.state);
+  self->street_.entry().set_text(answer->street);
+  self->city_.entry().set_text(answer->city);
+  self->state_.entry().set_text(answer->state);
   self->filling_ = true;
   if (!self->places_.empty()) {
-    const NeighborhoodMatch match = matchLookedUpNeighborhood(found.district, self->places_);
+    const NeighborhoodMatch match = matchLookedUpNeighborhood(answer->district, self->places_);
     self->selectedPlace_ = match.selected;
     self->neighborhoodText_ = match.neighborhood;
     self->suggestionNames_ = match.suggestions;
     self->outside_ = match.outsideArea;
-    self->neighborhood_.entry().set_text(match.selected.value_or(found.district));
+    self->neighborhood_.entry().set_text(match.selected.value_or(answer->district));
   } else {
-    self->neighborhood_.entry().set_text(found.district);
+    self->neighborhood_.entry().set_text(answer->district);
   }
   self->filling_ = false;
   self->redrawNeighborhoodExtras();
@@ -673,9 +651,7 @@ void AddressDialog::redrawPinNotice() {
 
 bool AddressDialog::validate() {
   const AddressFormErrors errors = validateAddressForm(fields());
-  // A code that is well formed keeps what its lookup said.
-  const bool lookedUp = InputMasks::digitsOnly(zipCode_.text()).value_or("") == lastCep_;
-  zipCode_.setError(errors.zipCode ? errors.zipCode : lookedUp ? cepMessage_ : std::nullopt);
+  zipCode_.setError(errors.zipCode);
   street_.setError(errors.street);
   neighborhood_.setError(errors.neighborhood);
   city_.setError(errors.city);

@@ -143,9 +143,6 @@ class AddressDialog : public Gtk::Box {
   bool outside_ = false;
   bool lookupRunning_ = false;
   std::string lastCep_;
-  // What the lookup of lastCep_ said under the field (not found, or the
-  // service out of reach); none after a code was found.
-  std::optional<std::string> cepMessage_;
   std::optional<std::string> previewKey_;
   std::shared_ptr<PendingGeocode> pending_;
   std::optional<GeocodeHit> hit_;

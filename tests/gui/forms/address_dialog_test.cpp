@@ -382,14 +382,10 @@ TEST_F(AddressDialogTest, NoticesComingAndGoingWhileTypingMoveNoField) {
 }
 
 // A postal code the service does not know leaves the form as it was and
-// says so under the code; a service that cannot be reached says something
-// else. Editing the code blanks the line without taking its room away, the
-// same code typed back brings the message back without asking again, and a
-// code that is found clears it.
-TEST_F(AddressDialogTest, UnknownPostalCodeIsSaidUnderTheCode) {
+// says nothing; the spinner stops.
+TEST_F(AddressDialogTest, UnknownPostalCodeChangesNothing) {
   seedStore();
   auto saved = open();
-  Gtk::Label& message = dialog_->zipCodeField().errorLabel();
   test::typeKeysInto(dialog_->streetField().entry(), "Rua Sete");
   typeCep("05422012");
   EXPECT_EQ(dialog_->zipCodeField().text(), "05422-012");
@@ -398,39 +394,8 @@ TEST_F(AddressDialogTest, UnknownPostalCodeIsSaidUnderTheCode) {
   EXPECT_FALSE(dialog_->lookupSpinner().get_visible());
   EXPECT_EQ(dialog_->streetField().text(), "Rua Sete");
   EXPECT_EQ(dialog_->cityField().text(), "Campinas");
-  EXPECT_TRUE(message.get_visible());
-  EXPECT_EQ(message.get_text(), "CEP não encontrado");
+  EXPECT_FALSE(dialog_->zipCodeField().errorLabel().get_visible());
   EXPECT_TRUE(toastTexts().empty());
-  screenshot("address_dialog_cep_not_found");
-
-  const int streetTop = topOf(dialog_->streetField());
-  test::typeKeysInto(dialog_->zipCodeField().entry(), "⌫");
-  settle();
-  EXPECT_EQ(dialog_->zipCodeField().text(), "05422-01");
-  EXPECT_EQ(message.get_text(), "");
-  EXPECT_EQ(topOf(dialog_->streetField()), streetTop) << "the blank line keeps its room";
-  test::typeKeysInto(dialog_->zipCodeField().entry(), "2");
-  settle();
-  EXPECT_EQ(message.get_text(), "CEP não encontrado");
-  EXPECT_EQ(restCount("/ws/05422012/json/"), 1u);
-
-  // The service does not answer within its time limit.
-  FormCalls::servePostalCode(
-      *server_, "13010000",
-      boost::json::object{{"logradouro", "Rua A"}, {"localidade", "Campinas"}, {"uf", "SP"}}, 200,
-      10s);
-  typeCep("13010000");
-  time_.advance(ViaCepService::kTimeout + 1s);
-  ASSERT_TRUE(lookupDone());
-  EXPECT_EQ(message.get_text(), "Não foi possível consultar o CEP agora. Preencha o endereço.");
-  EXPECT_EQ(dialog_->streetField().text(), "Rua Sete");
-  screenshot("address_dialog_cep_unavailable");
-
-  serveCep("13020000", "Rua Nova", "Botafogo");
-  typeCep("13020000");
-  ASSERT_TRUE(lookupDone());
-  EXPECT_EQ(dialog_->streetField().text(), "Rua Nova");
-  EXPECT_FALSE(message.get_visible());
   dialog_->actions().cancelButton().clicked();
   EXPECT_EQ(finish(saved), std::nullopt);
 }

@@ -87,29 +87,24 @@ TEST_F(ViaCepServiceTest, RepliesThatAreNotAnAddress) {
     unsigned status;
     std::optional<ViaCepResult> expected;
     bool warns;
-    ViaCepOutcome outcome;
   };
   const std::vector<Case> cases{
-      {"unknown code", boost::json::object{{"erro", true}}, 200, std::nullopt, false,
-       ViaCepOutcome::notFound},
+      {"unknown code", boost::json::object{{"erro", true}}, 200, std::nullopt, false},
       // Only the JSON boolean says "not found"; anything else is read as an
       // address whose keys are missing.
-      {"erro as text", boost::json::object{{"erro", "true"}}, 200, ViaCepResult{}, false,
-       ViaCepOutcome::found},
+      {"erro as text", boost::json::object{{"erro", "true"}}, 200, ViaCepResult{}, false},
       {"no district",
        boost::json::object{{"logradouro", "Rua A"}, {"localidade", "Campinas"}, {"uf", "SP"}}, 200,
-       ViaCepResult{"Rua A", "", "Campinas", "SP"}, false, ViaCepOutcome::found},
+       ViaCepResult{"Rua A", "", "Campinas", "SP"}, false},
       {"null street",
        boost::json::object{{"logradouro", nullptr}, {"localidade", "Campinas"}, {"uf", "SP"}}, 200,
-       ViaCepResult{"", "", "Campinas", "SP"}, false, ViaCepOutcome::found},
+       ViaCepResult{"", "", "Campinas", "SP"}, false},
       {"state as number", boost::json::object{{"localidade", "Campinas"}, {"uf", 35}}, 200,
-       std::nullopt, true, ViaCepOutcome::unavailable},
-      {"list body", boost::json::array{1, 2}, 200, std::nullopt, true, ViaCepOutcome::unavailable},
-      {"text body", boost::json::value("oops"), 200, std::nullopt, true,
-       ViaCepOutcome::unavailable},
-      {"bad request", boost::json::object{{"erro", false}}, 400, std::nullopt, false,
-       ViaCepOutcome::unavailable},
-      {"server error", boost::json::object{}, 500, std::nullopt, false, ViaCepOutcome::unavailable},
+       std::nullopt, true},
+      {"list body", boost::json::array{1, 2}, 200, std::nullopt, true},
+      {"text body", boost::json::value("oops"), 200, std::nullopt, true},
+      {"bad request", boost::json::object{{"erro", false}}, 400, std::nullopt, false},
+      {"server error", boost::json::object{}, 500, std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,38 +112,7 @@ TEST_F(ViaCepServiceTest, RepliesThatAreNotAnAddress) {
     FormCalls::servePostalCode(*server_, "13010000", c.body, c.status);
     EXPECT_EQ(lookup("13010-000"), c.expected);
     EXPECT_EQ(logs_.contains(spdlog::level::warn, "ViaCEP lookup failed: "), c.warns);
-    const ViaCepAnswer answer = await(service().find("13010-000"));
-    EXPECT_EQ(answer.outcome, c.outcome);
-    EXPECT_EQ(answer.address, c.expected.value_or(ViaCepResult{}));
   }
-}
-
-// The address form tells a code the service does not know from a service
-// it could not ask; the stand-in answers unknown codes as the public
-// service does.
-TEST_F(ViaCepServiceTest, FindTellsAnUnknownCodeFromAServiceOutOfReach) {
-  standin::FormCalls::install(*server_);
-  FormCalls::servePostalCode(
-      *server_, "13010000",
-      boost::json::object{
-          {"logradouro", "Rua A"}, {"bairro", "Centro"}, {"localidade", "Campinas"}, {"uf", "SP"}});
-  EXPECT_EQ(
-      await(service().find("13010-000")),
-      (ViaCepAnswer{ViaCepOutcome::found, ViaCepResult{"Rua A", "Centro", "Campinas", "SP"}}));
-  EXPECT_EQ(await(service().find("05422-012")).outcome, ViaCepOutcome::notFound);
-  EXPECT_EQ(lookup("05422-012"), std::nullopt);
-  EXPECT_EQ(await(service().find("0542201")).outcome, ViaCepOutcome::notFound);
-  EXPECT_EQ(requestedPaths(),
-            (std::vector<std::string>{"/viacep/ws/13010000/json/", "/viacep/ws/05422012/json/",
-                                      "/viacep/ws/05422012/json/"}))
-      << "a code without eight digits asks nothing";
-
-  FormCalls::servePostalCode(*server_, "13010001", boost::json::object{}, 200, 3100ms);
-  EXPECT_EQ(await(service().find("13010001")).outcome, ViaCepOutcome::unavailable);
-  ViaCepService unreachable(std::make_shared<SoupHttpClient>(
-                                std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>{}, &time_)),
-                            "http://127.0.0.1:1");
-  EXPECT_EQ(await(unreachable.find("13010000")).outcome, ViaCepOutcome::unavailable);
 }
 
 TEST_F(ViaCepServiceTest, NoAnswerWithinThreeSecondsGivesNothing) {
