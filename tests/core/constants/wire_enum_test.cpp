@@ -59,7 +59,10 @@ void expectMembersInOrder() {
     const E member = E::kValues[i];
     EXPECT_EQ(member.position(), static_cast<int>(i)) << member.toString();
     EXPECT_TRUE(names.insert(member.name()).second) << member.toString();
-    EXPECT_EQ(member.toString(), std::string(E::kTypeName) + "." + std::string(member.name()));
+    // Appended: GCC 12 reports a false array-bounds warning for operator+.
+    std::string described(E::kTypeName);
+    described.append(".").append(member.name());
+    EXPECT_EQ(member.toString(), described);
   }
 }
 
