@@ -1,6 +1,8 @@
 #include "pdv/pages/developer/developer_parts.h"
 
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -49,6 +51,79 @@ Gtk::Label* developerDetailHint(const std::string& text, const char* name) {
   hint->set_vexpand(true);
   styleWidget(*hint, "color: " + argbToCss(AppPalette::mutedText) + ";");
   return hint;
+}
+
+void discardDeveloperChildren(Gtk::Container& box) {
+  for (Gtk::Widget* child : box.get_children()) {
+    discardWidgetLater(child);
+  }
+}
+
+void frameDeveloperDetail(Gtk::ScrolledWindow& pane, Gtk::Box& column) {
+  pane.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  column.set_margin_top(16);
+  column.set_margin_bottom(16);
+  column.set_margin_start(16);
+  column.set_margin_end(16);
+  pane.add(column);
+}
+
+void setUpDeveloperList(Gtk::ScrolledWindow& scroll, Gtk::TreeView& list, const char* name,
+                        const Glib::RefPtr<Gtk::TreeModel>& model,
+                        std::function<void(std::size_t)> onTap) {
+  list.set_model(model);
+  list.set_name(name);
+  styleDeveloperList(list);
+  list.set_headers_visible(false);
+  list.set_activate_on_single_click(true);
+  list.signal_row_activated().connect(
+      [onTap = std::move(onTap)](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
+        if (!path.empty()) {
+          onTap(static_cast<std::size_t>(path[0]));
+        }
+      });
+  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroll.add(list);
+  scroll.set_vexpand(true);
+}
+
+void fillDeveloperBody(Gtk::Stack& stack, Gtk::Widget& empty, Gtk::Grid& content,
+                       const char* contentName, Gtk::Box& detailPane, Gtk::Box& page) {
+  detailPane.set_hexpand(true);
+  styleWidget(detailPane, "border-left: 1px solid alpha(currentColor, 0.12);");
+  content.set_column_homogeneous(true);
+  content.set_vexpand(true);
+  auto* loading = Gtk::make_managed<Gtk::Box>();
+  auto* ring = Gtk::make_managed<CorvelLoading>();
+  ring->set_halign(Gtk::ALIGN_CENTER);
+  ring->set_valign(Gtk::ALIGN_CENTER);
+  ring->start();
+  loading->pack_start(*ring, true, true);
+  stack.add(*loading, "loading");
+  stack.add(empty, "empty");
+  stack.add(content, contentName);
+  stack.add(page, "page");
+  stack.set_vexpand(true);
+}
+
+void fillDeveloperPage(Gtk::Box& page, const char* backName, Gtk::Widget& title,
+                       Gtk::Widget& detail, std::function<void()> onBack) {
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->set_margin_start(8);
+  bar->set_margin_top(8);
+  bar->set_margin_bottom(8);
+  auto* back = Gtk::make_managed<Gtk::Button>();
+  back->set_name(backName);
+  back->set_relief(Gtk::RELIEF_NONE);
+  back->add(*makeIcon("go-previous-symbolic", 20));
+  back->signal_clicked().connect(std::move(onBack));
+  bar->pack_start(*back, false, false);
+  bar->pack_start(title, true, true);
+  page.pack_start(*bar, false, false);
+  page.pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  detail.set_vexpand(true);
+  page.pack_start(detail, true, true);
+  page.show_all();
 }
 
 Gtk::Widget* developerDot(Argb colour, int pixels) {

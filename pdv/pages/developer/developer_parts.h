@@ -4,6 +4,7 @@
 
 #include <gtkmm.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,29 @@ bool developerWideAt(Gtk::Widget& screen, const Gtk::Allocation& allocation);
 void attachDeveloperSplit(Gtk::Grid& grid, Gtk::Widget& list, Gtk::Widget& detail, bool wide);
 // The muted line a detail pane shows while nothing is selected.
 Gtk::Label* developerDetailHint(const std::string& text, const char* name);
+
+// Takes the children out of `box` now and deletes them once the handlers
+// running meanwhile are done (see discardWidgetLater).
+void discardDeveloperChildren(Gtk::Container& box);
+// A detail pane: `column` with 16 px around it, scrolled up and down.
+void frameDeveloperDetail(Gtk::ScrolledWindow& pane, Gtk::Box& column);
+// A list screen's list: `model` in `list`, named `name`, the selected row
+// marked as the other lists mark it, scrolled up and down in `scroll`; one
+// click on a row runs `onTap` with the row's index.
+void setUpDeveloperList(Gtk::ScrolledWindow& scroll, Gtk::TreeView& list, const char* name,
+                        const Glib::RefPtr<Gtk::TreeModel>& model,
+                        std::function<void(std::size_t)> onTap);
+// The states of a list screen's body, as the children of `stack`:
+// "loading" (a ring), "empty", `content` (named `contentName`: the list,
+// with the detail pane `detailPane` beside it when wide) and "page", the
+// narrow layout's detail page.
+void fillDeveloperBody(Gtk::Stack& stack, Gtk::Widget& empty, Gtk::Grid& content,
+                       const char* contentName, Gtk::Box& detailPane, Gtk::Box& page);
+// The narrow layout's detail page: a bar with a back button (named
+// `backName`, running `onBack`) and `title`, a rule, then `detail` filling
+// the rest.
+void fillDeveloperPage(Gtk::Box& page, const char* backName, Gtk::Widget& title,
+                       Gtk::Widget& detail, std::function<void()> onBack);
 
 // A pill: `text` in `colour` on the colour at 10 % with a border at 30 %,
 // with an optional leading widget (a dot, a spinner, an icon).

@@ -13,8 +13,6 @@
 #include "pdv/shell/chrome_watch.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/app/ui_providers.h"
-#include "ui/widgets/state_panels.h"
-#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -25,12 +23,6 @@ constexpr double kLoadMoreMargin = 200.0;
 
 std::shared_ptr<spdlog::logger> logsScreenLogger() {
   return createLogger("RealtimeLogsScreen");
-}
-
-void discardLogChildren(Gtk::Container& box) {
-  for (Gtk::Widget* child : box.get_children()) {
-    discardWidgetLater(child);
-  }
 }
 
 Gtk::Widget* logLevelPill(LogLevel level, bool bordered) {
@@ -78,12 +70,7 @@ LogDetailView::LogDetailView(ProviderContainer& container, LogEntry entry,
                              const date::time_zone* zone)
     : container_(container), entry_(std::move(entry)), zone_(zone) {
   set_name("log-detail");
-  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  column_.set_margin_top(16);
-  column_.set_margin_bottom(16);
-  column_.set_margin_start(16);
-  column_.set_margin_end(16);
-  add(column_);
+  frameDeveloperDetail(*this, column_);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   header->pack_start(*logLevelPill(entry_.level, true), false, false);
   auto* time = makeLabel(formatLogDateTime(entry_.timestamp, zone_), {"body-medium"});
@@ -197,11 +184,10 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
   pack_start(*tabs_, false, false);
 
   model_ = Gtk::ListStore::create(columns_);
-  list_.set_model(model_);
-  list_.set_name("log-list");
-  styleDeveloperList(list_);
-  list_.set_headers_visible(false);
-  list_.set_activate_on_single_click(true);
+  setUpDeveloperList(listScroll_, list_, "log-list", model_,
+                     [this](std::size_t index) { tapRow(index); });
+  listScroll_.set_hexpand(true);
+  listScroll_.get_vadjustment()->signal_value_changed().connect([this] { onScroll(); });
   {
     auto* bar = Gtk::make_managed<Gtk::CellRendererText>();
     bar->set_fixed_size(4, -1);
@@ -226,29 +212,7 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
     textColumn->set_expand(true);
     list_.append_column(*textColumn);
   }
-  list_.signal_row_activated().connect(
-      [this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
-        if (!path.empty()) {
-          tapRow(static_cast<std::size_t>(path[0]));
-        }
-      });
-  listScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  listScroll_.add(list_);
-  listScroll_.set_hexpand(true);
-  listScroll_.set_vexpand(true);
-  listScroll_.get_vadjustment()->signal_value_changed().connect([this] { onScroll(); });
-  right_.set_hexpand(true);
-  styleWidget(right_, "border-left: 1px solid alpha(currentColor, 0.12);");
-  content_.set_column_homogeneous(true);
-  content_.set_vexpand(true);
 
-  auto* loading = Gtk::make_managed<Gtk::Box>();
-  auto* ring = Gtk::make_managed<CorvelLoading>();
-  ring->set_halign(Gtk::ALIGN_CENTER);
-  ring->set_valign(Gtk::ALIGN_CENTER);
-  ring->start();
-  loading->pack_start(*ring, true, true);
-  stack_.add(*loading, "loading");
   auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   empty->set_valign(Gtk::ALIGN_CENTER);
   empty->pack_start(*makeIcon("text-x-generic-symbolic", 64, AppPalette::mutedText), false,
@@ -256,10 +220,7 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
   emptyLabel_.set_name("log-empty");
   styleWidget(emptyLabel_, "color: " + argbToCss(AppPalette::mutedText) + ";");
   empty->pack_start(emptyLabel_, false, false);
-  stack_.add(*empty, "empty");
-  stack_.add(content_, "list");
-  stack_.add(page_, "page");
-  stack_.set_vexpand(true);
+  fillDeveloperBody(stack_, *empty, content_, "list", right_, page_);
   pack_start(stack_, true, true);
   relayout();
   show_all();
@@ -547,24 +508,10 @@ void RealtimeLogsScreen::tapRow(std::size_t index) {
     showDetail();
     return;
   }
-  discardLogChildren(page_);
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->set_margin_start(8);
-  bar->set_margin_top(8);
-  bar->set_margin_bottom(8);
-  auto* back = Gtk::make_managed<Gtk::Button>();
-  back->set_name("log-page-back");
-  back->set_relief(Gtk::RELIEF_NONE);
-  back->add(*makeIcon("go-previous-symbolic", 20));
-  back->signal_clicked().connect([this] { closeDetailPage(); });
-  bar->pack_start(*back, false, false);
-  bar->pack_start(*makeLabel("Detalhe do Log", {"title-medium"}), true, true);
-  page_.pack_start(*bar, false, false);
-  page_.pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  discardDeveloperChildren(page_);
   detail_ = Gtk::manage(new LogDetailView(container_, *selected_, zone_));
-  detail_->set_vexpand(true);
-  page_.pack_start(*detail_, true, true);
-  page_.show_all();
+  fillDeveloperPage(page_, "log-page-back", *makeLabel("Detalhe do Log", {"title-medium"}),
+                    *detail_, [this] { closeDetailPage(); });
   pageOpen_ = true;
   stack_.set_visible_child("page");
 }
@@ -574,7 +521,7 @@ void RealtimeLogsScreen::closeDetailPage() {
     return;
   }
   pageOpen_ = false;
-  discardLogChildren(page_);
+  discardDeveloperChildren(page_);
   detail_ = nullptr;
   updateBody();
   showDetail();
@@ -584,7 +531,7 @@ void RealtimeLogsScreen::showDetail() {
   if (pageOpen_) {
     return;
   }
-  discardLogChildren(right_);
+  discardDeveloperChildren(right_);
   detail_ = nullptr;
   if (!wide_) {
     return;
@@ -673,7 +620,7 @@ void RealtimeLogsScreen::rebuildChips() {
   } catch (const std::exception& error) {
     logsScreenLogger()->debug("Minimum level unavailable: {}", error.what());
   }
-  discardLogChildren(chips_);
+  discardDeveloperChildren(chips_);
 
   auto chipContent = [](const std::string& icon, const std::string& text, Argb colour) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

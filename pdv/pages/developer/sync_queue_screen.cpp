@@ -36,12 +36,6 @@ UtcTime queueScreenNow(ProviderContainer& container) {
 }
 
 // Later: a child may be the button whose handler is running.
-void queueClearBox(Gtk::Container& box) {
-  for (Gtk::Widget* child : box.get_children()) {
-    discardWidgetLater(child);
-  }
-}
-
 // The note dialog of "Marcar resolvido": true with the note, false or
 // nothing otherwise.
 Task<std::optional<std::string>> askQueueResolutionNote(Gtk::Widget& context) {
@@ -135,12 +129,7 @@ SyncItemDetailView::SyncItemDetailView(ProviderContainer& container, SyncQueueIt
                                        std::function<bool()> onChanged)
     : container_(container), item_(std::move(item)), onChanged_(std::move(onChanged)) {
   set_name("queue-detail");
-  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  column_.set_margin_top(16);
-  column_.set_margin_bottom(16);
-  column_.set_margin_start(16);
-  column_.set_margin_end(16);
-  add(column_);
+  frameDeveloperDetail(*this, column_);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* title = makeLabel(ResourceType::displayNameFromKey(item_.resource), {"title-large"});
@@ -348,11 +337,8 @@ SyncItemsTab::SyncItemsTab(ProviderContainer& container, SyncItemStatus status)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), status_(status) {
   set_name(std::string("queue-tab-") + std::string(status.name()));
   model_ = Gtk::ListStore::create(columns_);
-  list_.set_model(model_);
-  list_.set_name("queue-list");
-  styleDeveloperList(list_);
-  list_.set_headers_visible(false);
-  list_.set_activate_on_single_click(true);
+  setUpDeveloperList(listScroll_, list_, "queue-list", model_,
+                     [this](std::size_t index) { tapRow(index); });
   list_.set_fixed_height_mode(false);
   {
     auto* icon = Gtk::make_managed<Gtk::CellRendererPixbuf>();
@@ -377,15 +363,6 @@ SyncItemsTab::SyncItemsTab(ProviderContainer& container, SyncItemStatus status)
     chipColumn->add_attribute(chip->property_markup(), columns_.chip);
     list_.append_column(*chipColumn);
   }
-  list_.signal_row_activated().connect([this](const Gtk::TreeModel::Path& path,
-                                              Gtk::TreeViewColumn*) {
-    if (!path.empty()) {
-      tapRow(static_cast<std::size_t>(path[0]));
-    }
-  });
-  listScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  listScroll_.add(list_);
-  listScroll_.set_vexpand(true);
 
   summaryTitle_.set_name("queue-summary");
   summaryTitle_.set_xalign(0);
@@ -405,25 +382,11 @@ SyncItemsTab::SyncItemsTab(ProviderContainer& container, SyncItemStatus status)
   left_.pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
   left_.pack_start(listScroll_, true, true);
   left_.set_hexpand(true);
-  right_.set_hexpand(true);
-  styleWidget(right_, "border-left: 1px solid alpha(currentColor, 0.12);");
-  content_.set_column_homogeneous(true);
-  content_.set_vexpand(true);
 
-  auto* loading = Gtk::make_managed<Gtk::Box>();
-  auto* ring = Gtk::make_managed<CorvelLoading>();
-  ring->set_halign(Gtk::ALIGN_CENTER);
-  ring->set_valign(Gtk::ALIGN_CENTER);
-  ring->start();
-  loading->pack_start(*ring, true, true);
-  stack_.add(*loading, "loading");
   const ColouredText empty = queueEmptyView(status_);
   auto* emptyView = Gtk::make_managed<EmptyState>(queueEmptyIconName(status_), empty.text);
   emptyView->set_name("queue-empty");
-  stack_.add(*emptyView, "empty");
-  stack_.add(content_, "content");
-  stack_.add(page_, "page");
-  stack_.set_vexpand(true);
+  fillDeveloperBody(stack_, *emptyView, content_, "content", right_, page_);
   pack_start(stack_, true, true);
   relayout();
   show_all();
@@ -531,7 +494,7 @@ void SyncItemsTab::fillSummary() {
     cleanup_->signal_clicked().connect([this] { cleanup(); });
     summaryRow_.pack_end(*cleanup_, false, false);
   }
-  queueClearBox(chips_);
+  discardDeveloperChildren(chips_);
   for (const std::string& chip : queueResourceChips(items_)) {
     auto* label = makeLabel(chip, {"label-small"});
     label->set_line_wrap(false);
@@ -554,29 +517,14 @@ void SyncItemsTab::tapRow(std::size_t index) {
     return;
   }
   // Narrow: a page of its own that keeps the item it was opened with.
-  queueClearBox(page_);
+  discardDeveloperChildren(page_);
   detail_ = nullptr;
   const SyncQueueItem item = items_[index];
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->set_margin_start(8);
-  bar->set_margin_top(8);
-  bar->set_margin_bottom(8);
-  auto* back = Gtk::make_managed<Gtk::Button>();
-  back->set_name("queue-page-back");
-  back->set_relief(Gtk::RELIEF_NONE);
-  back->add(*makeIcon("go-previous-symbolic", 20));
-  back->signal_clicked().connect([this] { closeDetailPage(); });
-  bar->pack_start(*back, false, false);
   auto* title = makeLabel(ResourceType::displayNameFromKey(item.resource) + " #" + item.id,
                           {"title-medium"});
   title->set_name("queue-page-title");
-  bar->pack_start(*title, true, true);
-  page_.pack_start(*bar, false, false);
-  page_.pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
   detail_ = Gtk::manage(new SyncItemDetailView(container_, item, reloadAction()));
-  detail_->set_vexpand(true);
-  page_.pack_start(*detail_, true, true);
-  page_.show_all();
+  fillDeveloperPage(page_, "queue-page-back", *title, *detail_, [this] { closeDetailPage(); });
   pageOpen_ = true;
   stack_.set_visible_child("page");
 }
@@ -586,7 +534,7 @@ void SyncItemsTab::closeDetailPage() {
     return;
   }
   pageOpen_ = false;
-  queueClearBox(page_);
+  discardDeveloperChildren(page_);
   detail_ = nullptr;
   stack_.set_visible_child(!loaded_ ? "loading" : items_.empty() ? "empty" : "content");
   showDetail();
@@ -596,7 +544,7 @@ void SyncItemsTab::showDetail() {
   if (pageOpen_) {
     return;
   }
-  queueClearBox(right_);
+  discardDeveloperChildren(right_);
   detail_ = nullptr;
   if (!wide_) {
     return;
@@ -745,7 +693,7 @@ void SyncQueueScreen::onWatchedChange() {
   for (std::size_t i = 0; i < kTabs.size(); ++i) {
     tabs_->setBadge(static_cast<int>(i), queueBadgeText(queueStatusCount(health, kTabs[i])));
   }
-  queueClearBox(chipsHolder_);
+  discardDeveloperChildren(chipsHolder_);
   const ColouredText connection = connectionChip(state);
   connectionText_ = connection.text;
   auto* connectionPill = developerPill(connection.text, connection.colour,
@@ -767,7 +715,7 @@ void SyncQueueScreen::onWatchedChange() {
   chipsHolder_.pack_start(*servicePill, false, false);
   chipsHolder_.show_all();
 
-  queueClearBox(banner_);
+  discardDeveloperChildren(banner_);
   const std::optional<QueueWarning> warning = queueWarningBanner(health);
   bannerText_ = warning ? warning->text : std::string();
   if (warning) {

@@ -1,13 +1,13 @@
 #include "pdv/widgets/dispute/dispute_evidence_viewer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "pdv/widgets/dispute/dispute_evidence_images.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/zoom_pan_picture.h"
 
 namespace pdv {
 
@@ -206,16 +206,9 @@ DisputeFullscreenViewer::DisputeFullscreenViewer(std::shared_ptr<const DisputeIm
   set_hexpand(true);
   set_vexpand(true);
   set_can_focus(true);
-  canvas_.set_hexpand(true);
-  canvas_.set_vexpand(true);
-  canvas_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::BUTTON_PRESS_MASK |
-                     Gdk::BUTTON1_MOTION_MASK);
-  canvas_.signal_draw().connect(sigc::mem_fun(*this, &DisputeFullscreenViewer::draw));
-  canvas_.signal_scroll_event().connect(sigc::mem_fun(*this, &DisputeFullscreenViewer::onScroll));
-  canvas_.signal_button_press_event().connect(
-      sigc::mem_fun(*this, &DisputeFullscreenViewer::onPress));
-  canvas_.signal_motion_notify_event().connect(
-      sigc::mem_fun(*this, &DisputeFullscreenViewer::onMotion));
+  // Sideways scrolling pages; the picture zooms on the rest.
+  canvas_.signal_scroll_event().connect(sigc::mem_fun(*this, &DisputeFullscreenViewer::onScroll),
+                                        false);
   add(canvas_);
 
   placeholderSlot_.set_halign(Gtk::ALIGN_CENTER);
@@ -270,12 +263,7 @@ DisputeFullscreenViewer* DisputeFullscreenViewer::open(
   DialogOptions options;
   options.abovePanels = true;
   host->showDialog(viewer, options).detach();
-  viewer->set_halign(Gtk::ALIGN_FILL);
-  viewer->set_valign(Gtk::ALIGN_FILL);
-  viewer->set_margin_start(0);
-  viewer->set_margin_end(0);
-  viewer->set_margin_top(0);
-  viewer->set_margin_bottom(0);
+  coverWholeWindow(*viewer);
   viewer->grab_focus();
   return viewer;
 }
@@ -286,10 +274,7 @@ void DisputeFullscreenViewer::showPage(std::size_t index) {
     return;
   }
   page_ = std::min(index, count - 1);
-  picture_.reset();
-  zoom_ = 1.0;
-  panX_ = 0;
-  panY_ = 0;
+  canvas_.clear();
   if (placeholder_ != nullptr) {
     placeholderSlot_.remove(*placeholder_);
     placeholder_ = nullptr;
@@ -305,7 +290,6 @@ void DisputeFullscreenViewer::showPage(std::size_t index) {
   } else {
     decode(this, alive_.guard(), page_).detach();
   }
-  canvas_.queue_draw();
 }
 
 Task<void> DisputeFullscreenViewer::decode(DisputeFullscreenViewer* self, AliveToken::Guard guard,
@@ -322,76 +306,19 @@ Task<void> DisputeFullscreenViewer::decode(DisputeFullscreenViewer* self, AliveT
     self->placeholder_->show_all();
     co_return;
   }
-  self->picture_ = picture;
-  self->canvas_.queue_draw();
-}
-
-void DisputeFullscreenViewer::setZoom(double zoom) {
-  zoom_ = std::clamp(zoom, 1.0, kMaxZoom);
-  if (zoom_ == 1.0) {
-    panX_ = 0;
-    panY_ = 0;
-  }
-  canvas_.queue_draw();
-}
-
-bool DisputeFullscreenViewer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double width = canvas_.get_allocated_width();
-  const double height = canvas_.get_allocated_height();
-  cr->set_source_rgba(0, 0, 0, 0.87);
-  cr->paint();
-  if (!picture_) {
-    return true;
-  }
-  const double w = gdk_pixbuf_get_width(picture_.get());
-  const double h = gdk_pixbuf_get_height(picture_.get());
-  // Fitted whole into the page, then zoomed.
-  const double fit = std::min(width / w, height / h) * zoom_;
-  cr->save();
-  cr->translate(width / 2 + panX_, height / 2 + panY_);
-  cr->scale(fit, fit);
-  gdk_cairo_set_source_pixbuf(cr->cobj(), picture_.get(), -w / 2, -h / 2);
-  cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_GOOD);
-  cr->paint();
-  cr->restore();
-  return true;
+  self->canvas_.setPicture(picture);
 }
 
 bool DisputeFullscreenViewer::onScroll(GdkEventScroll* event) {
-  double factor = 1.0;
-  if (event->direction == GDK_SCROLL_UP) {
-    factor = 1.25;
-  } else if (event->direction == GDK_SCROLL_DOWN) {
-    factor = 0.8;
-  } else if (event->direction == GDK_SCROLL_LEFT && page_ > 0) {
+  if (event->direction == GDK_SCROLL_LEFT && page_ > 0) {
     showPage(page_ - 1);
     return true;
-  } else if (event->direction == GDK_SCROLL_RIGHT) {
+  }
+  if (event->direction == GDK_SCROLL_RIGHT) {
     showPage(page_ + 1);
     return true;
-  } else if (event->direction == GDK_SCROLL_SMOOTH) {
-    factor = std::pow(1.25, -event->delta_y);
   }
-  setZoom(zoom_ * factor);
-  return true;
-}
-
-bool DisputeFullscreenViewer::onPress(GdkEventButton* event) {
-  dragX_ = event->x - panX_;
-  dragY_ = event->y - panY_;
-  if (event->type == GDK_2BUTTON_PRESS) {
-    setZoom(zoom_ > 1.0 ? 1.0 : 2.0);
-  }
-  return true;
-}
-
-bool DisputeFullscreenViewer::onMotion(GdkEventMotion* event) {
-  if (zoom_ > 1.0) {
-    panX_ = event->x - dragX_;
-    panY_ = event->y - dragY_;
-    canvas_.queue_draw();
-  }
-  return true;
+  return false;
 }
 
 bool DisputeFullscreenViewer::onKey(GdkEventKey* event) {

@@ -12,6 +12,7 @@
 #include "base/async/alive_token.h"
 #include "base/async/task.h"
 #include "pdv/workflow/marketplace_results.h"
+#include "ui/widgets/zoom_pan_picture.h"
 
 namespace pdv {
 
@@ -85,24 +86,21 @@ class DisputeFullscreenViewer : public Gtk::Overlay {
   std::size_t page() const { return page_; }
   void showPage(std::size_t index);
   bool pageShowsPlaceholder() const { return placeholder_ != nullptr; }
-  bool pageDecoded() const { return picture_ != nullptr; }
-  double zoom() const { return zoom_; }
-  void setZoom(double zoom);
+  bool pageDecoded() const { return canvas_.picture() != nullptr; }
+  double zoom() const { return canvas_.zoom(); }
+  void setZoom(double zoom) { canvas_.setZoom(zoom); }
   void close();
   Gtk::Button& backButton() { return back_; }
 
  private:
   static Task<void> decode(DisputeFullscreenViewer* self, AliveToken::Guard guard,
                            std::size_t page);
-  bool draw(const Cairo::RefPtr<Cairo::Context>& cr);
   bool onScroll(GdkEventScroll* event);
-  bool onPress(GdkEventButton* event);
-  bool onMotion(GdkEventMotion* event);
   bool onKey(GdkEventKey* event);
 
   std::shared_ptr<const DisputeImagesResult> result_;
   std::size_t page_ = 0;
-  Gtk::DrawingArea canvas_;
+  ZoomPanPicture canvas_{{.maxZoom = kMaxZoom, .enlarge = true}};
   Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Button back_;
   Gtk::Label counter_;
@@ -110,12 +108,6 @@ class DisputeFullscreenViewer : public Gtk::Overlay {
   Gtk::Button next_;
   Gtk::Box placeholderSlot_;
   DisputePlaceholderTile* placeholder_ = nullptr;
-  std::shared_ptr<GdkPixbuf> picture_;
-  double zoom_ = 1.0;
-  double panX_ = 0;
-  double panY_ = 0;
-  double dragX_ = 0;
-  double dragY_ = 0;
   std::function<void()> onClose_;
   AliveToken alive_;
 };

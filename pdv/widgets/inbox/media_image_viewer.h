@@ -11,6 +11,7 @@
 
 #include "base/async/alive_token.h"
 #include "base/async/task.h"
+#include "ui/widgets/zoom_pan_picture.h"
 
 namespace pdv {
 
@@ -29,32 +30,24 @@ class MediaImageViewer : public Gtk::Overlay {
   static void open(Gtk::Widget& parent, std::string id, std::filesystem::path file,
                    std::shared_ptr<MediaOnScreen> onScreen);
 
-  bool decoded() const { return picture_ != nullptr; }
+  bool decoded() const { return canvas_.picture() != nullptr; }
   bool broken() const { return broken_; }
-  double zoom() const { return zoom_; }
-  void setZoom(double zoom);
+  double zoom() const { return canvas_.zoom(); }
+  void setZoom(double zoom) { canvas_.setZoom(zoom); }
   Gtk::Button& closeButton() { return close_; }
 
  private:
   static Task<void> decode(MediaImageViewer* self, AliveToken::Guard guard,
                            std::filesystem::path file);
-  bool draw(const Cairo::RefPtr<Cairo::Context>& cr);
-  bool onScroll(GdkEventScroll* event);
-  bool onPress(GdkEventButton* event);
-  bool onMotion(GdkEventMotion* event);
+  // A picture that could not be read, over the backdrop.
+  static void drawBroken(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height);
   void close();
 
   std::string id_;
   std::shared_ptr<MediaOnScreen> onScreen_;
-  Gtk::DrawingArea canvas_;
-  Gtk::Button close_;
-  std::shared_ptr<GdkPixbuf> picture_;
   bool broken_ = false;
-  double zoom_ = 1.0;
-  double panX_ = 0;
-  double panY_ = 0;
-  double dragX_ = 0;
-  double dragY_ = 0;
+  ZoomPanPicture canvas_;
+  Gtk::Button close_;
   std::function<void()> onClose_;
   AliveToken alive_;
 };

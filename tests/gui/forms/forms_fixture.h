@@ -23,6 +23,7 @@
 #include "pdv/order/order_workflow_store.h"
 #include "pdv/session/session_providers.h"
 #include "tests/core/fake_sync_queue_service.h"
+#include "tests/gui/support/standin_client_backend.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tests/support/log_capture.h"
@@ -51,33 +52,13 @@ struct HoldingFiscal : testing::RecordingFiscal {
 };
 
 // Built before the widget fixture, so its container can bind the client.
-struct FormsBackend {
-  FormsBackend()
-      : server_(std::make_unique<standin::StandinServer>(
-            standin::StandinOptions{.scheduler = &serverTime_})),
-        calls_(standin::FormCalls::install(*server_)),
-        client_(std::make_shared<SyncClient>(
-            SyncConfig{
-                .wsUrl = server_->wsUrl(), .apiBaseUrl = server_->baseUrl(), .webPanelUrl = ""},
-            true,
-            SyncClient::Dependencies{.scheduler = serverTime_,
-                                     .clock = serverTime_,
-                                     .preferences = nullptr,
-                                     .jitter = [] { return 1.0; }})) {
-    const bool connected = runToCompletion(
-        client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
-                         "terminal-7", false, "tenant-1"),
-        kHangGuard, nullptr);
-    EXPECT_TRUE(connected);
+struct FormsBackend : StandinClientBackend {
+  FormsBackend() : calls_(standin::FormCalls::install(*server_)) {
+    connectClient();
     ports_.fiscal = fiscal_;
   }
 
-  // Delayed server answers wait for this clock; the client's own time
-  // limits run on it too and so never pass on their own.
-  VirtualTime serverTime_;
-  std::unique_ptr<standin::StandinServer> server_;
   std::shared_ptr<standin::FormCalls> calls_;
-  std::shared_ptr<SyncClient> client_;
   std::shared_ptr<FakeSyncQueueService> queue_ = std::make_shared<FakeSyncQueueService>();
   testing::RecordingPorts ports_;
   std::shared_ptr<HoldingFiscal> fiscal_ = std::make_shared<HoldingFiscal>();

@@ -16,8 +16,6 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/forms/address_dialog.h"
 #include "pdv/widgets/forms/customer_dialog.h"
-#include "ui/overlay/overlay_host.h"
-#include "ui/toast/toast_notifier.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -32,30 +30,12 @@ CustomersListNotifier& customerPickerList(ProviderContainer& container) {
   return container.read(customersListProvider(CustomersListScope::picker).notifier());
 }
 
-Gtk::Button* customerPanelTextButton(const std::string& text, const std::string& iconName) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  auto* icon = Gtk::make_managed<Gtk::Image>();
-  icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  content->pack_start(*icon, Gtk::PACK_SHRINK);
-  content->pack_start(*Gtk::make_managed<Gtk::Label>(text), Gtk::PACK_SHRINK);
-  button->add(*content);
-  button->set_relief(Gtk::RELIEF_NONE);
-  return button;
-}
-
 }  // namespace
 
 Task<std::optional<CustomerSelectionResult>> CustomerSelectionPanel::show(
     Gtk::Widget& context, ProviderContainer& container, Options options) {
-  ProviderContainer* owner = &container;
-  auto shared = std::make_shared<Options>(std::move(options));
-  return showSlotConfigPanel<CustomerSelectionResult>(
-      context, container, [owner, shared](Gtk::Widget&) -> Gtk::Widget* {
-        auto* header = Gtk::make_managed<SelectionPanelHeader>("Selecionar Cliente");
-        auto* body = Gtk::make_managed<CustomerSelectionPanel>(*owner, *shared, *header);
-        return Gtk::make_managed<SlotConfigScaffold>(*header, *body);
-      });
+  return showPickPanel<CustomerSelectionResult, CustomerSelectionPanel>(
+      context, container, "Selecionar Cliente", std::move(options));
 }
 
 CustomerSelectionPanel::CustomerSelectionPanel(ProviderContainer& container, Options options,
@@ -82,15 +62,6 @@ CustomerSelectionPanel::CustomerSelectionPanel(ProviderContainer& container, Opt
   stack_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
   pack_start(stack_, Gtk::PACK_EXPAND_WIDGET);
 
-  bar_.get_style_context()->add_class("pdv-pick-bar");
-  cancel_.set_hexpand(true);
-  confirm_.set_hexpand(true);
-  confirm_.get_style_context()->add_class("suggested-action");
-  cancel_.signal_clicked().connect([this] { closeSlotConfigPanel(*this); });
-  confirm_.signal_clicked().connect([this] { confirm(); });
-  bar_.pack_start(cancel_, Gtk::PACK_EXPAND_WIDGET);
-  bar_.pack_start(confirm_, Gtk::PACK_EXPAND_WIDGET);
-  bar_.set_no_show_all(true);
   pack_start(bar_, Gtk::PACK_SHRINK);
 
   refreshRows();
@@ -257,28 +228,16 @@ void CustomerSelectionPanel::showStep() {
       stepPage_ = buildAddressForm(true);
       break;
   }
-  if (stepPage_ != nullptr) {
-    stack_.add(*stepPage_);
-    stepPage_->show_all();
-    stack_.set_visible_child(*stepPage_);
-  } else {
-    stack_.set_visible_child(listView_);
+  showPickStep(stack_, stepPage_, old);
+  if (stepPage_ == nullptr) {
     refreshRows();
   }
-  if (old != nullptr) {
-    discardWidgetLater(old);
-  }
-  const bool withBar =
-      step_ == CustomerSelectionStep::list || step_ == CustomerSelectionStep::details;
-  // The bar does not follow show_all; it is shown here with its buttons.
-  bar_.set_visible(withBar);
-  cancel_.show();
-  confirm_.show();
+  bar_.reveal(step_ == CustomerSelectionStep::list || step_ == CustomerSelectionStep::details);
   refreshActions();
 }
 
 void CustomerSelectionPanel::refreshActions() {
-  confirm_.set_sensitive(customerSelectionConfirmable(
+  bar_.confirmButton().set_sensitive(customerSelectionConfirmable(
       selected_.has_value(), selectedAddress_.has_value(), requiresAddress_));
 }
 
@@ -303,7 +262,7 @@ Gtk::Widget* CustomerSelectionPanel::buildDetailsView() {
   auto* headingRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   heading_ = requiresAddress_ ? "Endereço de Entrega *" : "Enderecos";
   headingRow->pack_start(*editorLabel(heading_, {"pdv-pick-heading"}), Gtk::PACK_EXPAND_WIDGET);
-  addAddress_ = customerPanelTextButton("Adicionar", "list-add-symbolic");
+  addAddress_ = pickTextButton("Adicionar", "list-add-symbolic");
   addAddress_->set_name("customer-panel-add-address");
   addAddress_->signal_clicked().connect([this] {
     editingAddress_.reset();
@@ -425,26 +384,8 @@ bool CustomerSelectionPanel::handleBack() {
 
 void CustomerSelectionPanel::attachBackKey() {
   backKey_.disconnect();
-  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-  if (window == nullptr) {
-    return;
-  }
-  // "event" runs before the overlay's Escape handler, so in a form step the
-  // back gesture steps back instead of closing the panel.
-  backKey_ = window->signal_event().connect(
-      [this](GdkEvent* event) {
-        if (event->type != GDK_KEY_PRESS || event->key.keyval != GDK_KEY_Escape ||
-            !is_visible()) {
-          return false;
-        }
-        OverlayHost* host = OverlayHost::of(*this);
-        Gtk::Widget* top = host ? host->topmost() : nullptr;
-        if (host != nullptr && top != nullptr && !is_ancestor(*top) && top != this) {
-          return false;
-        }
-        return handleBack();
-      },
-      false);
+  // In a form step the back gesture steps back instead of closing the panel.
+  backKey_ = connectPickBackKey(*this, [this] { return handleBack(); });
 }
 
 Task<void> CustomerSelectionPanel::persistCustomer(CustomerSelectionPanel* self,
@@ -514,34 +455,22 @@ Task<void> CustomerSelectionPanel::persistAddress(CustomerSelectionPanel* self,
   self->savingAddress_ = true;
   ProviderContainer& container = self->container_;
   // The customer shown stays as it is until the save has succeeded.
-  CustomerModel copy = *self->selected_;
+  const CustomerModel& shown = *self->selected_;
   AddressUpsert upsert =
-      upsertCustomerAddress(copy.addresses, std::move(address), [] { return uuidV4(); });
-  copy.addresses = upsert.addresses;
-  copy.updatedAt = ServerClock::now();
-  const std::string id = copy.id;
-  std::shared_ptr<CustomerRepository> repository = container.read(customerRepositoryProvider);
-  std::shared_ptr<CustomerModel> saved;
-  std::optional<std::string> failure;
-  try {
-    Task<std::shared_ptr<CustomerModel>> saving = repository->saveCustomer(std::move(copy));
-    saved = co_await std::move(saving);
-  } catch (const std::exception& e) {
-    failure = e.what();
-    createLogger(kCustomerPanelLogger)->warn("Address of customer {} was not saved", id);
-  }
+      upsertCustomerAddress(shown.addresses, std::move(address), [] { return uuidV4(); });
+  Task<CustomerAddressSave> saving =
+      saveCustomerAddresses(container, shown, upsert.addresses, kCustomerPanelLogger);
+  const CustomerAddressSave result = co_await std::move(saving);
   if (!alive) {
     co_return;
   }
   self->savingAddress_ = false;
-  if (failure || !saved) {
-    container.read(toastProvider.notifier())
-        .error("Erro ao salvar: " + failure.value_or("cliente não salvo"));
+  if (result.toastIfUnsaved(container)) {
     co_return;
   }
-  self->selected_ = *saved;
+  self->selected_ = *result.saved;
   self->selectedAddress_ =
-      selectedAddressAfterSave(saved->addresses, self->selectedAddress_, upsert.saved);
+      selectedAddressAfterSave(result.saved->addresses, self->selectedAddress_, upsert.saved);
   self->editingAddress_.reset();
   self->setStep(CustomerSelectionStep::details);
 }

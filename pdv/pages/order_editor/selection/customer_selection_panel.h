@@ -17,6 +17,7 @@
 #include "core/models/customer/customer_address.h"
 #include "core/models/customer/customer_model.h"
 #include "pdv/editor/customer_selection_rules.h"
+#include "pdv/pages/order_editor/selection/pick_panel.h"
 
 namespace pdv {
 
@@ -57,8 +58,8 @@ class CustomerSelectionPanel : public Gtk::Box {
 
   Gtk::Entry& searchEntry() { return search_; }
   Gtk::Button& newCustomerButton() { return newCustomer_; }
-  Gtk::Button& confirmButton() { return confirm_; }
-  Gtk::Button& cancelButton() { return cancel_; }
+  Gtk::Button& confirmButton() { return bar_.confirmButton(); }
+  Gtk::Button& cancelButton() { return bar_.cancelButton(); }
   std::vector<CustomerListTile*> customerTiles();
   // The empty list's title and subtitle, when shown.
   std::vector<std::string> emptyTexts() const { return emptyTexts_; }
@@ -116,9 +117,7 @@ class CustomerSelectionPanel : public Gtk::Box {
   Gtk::ScrolledWindow listScroller_;
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 8};
   std::vector<std::string> emptyTexts_;
-  Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
-  Gtk::Button cancel_{"Cancelar"};
-  Gtk::Button confirm_{"Confirmar"};
+  PickActionBar bar_{[this] { confirm(); }};
 
   CustomerInfoHeader* infoHeader_ = nullptr;
   std::vector<SelectableAddressCard*> addressCards_;

@@ -1,12 +1,9 @@
 #include "pdv/pages/order_editor/selection/freight_selection_panel.h"
 
 #include "base/crypto/uuid.h"
-#include "core/logging/logger.h"
 #include "core/models/catalog/freight_model.h"
 #include "core/models/store/store_model.h"
 #include "core/providers/repository_providers.h"
-#include "core/repositories/customer_repository.h"
-#include "core/sync/server_clock.h"
 #include "pdv/editor/customer_selection_rules.h"
 #include "pdv/location/freight_quote_service.h"
 #include "pdv/order/freight_by_id_provider.h"
@@ -15,8 +12,6 @@
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/widgets/forms/address_dialog.h"
 #include "pdv/widgets/kit/currency_text_field.h"
-#include "ui/overlay/overlay_host.h"
-#include "ui/toast/toast_notifier.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -26,15 +21,9 @@ namespace {
 
 constexpr const char* kFreightPanelLogger = "FreightSelectionPanel";
 
+// The panel's text buttons sit at the start of their row.
 Gtk::Button* freightTextButton(const std::string& text, const std::string& iconName) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  auto* icon = Gtk::make_managed<Gtk::Image>();
-  icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  content->pack_start(*icon, Gtk::PACK_SHRINK);
-  content->pack_start(*Gtk::make_managed<Gtk::Label>(text), Gtk::PACK_SHRINK);
-  button->add(*content);
-  button->set_relief(Gtk::RELIEF_NONE);
+  Gtk::Button* button = pickTextButton(text, iconName);
   button->set_halign(Gtk::ALIGN_START);
   return button;
 }
@@ -43,14 +32,8 @@ Gtk::Button* freightTextButton(const std::string& text, const std::string& iconN
 
 Task<std::optional<FreightSelectionResult>> FreightSelectionPanel::show(
     Gtk::Widget& context, ProviderContainer& container, Options options) {
-  ProviderContainer* owner = &container;
-  auto shared = std::make_shared<Options>(std::move(options));
-  return showSlotConfigPanel<FreightSelectionResult>(
-      context, container, [owner, shared](Gtk::Widget&) -> Gtk::Widget* {
-        auto* header = Gtk::make_managed<SelectionPanelHeader>("Selecionar Frete");
-        auto* body = Gtk::make_managed<FreightSelectionPanel>(*owner, *shared, *header);
-        return Gtk::make_managed<SlotConfigScaffold>(*header, *body);
-      });
+  return showPickPanel<FreightSelectionResult, FreightSelectionPanel>(
+      context, container, "Selecionar Frete", std::move(options));
 }
 
 FreightSelectionPanel::FreightSelectionPanel(ProviderContainer& container, Options options,
@@ -72,15 +55,6 @@ FreightSelectionPanel::FreightSelectionPanel(ProviderContainer& container, Optio
   stack_.set_vexpand(true);
   pack_start(stack_, Gtk::PACK_EXPAND_WIDGET);
 
-  bar_.get_style_context()->add_class("pdv-pick-bar");
-  cancel_.set_hexpand(true);
-  confirm_.set_hexpand(true);
-  confirm_.get_style_context()->add_class("suggested-action");
-  cancel_.signal_clicked().connect([this] { closeSlotConfigPanel(*this); });
-  confirm_.signal_clicked().connect([this] { confirm(); });
-  bar_.pack_start(cancel_, Gtk::PACK_EXPAND_WIDGET);
-  bar_.pack_start(confirm_, Gtk::PACK_EXPAND_WIDGET);
-  bar_.set_no_show_all(true);
   pack_start(bar_, Gtk::PACK_SHRINK);
 
   refreshList();
@@ -249,27 +223,14 @@ void FreightSelectionPanel::showStep() {
   } else if (step_ == FreightSelectionStep::editAddress) {
     stepPage_ = buildAddressEdit();
   }
-  if (stepPage_ != nullptr) {
-    stack_.add(*stepPage_);
-    stepPage_->show_all();
-    stack_.set_visible_child(*stepPage_);
-  } else {
-    stack_.set_visible_child("list");
-  }
-  if (old != nullptr) {
-    discardWidgetLater(old);
-  }
-  const bool withBar = step_ == FreightSelectionStep::details;
-  // The bar does not follow show_all; it is shown here with its buttons.
-  bar_.set_visible(withBar);
-  cancel_.show();
-  confirm_.show();
+  showPickStep(stack_, stepPage_, old);
+  bar_.reveal(step_ == FreightSelectionStep::details);
   refreshActions();
 }
 
 void FreightSelectionPanel::refreshActions() {
-  confirm_.set_sensitive(!manualOpen_ && selected_ && calculation_ &&
-                         calculation_->confirmable());
+  bar_.confirmButton().set_sensitive(!manualOpen_ && selected_ && calculation_ &&
+                                     calculation_->confirmable());
 }
 
 Gtk::Widget* FreightSelectionPanel::buildDetails() {
@@ -458,34 +419,22 @@ Task<void> FreightSelectionPanel::persistAddressEdit(FreightSelectionPanel* self
   self->savingAddress_ = true;
   ProviderContainer& container = self->container_;
   // The customer and the working address change only once the save holds.
-  CustomerModel copy = *self->customer_;
+  const CustomerModel& shown = *self->customer_;
   const std::string keptId = address.id;
-  AddressUpsert upsert = upsertCustomerAddress(copy.addresses, std::move(address), [keptId] {
+  AddressUpsert upsert = upsertCustomerAddress(shown.addresses, std::move(address), [keptId] {
     return keptId.empty() ? uuidV4() : keptId;
   });
-  copy.addresses = upsert.addresses;
-  copy.updatedAt = ServerClock::now();
-  const std::string id = copy.id;
-  std::shared_ptr<CustomerRepository> repository = container.read(customerRepositoryProvider);
-  std::shared_ptr<CustomerModel> saved;
-  std::optional<std::string> failure;
-  try {
-    Task<std::shared_ptr<CustomerModel>> saving = repository->saveCustomer(std::move(copy));
-    saved = co_await std::move(saving);
-  } catch (const std::exception& e) {
-    failure = e.what();
-    createLogger(kFreightPanelLogger)->warn("Address of customer {} was not saved", id);
-  }
+  Task<CustomerAddressSave> saving =
+      saveCustomerAddresses(container, shown, upsert.addresses, kFreightPanelLogger);
+  const CustomerAddressSave result = co_await std::move(saving);
   if (!alive) {
     co_return;
   }
   self->savingAddress_ = false;
-  if (failure || !saved) {
-    container.read(toastProvider.notifier())
-        .error("Erro ao salvar: " + failure.value_or("cliente não salvo"));
+  if (result.toastIfUnsaved(container)) {
     co_return;
   }
-  self->customer_ = *saved;
+  self->customer_ = *result.saved;
   self->working_ = upsert.saved;
   self->addressChanged_ = true;
   self->step_ = FreightSelectionStep::details;
@@ -527,25 +476,8 @@ bool FreightSelectionPanel::handleBack() {
 
 void FreightSelectionPanel::attachBackKey() {
   backKey_.disconnect();
-  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-  if (window == nullptr) {
-    return;
-  }
   // While the address is edited the back gesture returns to the details.
-  backKey_ = window->signal_event().connect(
-      [this](GdkEvent* event) {
-        if (event->type != GDK_KEY_PRESS || event->key.keyval != GDK_KEY_Escape ||
-            !is_visible()) {
-          return false;
-        }
-        OverlayHost* host = OverlayHost::of(*this);
-        Gtk::Widget* top = host ? host->topmost() : nullptr;
-        if (host != nullptr && top != nullptr && !is_ancestor(*top) && top != this) {
-          return false;
-        }
-        return handleBack();
-      },
-      false);
+  backKey_ = connectPickBackKey(*this, [this] { return handleBack(); });
 }
 
 }  // namespace pdv

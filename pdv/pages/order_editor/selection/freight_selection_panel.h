@@ -21,6 +21,7 @@
 #include "core/models/customer/customer_model.h"
 #include "core/models/order/order_freight.h"
 #include "pdv/editor/freight_price.h"
+#include "pdv/pages/order_editor/selection/pick_panel.h"
 
 namespace pdv {
 
@@ -82,8 +83,8 @@ class FreightSelectionPanel : public Gtk::Box {
   Gtk::Button* editAddressButton() { return editAddress_; }
   std::string timeText() const { return timeText_; }
   AddressDialog* addressDialog() { return addressDialog_; }
-  Gtk::Button& confirmButton() { return confirm_; }
-  Gtk::Button& cancelButton() { return cancel_; }
+  Gtk::Button& confirmButton() { return bar_.confirmButton(); }
+  Gtk::Button& cancelButton() { return bar_.cancelButton(); }
 
   // A tap on a freight of the list.
   void selectFreight(const FreightModel& freight);
@@ -139,9 +140,7 @@ class FreightSelectionPanel : public Gtk::Box {
   Gtk::Box listPage_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Widget* stepPage_ = nullptr;
   std::vector<std::string> listStateTexts_;
-  Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
-  Gtk::Button cancel_{"Cancelar"};
-  Gtk::Button confirm_{"Confirmar"};
+  PickActionBar bar_{[this] { confirm(); }};
 
   FreightInfoHeader* infoHeader_ = nullptr;
   FreightPricePanel* pricePanel_ = nullptr;

@@ -6,20 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/net/soup_http_stream_client.h"
-#include "pdv/couriers/courier_board.h"
-#include "pdv/couriers/courier_board_binding.h"
-#include "pdv/couriers/courier_events.h"
-#include "pdv/couriers/courier_map_link.h"
-#include "pdv/couriers/http_courier_app_service.h"
 #include "pdv/pages/couriers/courier_conference_sheet.h"
 #include "pdv/pages/couriers/courier_shift_strip.h"
-#include "pdv/session/session_providers.h"
-#include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/pages/board/courier_board_fixture.h"
 #include "tests/gui/support/keyboard.h"
-#include "tests/pdv/workflow/support/order_store_fixture.h"
-#include "tests/pdv/workflow/support/recording_ports.h"
-#include "tools/standin-server/courier_service.h"
 
 namespace pdv {
 namespace courier_keys_test {
@@ -27,78 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <class T>
-CourierEventFeed<T> keysFeed(Signal<T>& signal) {
-  return [&signal](std::function<void(const T&)> listener) {
-    return signal.listen(std::move(listener));
-  };
-}
-
-// The stand-in server with its courier service and the feeds the board
-// reads, made before the fixture's container.
-struct CourierKeysBackend {
-  CourierKeysBackend()
-      : server_(std::make_unique<standin::StandinServer>(standin::StandinOptions{
-            .clock = [this] { return now_ ? now_() : test::kWorkflowNow; }})),
-        couriers_(standin::CourierService::install(*server_)) {
-    couriers_->enableStore(test::kStore);
-  }
-
-  std::vector<Override> courierOverrides() {
-    std::vector<Override> list = ports_.overrides();
-    list.push_back(
-        overrideWithValue(preferencesServiceProvider,
-                          std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
-    list.push_back(overrideWithValue(courierShiftEventsProvider, keysFeed(shiftEvents_)));
-    list.push_back(overrideWithValue(courierRouteEventsProvider, keysFeed(routeEvents_)));
-    list.push_back(overrideWithValue(courierPairingEventsProvider, keysFeed(pairingEvents_)));
-    list.push_back(overrideWithValue(courierSettlementEventsProvider, keysFeed(settlementEvents_)));
-    list.push_back(overrideWith(connectionStateStreamProvider, [this](Ref&) {
-      return StreamSource<ConnectionStatus>(connection_);
-    }));
-    list.push_back(overrideWithValue(courierMapLinkProvider,
-                                     CourierMapLink([](std::string) { return ready(true); })));
-    list.push_back(
-        overrideWith(courierAppServiceProvider,
-                     [this](Ref&) -> std::shared_ptr<CourierAppService> { return service_; }));
-    for (Override& port : courierRoutePortOverrides()) {
-      list.push_back(std::move(port));
-    }
-    list.push_back(overrideWithValue(authenticatedUserIdProvider, std::string("u-ana")));
-    list.push_back(overrideWithValue(authenticatedUserNameProvider, std::string("Ana")));
-    return list;
-  }
-
-  pdv::testing::RecordingPorts ports_;
-  std::function<UtcTime()> now_;
-  std::unique_ptr<standin::StandinServer> server_;
-  std::shared_ptr<standin::CourierService> couriers_;
-  Signal<CourierShiftView> shiftEvents_;
-  Signal<CourierRoute> routeEvents_;
-  Signal<CourierPairing> pairingEvents_;
-  Signal<CourierSettlement> settlementEvents_;
-  Value<ConnectionStatus> connection_{ConnectionStatus{
-      .state = SyncConnectionState::realtime, .error = std::nullopt, .attempt = 0}};
-  std::shared_ptr<CourierAppService> service_;
-};
-
-class CourierKeysTest : protected CourierKeysBackend, public test::EditorFixture {
+class CourierKeysTest : public test::CourierBoardFixture {
  protected:
-  CourierKeysTest() : EditorFixture(courierOverrides()) {
-    time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
-    time_.setNowUtc(test::kWorkflowNow);
-    now_ = [this] {
-      return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
-    };
-    service_ = std::make_shared<HttpCourierAppService>(
-        server_->baseUrl(), [] { return ready(std::optional<std::string>("standin-token")); },
-        std::make_shared<SoupHttpStreamClient>(
-            std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_)),
-        std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_));
-  }
-
-  ~CourierKeysTest() override { boardWatch_.reset(); }
-
   void startShift(const std::string& courierId, const std::string& name) {
     couriers_->startShift(standin::CourierShiftStart{.storeId = test::kStore,
                                                      .courierId = courierId,
@@ -129,7 +49,6 @@ class CourierKeysTest : protected CourierKeysBackend, public test::EditorFixture
 
   Gtk::Widget* focused() { return window_->get_focus(); }
 
-  std::optional<ProviderSubscription> boardWatch_;
   CourierShiftStrip* strip_ = nullptr;
 };
 

@@ -7,13 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/net/soup_http_stream_client.h"
 #include "pdv/board/route_selection.h"
-#include "pdv/couriers/courier_board.h"
-#include "pdv/couriers/courier_board_binding.h"
-#include "pdv/couriers/courier_events.h"
-#include "pdv/couriers/courier_map_link.h"
-#include "pdv/couriers/http_courier_app_service.h"
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/couriers/add_route_orders_dialog.h"
 #include "pdv/pages/couriers/courier_conference_sheet.h"
@@ -23,13 +17,9 @@
 #include "pdv/pages/couriers/courier_shift_strip.h"
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
 #include "pdv/pages/couriers/route_assembly_bar.h"
-#include "tests/gui/pages/order_editor/editor_fixture.h"
-#include "tests/pdv/workflow/support/order_store_fixture.h"
-#include "tests/pdv/workflow/support/recording_ports.h"
+#include "tests/gui/pages/board/courier_board_fixture.h"
 #include "core/net/soup_http_client.h"
 #include "pdv/cashier/cashier_bindings.h"
-#include "pdv/session/session_providers.h"
-#include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/map_tiles.h"
 
 namespace pdv {
@@ -38,93 +28,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <class T>
-CourierEventFeed<T> courierTestFeed(Signal<T>& signal) {
-  return [&signal](std::function<void(const T&)> listener) {
-    return signal.listen(std::move(listener));
-  };
-}
-
-// The stand-in server with its courier service, and the ports and pushes
-// the board reads, built before the fixture's container.
-struct CourierBackend {
-  CourierBackend()
-      : server_(std::make_unique<standin::StandinServer>(standin::StandinOptions{
-            .clock = [this] { return now_ ? now_() : test::kWorkflowNow; }})),
-        couriers_(standin::CourierService::install(*server_)),
+class CourierScreensTest : public test::CourierBoardFixture {
+ protected:
+  CourierScreensTest()
+      : CourierBoardFixture({overrideWith(
+            courierTileProviderProvider,
+            // The map's tiles come from the stand-in server, never the public one.
+            [this](Ref& ref) -> std::shared_ptr<CourierTileSource> {
+              return std::make_shared<NetworkTileSource>(
+                  std::make_shared<SoupHttpClient>(ref.watch(schedulerProvider)),
+                  server_->baseUrl() + "/tiles", "Mapa de demonstração");
+            })}),
         tiles_(standin::MapTiles::install(*server_)) {
-    couriers_->enableStore(test::kStore);
     couriers_->setSettlementDecider("u-ana", "Ana");
   }
-
-  std::vector<Override> courierOverrides() {
-    std::vector<Override> list = ports_.overrides();
-    list.push_back(
-        overrideWithValue(preferencesServiceProvider,
-                          std::make_shared<PreferencesService>(PreferencesStore::inMemory())));
-    list.push_back(overrideWithValue(courierShiftEventsProvider, courierTestFeed(shiftEvents_)));
-    list.push_back(overrideWithValue(courierRouteEventsProvider, courierTestFeed(routeEvents_)));
-    list.push_back(
-        overrideWithValue(courierPairingEventsProvider, courierTestFeed(pairingEvents_)));
-    list.push_back(overrideWith(connectionStateStreamProvider, [this](Ref&) {
-      return StreamSource<ConnectionStatus>(connection_);
-    }));
-    list.push_back(
-        overrideWithValue(courierMapLinkProvider, CourierMapLink([this](std::string link) {
-                            openedLinks_.push_back(std::move(link));
-                            return ready(true);
-                          })));
-    list.push_back(
-        overrideWith(courierAppServiceProvider,
-                     [this](Ref&) -> std::shared_ptr<CourierAppService> { return service_; }));
-    for (Override& port : courierRoutePortOverrides()) {
-      list.push_back(std::move(port));
-    }
-    list.push_back(overrideWithValue(courierSettlementEventsProvider,
-                                     courierTestFeed(settlementEvents_)));
-    list.push_back(overrideWithValue(authenticatedUserIdProvider, std::string("u-ana")));
-    list.push_back(overrideWithValue(authenticatedUserNameProvider, std::string("Ana")));
-    // The map's tiles come from the stand-in server, never the public one.
-    list.push_back(overrideWith(courierTileProviderProvider,
-                                [this](Ref& ref) -> std::shared_ptr<CourierTileSource> {
-                                  return std::make_shared<NetworkTileSource>(
-                                      std::make_shared<SoupHttpClient>(ref.watch(schedulerProvider)),
-                                      server_->baseUrl() + "/tiles", "Mapa de demonstração");
-                                }));
-    return list;
-  }
-
-  pdv::testing::RecordingPorts ports_;
-  std::function<UtcTime()> now_;
-  std::unique_ptr<standin::StandinServer> server_;
-  std::shared_ptr<standin::CourierService> couriers_;
-  Signal<CourierShiftView> shiftEvents_;
-  Signal<CourierRoute> routeEvents_;
-  Signal<CourierPairing> pairingEvents_;
-  Signal<CourierSettlement> settlementEvents_;
-  std::shared_ptr<standin::MapTiles> tiles_;
-  Value<ConnectionStatus> connection_{ConnectionStatus{
-      .state = SyncConnectionState::realtime, .error = std::nullopt, .attempt = 0}};
-  std::vector<std::string> openedLinks_;
-  // The real client over the stand-in, made once virtual time exists.
-  std::shared_ptr<CourierAppService> service_;
-};
-
-class CourierScreensTest : protected CourierBackend, public test::EditorFixture {
- protected:
-  CourierScreensTest() : EditorFixture(courierOverrides()) {
-    time_.setLocalZone(date::locate_zone("America/Sao_Paulo"));
-    time_.setNowUtc(test::kWorkflowNow);
-    now_ = [this] { return virtualNow(); };
-    const std::string baseUrl = server_->baseUrl();
-    service_ = std::make_shared<HttpCourierAppService>(
-        baseUrl, [] { return ready(std::optional<std::string>("standin-token")); },
-        std::make_shared<SoupHttpStreamClient>(
-            std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_)),
-        std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_));
-  }
-
-  ~CourierScreensTest() override { boardWatch_.reset(); }
 
   UtcTime virtualNow() const {
     return std::chrono::time_point_cast<std::chrono::microseconds>(time_.nowUtc());
@@ -252,8 +169,8 @@ class CourierScreensTest : protected CourierBackend, public test::EditorFixture 
     return ok;
   }
 
+  std::shared_ptr<standin::MapTiles> tiles_;
   std::vector<OrderModel> orders_;
-  std::optional<ProviderSubscription> boardWatch_;
   DashboardPage* page_ = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "pdv/widgets/dispute/dispute_evidence_viewer.h"
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/standin_client_backend.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/support/build_paths.h"
 #include "tools/standin-server/marketplace_calls.h"
@@ -35,31 +36,13 @@ namespace {
 
 using std::chrono::minutes;
 
-struct DrawersBackend {
-  DrawersBackend()
-      : server_(std::make_unique<standin::StandinServer>(
-            standin::StandinOptions{.scheduler = &serverTime_})),
-        marketplace_(standin::MarketplaceCalls::install(*server_)),
-        client_(std::make_shared<SyncClient>(
-            SyncConfig{
-                .wsUrl = server_->wsUrl(), .apiBaseUrl = server_->baseUrl(), .webPanelUrl = ""},
-            true,
-            SyncClient::Dependencies{.scheduler = serverTime_,
-                                     .clock = serverTime_,
-                                     .preferences = nullptr,
-                                     .jitter = [] { return 1.0; }})) {
+struct DrawersBackend : test::StandinClientBackend {
+  DrawersBackend() : marketplace_(standin::MarketplaceCalls::install(*server_)) {
     marketplace_->setEvidenceFolder(pdv::test::sourceDir() / "tools/standin-server/demo/images");
-    const bool connected = test::runToCompletion(
-        client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
-                         "terminal-7", false, "tenant-1"),
-        test::kHangGuard, nullptr);
-    EXPECT_TRUE(connected);
+    connectClient();
   }
 
-  VirtualTime serverTime_;
-  std::unique_ptr<standin::StandinServer> server_;
   std::shared_ptr<standin::MarketplaceCalls> marketplace_;
-  std::shared_ptr<SyncClient> client_;
 };
 
 class MarketplaceDrawersTest : protected DrawersBackend, public test::EditorFixture {

@@ -25,6 +25,7 @@
 #include "pdv/widgets/dialogs/pin_confirmation_dialog.h"
 #include "tests/core/app_data_home.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/standin_client_backend.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tools/standin-server/order_workflow_calls.h"
@@ -69,37 +70,19 @@ Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& name) {
   return nullptr;
 }
 
-// Built before the widget fixture, so its container can bind the client.
-struct DeveloperScreensBackend {
-  DeveloperScreensBackend()
-      : server_(std::make_unique<standin::StandinServer>(
-            standin::StandinOptions{.scheduler = &serverTime_})),
-        calls_(standin::OrderWorkflowCalls::install(*server_)),
-        client_(std::make_shared<SyncClient>(
-            SyncConfig{
-                .wsUrl = server_->wsUrl(), .apiBaseUrl = server_->baseUrl(), .webPanelUrl = ""},
-            true,
-            SyncClient::Dependencies{.scheduler = serverTime_,
-                                     .clock = serverTime_,
-                                     .preferences = nullptr,
-                                     .jitter = [] { return 1.0; }})) {
+// Built before the widget fixture, so its container can bind the client;
+// the data folder comes first, as the queue and the client write there.
+struct DeveloperScreensBackend : test::AppDataHome, test::StandinClientBackend {
+  DeveloperScreensBackend() : calls_(standin::OrderWorkflowCalls::install(*server_)) {
     serverTime_.setNowUtc(std::chrono::system_clock::now());
     calls_->requirePin("cancel_orders", "4321");
     server_->setPushHandler([](const standin::ReceivedPush&) {
       return standin::PushReply::error("pedido recusado pelo servidor");
     });
-    const bool connected = test::runToCompletion(
-        client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
-                         "terminal-7", false, "tenant-1"),
-        test::kHangGuard, nullptr);
-    EXPECT_TRUE(connected);
+    connectClient();
   }
 
-  test::AppDataHome home_;
-  VirtualTime serverTime_;
-  std::unique_ptr<standin::StandinServer> server_;
   std::shared_ptr<standin::OrderWorkflowCalls> calls_;
-  std::shared_ptr<SyncClient> client_;
   testing::RecordingPorts ports_;
   std::shared_ptr<LogEntryRepository> logs_ = std::make_shared<LogEntryRepository>();
   std::shared_ptr<LogPersistenceService> logService_ = LogPersistenceService::create();

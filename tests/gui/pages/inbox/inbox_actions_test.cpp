@@ -7,65 +7,36 @@
 // to build/artifacts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "base/router/router.h"
-#include "core/store/preferences_store.h"
 #include "pdv/inbox/inbox_action_rules.h"
-#include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/pages/inbox/ignored_numbers_page.h"
-#include "pdv/pages/inbox/inbox_page.h"
 #include "pdv/pages/inbox/new_conversation_dialog.h"
 #include "pdv/pages/inbox/thread_header.h"
 #include "pdv/pages/inbox/thread_pane.h"
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 #include "pdv/router/pdv_routes.h"
-#include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
-#include "tests/pdv/inbox/inbox_state_harness.h"
-#include "tests/support/build_paths.h"
-#include "ui/app/ui_providers.h"
-#include "ui/channels/channel_registry.h"
-#include "ui/overlay/overlay_host.h"
-#include "ui/theme/theme_controller.h"
+#include "tests/gui/pages/inbox/inbox_page_fixture.h"
 
 namespace pdv {
 namespace inbox_actions_test {
 namespace {
 
 Gtk::Widget* actionsFind(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) {
-    return &root;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = actionsFind(*child, name)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
+  return test::inboxFindNamed(root, name);
 }
 
 void actionsTexts(Gtk::Widget& root, std::string& out) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped()) {
-    out += label->get_text() + "\n";
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      actionsTexts(*child, out);
-    }
-  }
+  test::inboxLabelTexts(root, out);
 }
 
 std::string actionsIso(std::chrono::system_clock::time_point t) {
   return date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(t));
 }
 
-class InboxActionsTest : public test::InboxStateHarness {
+class InboxActionsTest : public test::InboxPageFixture {
  protected:
-  InboxActionsTest() {
+  InboxActionsTest() : InboxPageFixture(Lookup::anyInWindow) {
     using std::chrono::minutes;
     const auto now = time_.nowUtc();
     inbox_->addConversation(json(R"({"id":"m1","instance_name":"loja-1","state":"waiting",
@@ -110,87 +81,6 @@ class InboxActionsTest : public test::InboxStateHarness {
            "created_at":"2024-02-01T15:00:00Z"}]})"));
   }
 
-  void startPage(int width, std::optional<std::string> requested = std::nullopt) {
-    RouterConfig config;
-    Route inboxRoute;
-    inboxRoute.path = "/inbox";
-    Route ignored;
-    ignored.path = "ignored-numbers";
-    inboxRoute.routes.push_back(ignored);
-    config.routes.push_back(inboxRoute);
-    for (const char* path : {"/orders/new/:tabId", "/orders/:id"}) {
-      Route route;
-      route.path = path;
-      config.routes.push_back(route);
-    }
-    config.initialLocation = "/inbox";
-    router_ = std::make_shared<Router>(std::move(config));
-
-    auto channels = std::make_shared<LocalChannelRegistry>();
-    channels->setHandler("window_manager", [](const std::string& method, boost::json::value) {
-      return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
-    });
-    std::vector<Override> extra;
-    extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
-    extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
-    extra.push_back(
-        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
-    extra.push_back(overrideWithValue(inboxEnabledProvider, true));
-    extra.push_back(overrideWithValue(appRouterProvider, router_));
-    extra.push_back(
-        overrideWithValue(inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string, int) {
-                            return ready(std::shared_ptr<GdkPixbuf>());
-                          })));
-    start(std::move(extra), true);
-    theme_ = std::make_unique<ThemeController>(*container_);
-    page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
-    host_ = std::make_unique<OverlayHost>(*container_, time_);
-    host_->setPages(*page_);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 800);
-    window_->set_decorated(false);
-    window_->add(*host_);
-    window_->show_all();
-    settle();
-  }
-
-  ~InboxActionsTest() override {
-    window_.reset();
-    host_.reset();
-    theme_.reset();
-    settle();
-  }
-
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_TRUE(test::pumpUntilIdle());
-      while (Gtk::Main::events_pending()) {
-        Gtk::Main::iteration(false);
-      }
-    }
-  }
-
-  bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          while (Gtk::Main::events_pending()) {
-            Gtk::Main::iteration(false);
-          }
-          return done();
-        },
-        std::chrono::seconds(10), nullptr);
-  }
-
-  void shot(Gtk::Window& window, const std::string& name) {
-    settle();
-    auto dir = pdv::test::binaryDir() / "artifacts";
-    std::filesystem::create_directories(dir);
-    auto image =
-        Gdk::Pixbuf::create(window.get_window(), 0, 0, window.get_width(), window.get_height());
-    ASSERT_TRUE(image) << name;
-    image->save((dir / (name + ".png")).string(), "png");
-  }
-
   void resizeTo(int width) {
     window_->resize(width, 800);
     ASSERT_TRUE(waitFor([&] { return window_->get_width() == width; }))
@@ -198,15 +88,7 @@ class InboxActionsTest : public test::InboxStateHarness {
     settle();
   }
 
-  Gtk::Widget* named(const std::string& name) { return actionsFind(*window_, name); }
   Gtk::Button* button(const std::string& name) { return dynamic_cast<Gtk::Button*>(named(name)); }
-  std::string textOf(const std::string& name) {
-    std::string out;
-    if (Gtk::Widget* widget = named(name)) {
-      actionsTexts(*widget, out);
-    }
-    return out;
-  }
   std::string texts() {
     std::string out;
     actionsTexts(*window_, out);
@@ -216,12 +98,6 @@ class InboxActionsTest : public test::InboxStateHarness {
   std::optional<boost::json::object> server(const std::string& id) {
     return inbox_->conversation(id);
   }
-
-  std::shared_ptr<Router> router_;
-  std::unique_ptr<ThemeController> theme_;
-  InboxPage* page_ = nullptr;
-  std::unique_ptr<OverlayHost> host_;
-  std::unique_ptr<Gtk::Window> window_;
 };
 
 TEST_F(InboxActionsTest, HeaderTogglesTheBotMarksTheNumberAndResolves) {

@@ -10,36 +10,19 @@
 #include <filesystem>
 
 #include "core/app/asset_directory.h"
-#include "core/store/preferences_store.h"
 #include "pdv/inbox/inbox_drafts.h"
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/pages/inbox/thread_pane.h"
 #include "pdv/widgets/inbox/conversation_list.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
-#include "tests/pdv/inbox/inbox_state_harness.h"
+#include "tests/gui/pages/inbox/inbox_page_fixture.h"
 #include "tests/support/build_paths.h"
-#include "ui/app/ui_providers.h"
-#include "ui/channels/channel_registry.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
 namespace inbox_page_test {
 namespace {
-
-Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) {
-    return &root;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findNamed(*child, name)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
-}
 
 // The first image inside `root` that shows a picture.
 Gtk::Image* shownPicture(Gtk::Widget& root) {
@@ -55,17 +38,6 @@ Gtk::Image* shownPicture(Gtk::Widget& root) {
     }
   }
   return nullptr;
-}
-
-void collectLabels(Gtk::Widget& root, std::string& out) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped()) {
-    out += label->get_text() + "\n";
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      collectLabels(*child, out);
-    }
-  }
 }
 
 void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
@@ -103,9 +75,9 @@ std::shared_ptr<GdkPixbuf> inboxPagePhoto(int size) {
   return std::shared_ptr<GdkPixbuf>(pixbuf, g_object_unref);
 }
 
-class InboxPageTest : public test::InboxStateHarness {
+class InboxPageTest : public test::InboxPageFixture {
  protected:
-  InboxPageTest() {
+  InboxPageTest() : InboxPageFixture(Lookup::anyInWindow) {
     // A second number of the store, with its own conversation.
     inbox_->addInstance(json(R"({"instance":"loja-2","name":"Delivery","store_ids":["s1"],
                                "store_address":"5511977776666","connected":true})"));
@@ -158,17 +130,9 @@ class InboxPageTest : public test::InboxStateHarness {
 
   void startPage(int width, std::optional<std::string> requested = std::nullopt,
                  bool connect = true) {
-    auto channels = std::make_shared<LocalChannelRegistry>();
-    channels->setHandler("window_manager", [](const std::string& method, boost::json::value) {
-      return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
-    });
-    std::vector<Override> extra;
-    extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
-    extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
+    std::vector<Override> extra = pageOverrides();
     extra.push_back(
         overrideWithValue(assetDirectoryProvider, pdv::test::binaryDir() / "bin" / "assets"));
-    extra.push_back(
-        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
     extra.push_back(overrideWithValue(
         inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string url, int size) {
           return ready(url == "https://img.test/maria.png" ? inboxPagePhoto(size)
@@ -182,38 +146,7 @@ class InboxPageTest : public test::InboxStateHarness {
     start(std::move(extra), connect);
     theme_ = std::make_unique<ThemeController>(*container_);
     page_ = Gtk::manage(new InboxPage(*container_, std::move(requested)));
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 800);
-    window_->set_decorated(false);
-    window_->add(*page_);
-    window_->show_all();
-    settle();
-  }
-
-  ~InboxPageTest() override {
-    window_.reset();
-    theme_.reset();
-    settle();
-  }
-
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_TRUE(test::pumpUntilIdle());
-      while (Gtk::Main::events_pending()) {
-        Gtk::Main::iteration(false);
-      }
-    }
-  }
-
-  bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          while (Gtk::Main::events_pending()) {
-            Gtk::Main::iteration(false);
-          }
-          return done();
-        },
-        std::chrono::seconds(10), nullptr);
+    showInWindow(*page_, width);
   }
 
   void resize(int width) {
@@ -240,16 +173,12 @@ class InboxPageTest : public test::InboxStateHarness {
     return file;
   }
 
-  Gtk::Widget* named(const std::string& name) { return findNamed(*window_, name); }
   std::string texts() {
     std::string out;
-    collectLabels(*window_, out);
+    test::inboxLabelTexts(*window_, out);
     return out;
   }
 
-  std::unique_ptr<ThemeController> theme_;
-  InboxPage* page_ = nullptr;
-  std::unique_ptr<Gtk::Window> window_;
   std::vector<std::string> opened_;
 };
 

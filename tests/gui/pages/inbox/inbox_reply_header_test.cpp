@@ -5,61 +5,24 @@
 // follows that customer's record. Screenshots go to build/artifacts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "base/router/router.h"
 #include "core/data/data_change_notifier.h"
 #include "core/data/store_registry.h"
-#include "core/store/preferences_store.h"
-#include "pdv/inbox/inbox_settings_notifier.h"
-#include "pdv/pages/inbox/inbox_page.h"
-#include "pdv/widgets/inbox/inbox_avatar.h"
-#include "pdv/widgets/inbox/inbox_composer.h"
 #include "pdv/pages/inbox/thread_pane.h"
+#include "pdv/widgets/inbox/inbox_composer.h"
+#include "tests/gui/pages/inbox/inbox_page_fixture.h"
 #include "tests/gui/support/keyboard.h"
-#include "tests/pdv/inbox/inbox_state_harness.h"
-#include "tests/support/build_paths.h"
-#include "ui/app/ui_providers.h"
-#include "ui/channels/channel_registry.h"
-#include "ui/overlay/overlay_host.h"
-#include "ui/theme/theme_controller.h"
 
 namespace pdv {
 namespace inbox_reply_header_test {
 namespace {
 
-Gtk::Widget* replyFind(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name && root.get_mapped()) {
-    return &root;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = replyFind(*child, name)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
-}
-
-void replyTexts(Gtk::Widget& root, std::string& out) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped()) {
-    out += label->get_text() + "\n";
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      replyTexts(*child, out);
-    }
-  }
-}
-
 std::string replyIso(std::chrono::system_clock::time_point t) {
   return date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(t));
 }
 
-class InboxReplyHeaderTest : public test::InboxStateHarness {
+class InboxReplyHeaderTest : public test::InboxPageFixture {
  protected:
-  InboxReplyHeaderTest() {
+  InboxReplyHeaderTest() : InboxPageFixture(Lookup::onScreen) {
     using std::chrono::minutes;
     const auto now = time_.nowUtc();
     // Maria writes from the number the store has for its customer João
@@ -79,102 +42,10 @@ class InboxReplyHeaderTest : public test::InboxStateHarness {
         "created_at":")" + replyIso(now - minutes(3)) +
                             R"("})"));
   }
-
-  void startPage(const std::string& conversation) {
-    RouterConfig config;
-    Route inboxRoute;
-    inboxRoute.path = "/inbox";
-    config.routes.push_back(inboxRoute);
-    for (const char* path : {"/orders/new/:tabId", "/orders/:id"}) {
-      Route route;
-      route.path = path;
-      config.routes.push_back(route);
-    }
-    config.initialLocation = "/inbox";
-    router_ = std::make_shared<Router>(std::move(config));
-    auto channels = std::make_shared<LocalChannelRegistry>();
-    channels->setHandler("window_manager", [](const std::string& method, boost::json::value) {
-      return ready(method == "isMaximized" ? boost::json::value(false) : boost::json::value());
-    });
-    std::vector<Override> extra;
-    extra.push_back(overrideWithValue(uiSchedulerProvider, static_cast<Scheduler*>(&time_)));
-    extra.push_back(overrideWithValue(preferencesStoreProvider, PreferencesStore::inMemory()));
-    extra.push_back(
-        overrideWithValue(channelRegistryProvider, std::shared_ptr<ChannelRegistry>(channels)));
-    extra.push_back(overrideWithValue(inboxEnabledProvider, true));
-    extra.push_back(overrideWithValue(appRouterProvider, router_));
-    extra.push_back(
-        overrideWithValue(inboxAvatarImageProvider, InboxAvatarImageLoader([](std::string, int) {
-                            return ready(std::shared_ptr<GdkPixbuf>());
-                          })));
-    start(std::move(extra), true);
-    theme_ = std::make_unique<ThemeController>(*container_);
-    page_ = Gtk::manage(new InboxPage(*container_, conversation));
-    host_ = std::make_unique<OverlayHost>(*container_, time_);
-    host_->setPages(*page_);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(1280, 800);
-    window_->set_decorated(false);
-    window_->add(*host_);
-    window_->show_all();
-    settle();
-  }
-
-  ~InboxReplyHeaderTest() override {
-    window_.reset();
-    host_.reset();
-    theme_.reset();
-    settle();
-  }
-
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      test::pumpUntil([] { return false; }, std::chrono::milliseconds(40), nullptr);
-      while (Gtk::Main::events_pending()) {
-        Gtk::Main::iteration(false);
-      }
-    }
-  }
-
-  bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          while (Gtk::Main::events_pending()) {
-            Gtk::Main::iteration(false);
-          }
-          return done();
-        },
-        std::chrono::seconds(10), nullptr);
-  }
-
-  void shot(const std::string& name) {
-    settle();
-    auto dir = pdv::test::binaryDir() / "artifacts";
-    std::filesystem::create_directories(dir);
-    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
-                                     window_->get_height());
-    ASSERT_TRUE(image) << name;
-    image->save((dir / (name + ".png")).string(), "png");
-  }
-
-  Gtk::Widget* named(const std::string& name) { return replyFind(*window_, name); }
-  std::string textOf(const std::string& name) {
-    std::string out;
-    if (Gtk::Widget* widget = named(name)) {
-      replyTexts(*widget, out);
-    }
-    return out;
-  }
-
-  std::shared_ptr<Router> router_;
-  std::unique_ptr<ThemeController> theme_;
-  InboxPage* page_ = nullptr;
-  std::unique_ptr<OverlayHost> host_;
-  std::unique_ptr<Gtk::Window> window_;
 };
 
 TEST_F(InboxReplyHeaderTest, AnAnswerTakesTheConversationOverAndTheHeaderFollows) {
-  startPage("m1");
+  startPage(1280, "m1");
   ASSERT_TRUE(waitFor([&] { return named("inbox-bot-toggle") != nullptr; }));
   ASSERT_TRUE(waitFor([&] { return page_->threadPane()->composer().canSend(); }));
   EXPECT_EQ(textOf("inbox-bot-status-label"), "Robô ativo\n");
@@ -207,7 +78,7 @@ TEST_F(InboxReplyHeaderTest, AnAnswerTakesTheConversationOverAndTheHeaderFollows
 }
 
 TEST_F(InboxReplyHeaderTest, TheNewOrderButtonNamesTheStoresCustomerOfTheNumberElseTheContact) {
-  startPage("m1");
+  startPage(1280, "m1");
   // The number is the store's customer João Souza's: the button names him,
   // whatever name the contact gave on WhatsApp.
   ASSERT_TRUE(waitFor([&] {

@@ -16,6 +16,7 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/standin_client_backend.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/standin_server.h"
@@ -29,30 +30,12 @@ using std::chrono::seconds;
 
 // The stand-in server and a connected client, built before the editor's
 // container so it can bind them.
-struct MarketplaceBackend {
-  MarketplaceBackend()
-      : server_(std::make_unique<standin::StandinServer>(
-            standin::StandinOptions{.scheduler = &serverTime_})),
-        marketplace_(standin::MarketplaceCalls::install(*server_)),
-        client_(std::make_shared<SyncClient>(
-            SyncConfig{
-                .wsUrl = server_->wsUrl(), .apiBaseUrl = server_->baseUrl(), .webPanelUrl = ""},
-            true,
-            SyncClient::Dependencies{.scheduler = serverTime_,
-                                     .clock = serverTime_,
-                                     .preferences = nullptr,
-                                     .jitter = [] { return 1.0; }})) {
-    const bool connected = test::runToCompletion(
-        client_->connect([] { return ready(std::optional<std::string>("standin-token")); },
-                         "terminal-7", false, "tenant-1"),
-        test::kHangGuard, nullptr);
-    EXPECT_TRUE(connected);
+struct MarketplaceBackend : test::StandinClientBackend {
+  MarketplaceBackend() : marketplace_(standin::MarketplaceCalls::install(*server_)) {
+    connectClient();
   }
 
-  VirtualTime serverTime_;
-  std::unique_ptr<standin::StandinServer> server_;
   std::shared_ptr<standin::MarketplaceCalls> marketplace_;
-  std::shared_ptr<SyncClient> client_;
   std::shared_ptr<std::vector<std::string>> copied_ = std::make_shared<std::vector<std::string>>();
 };
 
