@@ -180,8 +180,9 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   detailJson_.set_yalign(0);
   detailJson_.set_line_wrap(true);
   detailJson_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  styleWidget(detailJson_, "font-family: monospace; font-size: 12px; padding: 12px; "
-                           "border: 1px solid alpha(currentColor, 0.2); border-radius: 8px;");
+  styleWidget(detailJson_,
+              "font-family: monospace; font-size: 12px; padding: 12px; "
+              "border: 1px solid alpha(currentColor, 0.2); border-radius: 8px;");
   auto* jsonHolder = Gtk::make_managed<Gtk::Box>();
   jsonHolder->set_margin_start(12);
   jsonHolder->set_margin_end(12);
@@ -266,16 +267,16 @@ void DatabaseViewerScreen::fillStores() {
     Gtk::TreeModel::Row row = *storeModel_->append();
     std::string text = markupEscaped(texts.title);
     if (!texts.cursor.empty()) {
-      text += "\n<span size=\"x-small\" font_family=\"monospace\">" +
-              markupEscaped(texts.cursor) + "</span>";
+      text += "\n<span size=\"x-small\" font_family=\"monospace\">" + markupEscaped(texts.cursor) +
+              "</span>";
     }
     row[storeColumns_.text] = text;
     const bool some = texts.count >= 1;
-    row[storeColumns_.badge] =
-        "<span weight=\"bold\" size=\"small\" background=\"" +
-        (some ? markupColour(AppPalette::accent) : std::string("#E5E5E5")) + "\" foreground=\"" +
-        (some ? std::string("#FFFFFF") : std::string("#525252")) + "\"> " +
-        std::to_string(texts.count) + " </span>";
+    row[storeColumns_.badge] = "<span weight=\"bold\" size=\"small\" background=\"" +
+                               (some ? markupColour(AppPalette::accent) : std::string("#E5E5E5")) +
+                               "\" foreground=\"" +
+                               (some ? std::string("#FFFFFF") : std::string("#525252")) + "\"> " +
+                               std::to_string(texts.count) + " </span>";
     if (selectedResource_ && *selectedResource_ == resource) {
       chosen = index;
     }
@@ -316,10 +317,10 @@ void DatabaseViewerScreen::fillRecords() {
 }
 
 std::string DatabaseViewerScreen::recordsHeader() const {
-  return recordListHeader(selectedResource_ ? std::optional<std::string>(std::string(
-                                                  selectedResource_->displayName()))
-                                            : std::nullopt,
-                          items_.size());
+  return recordListHeader(
+      selectedResource_ ? std::optional<std::string>(std::string(selectedResource_->displayName()))
+                        : std::nullopt,
+      items_.size());
 }
 
 void DatabaseViewerScreen::tapStore(ResourceType resource) {
@@ -431,16 +432,8 @@ void DatabaseViewerScreen::relayout() {
 
 void DatabaseViewerScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const bool wide = developerWideAt(*this, allocation);
-  if (measuredWide_ == wide) {
-    return;
-  }
-  measuredWide_ = wide;
-  Glib::signal_idle().connect_once([this, wide, guard = alive_.guard()] {
-    if (guard.alive()) {
-      setWide(wide);
-    }
-  });
+  followDeveloperWidth(*this, allocation, measuredWide_, alive_.guard(),
+                       [this](bool wide) { setWide(wide); });
 }
 
 }  // namespace pdv

@@ -43,6 +43,21 @@ void attachDeveloperSplit(Gtk::Grid& grid, Gtk::Widget& list, Gtk::Widget& detai
   grid.show_all();
 }
 
+void followDeveloperWidth(Gtk::Widget& screen, const Gtk::Allocation& allocation,
+                          std::optional<bool>& measured, AliveToken::Guard guard,
+                          std::function<void(bool)> apply) {
+  const bool wide = developerWideAt(screen, allocation);
+  if (measured == wide) {
+    return;
+  }
+  measured = wide;
+  Glib::signal_idle().connect_once([wide, guard = std::move(guard), apply = std::move(apply)] {
+    if (guard.alive()) {
+      apply(wide);
+    }
+  });
+}
+
 Gtk::Label* developerDetailHint(const std::string& text, const char* name) {
   auto* hint = makeLabel(text, {"body-medium"});
   hint->set_name(name);
@@ -126,13 +141,79 @@ void fillDeveloperPage(Gtk::Box& page, const char* backName, Gtk::Widget& title,
   page.show_all();
 }
 
+DeveloperListDetail::DeveloperListDetail(Gtk::Stack& stack, Gtk::Grid& content, Gtk::Widget& list,
+                                         Gtk::Box& pane, Gtk::Box& page, Hint hint,
+                                         std::function<Gtk::Widget*()> selectedDetail,
+                                         std::function<void()> showBody)
+    : stack_(stack),
+      content_(content),
+      list_(list),
+      pane_(pane),
+      page_(page),
+      hint_(std::move(hint)),
+      selectedDetail_(std::move(selectedDetail)),
+      showBody_(std::move(showBody)) {}
+
+void DeveloperListDetail::setWide(bool wide) {
+  if (wide == wide_) {
+    return;
+  }
+  wide_ = wide;
+  if (wide_ && pageOpen_) {
+    closePage();
+  }
+  relayout();
+  showDetail();
+}
+
+void DeveloperListDetail::relayout() {
+  attachDeveloperSplit(content_, list_, pane_, wide_);
+}
+
+void DeveloperListDetail::showDetail() {
+  if (pageOpen_) {
+    return;
+  }
+  discardDeveloperChildren(pane_);
+  detail_ = nullptr;
+  if (!wide_) {
+    return;
+  }
+  detail_ = selectedDetail_();
+  if (detail_ != nullptr) {
+    detail_->set_vexpand(true);
+    pane_.pack_start(*detail_, true, true);
+  } else {
+    pane_.pack_start(*developerDetailHint(hint_.text, hint_.name), true, true);
+  }
+  pane_.show_all();
+}
+
+void DeveloperListDetail::openPage(const char* backName, Gtk::Widget& title, Gtk::Widget& detail) {
+  discardDeveloperChildren(page_);
+  detail_ = &detail;
+  fillDeveloperPage(page_, backName, title, detail, [this] { closePage(); });
+  pageOpen_ = true;
+  stack_.set_visible_child("page");
+}
+
+void DeveloperListDetail::closePage() {
+  if (!pageOpen_) {
+    return;
+  }
+  pageOpen_ = false;
+  discardDeveloperChildren(page_);
+  detail_ = nullptr;
+  showBody_();
+  showDetail();
+}
+
 Gtk::Widget* developerDot(Argb colour, int pixels) {
   auto* dot = Gtk::make_managed<Gtk::Box>();
   dot->set_size_request(pixels, pixels);
   dot->set_valign(Gtk::ALIGN_CENTER);
-  styleWidget(*dot, "background-color: " + argbToCss(colour) +
-                        "; border-radius: " + std::to_string(pixels) +
-                        "px; min-width: " + std::to_string(pixels) +
+  styleWidget(*dot, "background-color: " + argbToCss(colour) + "; border-radius: " +
+                        std::to_string(pixels) + "px; min-width: " + std::to_string(pixels) +
                         "px; min-height: " + std::to_string(pixels) + "px;");
   return dot;
 }
@@ -148,8 +229,8 @@ Gtk::Box* developerPill(const std::string& text, Argb colour, Gtk::Widget* leadi
   }
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_name("pill-text");
-  styleWidget(*label, "color: " + argbToCss(colour) + "; font-size: " +
-                          std::to_string(fontPixels) + "px; font-weight: 500;");
+  styleWidget(*label, "color: " + argbToCss(colour) + "; font-size: " + std::to_string(fontPixels) +
+                          "px; font-weight: 500;");
   pill->pack_start(*label, false, false);
   return pill;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/async/alive_token.h"
 #include "core/theme/app_palette.h"
 
 namespace pdv {
@@ -23,6 +24,13 @@ inline bool developerWideLayout(int width) {
 // Whether `screen` shows list and detail side by side: decided on the
 // window's width (the screen's own while it has no window).
 bool developerWideAt(Gtk::Widget& screen, const Gtk::Allocation& allocation);
+// Follows the window's width through a screen's allocations: when it
+// crosses the wide/narrow line (`measured` keeps the last side seen),
+// `apply` runs with the new side once the allocation is over, since it
+// changes children, and only while `guard` lives.
+void followDeveloperWidth(Gtk::Widget& screen, const Gtk::Allocation& allocation,
+                          std::optional<bool>& measured, AliveToken::Guard guard,
+                          std::function<void(bool)> apply);
 // Puts `list` and `detail` side by side (two fifths and three) when wide,
 // the list alone across the grid when narrow.
 void attachDeveloperSplit(Gtk::Grid& grid, Gtk::Widget& list, Gtk::Widget& detail, bool wide);
@@ -51,6 +59,50 @@ void fillDeveloperBody(Gtk::Stack& stack, Gtk::Widget& empty, Gtk::Grid& content
 // the rest.
 void fillDeveloperPage(Gtk::Box& page, const char* backName, Gtk::Widget& title,
                        Gtk::Widget& detail, std::function<void()> onBack);
+
+// The list/detail flow of the list screens. Wide, the list and the chosen
+// item's detail stand side by side; narrow, the list fills the screen and a
+// tap opens the detail as a page of its own, with a back button. The screen
+// owns the widgets (see fillDeveloperBody); this decides which of them shows.
+class DeveloperListDetail {
+ public:
+  struct Hint {
+    std::string text;
+    const char* name;
+  };
+  // `selectedDetail` builds the chosen item's detail, or answers nullptr
+  // when nothing is chosen (the pane then shows `hint`); `showBody` shows
+  // the body's state once the narrow page is gone.
+  DeveloperListDetail(Gtk::Stack& stack, Gtk::Grid& content, Gtk::Widget& list, Gtk::Box& pane,
+                      Gtk::Box& page, Hint hint, std::function<Gtk::Widget*()> selectedDetail,
+                      std::function<void()> showBody);
+
+  bool wide() const { return wide_; }
+  bool pageOpen() const { return pageOpen_; }
+  // The detail shown beside the list or on the page, if any.
+  Gtk::Widget* detail() const { return detail_; }
+
+  void setWide(bool wide);
+  void relayout();
+  // Wide: the pane shows the chosen item's detail again (or the hint).
+  void showDetail();
+  // Narrow: `detail` on a page of its own under `title`.
+  void openPage(const char* backName, Gtk::Widget& title, Gtk::Widget& detail);
+  void closePage();
+
+ private:
+  Gtk::Stack& stack_;
+  Gtk::Grid& content_;
+  Gtk::Widget& list_;
+  Gtk::Box& pane_;
+  Gtk::Box& page_;
+  Hint hint_;
+  std::function<Gtk::Widget*()> selectedDetail_;
+  std::function<void()> showBody_;
+  Gtk::Widget* detail_ = nullptr;
+  bool wide_ = true;
+  bool pageOpen_ = false;
+};
 
 // A pill: `text` in `colour` on the colour at 10 % with a border at 30 %,
 // with an optional leading widget (a dot, a spinner, an icon).

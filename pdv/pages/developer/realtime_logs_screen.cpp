@@ -57,9 +57,8 @@ std::string logRowMessage(const std::string& message) {
 std::string logRowMarkup(const LogEntry& entry, UtcTime now, const date::time_zone* zone) {
   const Argb colour = logLevelColour(entry.level);
   const UtcTime time = std::chrono::floor<std::chrono::microseconds>(entry.timestamp);
-  return "<span foreground=\"" + markupColour(colour) +
-         "\" weight=\"bold\" size=\"small\">" + logLevelLabel(entry.level) +
-         "</span>   <small>" +
+  return "<span foreground=\"" + markupColour(colour) + "\" weight=\"bold\" size=\"small\">" +
+         logLevelLabel(entry.level) + "</span>   <small>" +
          markupEscaped(DateTimeDisplayExtensions::localDateTime(time, now, zone)) +
          "</small>\n<tt><small>" + markupEscaped(logRowMessage(entry.message)) + "</small></tt>";
 }
@@ -114,7 +113,15 @@ void LogDetailView::copyAll() {
 RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
-      watches_(container, [this] { rebuildChips(); }) {
+      watches_(container, [this] { rebuildChips(); }),
+      flow_(
+          stack_, content_, listScroll_, right_, page_,
+          {"Selecione um log para ver detalhes", "log-detail-hint"},
+          [this]() -> Gtk::Widget* {
+            return selected_ ? Gtk::manage(new LogDetailView(container_, *selected_, zone_))
+                             : nullptr;
+          },
+          [this] { updateBody(); }) {
   set_name("realtime-logs-screen");
   get_style_context()->add_class("pdv-page");
   repository_ = container_.read(logEntryRepositoryProvider);
@@ -137,7 +144,7 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
     levelFilter_ = logTabs().at(static_cast<std::size_t>(index)).level;
     selected_.reset();
     selectedIndex_.reset();
-    closeDetailPage();
+    flow_.closePage();
     loadLogs();
   });
 
@@ -215,14 +222,13 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
 
   auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   empty->set_valign(Gtk::ALIGN_CENTER);
-  empty->pack_start(*makeIcon("text-x-generic-symbolic", 64, AppPalette::mutedText), false,
-                    false);
+  empty->pack_start(*makeIcon("text-x-generic-symbolic", 64, AppPalette::mutedText), false, false);
   emptyLabel_.set_name("log-empty");
   styleWidget(emptyLabel_, "color: " + argbToCss(AppPalette::mutedText) + ";");
   empty->pack_start(emptyLabel_, false, false);
   fillDeveloperBody(stack_, *empty, content_, "list", right_, page_);
   pack_start(stack_, true, true);
-  relayout();
+  flow_.relayout();
   show_all();
   stack_.set_visible_child("loading");
 
@@ -357,7 +363,7 @@ void RealtimeLogsScreen::rebuildModel() {
   }
   syncProgressRow();
   list_.set_model(model_);
-  if (selectedIndex_ && *selectedIndex_ < logs_.size() && wide_) {
+  if (selectedIndex_ && *selectedIndex_ < logs_.size() && flow_.wide()) {
     list_.get_selection()->select(Gtk::TreeModel::Path(std::to_string(*selectedIndex_)));
   }
 }
@@ -390,7 +396,7 @@ void RealtimeLogsScreen::updateBadges() {
 
 void RealtimeLogsScreen::updateBody() {
   emptyLabel_.set_text(emptyLogsText(levelFilter_));
-  if (pageOpen_) {
+  if (flow_.pageOpen()) {
     return;
   }
   if (isLoading_) {
@@ -504,76 +510,18 @@ void RealtimeLogsScreen::tapRow(std::size_t index) {
   }
   selected_ = logs_[index];
   selectedIndex_ = index;
-  if (wide_) {
-    showDetail();
+  if (flow_.wide()) {
+    flow_.showDetail();
     return;
   }
-  discardDeveloperChildren(page_);
-  detail_ = Gtk::manage(new LogDetailView(container_, *selected_, zone_));
-  fillDeveloperPage(page_, "log-page-back", *makeLabel("Detalhe do Log", {"title-medium"}),
-                    *detail_, [this] { closeDetailPage(); });
-  pageOpen_ = true;
-  stack_.set_visible_child("page");
-}
-
-void RealtimeLogsScreen::closeDetailPage() {
-  if (!pageOpen_) {
-    return;
-  }
-  pageOpen_ = false;
-  discardDeveloperChildren(page_);
-  detail_ = nullptr;
-  updateBody();
-  showDetail();
-}
-
-void RealtimeLogsScreen::showDetail() {
-  if (pageOpen_) {
-    return;
-  }
-  discardDeveloperChildren(right_);
-  detail_ = nullptr;
-  if (!wide_) {
-    return;
-  }
-  if (selected_) {
-    detail_ = Gtk::manage(new LogDetailView(container_, *selected_, zone_));
-    detail_->set_vexpand(true);
-    right_.pack_start(*detail_, true, true);
-  } else {
-    right_.pack_start(*developerDetailHint("Selecione um log para ver detalhes", "log-detail-hint"), true, true);
-  }
-  right_.show_all();
-}
-
-void RealtimeLogsScreen::setWide(bool wide) {
-  if (wide == wide_) {
-    return;
-  }
-  wide_ = wide;
-  if (wide_ && pageOpen_) {
-    closeDetailPage();
-  }
-  relayout();
-  showDetail();
-}
-
-void RealtimeLogsScreen::relayout() {
-  attachDeveloperSplit(content_, listScroll_, right_, wide_);
+  flow_.openPage("log-page-back", *makeLabel("Detalhe do Log", {"title-medium"}),
+                 *Gtk::manage(new LogDetailView(container_, *selected_, zone_)));
 }
 
 void RealtimeLogsScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const bool wide = developerWideAt(*this, allocation);
-  if (measuredWide_ == wide) {
-    return;
-  }
-  measuredWide_ = wide;
-  Glib::signal_idle().connect_once([this, wide, guard = alive_.guard()] {
-    if (guard.alive()) {
-      setWide(wide);
-    }
-  });
+  followDeveloperWidth(*this, allocation, measuredWide_, alive_.guard(),
+                       [this](bool wide) { flow_.setWide(wide); });
 }
 
 // ---- Clear and preferences ----
@@ -701,6 +649,5 @@ void RealtimeLogsScreen::rebuildChips() {
   chips_.pack_start(*ttl, false, false);
   chips_.show_all();
 }
-
 
 }  // namespace pdv

@@ -80,8 +80,8 @@ class RealtimeLogsScreen : public Gtk::Box {
   std::string ttlChipText() const;
   void tapRow(std::size_t index);
   void loadMore();
-  LogDetailView* detail() const { return detail_; }
-  bool detailPageOpen() const { return pageOpen_; }
+  LogDetailView* detail() const { return static_cast<LogDetailView*>(flow_.detail()); }
+  bool detailPageOpen() const { return flow_.pageOpen(); }
   Gtk::TreeView& list() { return list_; }
 
  protected:
@@ -112,10 +112,6 @@ class RealtimeLogsScreen : public Gtk::Box {
   void syncProgressRow();
   void updateBadges();
   void updateBody();
-  void showDetail();
-  void closeDetailPage();
-  void setWide(bool wide);
-  void relayout();
   void rebuildChips();
   static Task<void> runClear(RealtimeLogsScreen* self, AliveToken::Guard guard);
 
@@ -137,9 +133,7 @@ class RealtimeLogsScreen : public Gtk::Box {
   std::optional<LogEntry> selected_;
   std::optional<std::size_t> selectedIndex_;
   bool showSearch_ = false;
-  bool wide_ = true;
   std::optional<bool> measuredWide_;
-  bool pageOpen_ = false;
   std::vector<LogEntry> pendingLive_;
   unsigned liveSource_ = 0;
   std::size_t liveFlushes_ = 0;
@@ -161,7 +155,7 @@ class RealtimeLogsScreen : public Gtk::Box {
   Gtk::Box right_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box page_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label emptyLabel_;
-  LogDetailView* detail_ = nullptr;
+  DeveloperListDetail flow_;
   AliveToken alive_;
 };
 

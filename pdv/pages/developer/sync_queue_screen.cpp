@@ -290,8 +290,7 @@ Task<void> SyncItemDetailView::runDiscard(SyncItemDetailView* self, AliveToken::
   ProviderContainer& container = self->container_;
   std::function<bool()> onChanged = self->onChanged_;
   try {
-    Task<bool> done =
-        SyncQueueActions::discard(WidgetContext::of(*self), container, self->item_);
+    Task<bool> done = SyncQueueActions::discard(WidgetContext::of(*self), container, self->item_);
     const bool finished = co_await std::move(done);
     if (!finished) {
       co_return;
@@ -334,7 +333,16 @@ Task<void> SyncItemDetailView::runResolve(SyncItemDetailView* self, AliveToken::
 // ---- Tab ----
 
 SyncItemsTab::SyncItemsTab(ProviderContainer& container, SyncItemStatus status)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), status_(status) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      status_(status),
+      flow_(
+          stack_, content_, left_, right_, page_,
+          {"Selecione um item para ver detalhes", "queue-detail-hint"},
+          [this] { return selectedDetail(); },
+          [this] {
+            stack_.set_visible_child(!loaded_ ? "loading" : items_.empty() ? "empty" : "content");
+          }) {
   set_name(std::string("queue-tab-") + std::string(status.name()));
   model_ = Gtk::ListStore::create(columns_);
   setUpDeveloperList(listScroll_, list_, "queue-list", model_,
@@ -388,7 +396,7 @@ SyncItemsTab::SyncItemsTab(ProviderContainer& container, SyncItemStatus status)
   emptyView->set_name("queue-empty");
   fillDeveloperBody(stack_, *emptyView, content_, "content", right_, page_);
   pack_start(stack_, true, true);
-  relayout();
+  flow_.relayout();
   show_all();
   stack_.set_visible_child("loading");
   reload();
@@ -466,10 +474,10 @@ void SyncItemsTab::showItems(std::vector<SyncQueueItem> items) {
     row[columns_.chip] = queueChipText(item);
   }
   fillSummary();
-  if (!pageOpen_) {
+  if (!flow_.pageOpen()) {
     stack_.set_visible_child(items_.empty() ? "empty" : "content");
   }
-  showDetail();
+  flow_.showDetail();
 }
 
 void SyncItemsTab::fillSummary() {
@@ -498,8 +506,9 @@ void SyncItemsTab::fillSummary() {
   for (const std::string& chip : queueResourceChips(items_)) {
     auto* label = makeLabel(chip, {"label-small"});
     label->set_line_wrap(false);
-    styleWidget(*label, "border: 1px solid alpha(currentColor, 0.2); border-radius: 6px; "
-                        "padding: 2px 8px;");
+    styleWidget(*label,
+                "border: 1px solid alpha(currentColor, 0.2); border-radius: 6px; "
+                "padding: 2px 8px;");
     chips_.add(*label);
   }
   chips_.set_visible(!items_.empty());
@@ -511,75 +520,40 @@ void SyncItemsTab::tapRow(std::size_t index) {
   if (index >= items_.size()) {
     return;
   }
-  if (wide_) {
+  if (flow_.wide()) {
     selected_ = items_[index];
-    showDetail();
+    flow_.showDetail();
     return;
   }
   // Narrow: a page of its own that keeps the item it was opened with.
-  discardDeveloperChildren(page_);
-  detail_ = nullptr;
   const SyncQueueItem item = items_[index];
-  auto* title = makeLabel(ResourceType::displayNameFromKey(item.resource) + " #" + item.id,
-                          {"title-medium"});
+  auto* title =
+      makeLabel(ResourceType::displayNameFromKey(item.resource) + " #" + item.id, {"title-medium"});
   title->set_name("queue-page-title");
-  detail_ = Gtk::manage(new SyncItemDetailView(container_, item, reloadAction()));
-  fillDeveloperPage(page_, "queue-page-back", *title, *detail_, [this] { closeDetailPage(); });
-  pageOpen_ = true;
-  stack_.set_visible_child("page");
+  flow_.openPage("queue-page-back", *title,
+                 *Gtk::manage(new SyncItemDetailView(container_, item, reloadAction())));
 }
 
 void SyncItemsTab::closeDetailPage() {
-  if (!pageOpen_) {
-    return;
-  }
-  pageOpen_ = false;
-  discardDeveloperChildren(page_);
-  detail_ = nullptr;
-  stack_.set_visible_child(!loaded_ ? "loading" : items_.empty() ? "empty" : "content");
-  showDetail();
-}
-
-void SyncItemsTab::showDetail() {
-  if (pageOpen_) {
-    return;
-  }
-  discardDeveloperChildren(right_);
-  detail_ = nullptr;
-  if (!wide_) {
-    return;
-  }
-  if (selected_) {
-    detail_ = Gtk::manage(new SyncItemDetailView(container_, *selected_, reloadAction()));
-    detail_->set_vexpand(true);
-    right_.pack_start(*detail_, true, true);
-    // The row of the selected item stands out.
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i].id == selected_->id) {
-        list_.get_selection()->select(Gtk::TreeModel::Path(std::to_string(i)));
-      }
-    }
-  } else {
-    list_.get_selection()->unselect_all();
-    right_.pack_start(*developerDetailHint("Selecione um item para ver detalhes", "queue-detail-hint"), true, true);
-  }
-  right_.show_all();
+  flow_.closePage();
 }
 
 void SyncItemsTab::setWide(bool wide) {
-  if (wide == wide_) {
-    return;
-  }
-  wide_ = wide;
-  if (wide_ && pageOpen_) {
-    closeDetailPage();
-  }
-  relayout();
-  showDetail();
+  flow_.setWide(wide);
 }
 
-void SyncItemsTab::relayout() {
-  attachDeveloperSplit(content_, left_, right_, wide_);
+Gtk::Widget* SyncItemsTab::selectedDetail() {
+  if (!selected_) {
+    list_.get_selection()->unselect_all();
+    return nullptr;
+  }
+  // The row of the selected item stands out.
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].id == selected_->id) {
+      list_.get_selection()->select(Gtk::TreeModel::Path(std::to_string(i)));
+    }
+  }
+  return Gtk::manage(new SyncItemDetailView(container_, *selected_, reloadAction()));
 }
 
 void SyncItemsTab::cleanup() {
@@ -696,8 +670,8 @@ void SyncQueueScreen::onWatchedChange() {
   discardDeveloperChildren(chipsHolder_);
   const ColouredText connection = connectionChip(state);
   connectionText_ = connection.text;
-  auto* connectionPill = developerPill(connection.text, connection.colour,
-                                       developerDot(connection.colour), 12);
+  auto* connectionPill =
+      developerPill(connection.text, connection.colour, developerDot(connection.colour), 12);
   connectionPill->set_name("queue-connection-chip");
   chipsHolder_.pack_start(*connectionPill, false, false);
   const ColouredText service = serviceChip(health.isProcessing);
@@ -739,16 +713,7 @@ void SyncQueueScreen::onWatchedChange() {
 
 void SyncQueueScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const bool wide = developerWideAt(*this, allocation);
-  if (wide_ == wide) {
-    return;
-  }
-  wide_ = wide;
-  // Not inside the allocation: the tabs change their children.
-  Glib::signal_idle().connect_once([this, wide, guard = alive_.guard()] {
-    if (!guard.alive()) {
-      return;
-    }
+  followDeveloperWidth(*this, allocation, measuredWide_, alive_.guard(), [this](bool wide) {
     for (auto& tab : tabPages_) {
       tab->setWide(wide);
     }

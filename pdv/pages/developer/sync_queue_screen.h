@@ -63,7 +63,7 @@ class SyncItemsTab : public Gtk::Box {
   // Reads the tab's list again; the shown list stays until it is in.
   void reload();
   void setWide(bool wide);
-  bool wide() const { return wide_; }
+  bool wide() const { return flow_.wide(); }
 
   bool loaded() const { return loaded_; }
   std::uint64_t loadCount() const { return loadCount_; }
@@ -73,8 +73,8 @@ class SyncItemsTab : public Gtk::Box {
   // detail opens as a page of its own.
   void tapRow(std::size_t index);
   // The detail beside the list (wide) or on its page (narrow), if any.
-  SyncItemDetailView* detail() const { return detail_; }
-  bool detailPageOpen() const { return pageOpen_; }
+  SyncItemDetailView* detail() const { return static_cast<SyncItemDetailView*>(flow_.detail()); }
+  bool detailPageOpen() const { return flow_.pageOpen(); }
   void closeDetailPage();
   Gtk::TreeView& list() { return list_; }
   Gtk::Label& summaryTitle() { return summaryTitle_; }
@@ -98,15 +98,14 @@ class SyncItemsTab : public Gtk::Box {
   static Task<void> runCleanup(SyncItemsTab* self, AliveToken::Guard guard);
   void showItems(std::vector<SyncQueueItem> items);
   void fillSummary();
-  void showDetail();
-  void relayout();
+  // The chosen item's detail for the pane beside the list (its row marked),
+  // or nullptr when none is chosen.
+  Gtk::Widget* selectedDetail();
   std::function<bool()> reloadAction();
 
   ProviderContainer& container_;
   SyncItemStatus status_;
-  bool wide_ = true;
   bool loaded_ = false;
-  bool pageOpen_ = false;
   std::uint64_t generation_ = 0;
   std::uint64_t loadCount_ = 0;
   std::vector<SyncQueueItem> items_;
@@ -127,7 +126,7 @@ class SyncItemsTab : public Gtk::Box {
   Gtk::Box page_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Button* cleanup_ = nullptr;
   Gtk::Widget* pill_ = nullptr;
-  SyncItemDetailView* detail_ = nullptr;
+  DeveloperListDetail flow_;
   AliveToken alive_;
 };
 
@@ -166,7 +165,7 @@ class SyncQueueScreen : public Gtk::Box {
   std::string connectionText_;
   std::string serviceText_;
   Subscription queueChanges_;
-  std::optional<bool> wide_;
+  std::optional<bool> measuredWide_;
   AliveToken alive_;
 };
 

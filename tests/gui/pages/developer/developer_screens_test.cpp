@@ -276,6 +276,49 @@ TEST_F(DeveloperScreensTest, AThousandLiveEntriesComeInOneModelUpdate) {
   screenshot("realtime_logs_narrow_detail");
 }
 
+// Narrow, a tap opens the entry on a page of its own; its back button
+// returns to the list, and widening the window while a page is open puts the
+// entry beside the list instead.
+TEST_F(DeveloperScreensTest, TheNarrowDetailPageGoesBackAndGivesWayToTheWideSplit) {
+  for (const char* message : {"primeira", "segunda"}) {
+    spdlog::details::log_msg event("live", spdlog::level::info, message);
+    logService_->addLogEvent(event);
+  }
+  logService_->flush();
+  auto* screen = Gtk::make_managed<RealtimeLogsScreen>(container_);
+  show(*screen);
+  ASSERT_EQ(screen->logs().size(), 2u);
+  window_->resize(800, 800);
+  settle();
+  settle();
+
+  screen->tapRow(0);
+  settle();
+  ASSERT_TRUE(screen->detailPageOpen());
+  ASSERT_NE(screen->detail(), nullptr);
+  EXPECT_EQ(screen->detail()->entry().message, screen->logs()[0].message);
+  Gtk::Button* back = buttonNamed(*screen, "log-page-back");
+  ASSERT_NE(back, nullptr);
+  pointAt(*back, 4, 4, true);
+  settle();
+  EXPECT_FALSE(screen->detailPageOpen());
+  EXPECT_EQ(screen->detail(), nullptr) << "narrow, no pane beside the list";
+  EXPECT_TRUE(screen->list().get_mapped()) << "back on the list";
+
+  screen->tapRow(1);
+  settle();
+  ASSERT_TRUE(screen->detailPageOpen());
+  window_->resize(1200, 800);
+  settle();
+  settle();
+  EXPECT_FALSE(screen->detailPageOpen());
+  EXPECT_TRUE(screen->list().get_mapped());
+  ASSERT_NE(screen->detail(), nullptr) << "the entry moved beside the list";
+  EXPECT_TRUE(screen->detail()->get_mapped());
+  EXPECT_EQ(screen->detail()->entry().message, screen->logs()[1].message);
+  screenshot("realtime_logs_wide_after_page");
+}
+
 TEST_F(DeveloperScreensTest, TheSearchFieldOpensTakesTypedTextAndFilters) {
   for (const char* message : {"Sync connected", "Disconnecting...", "Queue pass failed"}) {
     spdlog::details::log_msg event("live", spdlog::level::info, message);
