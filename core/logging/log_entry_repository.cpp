@@ -153,6 +153,16 @@ void LogEntryRepository::clearAll() {
   }
 }
 
+void LogEntryRepository::detachFile() {
+  if (!file_) {
+    return;
+  }
+  const std::filesystem::path file = *file_;
+  file_.reset();
+  fileLines_ = 0;
+  std::filesystem::remove(file);
+}
+
 void LogEntryRepository::rewriteFile() {
   std::filesystem::create_directories(file_->parent_path());
   writeFileAtomically(*file_, linesOf(entries_));

@@ -54,6 +54,11 @@ class LogEntryRepository {
 
   // Empties the store and its file.
   void clearAll();
+  // The local data wipe: the file is removed and the entries logged from
+  // now on stay in memory, so nothing recreates the data directory after
+  // the operator asked for it to go. Throws std::filesystem::filesystem_error
+  // when the file cannot be removed (the store is in memory only anyway).
+  void detachFile();
   // Drops entries stamped before now - maxAge (from the file too); returns
   // how many.
   std::size_t cleanupOld(std::chrono::system_clock::duration maxAge,

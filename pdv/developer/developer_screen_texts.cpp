@@ -304,8 +304,8 @@ std::string queueSummaryTitle(std::size_t count, SyncItemStatus status) {
       {SyncItemStatus::resolved, "resolvido"},
       {SyncItemStatus::discarded, "descartado"},
   };
-  const std::string plural = count == 1 ? "" : "s";
-  return std::to_string(count) + " item" + plural + " " + words.at(status) + plural;
+  const bool one = count == 1;
+  return std::to_string(count) + (one ? " item " : " itens ") + words.at(status) + (one ? "" : "s");
 }
 
 std::optional<std::string> queueRetryingPill(const std::vector<SyncQueueItem>& items,

@@ -91,7 +91,7 @@ std::string queueStatusWord(SyncItemStatus status);
 std::string queueBadgeText(std::int64_t count);
 // The count of the tab's status in the health value.
 std::int64_t queueStatusCount(const SyncHealth& health, SyncItemStatus status);
-// "1 item pendente", "3 items com falhas".
+// "1 item pendente", "3 itens com falhas".
 std::string queueSummaryTitle(std::size_t count, SyncItemStatus status);
 // "2 tentando" on the pending tab when items were tried; none otherwise.
 std::optional<std::string> queueRetryingPill(const std::vector<SyncQueueItem>& items,

@@ -8,6 +8,7 @@
 #include "core/utils/marketplace_rows.h"
 #include "core/utils/money.h"
 #include "pdv/display/date_time_display.h"
+#include "pdv/input/phone_display.h"
 
 namespace pdv {
 
@@ -227,7 +228,7 @@ std::vector<Food99Row> food99SectionRows(const OrderModel& order, const date::ti
     copy("Localizador: " + *f.locator, *f.locator, "Localizador copiado");
   }
   if (hasText(f.virtualPhone)) {
-    std::string text = "Telefone do cliente: " + *f.virtualPhone;
+    std::string text = "Telefone do cliente: " + displayPhone(*f.virtualPhone);
     if (hasText(f.locator)) {
       text += " ramal " + *f.locator;
     }

@@ -4,6 +4,7 @@
 
 #include "base/error_text.h"
 #include "core/data/store_registry.h"
+#include "core/logging/log_entry_repository.h"
 #include "core/logging/logger.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/repository_providers.h"
@@ -211,6 +212,13 @@ Task<std::vector<AppDataWipeFailure>> wipeLocalData(ProviderContainer& container
     }
   } catch (const std::exception& error) {
     createLogger("LocalDataCard")->warn("Snapshot writer not abandoned: {}", error.what());
+  }
+  try {
+    // The log store writes into the data directory; what is logged while
+    // and after it goes must not bring it back.
+    container.read(logEntryRepositoryProvider)->detachFile();
+  } catch (...) {
+    failures.push_back({LogEntryRepository::kFileName, std::current_exception()});
   }
   std::vector<AppDataWipeFailure> removed;
   try {

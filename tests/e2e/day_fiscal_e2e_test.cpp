@@ -214,8 +214,7 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
                          {kServerTokenVariable, token},
                          {kPushLogVariable, serverLog.string()},
                          // The server the child starts again issues notes too.
-                         {kFiscalDemoVariable, "1"}},
-                        std::chrono::seconds(420));
+                         {kFiscalDemoVariable, "1"}});
   server.stop();
   EXPECT_TRUE(day.reached("reconnected")) << day.output;
   EXPECT_TRUE(day.exited && day.status == 0) << day.output;

@@ -193,18 +193,29 @@ void morningUntilTheCrash() {
   // The customer takes the order: opened again, it finishes from the menu,
   // which writes its payments into the open register.
   goToLocation(app.container(), "/orders/" + counter);
+  // The checkout may be built again while it opens (the server's copy of
+  // the order arrives), so nothing of it is held across a turn of the loop:
+  // the split button shown now opens its menu and its one entry is picked
+  // in the same turn.
+  std::size_t menuEntries = 0;
   ASSERT_TRUE(app.waitUntil([&] {
     auto* checkout = app.shown<CheckoutScreen>();
-    return checkout != nullptr && checkout->desktop() != nullptr &&
-           checkout->desktop()->paymentPanel().submit().splitButton() != nullptr &&
-           !checkout->desktop()->paymentPanel().submit().splitButton()->loading();
+    if (checkout == nullptr || checkout->desktop() == nullptr) {
+      return false;
+    }
+    SplitActionButton* split = checkout->desktop()->paymentPanel().submit().splitButton();
+    if (split == nullptr || !split->openMenu()) {
+      return false;
+    }
+    Gtk::Menu* menu = split->menu();
+    std::vector<Gtk::Widget*> entries = menu->get_children();
+    menuEntries = entries.size();
+    if (auto* item = entries.size() == 1 ? dynamic_cast<Gtk::MenuItem*>(entries.front()) : nullptr) {
+      menu->activate_item(*item, true);
+    }
+    return true;
   })) << "the reopened order's actions are ready";
-  MobileSubmitButton& submit = app.shown<CheckoutScreen>()->desktop()->paymentPanel().submit();
-  ASSERT_TRUE(submit.splitButton()->openMenu());
-  app.settle();
-  std::vector<Gtk::Widget*> entries = submit.splitButton()->menu()->get_children();
-  ASSERT_EQ(entries.size(), 1u);
-  submit.splitButton()->menu()->activate_item(*dynamic_cast<Gtk::MenuItem*>(entries.front()), true);
+  ASSERT_EQ(menuEntries, 1u);
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, counter) == "finished"; }))
       << "the finished sale reaches the server";
   step("finished " + counter);

@@ -435,8 +435,7 @@ TEST(StoreDayEndToEnd, EveryOrderMovementAndNoteOfTheDayReachesTheServerOnce) {
                          {"PDV_E2E_PASSWORD", password},
                          {kServerPidVariable, server->processId()},
                          {test::kStandinTokenVariable, token},
-                         {test::kInboxLogVariable, inboxLog.string()}},
-                        std::chrono::seconds(600));
+                         {test::kInboxLogVariable, inboxLog.string()}});
   server->stop();
   ASSERT_TRUE(morningRun.reached("mid-sale")) << morningRun.output;
   EXPECT_FALSE(morningRun.exited) << "killed, not ended: " << morningRun.output;

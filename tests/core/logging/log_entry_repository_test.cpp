@@ -181,6 +181,22 @@ TEST_F(LogEntryRepositoryFileTest, RemovalsStayRemovedAfterARestart) {
   EXPECT_TRUE(fileLines().empty());
 }
 
+TEST_F(LogEntryRepositoryFileTest, ADetachedStoreRemovesItsFileAndNeverWritesItAgain) {
+  LogEntryRepository store(file());
+  store.insertBatch(numbered(0, 3));
+  ASSERT_TRUE(std::filesystem::exists(file()));
+  store.detachFile();
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_EQ(store.file(), std::nullopt);
+  // The wipe logs on after the files are gone; none of it may come back.
+  store.insertBatch(numbered(3, 5));
+  store.cleanupOld(std::chrono::seconds(1), kStart + std::chrono::seconds(4));
+  store.clearAll();
+  store.insertBatch(numbered(5, 6));
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_EQ(store.getTotalCount(), 1u);
+}
+
 TEST_F(LogEntryRepositoryFileTest, UnreadableLinesAreSkippedAndTheFileStaysBounded) {
   std::filesystem::create_directories(file().parent_path());
   {

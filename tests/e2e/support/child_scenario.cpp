@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -23,7 +24,13 @@ class ScenarioTest : public ::testing::Test {
   explicit ScenarioTest(std::function<void()> body) : body_(std::move(body)) {}
 
   void TestBody() override {
-    // A hung scenario ends here rather than holding the parent forever.
+    // A hung scenario ends here rather than holding the parent forever, and
+    // says so: a bare SIGALRM would leave its output without a reason.
+    std::signal(SIGALRM, [](int) {
+      static constexpr char kSaid[] = "\n[e2e] hang guard: the scenario ran past its limit\n";
+      [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+      std::_Exit(3);
+    });
     const char* limit = std::getenv(kLimitVariable);
     alarm(static_cast<unsigned>(limit != nullptr ? std::atoi(limit)
                                                  : static_cast<int>(kScenarioHangGuard.count())));

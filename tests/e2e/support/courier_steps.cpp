@@ -86,13 +86,56 @@ test::StandinAnswer callServer(const std::string& method, const std::string& pat
   return test::callStandin(base, token, method, path, body);
 }
 
-// An operator's tap on a card (a release of the first button).
+// An operator's tap on a card: a press and a release of the first button in
+// its middle, delivered through GTK's event handling the way the X server's
+// would be (the card takes a tap only from a click that went down and came
+// up on it).
 void tapCard(OrderCard& card) {
-  GdkEventButton release{};
-  release.type = GDK_BUTTON_RELEASE;
-  release.button = 1;
-  gboolean handled = FALSE;
-  g_signal_emit_by_name(card.gobj(), "button-release-event", &release, &handled);
+  // The window GTK hands the card's clicks from: its own, or the input-only
+  // window a card without a visible window keeps over its allocation. Both
+  // start at the card's top left corner.
+  GdkWindow* target = nullptr;
+  GdkWindow* parent = gtk_widget_get_window(GTK_WIDGET(card.gobj()));
+  for (GList* child = parent != nullptr ? gdk_window_peek_children(parent) : nullptr;
+       child != nullptr && target == nullptr; child = child->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
+    if (owner == card.gobj()) {
+      target = GDK_WINDOW(child->data);
+    }
+  }
+  if (target == nullptr && card.get_has_window()) {
+    target = parent;
+  }
+  Gtk::Widget* top = card.get_toplevel();
+  ASSERT_TRUE(target != nullptr && top != nullptr && top->get_window());
+  const int x = card.get_allocated_width() / 2;
+  const int y = card.get_allocated_height() / 2;
+  int inTopX = 0;
+  int inTopY = 0;
+  ASSERT_TRUE(card.translate_coordinates(*top, x, y, inTopX, inTopY));
+  int originX = 0;
+  int originY = 0;
+  top->get_window()->get_origin(originX, originY);
+  GdkDisplay* display = gdk_window_get_display(target);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(target));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.x_root = originX + inTopX;
+    event->button.y_root = originY + inTopY;
+    event->button.button = 1;
+    if (type == GDK_BUTTON_RELEASE) {
+      event->button.state = GDK_BUTTON1_MASK;
+    }
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
 }
 
 DashboardPage* boardWithCard(RunningApp& app, const std::string& orderId) {

@@ -101,8 +101,8 @@ TEST(DeveloperScreenTexts, LogBadgesFiltersAndCopies) {
 
 TEST(DeveloperScreenTexts, QueueSummariesAgesAndBadges) {
   EXPECT_EQ(queueSummaryTitle(1, SyncItemStatus::pending), "1 item pendente");
-  EXPECT_EQ(queueSummaryTitle(3, SyncItemStatus::failed), "3 items com falhas");
-  EXPECT_EQ(queueSummaryTitle(0, SyncItemStatus::discarded), "0 items descartados");
+  EXPECT_EQ(queueSummaryTitle(3, SyncItemStatus::failed), "3 itens com falhas");
+  EXPECT_EQ(queueSummaryTitle(0, SyncItemStatus::discarded), "0 itens descartados");
   EXPECT_EQ(queueBadgeText(0), "");
   EXPECT_EQ(queueBadgeText(99), "99");
   EXPECT_EQ(queueBadgeText(100), "99+");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/models/json/utc_date_time_converter.h"
@@ -269,6 +270,31 @@ TEST(Food99SectionRulesTest, RowsInOrderWithWhatEachCopies) {
     EXPECT_EQ(row.text.find("entregador"), std::string::npos);
   }
   EXPECT_TRUE(food99SectionRows(OrderModel{}, saoPaulo()).empty());
+}
+
+// The customer's phone as bare digits reads in the phone format; the copy
+// keeps what the marketplace sent, ready to dial.
+TEST(Food99SectionRulesTest, VirtualPhoneOfDigitsReadsInThePhoneFormat) {
+  OrderModel order = food99Order(1, "pending");
+  order.food99->locator = "8841";
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"11940001234", "Telefone do cliente: (11) 94000-1234 ramal 8841"},
+      {"+55 1140001234", "Telefone do cliente: (11) 4000-1234 ramal 8841"},
+      {"0800 555 0101", "Telefone do cliente: 0800 555 0101 ramal 8841"},
+  };
+  for (const auto& c : cases) {
+    order.food99->virtualPhone = c.stored;
+    const std::vector<Food99Row> rows = food99SectionRows(order, saoPaulo());
+    const auto phone = std::find_if(rows.begin(), rows.end(), [](const Food99Row& row) {
+      return row.toast == "Telefone copiado";
+    });
+    ASSERT_NE(phone, rows.end()) << c.stored;
+    EXPECT_EQ(phone->text, c.shown);
+    EXPECT_EQ(phone->copyValue, c.stored);
+  }
 }
 
 TEST(Food99SectionRulesTest, CodeCheckOnlyForOwnDeliveryNotYetCompleted) {
