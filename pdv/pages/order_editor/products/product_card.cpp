@@ -288,7 +288,7 @@ void ProductCard::build() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("pdv-product-card");
   image_ = Gtk::make_managed<ProductCardImage>(
-      container_, ProductCardUtils::primaryImageUrl(product_), kWidth, kImageHeight);
+      container_, ProductCardUtils::primaryImageUrl(product_), kImageWidth, kImageHeight);
   column->pack_start(*image_, Gtk::PACK_SHRINK);
   Gtk::Box* info = infoColumn(product_.name, product_.description, name_);
   priceArea_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -436,7 +436,7 @@ void ComboCard::build() {
   column->get_style_context()->add_class("pdv-product-card");
   image_ =
       Gtk::make_managed<ProductCardImage>(container_, ProductCardUtils::primaryImageUrl(combo_),
-                                          ProductCard::kWidth, ProductCard::kImageHeight);
+                                          ProductCard::kImageWidth, ProductCard::kImageHeight);
   column->pack_start(*image_, Gtk::PACK_SHRINK);
   Gtk::Label* name = nullptr;
   Gtk::Box* info = infoColumn(combo_.name, combo_.description, name);
