@@ -142,11 +142,57 @@ void collectOverflow(GtkWidget* widget, GtkWidget* top, int windowWidth,
 
 }  // namespace
 
+namespace {
+
+// What makes `widget` need its minimum width: from it down to a leaf, at
+// each level the visible child that needs the most, with the minimums.
+std::string widestMinimumChain(GtkWidget* widget) {
+  std::string text;
+  for (int depth = 0; widget != nullptr && depth < 40; ++depth) {
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &natural);
+    text += std::string(depth == 0 ? "" : " > ") + G_OBJECT_TYPE_NAME(widget);
+    const char* name = gtk_widget_get_name(widget);
+    if (name != nullptr && std::string(name) != G_OBJECT_TYPE_NAME(widget)) {
+      text += "#" + std::string(name);
+    }
+    if (GTK_IS_LABEL(widget)) {
+      text += " \"" + std::string(gtk_label_get_text(GTK_LABEL(widget))).substr(0, 30) + "\"";
+    }
+    text += " " + std::to_string(minimum);
+    GtkWidget* widest = nullptr;
+    int widestMinimum = 0;
+    if (GTK_IS_CONTAINER(widget)) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+      for (GList* it = children; it != nullptr; it = it->next) {
+        auto* child = GTK_WIDGET(it->data);
+        if (!gtk_widget_get_visible(child)) {
+          continue;
+        }
+        int childMinimum = 0;
+        int childNatural = 0;
+        gtk_widget_get_preferred_width(child, &childMinimum, &childNatural);
+        if (childMinimum > widestMinimum) {
+          widest = child;
+          widestMinimum = childMinimum;
+        }
+      }
+      g_list_free(children);
+    }
+    widget = widest;
+  }
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string> horizontalOverflow(Gtk::Window& window, int width) {
   std::vector<std::string> found;
   if (window.get_allocated_width() != width) {
     found.push_back("the window is " + std::to_string(window.get_allocated_width()) +
-                    " wide instead of " + std::to_string(width));
+                    " wide instead of " + std::to_string(width) + ", needed by " +
+                    widestMinimumChain(GTK_WIDGET(window.gobj())));
   }
   GtkWidget* top = GTK_WIDGET(window.gobj());
   collectOverflow(top, top, width, found);
