@@ -36,7 +36,8 @@ Gtk::Widget* placeholder(int height) {
   icon->set_from_icon_name("emoji-food-symbolic", Gtk::ICON_SIZE_DIALOG);
   icon->set_pixel_size(height > 100 ? 40 : 32);
   icon->set_valign(Gtk::ALIGN_CENTER);
-  icon->set_vexpand(true);
+  // Centred by the packing: an expand flag would spread to the card's
+  // column and push the picture down from the card's top.
   box->pack_start(*icon, Gtk::PACK_EXPAND_WIDGET);
   box->show_all();
   return box;
