@@ -100,8 +100,12 @@ ReadOnlyPaymentItem::ReadOnlyPaymentItem(const OrderPayment& payment, const std:
   column->set_valign(Gtk::ALIGN_CENTER);
   column->pack_start(*paymentPieceLabel(label, {"pdv-semibold"}, true), Gtk::PACK_SHRINK);
   if (const auto change = receivedAndChangeText(payment)) {
-    column->pack_start(*paymentPieceLabel(*change, {"body-small", "pdv-tone-outline"}),
-                       Gtk::PACK_SHRINK);
+    // Wraps between its parts rather than widening the payment column.
+    Gtk::Label* received = paymentPieceLabel(*change, {"body-small", "pdv-tone-outline"});
+    received->set_line_wrap(true);
+    received->set_line_wrap_mode(Pango::WRAP_WORD);
+    received->set_xalign(0);
+    column->pack_start(*received, Gtk::PACK_SHRINK);
   }
   pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
   if (payment.online) {

@@ -151,6 +151,7 @@ OrderTypeSelector::OrderTypeSelector() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) 
   // The row scrolls sideways whenever its chips need more than it has, so
   // it never asks its column for more width than the column can give.
   scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller_.set_propagate_natural_width(true);
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     if (allocation.get_width() != width_) {
       width_ = allocation.get_width();

@@ -321,6 +321,10 @@ TEST_P(ScreenFitTest, APendingDeliveryShowsSaveAndReadyWhole) {
   const std::vector<std::string> shown = texts(payments);
   EXPECT_TRUE(contains(shown, "Salvar"));
   EXPECT_TRUE(contains(shown, "Pronto"));
+  // The main button reads whole at every size.
+  const std::vector<MobileSubmitButton*> submit = allOf<MobileSubmitButton>(payments);
+  ASSERT_EQ(submit.size(), 1u);
+  EXPECT_EQ(test::ellipsizedLabels(*submit[0]), std::vector<std::string>{});
   if (GetParam().width == 1280) {
     EXPECT_EQ(test::ellipsizedLabels(payments), std::vector<std::string>{});
     EXPECT_EQ(test::ellipsizedLabels(checkout.desktop()->orderTypePanel()),
@@ -377,6 +381,10 @@ TEST_P(ScreenFitTest, TheCatalogKeepsOneLineAndOneResultAtTheTop) {
   const int headingBottom = placeIn(*heading, products).second + heading->get_allocated_height();
   EXPECT_LE(placeIn(*card, products).second - headingBottom, 24)
       << "the result floats away from its heading";
+  // Its picture fills the card's top, inside the border.
+  const std::vector<ProductCardImage*> cardPictures = allOf<ProductCardImage>(*card);
+  ASSERT_EQ(cardPictures.size(), 1u);
+  EXPECT_LE(placeIn(*cardPictures[0], *card).second, 2) << "the picture stands below the top";
   screenshot(std::string("fit_catalog_search_") + GetParam().name);
 }
 
