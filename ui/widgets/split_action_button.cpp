@@ -42,7 +42,7 @@ SplitActionButton::SplitActionButton(const std::string& label, const std::string
   iconSlot_.add(*spinner_, "loading");
   label_.get_style_context()->add_class("label-large");
   setWidgetStyle(label_, "label { color: #FFFFFF; font-weight: 500; }");
-  label_.set_ellipsize(Pango::ELLIPSIZE_END);
+  // The main action is read before it is pressed: never cut ("Pro…").
   label_.set_xalign(0);
   mainRow_.pack_start(iconSlot_, false, false);
   mainRow_.pack_start(label_, true, true);

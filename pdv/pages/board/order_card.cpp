@@ -29,6 +29,7 @@
 #include "pdv/widgets/kit/sales_channel_badge.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/end_wrap_row.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
@@ -550,7 +551,6 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
                      boardTheme(container_).divider + "; }");
   column.pack_start(*separator, false, false);
 
-  auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   auto* badge = Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order_.type),
                                                   orderTypeBadgeLabel(order_));
   const OrderCardTime time =
@@ -582,11 +582,11 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
   auto* badgeAndTime = Gtk::make_managed<DialogButtonRow>(Gtk::ALIGN_START, 6);
   badgeAndTime->add(*badge);
   badgeAndTime->add(*timeRow);
-  footer->pack_start(*badgeAndTime, true, true);
   auto* total = boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"});
   total->set_valign(Gtk::ALIGN_START);
-  footer->pack_end(*total, false, false);
-  column.pack_start(*footer, false, false);
+  // In a column too narrow for both, the total goes under the badge instead
+  // of making every column (and the window) wider.
+  column.pack_start(*Gtk::make_managed<EndWrapRow>(*badgeAndTime, *total, 6, 4), false, false);
 }
 
 void OrderCard::buildCompleted(Gtk::Box& column, UtcTime now) {

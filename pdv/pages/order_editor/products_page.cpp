@@ -360,6 +360,9 @@ void ProductsPage::rebuildList(const std::vector<std::shared_ptr<CategoryModel>>
   grids_.clear();
   sectionTitles_.clear();
   sections_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  // The sections keep their own heights from the top: the cards' expanding
+  // rows must not spread a short result down the page.
+  sections_->set_valign(Gtk::ALIGN_START);
   for (const CatalogSection& section : sections) {
     auto* heading = editorLabel(section.title, {"pdv-section-title"});
     heading->set_margin_top(24);

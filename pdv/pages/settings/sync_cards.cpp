@@ -8,6 +8,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/equal_width_row.h"
 #include "ui/widgets/primary_segmented_button.h"
 
 namespace pdv {
@@ -159,8 +160,8 @@ void SyncCard::build(Gtk::Box& column) {
     column.pack_start(*pending, false, false);
   }
 
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  buttons->set_homogeneous(true);
+  // Side by side while both labels fit whole, else one under the other.
+  auto* buttons = Gtk::make_managed<EqualWidthRow>(8);
   buttons->set_margin_top(16);
   auto* syncButton = makeButton("Sincronizar", "pdv-filled", "emblem-synchronizing-symbolic");
   syncButton->set_name("sync-now");
@@ -170,10 +171,8 @@ void SyncCard::build(Gtk::Box& column) {
   styleWidget(*resync, "background-image: none; background-color: " +
                            argbToCss(AppPalette::warning) + "; color: #262626;");
   resync->signal_clicked().connect([this] { forceResync().detach(); });
-  ellipsizeButtonText(*syncButton);
-  ellipsizeButtonText(*resync);
-  buttons->pack_start(*syncButton, true, true);
-  buttons->pack_start(*resync, true, true);
+  buttons->add(*syncButton);
+  buttons->add(*resync);
   column.pack_start(*buttons, false, false);
 }
 
@@ -323,10 +322,14 @@ void DeveloperCard::build(Gtk::Box& column) {
                              "; border-radius: 8px; padding: 8px;");
     square->pack_start(*makeIcon(tile.icon, 20, AppPalette::accent), false, false);
     content->pack_start(*square, false, false);
+    // The tiles share the row in equal widths; their texts break between
+    // words only.
     auto* title = makeLabel(tile.title, {"title-small"});
+    title->set_line_wrap_mode(Pango::WRAP_WORD);
     styleWidget(*title, "font-weight: bold;");
     content->pack_start(*title, false, false);
     auto* subtitle = makeLabel(tile.subtitle, {"body-small"});
+    subtitle->set_line_wrap_mode(Pango::WRAP_WORD);
     subtitle->set_name(std::string(tile.name) + "-subtitle");
     styleWidget(*subtitle, "color: " + argbToCss(AppPalette::mutedText) + ";");
     content->pack_start(*subtitle, false, false);

@@ -1,4 +1,5 @@
 #include "pdv/app/pdv_app.h"
+#include "pdv/pages/order_editor/selection/selection_cards.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/toast/toast_notifier.h"
@@ -64,6 +65,51 @@ TEST_F(PdvAppScreenTest, ThemeModeSwitchesTheStyleSheet) {
   settle();
   EXPECT_EQ(app.theme().brightness(), Brightness::light);
   EXPECT_EQ(preferences_->getInt("theme_mode"), 1);
+}
+
+// A fresh start, still at the sign-in: a customer card (the customers page's
+// list, the order editor's side panel) already has its rounded border and
+// its avatar circle, before any page or dialog loaded the editor's look.
+TEST_F(PdvAppScreenTest, TheScreensLookIsInPlaceFromTheStart) {
+  PdvApp app(container_, time_);
+  showInWindow(app);
+  ASSERT_EQ(container_.read(appRouterProvider)->location(), "/login");
+
+  CustomerModel customer;
+  customer.id = "c-1";
+  customer.name = "Maria Souza";
+  customer.phone = "11912345678";
+  CustomerListTile tile(customer, false, [] {});
+  Gtk::Window elsewhere;
+  elsewhere.set_default_size(400, 100);
+  elsewhere.add(tile);
+  elsewhere.show_all();
+  settle();
+  auto radius = [](Gtk::Widget& widget) {
+    int value = 0;
+    auto context = widget.get_style_context();
+    gtk_style_context_get(context->gobj(), static_cast<GtkStateFlags>(context->get_state()),
+                          GTK_STYLE_PROPERTY_BORDER_RADIUS, &value, nullptr);
+    return value;
+  };
+  EXPECT_TRUE(tile.get_style_context()->has_class("pdv-pick-row"));
+  EXPECT_EQ(radius(tile), 10) << "the card's rounded border";
+  Gtk::Widget* avatar = nullptr;
+  std::vector<Gtk::Widget*> pending{&tile};
+  while (avatar == nullptr && !pending.empty()) {
+    Gtk::Widget* widget = pending.back();
+    pending.pop_back();
+    if (widget->get_style_context()->has_class("pdv-pick-avatar")) {
+      avatar = widget;
+    } else if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        pending.push_back(child);
+      }
+    }
+  }
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(radius(*avatar), 20) << "the avatar's circle";
+  elsewhere.remove();
 }
 
 }  // namespace

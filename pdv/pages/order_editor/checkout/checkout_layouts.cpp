@@ -199,11 +199,10 @@ void showReadOnlyCart(Gtk::Widget& context, ProviderContainer& container,
 DesktopCheckout::DesktopCheckout(ProviderContainer& container, std::string tabId,
                                  std::function<void()> addItems) {
   set_name("desktop-checkout");
-  set_column_homogeneous(true);
   set_vexpand(true);
   cart_ = Gtk::make_managed<CartPanelCheckout>(container, tabId, std::move(addItems));
   cart_->set_vexpand(true);
-  attach(*cart_, 0, 0, 3, 1);
+  append(*cart_, 3);
   // The order type and, for a saved marketplace order, its sections come
   // here.
   auto* middle = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
@@ -212,10 +211,10 @@ DesktopCheckout::DesktopCheckout(ProviderContainer& container, std::string tabId
   middle->pack_start(*Gtk::make_managed<MarketplaceSections>(container, tabId), Gtk::PACK_SHRINK);
   orderType_ = Gtk::make_managed<OrderTypePanel>(container, tabId, true);
   middle->pack_end(*orderType_, Gtk::PACK_EXPAND_WIDGET);
-  attach(*middle, 3, 0, 4, 1);
+  append(*middle, 4);
   payments_ = Gtk::make_managed<PaymentPanel>(container, std::move(tabId));
   payments_->set_vexpand(true);
-  attach(*payments_, 7, 0, 3, 1);
+  append(*payments_, 3);
   show_all();
 }
 

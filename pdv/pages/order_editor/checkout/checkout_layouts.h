@@ -12,6 +12,7 @@
 #include "base/async/alive_token.h"
 #include "base/providers/providers.h"
 #include "core/models/order/order_model.h"
+#include "ui/widgets/weighted_row.h"
 
 namespace pdv {
 
@@ -80,7 +81,10 @@ class CartSummaryCard : public Gtk::Button {
 // The tab's cart, read-only, in a sheet from the bottom edge.
 void showReadOnlyCart(Gtk::Widget& context, ProviderContainer& container, const std::string& tabId);
 
-class DesktopCheckout : public Gtk::Grid {
+// The three columns keep the ratio 3 : 4 : 3 as long as each gets its
+// natural width; a column that needs more (the payment column of a sale with
+// change) takes it from the others rather than widening the screen.
+class DesktopCheckout : public WeightedRow {
  public:
   DesktopCheckout(ProviderContainer& container, std::string tabId, std::function<void()> addItems);
   CartPanelCheckout& cart() { return *cart_; }

@@ -85,20 +85,18 @@ InlinePaymentCard::InlinePaymentCard(const OrderPayment& payment,
       field_(inlineAmountOptions([this](const std::string& text) { onTyped(text); })) {
   get_style_context()->add_class("pdv-pay-inline");
   icon_ = paymentKindIcon(payment.paymentKind, 22);
-  row_.pack_start(*icon_, Gtk::PACK_SHRINK);
+  lead_.pack_start(*icon_, Gtk::PACK_SHRINK);
+  // One line and never cut: "Cartão de Crédito" and "Cartão de Débito" must
+  // not both read "Cartã…".
   name_.set_text(payment.displayName());
-  name_.set_ellipsize(Pango::ELLIPSIZE_END);
-  name_.set_max_width_chars(1);
-  name_.set_hexpand(true);
   name_.set_xalign(0);
   name_.get_style_context()->add_class("pdv-semibold");
-  row_.pack_start(name_, Gtk::PACK_EXPAND_WIDGET);
+  lead_.pack_start(name_, Gtk::PACK_EXPAND_WIDGET);
   field_.set_size_request(130, -1);
-  // The name takes what is left; the amount keeps its 130 px.
   field_.set_hexpand(false);
   field_.entry().set_width_chars(6);
   field_.set_valign(Gtk::ALIGN_CENTER);
-  row_.pack_start(field_, Gtk::PACK_SHRINK);
+  trail_.pack_start(field_, Gtk::PACK_SHRINK);
   remove_.set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   remove_.set_relief(Gtk::RELIEF_NONE);
   remove_.set_tooltip_text("Remover");
@@ -108,7 +106,7 @@ InlinePaymentCard::InlinePaymentCard(const OrderPayment& payment,
       onRemove_();
     }
   });
-  row_.pack_start(remove_, Gtk::PACK_SHRINK);
+  trail_.pack_start(remove_, Gtk::PACK_SHRINK);
   pack_start(row_, Gtk::PACK_SHRINK);
   discount_.set_xalign(0);
   discount_.get_style_context()->add_class("body-small");

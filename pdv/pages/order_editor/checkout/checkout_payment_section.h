@@ -17,6 +17,7 @@
 #include "core/models/order/order_model.h"
 #include "pdv/pages/order_editor/checkout/payment_pieces.h"
 #include "pdv/widgets/kit/currency_text_field.h"
+#include "ui/widgets/end_wrap_row.h"
 
 namespace pdv {
 
@@ -49,7 +50,11 @@ class InlinePaymentCard : public Gtk::Box {
   std::function<void()> onRemove_;
   std::string remembered_;
   bool replacing_ = false;
-  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 12};
+  // The kind and the name lead; the amount and the remove button follow at
+  // the right, or under the name when the column cannot hold the name whole.
+  Gtk::Box lead_{Gtk::ORIENTATION_HORIZONTAL, 12};
+  Gtk::Box trail_{Gtk::ORIENTATION_HORIZONTAL, 12};
+  EndWrapRow row_{lead_, trail_, 12, 4};
   Gtk::Image* icon_ = nullptr;
   Gtk::Label name_;
   CurrencyTextField field_;

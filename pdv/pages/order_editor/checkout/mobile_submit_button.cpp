@@ -21,6 +21,7 @@
 #include "pdv/workflow/order_submission_handler.h"
 #include "pdv/workflow/order_validation.h"
 #include "pdv/workflow/ports/toast_port.h"
+#include "ui/widgets/equal_width_row.h"
 #include "ui/widgets/split_action_button.h"
 #include "ui/widgets/state_panels.h"
 
@@ -158,16 +159,21 @@ void MobileSubmitButton::rebuild() {
     case SubmitLayout::split:
       pack_start(*splitFor(control_), Gtk::PACK_EXPAND_WIDGET);
       break;
-    case SubmitLayout::pair:
+    case SubmitLayout::pair: {
+      // Two halves while both labels fit whole; in a narrower column "Salvar"
+      // stands above the main action rather than either being cut.
+      auto* pair = Gtk::make_managed<EqualWidthRow>(8);
       save_ = filledButton({"Salvar", "document-save-symbolic", SubmitAction::save}, true);
-      pack_start(*save_, Gtk::PACK_EXPAND_WIDGET);
+      pair->add(*save_);
       if (control_.rightIsSplit) {
-        pack_start(*splitFor(control_), Gtk::PACK_EXPAND_WIDGET);
+        pair->add(*splitFor(control_));
       } else {
         main_ = filledButton(control_.main);
-        pack_start(*main_, Gtk::PACK_EXPAND_WIDGET);
+        pair->add(*main_);
       }
+      pack_start(*pair, Gtk::PACK_EXPAND_WIDGET);
       break;
+    }
   }
   for (Gtk::Widget* child : get_children()) {
     child->show_all();

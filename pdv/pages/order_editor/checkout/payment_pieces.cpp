@@ -100,8 +100,12 @@ ReadOnlyPaymentItem::ReadOnlyPaymentItem(const OrderPayment& payment, const std:
   column->set_valign(Gtk::ALIGN_CENTER);
   column->pack_start(*paymentPieceLabel(label, {"pdv-semibold"}, true), Gtk::PACK_SHRINK);
   if (const auto change = receivedAndChangeText(payment)) {
-    column->pack_start(*paymentPieceLabel(*change, {"body-small", "pdv-tone-outline"}),
-                       Gtk::PACK_SHRINK);
+    // Wraps between its parts rather than widening the payment column.
+    Gtk::Label* received = paymentPieceLabel(*change, {"body-small", "pdv-tone-outline"});
+    received->set_line_wrap(true);
+    received->set_line_wrap_mode(Pango::WRAP_WORD);
+    received->set_xalign(0);
+    column->pack_start(*received, Gtk::PACK_SHRINK);
   }
   pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
   if (payment.online) {
@@ -239,8 +243,11 @@ Gtk::Widget* PaymentMethodChips::methodChip(const PaymentModel& method, std::siz
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   content->set_valign(Gtk::ALIGN_CENTER);
   content->pack_start(*paymentKindIcon(method.kind, layout_.iconSize), Gtk::PACK_SHRINK);
+  // Wrapped between words, never cut: credit and debit cards differ only
+  // in their last word.
   auto* name = Gtk::make_managed<Gtk::Label>(method.displayName());
-  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  name->set_line_wrap(true);
+  name->set_line_wrap_mode(Pango::WRAP_WORD);
   name->set_max_width_chars(1);
   name->set_justify(Gtk::JUSTIFY_CENTER);
   content->pack_start(*name, Gtk::PACK_SHRINK);

@@ -1,5 +1,7 @@
 #include "pdv/pages/order_editor/order_type/order_type_panel.h"
 
+#include <algorithm>
+
 #include "core/config/app_config.h"
 #include "core/logging/logger.h"
 #include "core/models/catalog/freight_model.h"
@@ -123,9 +125,8 @@ OrderTypeChip::OrderTypeChip(OrderType type, bool selected, bool enabled,
   icon->set_from_icon_name(std::string(orderTypeIconName(type)), Gtk::ICON_SIZE_BUTTON);
   icon->set_pixel_size(18);
   row->pack_start(*icon, Gtk::PACK_SHRINK);
-  Gtk::Label* label = editorLabel(std::string(orderTypeLabel(type)));
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  row->pack_start(*label, Gtk::PACK_SHRINK);
+  // Never cut: sharing the row, the chips are as wide as the widest needs.
+  row->pack_start(*editorLabel(std::string(orderTypeLabel(type))), Gtk::PACK_SHRINK);
   add(*row);
   // A disabled chip keeps its look (it is the order's type), it only stops
   // answering.
@@ -147,15 +148,50 @@ OrderTypeSelector::OrderTypeSelector() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) 
   scroller_.set_propagate_natural_height(true);
   scroller_.add(row_);
   pack_start(scroller_, Gtk::PACK_SHRINK);
+  // The row scrolls sideways whenever its chips need more than it has, so
+  // it never asks its column for more width than the column can give.
+  scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller_.set_propagate_natural_width(true);
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     if (allocation.get_width() != width_) {
       width_ = allocation.get_width();
-      const bool fills = orderTypeChipsFillRow(width_, chips_.size());
-      if (fills != fills_) {
+      if (arrangementAt(width_) != std::make_pair(fills_, equal_)) {
         Glib::signal_idle().connect_once(sigc::track_obj([this] { layoutChips(false); }, *this));
       }
     }
   });
+}
+
+std::pair<bool, bool> OrderTypeSelector::arrangementAt(int width) const {
+  if (width == 0) {
+    return {true, true};
+  }
+  if (!orderTypeChipsFillRow(width, chips_.size())) {
+    return {false, false};
+  }
+  // The chips' labels are never cut: equal widths while the widest chip's
+  // natural width fits each share, else each chip its own natural width
+  // and the room left shared out; below that, natural widths in a
+  // scrolling row.
+  const int spacing = row_.get_spacing() * static_cast<int>(chips_.size() - 1);
+  int widest = 0;
+  int sum = 0;
+  for (const OrderTypeChip* chip : chips_) {
+    int minimum = 0;
+    int natural = 0;
+    chip->get_preferred_width(minimum, natural);
+    widest = std::max(widest, natural);
+    sum += natural;
+  }
+  const Glib::RefPtr<const Gtk::StyleContext> style = get_style_context();
+  const Gtk::Border padding = style->get_padding(get_state_flags());
+  const Gtk::Border border = style->get_border(get_state_flags());
+  const int room = width - padding.get_left() - padding.get_right() - border.get_left() -
+                   border.get_right() - spacing;
+  if (widest * static_cast<int>(chips_.size()) <= room) {
+    return {true, true};
+  }
+  return {sum <= room, false};
 }
 
 void OrderTypeSelector::update(const std::vector<OrderType>& offered, OrderType current,
@@ -184,17 +220,17 @@ void OrderTypeSelector::update(const std::vector<OrderType>& offered, OrderType 
 }
 
 void OrderTypeSelector::layoutChips(bool force) {
-  const bool fills = width_ == 0 || orderTypeChipsFillRow(width_, chips_.size());
-  if (fills == fills_ && !force) {
+  const auto [fills, equal] = arrangementAt(width_);
+  if (fills == fills_ && equal == equal_ && !force) {
     return;
   }
   fills_ = fills;
-  row_.set_homogeneous(fills);
+  equal_ = equal;
+  row_.set_homogeneous(equal);
   for (OrderTypeChip* chip : chips_) {
     row_.child_property_expand(*chip) = fills;
     row_.child_property_fill(*chip) = fills;
   }
-  scroller_.set_policy(fills ? Gtk::POLICY_NEVER : Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
 }
 
 // --- Field sets -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/providers/providers.h"
@@ -54,11 +55,14 @@ class OrderTypeSelector : public Gtk::Box {
 
  private:
   void layoutChips(bool force);
+  // Whether the chips fill the row at `width`, and whether in equal widths.
+  std::pair<bool, bool> arrangementAt(int width) const;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 4};
   std::vector<OrderTypeChip*> chips_;
   bool fills_ = true;
+  bool equal_ = true;
   int width_ = 0;
   std::string key_;
 };

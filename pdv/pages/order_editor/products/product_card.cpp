@@ -36,7 +36,8 @@ Gtk::Widget* placeholder(int height) {
   icon->set_from_icon_name("emoji-food-symbolic", Gtk::ICON_SIZE_DIALOG);
   icon->set_pixel_size(height > 100 ? 40 : 32);
   icon->set_valign(Gtk::ALIGN_CENTER);
-  icon->set_vexpand(true);
+  // Centred by the packing: an expand flag would spread to the card's
+  // column and push the picture down from the card's top.
   box->pack_start(*icon, Gtk::PACK_EXPAND_WIDGET);
   box->show_all();
   return box;
@@ -288,7 +289,7 @@ void ProductCard::build() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column->get_style_context()->add_class("pdv-product-card");
   image_ = Gtk::make_managed<ProductCardImage>(
-      container_, ProductCardUtils::primaryImageUrl(product_), kWidth, kImageHeight);
+      container_, ProductCardUtils::primaryImageUrl(product_), kImageWidth, kImageHeight);
   column->pack_start(*image_, Gtk::PACK_SHRINK);
   Gtk::Box* info = infoColumn(product_.name, product_.description, name_);
   priceArea_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -436,7 +437,7 @@ void ComboCard::build() {
   column->get_style_context()->add_class("pdv-product-card");
   image_ =
       Gtk::make_managed<ProductCardImage>(container_, ProductCardUtils::primaryImageUrl(combo_),
-                                          ProductCard::kWidth, ProductCard::kImageHeight);
+                                          ProductCard::kImageWidth, ProductCard::kImageHeight);
   column->pack_start(*image_, Gtk::PACK_SHRINK);
   Gtk::Label* name = nullptr;
   Gtk::Box* info = infoColumn(combo_.name, combo_.description, name);

@@ -73,6 +73,9 @@ class ProductCard : public HoverScale {
   static constexpr int kWidth = 200;
   static constexpr int kHeight = 280;
   static constexpr int kImageHeight = 140;
+  // The picture fills the card inside its 1 px border, so the card needs no
+  // more than its tile.
+  static constexpr int kImageWidth = kWidth - 2;
 
   ProductCard(ProviderContainer& container, ProductModel product);
 

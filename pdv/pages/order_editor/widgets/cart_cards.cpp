@@ -28,8 +28,9 @@ Gtk::Widget* cartPicturePlaceholder() {
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name("emblem-favorite-symbolic", Gtk::ICON_SIZE_BUTTON);
   icon->set_pixel_size(20);
-  icon->set_hexpand(true);
-  icon->set_vexpand(true);
+  // Centred by the packing alone: an expand flag on the icon would spread to
+  // the card and the cart list, pulling the picture away from the name and
+  // the cards apart down the cart.
   box->pack_start(*icon, Gtk::PACK_EXPAND_WIDGET);
   box->show_all();
   return box;

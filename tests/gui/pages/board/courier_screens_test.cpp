@@ -21,6 +21,7 @@
 #include "core/net/soup_http_client.h"
 #include "pdv/cashier/cashier_bindings.h"
 #include "tools/standin-server/map_tiles.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace courier_screens_test {
@@ -707,6 +708,28 @@ TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
   EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
   EXPECT_TRUE(tabs().tabs.empty());
   EXPECT_TRUE(page.get_mapped());
+}
+
+// The board with couriers on shift and a route being put together, beside
+// the navigation rail, fits the default, the narrowest wide and the
+// smallest window.
+TEST_F(CourierScreensTest, TheBoardWithCouriersFitsEveryWindowBesideTheRail) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  ASSERT_TRUE(board().enabled);
+  page.courierStrip().routeButton().button().clicked();
+  settle();
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settle();
+    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    screenshot(std::string("fit_couriers_") + size.name);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/pages/cashier/cashier_gui_fixture.h"
 #include "ui/widgets/state_panels.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace cashier_page_test {
@@ -565,6 +566,23 @@ TEST_F(CashierHistoryDialogTest, PagesOfThirtyNewestFirst) {
   EXPECT_EQ(button("Tentar novamente"), nullptr);
   click("Fechar");
   EXPECT_EQ(runToCompletion(std::move(none)), std::nullopt);
+}
+
+
+// An open register beside the navigation rail fits the default, the
+// narrowest wide and the smallest window.
+TEST_F(CashierPageTest, AnOpenRegisterFitsEveryWindowBesideTheRail) {
+  openRegister(15000);
+  settle();
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settle();
+    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    screenshot(std::string("fit_cashier_") + size.name);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pdv/pages/order_editor/selection/selection_cards.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/forms/customer_dialog.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
@@ -131,6 +132,41 @@ TEST_F(CustomersPageTest, PagesSearchesAndSavesThroughTheSidePanel) {
   EXPECT_EQ(created[0]->storeId, test::kStore);
   EXPECT_EQ(created[0]->salesChannel, "pdv");
   EXPECT_TRUE(created[0]->isActive);
+}
+
+// Straight after a start nothing else has loaded the editor's look: the
+// list's cards have their rounded border and their avatar circles before
+// any dialog or side panel was opened.
+TEST_F(CustomersPageTest, TheListHasItsLookBeforeAnyPanelOpened) {
+  seed(2);
+  show();
+  ASSERT_EQ(page_->listedCustomers().size(), 2u);
+  ASSERT_EQ(host_->openCount(), 0u);
+  std::vector<CustomerListTile*> tiles;
+  visit(*page_, [&tiles](Gtk::Widget& widget) {
+    if (auto* tile = dynamic_cast<CustomerListTile*>(&widget); tile && widget.get_mapped()) {
+      tiles.push_back(tile);
+    }
+  });
+  ASSERT_EQ(tiles.size(), 2u);
+  auto radius = [](Gtk::Widget& widget) {
+    int value = 0;
+    auto context = widget.get_style_context();
+    gtk_style_context_get(context->gobj(), static_cast<GtkStateFlags>(context->get_state()),
+                          GTK_STYLE_PROPERTY_BORDER_RADIUS, &value, nullptr);
+    return value;
+  };
+  EXPECT_EQ(radius(*tiles[0]), 10) << "the card's rounded border";
+  Gtk::Widget* avatar = nullptr;
+  visit(*tiles[0], [&avatar](Gtk::Widget& widget) {
+    if (avatar == nullptr && widget.get_style_context()->has_class("pdv-pick-avatar")) {
+      avatar = &widget;
+    }
+  });
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(radius(*avatar), 20) << "the avatar's circle";
+  EXPECT_GE(avatar->get_allocated_width(), 40);
+  screenshot("customers_page_first_look");
 }
 
 }  // namespace

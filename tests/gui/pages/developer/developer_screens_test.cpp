@@ -32,6 +32,7 @@
 #include "tools/standin-server/standin_server.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace developer_screens_test {
@@ -385,6 +386,32 @@ TEST_F(DeveloperScreensTest, TheViewerListsAStoreAndShowsARecordAsJson) {
   settle();
   EXPECT_FALSE(screen->wide());
   screenshot("database_viewer_narrow");
+}
+
+
+// The three developer screens beside the navigation rail fit the default,
+// the narrowest wide and the smallest window.
+TEST_F(DeveloperScreensTest, EachScreenFitsEveryWindowBesideTheRail) {
+  const std::vector<std::pair<std::string, std::function<Gtk::Widget*()>>> screens{
+      {"database", [this] { return Gtk::make_managed<DatabaseViewerScreen>(container_); }},
+      {"logs", [this] { return Gtk::make_managed<RealtimeLogsScreen>(container_); }},
+      {"queue", [this] { return Gtk::make_managed<SyncQueueScreen>(container_); }},
+  };
+  for (const auto& [name, make] : screens) {
+    if (Gtk::Container* frame = host_->get_parent()) {
+      frame->remove(*host_);
+    }
+    show(*make());
+    for (const test::FitSize& size : test::kFitSizes) {
+      SCOPED_TRACE(name + " " + size.name);
+      test::showBesideRail(*window_, size);
+      settle();
+      for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+        ADD_FAILURE() << fault;
+      }
+      screenshot("fit_developer_" + name + "_" + size.name);
+    }
+  }
 }
 
 }  // namespace

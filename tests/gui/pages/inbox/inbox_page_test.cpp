@@ -19,6 +19,7 @@
 #include "tests/gui/pages/inbox/inbox_page_fixture.h"
 #include "tests/support/build_paths.h"
 #include "ui/theme/theme_controller.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace inbox_page_test {
@@ -401,6 +402,23 @@ TEST_F(InboxPageTest, OfflineShowsTheBannerAndKeepsTheDraft) {
   page_->select(std::string("c1"));
   settle();
   EXPECT_EQ(page_->threadPane()->composer().text(), "fica guardado");
+}
+
+
+// A conversation open beside the navigation rail fits the default, the
+// narrowest wide and the smallest window.
+TEST_F(InboxPageTest, AnOpenConversationFitsEveryWindowBesideTheRail) {
+  startPage(1280, std::string("c1"));
+  ASSERT_TRUE(waitFor([&] { return list().loaded && named("inbox-tile-c1") != nullptr; }));
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settle();
+    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    screenshot(std::string("fit_inbox_") + size.name);
+  }
 }
 
 }  // namespace

@@ -133,6 +133,39 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   EXPECT_EQ(buttonIn(*lines[1], "cart-split"), nullptr);
   screenshot("cart_catalog_cards");
 
+  // Every name stands beside its picture, in line and group cards alike
+  // (a divided item's share, "1/2", comes first), and the cards follow one
+  // another from the top of the cart.
+  auto besidePicture = [this](Gtk::Widget& card, const std::string& nameWidget) {
+    const std::vector<CartLinePicture*> pictures = all<CartLinePicture>(card);
+    Gtk::Widget* name = findByName(card, nameWidget);
+    ASSERT_FALSE(pictures.empty());
+    ASSERT_NE(name, nullptr);
+    if (nameWidget == "slot-name") {
+      name = name->get_parent();
+    }
+    int pictureX = 0;
+    int nameX = 0;
+    int unused = 0;
+    ASSERT_TRUE(pictures[0]->translate_coordinates(card, 0, 0, pictureX, unused));
+    ASSERT_TRUE(name->translate_coordinates(card, 0, 0, nameX, unused));
+    EXPECT_LE(nameX - (pictureX + pictures[0]->get_allocated_width()), 16)
+        << nameWidget << " stands away from its picture";
+  };
+  besidePicture(*lines[0], "cart-line-name");
+  besidePicture(*all<ComboCartItemCard>(cart)[0], "slot-name");
+  besidePicture(*all<DividerCartItemCard>(cart)[0], "slot-name");
+  auto* cartList = dynamic_cast<Gtk::Container*>(findByName(cart, "cart-list"));
+  ASSERT_NE(cartList, nullptr);
+  int previousBottom = -1;
+  for (Gtk::Widget* row : cartList->get_children()) {
+    int unused = 0;
+    int top = 0;
+    ASSERT_TRUE(row->translate_coordinates(*cartList, 0, 0, unused, top));
+    EXPECT_LE(top - std::max(previousBottom, 0), 8) << "a gap opens above a card";
+    previousBottom = top + row->get_allocated_height();
+  }
+
   // 10 % off the burger line.
   const std::int64_t before = draft("tab-a").state().totalPriceCents;
   buttonIn(*lines[0], "cart-discount")->clicked();
@@ -164,6 +197,12 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   EXPECT_EQ(discount->finalPriceText(), "R$\u00A044,82");
   EXPECT_TRUE(discount->applyButton().get_sensitive());
   screenshot("cart_item_discount_dialog");
+  // Pointing at the dialog's icon names it.
+  Gtk::Widget* discountIcon = findByName(*discount, "cart-dialog-icon");
+  ASSERT_NE(discountIcon, nullptr);
+  pointAt(*discountIcon, discountIcon->get_allocated_width() / 2,
+          discountIcon->get_allocated_height() / 2, false);
+  EXPECT_EQ(tooltipShown(), "Desconto no item");
   discount->applyButton().clicked();
   settleWork();
   ASSERT_NE(lineOf("tab-a", "burger"), nullptr);

@@ -28,6 +28,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "tests/core/fake_sync_queue_service.h"
 #include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/compose/compose_test_support.h"
 #include "ui/overlay/overlay_host.h"
@@ -191,9 +192,20 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
       }
     });
     host_->setPages(*editor_);
-    showInWindow(*host_, width, height);
+    if (besideRail_) {
+      showInWindow(*besideRail(*host_), width, height);
+    } else {
+      showInWindow(*host_, width, height);
+    }
     settle();
     return *editor_;
+  }
+
+  // Opens the editor as the signed-in frame shows it: beside the
+  // navigation rail, in a window of the given size.
+  OrderEditorHost& openBesideRail(const std::string& location, int width, int height) {
+    besideRail_ = true;
+    return open(location, {}, width, height);
   }
 
   void go(const std::string& location, std::any extra = {}) {
@@ -312,6 +324,7 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
   std::shared_ptr<StoreRegistry> registry_;
   OrderEditorHost* editor_ = nullptr;
   Subscription routerChanges_;
+  bool besideRail_ = false;
 };
 
 }  // namespace pdv::test

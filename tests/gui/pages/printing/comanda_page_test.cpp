@@ -24,6 +24,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "ui/widgets/state_panels.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace comanda_page_test {
@@ -329,6 +330,23 @@ TEST_F(ComandaPageTest, APrinterThatIsGoneShowsWhy) {
   EXPECT_EQ(error->titleLabel().get_text(), "Não foi possível abrir a comanda");
   ASSERT_NE(error->subtitleLabel(), nullptr);
   EXPECT_EQ(error->subtitleLabel()->get_text(), "Esta impressora não existe mais.");
+}
+
+
+// The ticket layout editor of a printer, beside the navigation rail, fits
+// the default, the narrowest wide and the smallest window.
+TEST_F(ComandaPageTest, FitsEveryWindowBesideTheRail) {
+  open("p1");
+  ASSERT_TRUE(previewShown());
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    ASSERT_TRUE(previewShown());
+    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    screenshot(std::string("fit_comanda_") + size.name);
+  }
 }
 
 }  // namespace

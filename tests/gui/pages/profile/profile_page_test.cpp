@@ -16,6 +16,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/toast/toast_notifier.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace profile_page_test {
@@ -241,6 +242,22 @@ TEST_F(ProfilePageTest, SairAsksWithTheChangesStillWaiting) {
   screenshot("profile_page_logout");
   confirmTopDialog();
   EXPECT_EQ(profileActions_->calls, (std::vector<std::string>{"disconnect", "logout"}));
+}
+
+
+// Beside the navigation rail the profile fits the default, the narrowest
+// wide and the smallest window.
+TEST_F(ProfilePageTest, FitsEveryWindowBesideTheRail) {
+  showProfile(1280);
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settleLayout();
+    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    screenshot(std::string("fit_profile_") + size.name);
+  }
 }
 
 }  // namespace

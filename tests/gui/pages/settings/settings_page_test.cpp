@@ -45,6 +45,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/widgets/wheel_past_choices.h"
+#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace settings_page_test {
@@ -736,6 +737,36 @@ TEST_F(FiscalCourierSettingsTest, WithoutTheCourierAppThereIsNoCardAndThePageSay
   settleAll();
   EXPECT_TRUE(hasText("Recurso indisponível no momento."));
   EXPECT_EQ(named<Gtk::Widget>("courier-app-add"), nullptr);
+}
+
+
+// Beside the navigation rail, in the default, the narrowest wide and the
+// smallest window, the page with every card (the developer card too) fits
+// and its texts are whole: no label cut with an ellipsis and no word broken
+// between two lines (the developer tiles share a third of the right column).
+TEST_F(SettingsPageTest, FitsEveryWindowBesideTheRail) {
+  show(1280);
+  auto* about = dynamic_cast<AboutCard*>(page_->card(K::about));
+  ASSERT_NE(about, nullptr);
+  for (int tap = 0; tap < 7; ++tap) {
+    about->versionTapped();
+  }
+  settleLayout();
+  ASSERT_NE(page_->card(K::developer), nullptr);
+  // 970 wide gives the page the narrowest width of its two columns.
+  std::vector<test::FitSize> sizes(std::begin(test::kFitSizes), std::end(test::kFitSizes));
+  sizes.insert(sizes.begin() + 1, test::FitSize{900 + test::kRailWidth, 600, "970x600"});
+  for (const test::FitSize& size : sizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settleLayout();
+    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    EXPECT_EQ(test::ellipsizedLabels(*page_), std::vector<std::string>{});
+    EXPECT_EQ(test::wordsBrokenInside(*page_), std::vector<std::string>{});
+    screenshot(std::string("fit_settings_") + size.name);
+  }
 }
 
 }  // namespace
