@@ -11,6 +11,8 @@
 #include "tests/gui/shell/chrome_samples.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/toast/toast_notifier.h"
+#include "ui/toast/toast_overlay.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
@@ -334,6 +336,48 @@ TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
 
   pointAt(*inboxTile, x, y, true, false);
   EXPECT_EQ(router->snapshot().current.path, "/inbox");
+}
+
+// Toasts over the board stand beside the rail and above the board's footer:
+// the rail's store status, theme switch and avatar and the day's closed
+// orders stay uncovered and can be pressed while toasts are on screen.
+TEST_F(HomeChromeTest, ToastsLeaveTheRailsIconsAndTheBoardsFooterUncovered) {
+  signIn("Ana Souza");
+  chrome().update([](test::ChromeState& s) { s.store = test::mixedStore(); });
+  PdvApp app(container_, time_);
+  AppSidebar* rail = openAt(app, "/dashboard");
+  ASSERT_NE(rail, nullptr);
+  ASSERT_NE(rail->storeStatusItem(), nullptr);
+  Gtk::Widget* footer = test::findNamed(app, "kanban-closed-bar");
+  ASSERT_NE(footer, nullptr);
+  ToastNotifier& toasts = container_.read(toastProvider.notifier());
+  toasts.show("Pedido #101 enviado para a cozinha com a observação do cliente anotada");
+  toasts.error("Não foi possível imprimir a comanda");
+  toasts.success("Pedido salvo");
+  settle();
+  const std::vector<ToastNotification*> cards = app.overlays().toasts().cards();
+  ASSERT_EQ(cards.size(), 3u);
+  auto areaOf = [this](Gtk::Widget& widget) {
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(widget.translate_coordinates(*window_, 0, 0, x, y));
+    return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+  };
+  const std::pair<const char*, Gtk::Widget*> uncovered[] = {
+      {"store status", rail->storeStatusItem()},
+      {"theme switch", &rail->themeToggle()},
+      {"avatar", &rail->avatar()},
+      {"rail", rail},
+      {"board footer", footer}};
+  for (ToastNotification* card : cards) {
+    const Gdk::Rectangle area = areaOf(*card);
+    EXPECT_GT(area.get_height(), 0);
+    for (const auto& [what, widget] : uncovered) {
+      EXPECT_FALSE(area.intersects(areaOf(*widget)))
+          << card->toast().message << " covers the " << what;
+    }
+  }
+  screenshot("chrome_home_toasts");
 }
 
 }  // namespace
