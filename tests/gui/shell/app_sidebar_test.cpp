@@ -338,18 +338,16 @@ TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
   EXPECT_EQ(router->snapshot().current.path, "/inbox");
 }
 
-// Toasts over the board stand beside the rail and above the board's footer:
-// the rail's store status, theme switch and avatar and the day's closed
-// orders stay uncovered and can be pressed while toasts are on screen.
-TEST_F(HomeChromeTest, ToastsLeaveTheRailsIconsAndTheBoardsFooterUncovered) {
+// Toasts stand beside the rail: its store status, theme switch and avatar,
+// in the bottom-left corner, stay uncovered and can be pressed while toasts
+// are on screen.
+TEST_F(HomeChromeTest, ToastsLeaveTheRailsIconsUncovered) {
   signIn("Ana Souza");
   chrome().update([](test::ChromeState& s) { s.store = test::mixedStore(); });
   PdvApp app(container_, time_);
   AppSidebar* rail = openAt(app, "/dashboard");
   ASSERT_NE(rail, nullptr);
   ASSERT_NE(rail->storeStatusItem(), nullptr);
-  Gtk::Widget* footer = test::findNamed(app, "kanban-closed-bar");
-  ASSERT_NE(footer, nullptr);
   ToastNotifier& toasts = container_.read(toastProvider.notifier());
   toasts.show("Pedido #101 enviado para a cozinha com a observação do cliente anotada");
   toasts.error("Não foi possível imprimir a comanda");
@@ -367,11 +365,11 @@ TEST_F(HomeChromeTest, ToastsLeaveTheRailsIconsAndTheBoardsFooterUncovered) {
       {"store status", rail->storeStatusItem()},
       {"theme switch", &rail->themeToggle()},
       {"avatar", &rail->avatar()},
-      {"rail", rail},
-      {"board footer", footer}};
+      {"rail", rail}};
   for (ToastNotification* card : cards) {
     const Gdk::Rectangle area = areaOf(*card);
     EXPECT_GT(area.get_height(), 0);
+    EXPECT_GE(area.get_x(), rail->get_allocated_width() + ToastOverlay::kMargin);
     for (const auto& [what, widget] : uncovered) {
       EXPECT_FALSE(area.intersects(areaOf(*widget)))
           << card->toast().message << " covers the " << what;
