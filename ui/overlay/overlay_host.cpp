@@ -148,32 +148,20 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
     }
     return true;  // the pages beneath never see it
   });
-  // The content stands in a window of its own: GTK looks for the widget
-  // under the pointer (for its tooltip) from the window the motion came
-  // through, and from the layer's it would find the barrier first, so no
-  // control of a dialog or panel ever showed its tooltip.
-  auto* holder = Gtk::manage(new Gtk::EventBox());
-  holder->set_visible_window(false);
-  holder->add_events(Gdk::POINTER_MOTION_MASK);
-  holder->add(*content);
   if (sidePanel) {
     content->set_halign(Gtk::ALIGN_END);
     content->set_valign(Gtk::ALIGN_FILL);
-    holder->set_halign(Gtk::ALIGN_END);
-    holder->set_valign(Gtk::ALIGN_FILL);
   } else {
     content->set_halign(Gtk::ALIGN_CENTER);
     content->set_valign(Gtk::ALIGN_CENTER);
-    holder->set_halign(Gtk::ALIGN_CENTER);
-    holder->set_valign(Gtk::ALIGN_CENTER);
-    holder->set_margin_start(40);
-    holder->set_margin_end(40);
-    holder->set_margin_top(24);
-    holder->set_margin_bottom(24);
+    content->set_margin_start(40);
+    content->set_margin_end(40);
+    content->set_margin_top(24);
+    content->set_margin_bottom(24);
   }
   route->layer = Gtk::manage(new Gtk::Overlay());
   route->layer->add(*route->barrier);
-  route->layer->add_overlay(*holder);
+  route->layer->add_overlay(*content);
   add_overlay(*route->layer);
   route->layer->show_all();
   routes_.push_back(route);
