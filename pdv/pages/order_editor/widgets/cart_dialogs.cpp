@@ -11,20 +11,14 @@ namespace pdv {
 namespace {
 
 // The dialog's leading icon: 22 px in the primary colour on a tinted square,
-// named by `tooltip` for whoever points at it. It takes the pointer's motion
-// in a window of its own: in a dialog GTK would look for the tooltip among
-// the widgets of the page beneath.
+// named by `tooltip` for whoever points at it.
 Gtk::Widget* cartDialogIcon(const std::string& iconName, const std::string& tooltip) {
-  auto* named = Gtk::make_managed<Gtk::EventBox>();
-  named->set_name("cart-dialog-icon");
-  named->set_visible_window(false);
-  named->add_events(Gdk::POINTER_MOTION_MASK);
-  named->set_tooltip_text(tooltip);
   auto* box = Gtk::make_managed<Gtk::Box>();
+  box->set_name("cart-dialog-icon");
+  box->set_tooltip_text(tooltip);
   box->get_style_context()->add_class("pdv-cart-dialog-icon");
   box->pack_start(*makeIcon(iconName, 22, AppPalette::accent), Gtk::PACK_SHRINK);
-  named->add(*box);
-  return named;
+  return box;
 }
 
 // An outlined field with a bold primary prefix or suffix.
