@@ -1,5 +1,6 @@
 #include "pdv/app/pdv_app.h"
 
+#include "pdv/app/app_style_sheets.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/pdv_shell.h"
 #include "pdv/shell/update_gate.h"
@@ -12,6 +13,7 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), theme_(container) {
   set_name("pdv-app");
   get_style_context()->add_class("pdv-root");
+  installAppStyleSheets(container_);
   letTooltipsPassThePointer();
   letWheelScrollPastChoices();
   router_ = container_.read(appRouterProvider);

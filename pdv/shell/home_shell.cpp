@@ -1,5 +1,7 @@
 #include "pdv/shell/home_shell.h"
 
+#include "ui/toast/toast_overlay.h"
+
 namespace pdv {
 
 namespace {
@@ -21,6 +23,9 @@ HomeShell::HomeShell(ProviderContainer& container, Router& router, Gtk::Widget& 
   set_name("home-shell");
   pack_start(sidebar_, Gtk::PACK_SHRINK);
   pack_start(branches, Gtk::PACK_EXPAND_WIDGET);
+  // The rail's store status, theme switch and avatar sit in the bottom-left
+  // corner, where the toasts would otherwise land.
+  container.read(toastClearanceProvider)->keepRightOf(sidebar_);
   show_all();
 }
 

@@ -55,9 +55,25 @@ struct OverlayHost::Route {
 };
 
 OverlayHost::OverlayHost(ProviderContainer& container, Scheduler& scheduler)
-    : toasts_(std::make_unique<ToastOverlay>(container, scheduler)) {
+    : toasts_(std::make_unique<ToastOverlay>(container, scheduler)),
+      toastClearance_(container.read(toastClearanceProvider)) {
   set_name("overlay-host");
   add_overlay(*toasts_);
+  signal_get_child_position().connect(
+      [this](Gtk::Widget* child, Gdk::Rectangle& allocation) {
+        if (child != toasts_.get()) {
+          return false;
+        }
+        int minimumWidth = 0;
+        int width = 0;
+        int minimumHeight = 0;
+        int height = 0;
+        toasts_->get_preferred_width(minimumWidth, width);
+        toasts_->get_preferred_height_for_width(width, minimumHeight, height);
+        allocation = toastClearance_->place(*this, width, height);
+        return true;
+      },
+      false);
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
 }
 

@@ -87,6 +87,7 @@ class OverlayHost : public Gtk::Overlay {
   // Closed routes still running their exit; completed with the host.
   std::vector<std::shared_ptr<Route>> leaving_;
   std::unique_ptr<ToastOverlay> toasts_;
+  std::shared_ptr<ToastClearance> toastClearance_;
   sigc::connection keyConnection_;
 };
 

@@ -180,6 +180,34 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
          "background-color: "
       << accent << "; }\n";
   css << "spinner.pdv-loading { color: " << accent << "; }\n";
+  // The toolkit's own controls would keep its default blue: every place it
+  // draws its highlight takes the accent instead, in both themes.
+  const std::string accentDeep = hex(AppPalette::accentDark);
+  css << "button.suggested-action { background-image: none; background-color: " << accent
+      << "; border-color: " << accentDeep << "; color: #FFFFFF; text-shadow: none; box-shadow: "
+      << "none; }\n";
+  css << "button.suggested-action:hover { background-image: image("
+      << argbToCss(AppPalette::white, 10) << "); }\n";
+  css << "button.suggested-action:active, button.suggested-action:checked { background-image: "
+         "none; background-color: "
+      << accentDeep << "; }\n";
+  css << "button.suggested-action:disabled { background-image: none; background-color: "
+      << t.surfaceContainerHigh << "; border-color: " << t.outline << "; color: "
+      << t.textSecondary << "; }\n";
+  css << "switch:checked { background-image: none; background-color: " << accent
+      << "; border-color: " << accentDeep << "; color: #FFFFFF; }\n";
+  css << "check:checked, check:indeterminate, radio:checked, radio:indeterminate { "
+         "background-image: none; background-color: "
+      << accent << "; border-color: " << accentDeep << "; color: #FFFFFF; }\n";
+  css << "scale highlight, scale trough highlight, levelbar block.filled { background-image: "
+         "none; background-color: "
+      << accent << "; border-color: " << accentDeep << "; }\n";
+  css << "progressbar progress { background-image: none; background-color: " << accent
+      << "; border-color: " << accentDeep << "; }\n";
+  css << "spinbutton:focus, spinbutton entry:focus { border-color: " << accent << "; }\n";
+  css << "*:selected, selection, entry selection, label selection, textview text selection { "
+         "background-color: "
+      << accent << "; color: #FFFFFF; }\n";
   return css.str();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/toast/toast_overlay.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pdv {
 
@@ -20,7 +21,73 @@ const char* typeClass(ToastType type) {
   return "pdv-toast-info";
 }
 
+// `widget`'s area in `host`'s coordinates, when both are on screen in the
+// same window.
+std::optional<Gdk::Rectangle> areaIn(GtkWidget* widget, Gtk::Widget& host) {
+  if (!gtk_widget_get_mapped(widget)) {
+    return std::nullopt;
+  }
+  int x = 0;
+  int y = 0;
+  if (!gtk_widget_translate_coordinates(widget, host.gobj(), 0, 0, &x, &y)) {
+    return std::nullopt;
+  }
+  return Gdk::Rectangle(x, y, gtk_widget_get_allocated_width(widget),
+                        gtk_widget_get_allocated_height(widget));
+}
+
 }  // namespace
+
+ToastClearance::~ToastClearance() {
+  for (const Kept& kept : kept_) {
+    g_object_weak_unref(kept.widget, &ToastClearance::forget, this);
+  }
+}
+
+void ToastClearance::keepRightOf(Gtk::Widget& widget) {
+  keep(widget, true);
+}
+
+void ToastClearance::keepAbove(Gtk::Widget& widget) {
+  keep(widget, false);
+}
+
+void ToastClearance::keep(Gtk::Widget& widget, bool beside) {
+  GObject* object = G_OBJECT(widget.gobj());
+  g_object_weak_ref(object, &ToastClearance::forget, this);
+  kept_.push_back({object, beside});
+}
+
+void ToastClearance::forget(gpointer self, GObject* gone) {
+  auto& kept = static_cast<ToastClearance*>(self)->kept_;
+  std::erase_if(kept, [gone](const Kept& k) { return k.widget == gone; });
+}
+
+Gdk::Rectangle ToastClearance::place(Gtk::Widget& host, int width, int height) const {
+  int start = 0;
+  for (const Kept& kept : kept_) {
+    if (!kept.beside) {
+      continue;
+    }
+    if (auto area = areaIn(GTK_WIDGET(kept.widget), host)) {
+      start = std::max(start, area->get_x() + area->get_width());
+    }
+  }
+  const int hostHeight = host.get_allocated_height();
+  int bottom = hostHeight;
+  for (const Kept& kept : kept_) {
+    if (kept.beside) {
+      continue;
+    }
+    auto area = areaIn(GTK_WIDGET(kept.widget), host);
+    const bool overlaps = area && area->get_x() < start + width &&
+                          area->get_x() + area->get_width() > start;
+    if (overlaps) {
+      bottom = std::min(bottom, area->get_y());
+    }
+  }
+  return Gdk::Rectangle(start, std::max(0, bottom - height), width, height);
+}
 
 ToastOverlay::ToastOverlay(ProviderContainer& container, Scheduler& scheduler)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), scheduler_(scheduler) {

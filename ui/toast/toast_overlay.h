@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/async/alive_token.h"
 #include "base/providers/providers.h"
@@ -15,8 +16,45 @@ namespace pdv {
 
 class ToastNotification;
 
-// The toast stack: a column of cards 24 from the bottom-left corner, oldest
-// at the top, following toastProvider. It only covers its cards, so pointer
+// What the toast stack must leave uncovered: the signed-in frame's
+// navigation rail with its icons at the bottom, a page's footer. While such
+// a widget is on screen the stack stands to its right or above it; the
+// overlay host asks for the place each time it lays the stack out.
+class ToastClearance {
+ public:
+  ToastClearance() = default;
+  ~ToastClearance();
+  ToastClearance(const ToastClearance&) = delete;
+  ToastClearance& operator=(const ToastClearance&) = delete;
+
+  // The stack stands right of `widget` (a rail along the left edge).
+  void keepRightOf(Gtk::Widget& widget);
+  // The stack stands above `widget` (a bar along the bottom) where the two
+  // would overlap.
+  void keepAbove(Gtk::Widget& widget);
+
+  // The stack's allocation in `host` for a stack of the given size
+  // (margins included): the bottom-left corner, past the widgets above.
+  Gdk::Rectangle place(Gtk::Widget& host, int width, int height) const;
+
+ private:
+  struct Kept {
+    GObject* widget;
+    bool beside;
+  };
+  void keep(Gtk::Widget& widget, bool beside);
+  static void forget(gpointer self, GObject* gone);
+
+  std::vector<Kept> kept_;
+};
+
+// One per container, for its window's toast stack.
+inline const Provider<std::shared_ptr<ToastClearance>> toastClearanceProvider{
+    "toastClearanceProvider", [](Ref&) { return std::make_shared<ToastClearance>(); }};
+
+// The toast stack: a column of cards 24 from the bottom-left corner (past
+// what ToastClearance keeps uncovered), oldest at the top, following
+// toastProvider. It only covers its cards, so pointer
 // events beside them reach what lies beneath. The overlay host keeps it
 // above pages, dialogs and side panels.
 class ToastOverlay : public Gtk::Box {

@@ -10,6 +10,7 @@
 #include "pdv/board/route_selection.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/board_style.h"
+#include "ui/toast/toast_overlay.h"
 #include "pdv/pages/couriers/courier_route_card.h"
 #include "pdv/pages/couriers/courier_view_parts.h"
 #include "pdv/workflow/order_action_lock.h"
@@ -241,6 +242,8 @@ ClosedOrdersBar::ClosedOrdersBar(OrdersKanbanView& view, int columnIndex)
   row_.pack_end(*showClosed_, false, false);
   add(row_);
   applyBorder();
+  // The day's counts stay readable under a toast.
+  view_.container().read(toastClearanceProvider)->keepAbove(*this);
 }
 
 void ClosedOrdersBar::setOrders(const BoardOrders& orders) {

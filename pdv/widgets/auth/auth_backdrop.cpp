@@ -16,7 +16,8 @@ void setSource(const Cairo::RefPtr<Cairo::RadialGradient>& gradient, double offs
                                 ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0, opacity);
 }
 
-// The colours that carry meaning on the gate screens.
+// The colours that carry meaning on the gate screens, and their shapes,
+// kept inside the gate's frame so the signed-in screens' buttons keep theirs.
 constexpr const char* kAuthCss =
     ".pdv-field-error, .pdv-auth-error, .pdv-sync-error { color: #F87171; }\n"
     ".pdv-auth-warning { color: #FBBF24; }\n"
@@ -24,8 +25,9 @@ constexpr const char* kAuthCss =
     ".pdv-outline-text { color: #737373; }\n"
     ".pdv-auth-details { font-size: 11pt; color: #737373; }\n"
     ".pdv-accent-text { color: #8B5CF6; }\n"
-    "button.pdv-filled.pdv-glow { box-shadow: 0 0 16px -2px rgba(139, 92, 246, 0.30); }\n"
-    "button.pdv-filled { border-radius: 8px; min-height: 40px; }\n"
+    ".pdv-auth-backdrop button.pdv-filled.pdv-glow { box-shadow: 0 0 16px -2px rgba(139, 92, 246, "
+    "0.30); }\n"
+    ".pdv-auth-backdrop button.pdv-filled { border-radius: 8px; min-height: 40px; }\n"
     ".pdv-selected-card { border: 2px solid #8B5CF6; }\n"
     ".pdv-workspace-card { border-radius: 12px; padding: 12px; }\n"
     ".pdv-icon-tile { border-radius: 10px; background-color: rgba(139, 92, 246, 0.12); "
@@ -33,6 +35,28 @@ constexpr const char* kAuthCss =
     "progressbar.pdv-sync-bar trough { min-height: 6px; border-radius: 3px; }\n"
     "progressbar.pdv-sync-bar progress { min-height: 6px; border-radius: 3px; "
     "background-color: #8B5CF6; border-color: #8B5CF6; }\n";
+
+// One sheet per container, for as long as the container lives: the gate's
+// classes are also used by dialogs shown over other screens.
+struct AuthStyleSheet {
+  Glib::RefPtr<Gtk::CssProvider> provider = Gtk::CssProvider::create();
+};
+
+const Provider<std::shared_ptr<AuthStyleSheet>> authStyleSheetProvider{
+    "authStyleSheetProvider", [](Ref& ref) {
+      auto sheet = std::make_shared<AuthStyleSheet>();
+      sheet->provider->load_from_data(kAuthCss);
+      if (auto screen = Gdk::Screen::get_default()) {
+        Gtk::StyleContext::add_provider_for_screen(screen, sheet->provider,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+      }
+      ref.onDispose([provider = sheet->provider] {
+        if (auto screen = Gdk::Screen::get_default()) {
+          Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+        }
+      });
+      return sheet;
+    }};
 
 }  // namespace
 
@@ -42,12 +66,7 @@ AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnCl
       controls_(container.read(windowManagerProvider),
                 [this] { closeApp(container_, confirmPendingOnClose_).detach(); }) {
   get_style_context()->add_class("pdv-auth-backdrop");
-  css_ = Gtk::CssProvider::create();
-  css_->load_from_data(kAuthCss);
-  if (auto screen = Gdk::Screen::get_default()) {
-    Gtk::StyleContext::add_provider_for_screen(screen, css_,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
-  }
+  ensureAuthStyle(container_);
   backdrop_.signal_draw().connect(sigc::mem_fun(*this, &AuthBackdrop::drawBackdrop));
   add(backdrop_);
 
@@ -67,10 +86,10 @@ AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnCl
   add_overlay(titleBar_);
 }
 
-AuthBackdrop::~AuthBackdrop() {
-  if (auto screen = Gdk::Screen::get_default()) {
-    Gtk::StyleContext::remove_provider_for_screen(screen, css_);
-  }
+AuthBackdrop::~AuthBackdrop() = default;
+
+void ensureAuthStyle(ProviderContainer& container) {
+  (void)container.read(authStyleSheetProvider);
 }
 
 void AuthBackdrop::setContent(Gtk::Widget& content) {

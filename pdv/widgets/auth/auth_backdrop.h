@@ -36,7 +36,9 @@ class AuthBackdrop : public Gtk::Overlay {
   Gtk::Box titleStart_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box titleEnd_{Gtk::ORIENTATION_HORIZONTAL, 8};
   DesktopWindowControls controls_;
-  Glib::RefPtr<Gtk::CssProvider> css_;
 };
+
+// Makes sure the gate screens' style sheet is installed for `container`.
+void ensureAuthStyle(ProviderContainer& container);
 
 }  // namespace pdv

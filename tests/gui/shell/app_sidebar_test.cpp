@@ -11,6 +11,8 @@
 #include "tests/gui/shell/chrome_samples.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/toast/toast_notifier.h"
+#include "ui/toast/toast_overlay.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
@@ -334,6 +336,46 @@ TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
 
   pointAt(*inboxTile, x, y, true, false);
   EXPECT_EQ(router->snapshot().current.path, "/inbox");
+}
+
+// Toasts stand beside the rail: its store status, theme switch and avatar,
+// in the bottom-left corner, stay uncovered and can be pressed while toasts
+// are on screen.
+TEST_F(HomeChromeTest, ToastsLeaveTheRailsIconsUncovered) {
+  signIn("Ana Souza");
+  chrome().update([](test::ChromeState& s) { s.store = test::mixedStore(); });
+  PdvApp app(container_, time_);
+  AppSidebar* rail = openAt(app, "/dashboard");
+  ASSERT_NE(rail, nullptr);
+  ASSERT_NE(rail->storeStatusItem(), nullptr);
+  ToastNotifier& toasts = container_.read(toastProvider.notifier());
+  toasts.show("Pedido #101 enviado para a cozinha com a observação do cliente anotada");
+  toasts.error("Não foi possível imprimir a comanda");
+  toasts.success("Pedido salvo");
+  settle();
+  const std::vector<ToastNotification*> cards = app.overlays().toasts().cards();
+  ASSERT_EQ(cards.size(), 3u);
+  auto areaOf = [this](Gtk::Widget& widget) {
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(widget.translate_coordinates(*window_, 0, 0, x, y));
+    return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+  };
+  const std::pair<const char*, Gtk::Widget*> uncovered[] = {
+      {"store status", rail->storeStatusItem()},
+      {"theme switch", &rail->themeToggle()},
+      {"avatar", &rail->avatar()},
+      {"rail", rail}};
+  for (ToastNotification* card : cards) {
+    const Gdk::Rectangle area = areaOf(*card);
+    EXPECT_GT(area.get_height(), 0);
+    EXPECT_GE(area.get_x(), rail->get_allocated_width() + ToastOverlay::kMargin);
+    for (const auto& [what, widget] : uncovered) {
+      EXPECT_FALSE(area.intersects(areaOf(*widget)))
+          << card->toast().message << " covers the " << what;
+    }
+  }
+  screenshot("chrome_home_toasts");
 }
 
 }  // namespace

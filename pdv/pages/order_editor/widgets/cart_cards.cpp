@@ -289,8 +289,9 @@ Gtk::Widget* CartItemCard::actionsRow(const OrderItem& line) {
       split->signal_clicked().connect([this] { actions_.split(); });
       row->pack_start(*split, Gtk::PACK_SHRINK);
     }
-    row->pack_start(*cartSquareButton("cart-discount", "view-sort-descending-symbolic", "Desconto",
-                                      line.campaign.has_value(), actions_.discount),
+    row->pack_start(*cartSquareButton("cart-discount", "view-sort-descending-symbolic",
+                                      "Desconto no item", line.campaign.has_value(),
+                                      actions_.discount),
                     Gtk::PACK_SHRINK);
     row->pack_start(
         *cartSquareButton("cart-edit", "document-edit-symbolic", "Editar", false, actions_.edit),

@@ -10,9 +10,12 @@ namespace pdv {
 
 namespace {
 
-// The dialog's leading icon: 22 px in the primary colour on a tinted square.
-Gtk::Widget* cartDialogIcon(const std::string& iconName) {
+// The dialog's leading icon: 22 px in the primary colour on a tinted square,
+// named by `tooltip` for whoever points at it.
+Gtk::Widget* cartDialogIcon(const std::string& iconName, const std::string& tooltip) {
   auto* box = Gtk::make_managed<Gtk::Box>();
+  box->set_name("cart-dialog-icon");
+  box->set_tooltip_text(tooltip);
   box->get_style_context()->add_class("pdv-cart-dialog-icon");
   box->pack_start(*makeIcon(iconName, 22, AppPalette::accent), Gtk::PACK_SHRINK);
   return box;
@@ -168,7 +171,7 @@ ItemDiscountDialog::ItemDiscountDialog(ProviderContainer& container, const Order
 
   AppDialogOptions frame;
   frame.title = "Desconto no item";
-  frame.icon = cartDialogIcon("view-sort-descending-symbolic");
+  frame.icon = cartDialogIcon("view-sort-descending-symbolic", frame.title);
   frame.content = content;
   frame.actions = actions;
   frame.maxWidth = 400;
@@ -273,7 +276,7 @@ QuantityEditDialog::QuantityEditDialog(ProviderContainer& container, const std::
 
   AppDialogOptions options;
   options.title = "Quantidade";
-  options.icon = cartDialogIcon("zoom-fit-best-symbolic");
+  options.icon = cartDialogIcon("zoom-fit-best-symbolic", options.title);
   options.content = content;
   options.actions = buttons_;
   options.maxWidth = 360;

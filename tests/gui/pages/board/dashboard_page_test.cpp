@@ -17,6 +17,8 @@
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tests/support/xtest_pointer.h"
+#include "ui/toast/toast_notifier.h"
+#include "ui/toast/toast_overlay.h"
 
 namespace pdv {
 namespace dashboard_page_test {
@@ -134,6 +136,36 @@ TEST_F(DashboardPageTest, KanbanShowsColumnsCardsAndTheClosedBar) {
   EXPECT_FALSE(contains(shown, "Agendados"));
   EXPECT_TRUE(unresolvedIcons(page).empty());
   screenshot("board_kanban");
+}
+
+// Toasts stand above the closed orders' bar at the board's foot: the day's
+// counts and "Ver finalizados e cancelados" stay uncovered.
+TEST_F(DashboardPageTest, ToastsStandAboveTheClosedBar) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  ASSERT_NE(page.kanban(), nullptr);
+  Gtk::Widget& footer = page.kanban()->closedBar();
+  ToastNotifier& toasts = container_.read(toastProvider.notifier());
+  toasts.show("Pedido #101 enviado para a cozinha com a observação do cliente anotada");
+  toasts.success("Pedido salvo");
+  settle();
+  const std::vector<ToastNotification*> cards = host_->toasts().cards();
+  ASSERT_EQ(cards.size(), 2u);
+  auto areaOf = [this](Gtk::Widget& widget) {
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(widget.translate_coordinates(*window_, 0, 0, x, y));
+    return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+  };
+  const Gdk::Rectangle bar = areaOf(footer);
+  ASSERT_GT(bar.get_height(), 0);
+  for (ToastNotification* card : cards) {
+    const Gdk::Rectangle area = areaOf(*card);
+    EXPECT_GT(area.get_height(), 0);
+    EXPECT_FALSE(area.intersects(bar)) << card->toast().message << " covers the closed bar";
+    EXPECT_LE(area.get_y() + area.get_height(), bar.get_y());
+  }
+  screenshot("board_kanban_toasts");
 }
 
 TEST_F(DashboardPageTest, DraggingACardSidewaysOntoTheNextColumnMovesTheOrder) {

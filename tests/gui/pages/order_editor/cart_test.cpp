@@ -166,9 +166,20 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
     previousBottom = top + row->get_allocated_height();
   }
 
+  // Pointing at the line's discount button names it.
+  Gtk::Button* lineDiscount = buttonIn(*lines[0], "cart-discount");
+  ASSERT_NE(lineDiscount, nullptr);
+  pointAt(*lineDiscount, lineDiscount->get_allocated_width() / 2,
+          lineDiscount->get_allocated_height() / 2, false);
+  EXPECT_EQ(tooltipShown(), "Desconto no item");
+  // The pointer leaves for the window's corner and the tooltip goes, so the
+  // dialog's own is not mistaken for it.
+  pointAt(*window_, 1, 1, false, false);
+  ASSERT_TRUE(test::pumpUntil([] { return shownTooltip() == nullptr; }));
+
   // 10 % off the burger line.
   const std::int64_t before = draft("tab-a").state().totalPriceCents;
-  buttonIn(*lines[0], "cart-discount")->clicked();
+  lineDiscount->clicked();
   settleWork();
   ItemDiscountDialog* discount = findLast<ItemDiscountDialog>(*host_);
   ASSERT_NE(discount, nullptr);

@@ -20,6 +20,7 @@
 #include "core/providers/repository_providers.h"
 #include "core/providers/time_providers.h"
 #include "core/store/preferences_service.h"
+#include "pdv/app/app_style_sheets.h"
 #include "pdv/bindings/pdv_data_overrides.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/order/open_orders_notifier.h"
@@ -105,7 +106,9 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
   // `extra` comes after the editor's bindings, so it wins.
   explicit EditorFixture(std::vector<Override> extra = {})
       : WidgetFixture(editorOverrides(std::move(extra))) {
+    // As the application starts: the theme and every shared style sheet.
     theme_ = std::make_unique<ThemeController>(container_);
+    installAppStyleSheets(container_);
     host_ = std::make_unique<OverlayHost>(container_, time_);
     registry_ = container_.read(storeRegistryProvider);
   }
