@@ -332,6 +332,19 @@ TEST_P(ScreenFitTest, APendingDeliveryShowsSaveAndReadyWhole) {
   }
 }
 
+// An iFood delivery brings the longest header: channel and type badges and
+// every order action beside the number.
+TEST_P(ScreenFitTest, AMarketplaceDeliveryFitsWithItsWholeHeader) {
+  OrderModel order = savedOrder("ord-3", "delivery", "pending");
+  order.saleschannel = "ifood";
+  order.customer = OrderCustomer{};
+  order.customer->id = "c-2";
+  order.customer->name = "Ana Beatriz Souza";
+  order.customer->phone = "11987654321";
+  openOrder(order);
+  expectFits("marketplace_delivery");
+}
+
 TEST_P(ScreenFitTest, TheCatalogKeepsOneLineAndOneResultAtTheTop) {
   seedCatalog();
   OrderEditorHost& host = openBesideRail("/orders/new/tab-c", GetParam().width, GetParam().height);
