@@ -66,7 +66,6 @@ void marketplaceAndCouriers() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  app.window().resize(1366, 800);
   ASSERT_TRUE(app.waitUntil([&] {
     return app.container().read(connectionStateProvider) == SyncConnectionState::realtime;
   })) << "the terminal reaches the server";

@@ -169,7 +169,6 @@ void takeDelivery(RunningApp& app) {
 // delivery, finished once delivered and the shift settled with its cash.
 // What the courier service kept is checked here, while the server runs.
 void marketplaceAndCourier(RunningApp& app) {
-  app.window().resize(1366, 800);
   test::switchOffAutomaticAcceptance(app, "e2e_store_day_04_market");
   if (::testing::Test::HasFatalFailure()) {
     return;

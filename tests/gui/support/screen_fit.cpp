@@ -3,6 +3,10 @@
 #include <pango/pango.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <optional>
+#include <utility>
 
 #include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
@@ -71,7 +75,7 @@ std::string ancestryForFit(GtkWidget* widget) {
 }
 
 void collectOverflow(GtkWidget* widget, GtkWidget* top, int windowWidth,
-                            std::vector<std::string>& found) {
+                     std::vector<std::string>& found) {
   if (!gtk_widget_get_mapped(widget)) {
     return;
   }
@@ -102,8 +106,7 @@ void collectOverflow(GtkWidget* widget, GtkWidget* top, int windowWidth,
   }
   if (widget != top && minimum > allocation.width) {
     found.push_back(describeForFit(widget) + " needs " + std::to_string(minimum) +
-                    " wide and got " + std::to_string(allocation.width) +
-                    ancestryForFit(widget));
+                    " wide and got " + std::to_string(allocation.width) + ancestryForFit(widget));
     return;
   }
   if (GTK_IS_SCROLLED_WINDOW(widget)) {
@@ -224,7 +227,6 @@ std::vector<std::string> ellipsizedLabels(Gtk::Widget& root) {
   return found;
 }
 
-
 std::vector<std::string> wordsBrokenInside(Gtk::Widget& root) {
   std::vector<std::string> found;
   std::vector<GtkWidget*> pending{GTK_WIDGET(root.gobj())};
@@ -282,7 +284,18 @@ void showBesideRail(Gtk::Window& window, const FitSize& size) {
   // the operator drags the window's edge on: ask again until it holds.
   int width = 0;
   int height = 0;
+  // The X server may settle on another size than the one asked for (a
+  // height the content cannot shrink to at that width): its answer ends the
+  // wait as well, once the window is laid out at it.
+  std::optional<std::pair<int, int>> configured;
+  sigc::connection answers = window.signal_configure_event().connect(
+      [&configured](GdkEventConfigure* event) {
+        configured = std::make_pair(event->width, event->height);
+        return false;
+      },
+      false);
   for (int attempt = 0; attempt < 4; ++attempt) {
+    configured.reset();
     window.resize(size.width, size.height);
     int minimumWidth = 0;
     int naturalWidth = 0;
@@ -298,10 +311,13 @@ void showBesideRail(Gtk::Window& window, const FitSize& size) {
     width = wantedWidth;
     height = wantedHeight;
     pumpUntil([&] {
-      return window.get_allocated_width() == width && window.get_allocated_height() == height;
+      const std::pair<int, int> laidOut(window.get_allocated_width(),
+                                        window.get_allocated_height());
+      return laidOut == std::make_pair(width, height) || configured == laidOut;
     });
     settleGtk(GTK_WIDGET(window.gobj()));
   }
+  answers.disconnect();
 }
 
 }  // namespace pdv::test

@@ -6,8 +6,10 @@
 // sideways. Areas that scroll sideways on purpose (a row of chips, a tab
 // strip) are left out; what lies inside them may be wider than they are.
 
+#include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,23 @@ std::vector<std::string> ellipsizedLabels(Gtk::Widget& root);
 
 // The mapped labels under `root` that break a line inside a word.
 std::vector<std::string> wordsBrokenInside(Gtk::Widget& root);
+
+// Shows what `window` holds beside the rail at each of `sizes` in turn:
+// `settle` lays it out (and may check more), every overflow fails the test,
+// then `shot` takes the size's screenshot.
+template <class Settle, class Shot>
+void expectFitsEverySize(Gtk::Window& window, Settle settle, Shot shot,
+                         std::span<const FitSize> sizes = kFitSizes) {
+  for (const FitSize& size : sizes) {
+    SCOPED_TRACE(size.name);
+    showBesideRail(window, size);
+    settle();
+    for (const std::string& fault : horizontalOverflow(window, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    shot(size);
+  }
+}
 
 // A row with a stand-in of the navigation rail's width beside `page`, as the
 // signed-in frame lays out a section. Managed; the caller shows it.

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/net/soup_http_client.h"
 #include "pdv/board/route_selection.h"
+#include "pdv/cashier/cashier_bindings.h"
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/couriers/add_route_orders_dialog.h"
 #include "pdv/pages/couriers/courier_conference_sheet.h"
@@ -18,10 +20,8 @@
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
 #include "pdv/pages/couriers/route_assembly_bar.h"
 #include "tests/gui/pages/board/courier_board_fixture.h"
-#include "core/net/soup_http_client.h"
-#include "pdv/cashier/cashier_bindings.h"
-#include "tools/standin-server/map_tiles.h"
 #include "tests/gui/support/screen_fit.h"
+#include "tools/standin-server/map_tiles.h"
 
 namespace pdv {
 namespace courier_screens_test {
@@ -32,14 +32,14 @@ using namespace std::chrono_literals;
 class CourierScreensTest : public test::CourierBoardFixture {
  protected:
   CourierScreensTest()
-      : CourierBoardFixture({overrideWith(
-            courierTileProviderProvider,
-            // The map's tiles come from the stand-in server, never the public one.
-            [this](Ref& ref) -> std::shared_ptr<CourierTileSource> {
-              return std::make_shared<NetworkTileSource>(
-                  std::make_shared<SoupHttpClient>(ref.watch(schedulerProvider)),
-                  server_->baseUrl() + "/tiles", "Mapa de demonstração");
-            })}),
+      : CourierBoardFixture(
+            {overrideWith(courierTileProviderProvider,
+                          // The map's tiles come from the stand-in server, never the public one.
+                          [this](Ref& ref) -> std::shared_ptr<CourierTileSource> {
+                            return std::make_shared<NetworkTileSource>(
+                                std::make_shared<SoupHttpClient>(ref.watch(schedulerProvider)),
+                                server_->baseUrl() + "/tiles", "Mapa de demonstração");
+                          })}),
         tiles_(standin::MapTiles::install(*server_)) {
     couriers_->setSettlementDecider("u-ana", "Ana");
   }
@@ -381,16 +381,18 @@ boost::json::object mapRouteJson(const std::string& id) {
 TEST_F(CourierScreensTest, TheRouteMapDrawsTheRouteOverTilesAndFollowsTheCourier) {
   startShift("c-1", "Paulo Souza", 60min);
   couriers_->putRoute(mapRouteJson("route-map-1"));
-  couriers_->setShape("route-map-1",
-                      boost::json::array{boost::json::array{-23.5530, -46.6660},
-                                         boost::json::array{-23.5580, -46.6600},
-                                         boost::json::array{-23.5650, -46.6520},
-                                         boost::json::array{-23.5700, -46.6420}});
-  couriers_->setTrack("route-map-1",
-                      boost::json::array{boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5530}, {"lng", -46.6660}},
-                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5560}, {"lng", -46.6620}},
-                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5600}, {"lng", -46.6590}},
-                                         boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5640}, {"lng", -46.6540}}});
+  couriers_->setShape("route-map-1", boost::json::array{boost::json::array{-23.5530, -46.6660},
+                                                        boost::json::array{-23.5580, -46.6600},
+                                                        boost::json::array{-23.5650, -46.6520},
+                                                        boost::json::array{-23.5700, -46.6420}});
+  couriers_->setTrack(
+      "route-map-1",
+      boost::json::array{
+          boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5530}, {"lng", -46.6660}},
+          boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5560}, {"lng", -46.6620}},
+          boost::json::object{{"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5600}, {"lng", -46.6590}},
+          boost::json::object{
+              {"at", "2024-03-05T18:10:00Z"}, {"lat", -23.5640}, {"lng", -46.6540}}});
   const CourierRoute route = CourierRoute::fromJson(mapRouteJson("route-map-1"));
   auto* page = Gtk::manage(new Gtk::Box());
   host_->setPages(*page);
@@ -479,9 +481,8 @@ TEST_F(CourierScreensTest, TheRouteMapOnANarrowScreenAndWithoutLocations) {
   host_->setPages(*page);
   showInWindow(*host_, 600, 800);
   settle();
-  Task<void> shown = CourierRouteMap::show(*page, container_,
-                                           CourierRoute::fromJson(mapRouteJson("route-map-2")),
-                                           std::nullopt);
+  Task<void> shown = CourierRouteMap::show(
+      *page, container_, CourierRoute::fromJson(mapRouteJson("route-map-2")), std::nullopt);
   settle();
   CourierRouteMap* map = topmostAs<CourierRouteMap>();
   ASSERT_NE(map, nullptr);
@@ -533,8 +534,7 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
     visit(*conference, [&](Gtk::Widget& widget) {
       block = block != nullptr ? block : dynamic_cast<CourierSettlementBlock*>(&widget);
     });
-    return block != nullptr &&
-           block->model().view() == CourierSettlementModel::View::edit;
+    return block != nullptr && block->model().view() == CourierSettlementModel::View::edit;
   }));
   CourierSettlementModel& model = block->model();
   model.setCashText("5,00");
@@ -547,8 +547,9 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
   model.toggleBreakdown();
   settle();
   const std::vector<std::string> shownTexts = texts(*block);
-  for (const char* text : {"Acerto", "Dinheiro entregue", "Comentário", "Escreva pelo menos 10 letras",
-                           "Informe o motivo", "A pagar ao motoboy", "Confirmar acerto"}) {
+  for (const char* text :
+       {"Acerto", "Dinheiro entregue", "Comentário", "Escreva pelo menos 10 letras",
+        "Informe o motivo", "A pagar ao motoboy", "Confirmar acerto"}) {
     EXPECT_TRUE(contains(shownTexts, text)) << text;
   }
   ASSERT_NE(block->confirmButton(), nullptr);
@@ -572,9 +573,8 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
   settle();
   ASSERT_TRUE(block->confirmButton()->get_sensitive());
   block->confirmButton()->clicked();
-  ASSERT_TRUE(waitFor([&] {
-    return model.view() == CourierSettlementModel::View::confirmed && !model.busy();
-  }));
+  ASSERT_TRUE(waitFor(
+      [&] { return model.view() == CourierSettlementModel::View::confirmed && !model.busy(); }));
   settle();
   const std::vector<std::string> confirmed = texts(*block);
   EXPECT_TRUE(contains(confirmed, "Reabrir"));
@@ -701,9 +701,10 @@ TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
   Gtk::Button* delivered = buttonLabelled(*stop->quickActions(), "Entregue");
   ASSERT_NE(delivered, nullptr);
 
-  pointAt(*delivered, delivered->get_allocated_width() / 2,
-          delivered->get_allocated_height() / 2, true);
-  ASSERT_TRUE(waitFor([&] { return registry_->orders.getById("o-a")->statusCurrent == "finished"; }));
+  pointAt(*delivered, delivered->get_allocated_width() / 2, delivered->get_allocated_height() / 2,
+          true);
+  ASSERT_TRUE(
+      waitFor([&] { return registry_->orders.getById("o-a")->statusCurrent == "finished"; }));
   screenshot("courier_route_stop_quick_press");
   EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
   EXPECT_TRUE(tabs().tabs.empty());
@@ -721,15 +722,9 @@ TEST_F(CourierScreensTest, TheBoardWithCouriersFitsEveryWindowBesideTheRail) {
   ASSERT_TRUE(board().enabled);
   page.courierStrip().routeButton().button().clicked();
   settle();
-  for (const test::FitSize& size : test::kFitSizes) {
-    SCOPED_TRACE(size.name);
-    test::showBesideRail(*window_, size);
-    settle();
-    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-      ADD_FAILURE() << fault;
-    }
-    screenshot(std::string("fit_couriers_") + size.name);
-  }
+  test::expectFitsEverySize(
+      *window_, [&] { settle(); },
+      [&](const test::FitSize& size) { screenshot(std::string("fit_couriers_") + size.name); });
 }
 
 }  // namespace

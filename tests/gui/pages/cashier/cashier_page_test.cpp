@@ -15,8 +15,8 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/pages/cashier/cashier_gui_fixture.h"
-#include "ui/widgets/state_panels.h"
 #include "tests/gui/support/screen_fit.h"
+#include "ui/widgets/state_panels.h"
 
 namespace pdv {
 namespace cashier_page_test {
@@ -568,21 +568,14 @@ TEST_F(CashierHistoryDialogTest, PagesOfThirtyNewestFirst) {
   EXPECT_EQ(runToCompletion(std::move(none)), std::nullopt);
 }
 
-
 // An open register beside the navigation rail fits the default, the
 // narrowest wide and the smallest window.
 TEST_F(CashierPageTest, AnOpenRegisterFitsEveryWindowBesideTheRail) {
   openRegister(15000);
   settle();
-  for (const test::FitSize& size : test::kFitSizes) {
-    SCOPED_TRACE(size.name);
-    test::showBesideRail(*window_, size);
-    settle();
-    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-      ADD_FAILURE() << fault;
-    }
-    screenshot(std::string("fit_cashier_") + size.name);
-  }
+  test::expectFitsEverySize(
+      *window_, [&] { settle(); },
+      [&](const test::FitSize& size) { screenshot(std::string("fit_cashier_") + size.name); });
 }
 
 }  // namespace

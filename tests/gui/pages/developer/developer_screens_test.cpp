@@ -25,6 +25,7 @@
 #include "pdv/widgets/dialogs/pin_confirmation_dialog.h"
 #include "tests/core/app_data_home.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/standin_client_backend.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
@@ -32,7 +33,6 @@
 #include "tools/standin-server/standin_server.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
-#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace developer_screens_test {
@@ -234,7 +234,8 @@ TEST_F(DeveloperScreensTest, ARefusedItemShowsFailedIsRetriedThenDiscardedWithTh
 
 TEST_F(DeveloperScreensTest, AThousandLiveEntriesComeInOneModelUpdate) {
   for (int i = 0; i < 60; ++i) {
-    logService_->addStructuredEvent("boom " + std::to_string(i), "falha antiga " + std::to_string(i));
+    logService_->addStructuredEvent("boom " + std::to_string(i),
+                                    "falha antiga " + std::to_string(i));
   }
   logService_->flush();
   auto* screen = Gtk::make_managed<RealtimeLogsScreen>(container_);
@@ -388,7 +389,6 @@ TEST_F(DeveloperScreensTest, TheViewerListsAStoreAndShowsARecordAsJson) {
   screenshot("database_viewer_narrow");
 }
 
-
 // The three developer screens beside the navigation rail fit the default,
 // the narrowest wide and the smallest window.
 TEST_F(DeveloperScreensTest, EachScreenFitsEveryWindowBesideTheRail) {
@@ -402,15 +402,10 @@ TEST_F(DeveloperScreensTest, EachScreenFitsEveryWindowBesideTheRail) {
       frame->remove(*host_);
     }
     show(*make());
-    for (const test::FitSize& size : test::kFitSizes) {
-      SCOPED_TRACE(name + " " + size.name);
-      test::showBesideRail(*window_, size);
-      settle();
-      for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-        ADD_FAILURE() << fault;
-      }
-      screenshot("fit_developer_" + name + "_" + size.name);
-    }
+    SCOPED_TRACE(name);
+    test::expectFitsEverySize(
+        *window_, [&] { settle(); },
+        [&](const test::FitSize& size) { screenshot("fit_developer_" + name + "_" + size.name); });
   }
 }
 

@@ -17,9 +17,9 @@
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_composer.h"
 #include "tests/gui/pages/inbox/inbox_page_fixture.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/support/build_paths.h"
 #include "ui/theme/theme_controller.h"
-#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace inbox_page_test {
@@ -404,21 +404,14 @@ TEST_F(InboxPageTest, OfflineShowsTheBannerAndKeepsTheDraft) {
   EXPECT_EQ(page_->threadPane()->composer().text(), "fica guardado");
 }
 
-
 // A conversation open beside the navigation rail fits the default, the
 // narrowest wide and the smallest window.
 TEST_F(InboxPageTest, AnOpenConversationFitsEveryWindowBesideTheRail) {
   startPage(1280, std::string("c1"));
   ASSERT_TRUE(waitFor([&] { return list().loaded && named("inbox-tile-c1") != nullptr; }));
-  for (const test::FitSize& size : test::kFitSizes) {
-    SCOPED_TRACE(size.name);
-    test::showBesideRail(*window_, size);
-    settle();
-    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-      ADD_FAILURE() << fault;
-    }
-    screenshot(std::string("fit_inbox_") + size.name);
-  }
+  test::expectFitsEverySize(
+      *window_, [&] { settle(); },
+      [&](const test::FitSize& size) { screenshot(std::string("fit_inbox_") + size.name); });
 }
 
 }  // namespace

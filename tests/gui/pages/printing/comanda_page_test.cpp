@@ -20,11 +20,11 @@
 #include "pdv/pages/printing/comanda_preview.h"
 #include "pdv/pages/printing/comanda_printer_tab.h"
 #include "pdv/printing/printing_overrides.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "ui/widgets/state_panels.h"
-#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace comanda_page_test {
@@ -46,13 +46,13 @@ struct ComandaWorld {
              json::object{{"id", "p1"},
                           {"branch", "s-1"},
                           {"name", "Cozinha"},
-                                  {"paperSize", json::object{{"width", 80}}},
+                          {"paperSize", json::object{{"width", 80}}},
                           {"prints", json::array{json::object{{"type", "order"}},
                                                  json::object{{"type", "production"}}}}},
              json::object{{"id", "p2"},
                           {"branch", "s-1"},
                           {"name", "  "},
-                                  {"paperSize", json::object{{"width", 80}}},
+                          {"paperSize", json::object{{"width", 80}}},
                           {"prints", json::array{json::object{{"type", "production"}}}}}}}});
   }
   json::object storedPrinter(const std::string& id) const {
@@ -332,21 +332,15 @@ TEST_F(ComandaPageTest, APrinterThatIsGoneShowsWhy) {
   EXPECT_EQ(error->subtitleLabel()->get_text(), "Esta impressora não existe mais.");
 }
 
-
 // The ticket layout editor of a printer, beside the navigation rail, fits
 // the default, the narrowest wide and the smallest window.
 TEST_F(ComandaPageTest, FitsEveryWindowBesideTheRail) {
   open("p1");
   ASSERT_TRUE(previewShown());
-  for (const test::FitSize& size : test::kFitSizes) {
-    SCOPED_TRACE(size.name);
-    test::showBesideRail(*window_, size);
-    ASSERT_TRUE(previewShown());
-    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-      ADD_FAILURE() << fault;
-    }
-    screenshot(std::string("fit_comanda_") + size.name);
-  }
+  // Narrow, the preview waits behind its tab: only the layout is awaited.
+  test::expectFitsEverySize(
+      *window_, [&] { settle(); },
+      [&](const test::FitSize& size) { screenshot(std::string("fit_comanda_") + size.name); });
 }
 
 }  // namespace

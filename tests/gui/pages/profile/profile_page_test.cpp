@@ -12,11 +12,11 @@
 #include "pdv/session/profile_session_actions.h"
 #include "pdv/session/session_providers.h"
 #include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/support/screen_fit.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/toast/toast_notifier.h"
-#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace profile_page_test {
@@ -62,7 +62,8 @@ class RecordingProfileActions : public ProfileSessionActions {
 };
 
 struct ProfileActionsHolder {
-  std::shared_ptr<RecordingProfileActions> profileActions_ = std::make_shared<RecordingProfileActions>();
+  std::shared_ptr<RecordingProfileActions> profileActions_ =
+      std::make_shared<RecordingProfileActions>();
 };
 
 class ProfilePageTest : protected ProfileActionsHolder, public test::ChromeFixture {
@@ -244,20 +245,13 @@ TEST_F(ProfilePageTest, SairAsksWithTheChangesStillWaiting) {
   EXPECT_EQ(profileActions_->calls, (std::vector<std::string>{"disconnect", "logout"}));
 }
 
-
 // Beside the navigation rail the profile fits the default, the narrowest
 // wide and the smallest window.
 TEST_F(ProfilePageTest, FitsEveryWindowBesideTheRail) {
   showProfile(1280);
-  for (const test::FitSize& size : test::kFitSizes) {
-    SCOPED_TRACE(size.name);
-    test::showBesideRail(*window_, size);
-    settleLayout();
-    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-      ADD_FAILURE() << fault;
-    }
-    screenshot(std::string("fit_profile_") + size.name);
-  }
+  test::expectFitsEverySize(
+      *window_, [&] { settleLayout(); },
+      [&](const test::FitSize& size) { screenshot(std::string("fit_profile_") + size.name); });
 }
 
 }  // namespace

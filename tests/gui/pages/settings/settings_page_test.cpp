@@ -33,6 +33,7 @@
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/pdv/install/fake_companion_program.h"
 #include "tests/pdv/install/release_archive_fixture.h"
@@ -45,7 +46,6 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/widgets/wheel_past_choices.h"
-#include "tests/gui/support/screen_fit.h"
 
 namespace pdv {
 namespace settings_page_test {
@@ -739,7 +739,6 @@ TEST_F(FiscalCourierSettingsTest, WithoutTheCourierAppThereIsNoCardAndThePageSay
   EXPECT_EQ(named<Gtk::Widget>("courier-app-add"), nullptr);
 }
 
-
 // Beside the navigation rail, in the default, the narrowest wide and the
 // smallest window, the page with every card (the developer card too) fits
 // and its texts are whole: no label cut with an ellipsis and no word broken
@@ -756,17 +755,15 @@ TEST_F(SettingsPageTest, FitsEveryWindowBesideTheRail) {
   // 970 wide gives the page the narrowest width of its two columns.
   std::vector<test::FitSize> sizes(std::begin(test::kFitSizes), std::end(test::kFitSizes));
   sizes.insert(sizes.begin() + 1, test::FitSize{900 + test::kRailWidth, 600, "970x600"});
-  for (const test::FitSize& size : sizes) {
-    SCOPED_TRACE(size.name);
-    test::showBesideRail(*window_, size);
-    settleLayout();
-    for (const std::string& fault : test::horizontalOverflow(*window_, size.width)) {
-      ADD_FAILURE() << fault;
-    }
-    EXPECT_EQ(test::ellipsizedLabels(*page_), std::vector<std::string>{});
-    EXPECT_EQ(test::wordsBrokenInside(*page_), std::vector<std::string>{});
-    screenshot(std::string("fit_settings_") + size.name);
-  }
+  test::expectFitsEverySize(
+      *window_,
+      [&] {
+        settleLayout();
+        EXPECT_EQ(test::ellipsizedLabels(*page_), std::vector<std::string>{});
+        EXPECT_EQ(test::wordsBrokenInside(*page_), std::vector<std::string>{});
+      },
+      [&](const test::FitSize& size) { screenshot(std::string("fit_settings_") + size.name); },
+      sizes);
 }
 
 }  // namespace
