@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
-#include <optional>
-#include <utility>
 
 #include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
