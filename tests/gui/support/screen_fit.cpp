@@ -200,33 +200,12 @@ std::vector<std::string> horizontalOverflow(Gtk::Window& window, int width) {
   return found;
 }
 
-std::vector<std::string> ellipsizedLabels(Gtk::Widget& root) {
-  std::vector<std::string> found;
-  std::vector<GtkWidget*> pending{GTK_WIDGET(root.gobj())};
-  while (!pending.empty()) {
-    GtkWidget* widget = pending.back();
-    pending.pop_back();
-    if (!gtk_widget_get_mapped(widget)) {
-      continue;
-    }
-    if (GTK_IS_LABEL(widget) &&
-        pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(widget)))) {
-      found.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
-    }
-    if (GTK_IS_CONTAINER(widget)) {
-      gtk_container_forall(
-          GTK_CONTAINER(widget),
-          [](GtkWidget* child, gpointer data) {
-            static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-          },
-          &pending);
-    }
-  }
-  return found;
-}
+namespace {
 
-std::vector<std::string> wordsBrokenInside(Gtk::Widget& root) {
-  std::vector<std::string> found;
+// Runs `visit` on every mapped label under `root`, the containers' internal
+// children included.
+template <class Visit>
+void forEachMappedLabel(Gtk::Widget& root, Visit visit) {
   std::vector<GtkWidget*> pending{GTK_WIDGET(root.gobj())};
   while (!pending.empty()) {
     GtkWidget* widget = pending.back();
@@ -235,23 +214,7 @@ std::vector<std::string> wordsBrokenInside(Gtk::Widget& root) {
       continue;
     }
     if (GTK_IS_LABEL(widget)) {
-      PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(widget));
-      const char* text = pango_layout_get_text(layout);
-      // A line that starts right after a letter, with no space or hyphen
-      // between, begins inside a word.
-      for (GSList* line = pango_layout_get_lines_readonly(layout); line != nullptr;
-           line = line->next) {
-        const int start = static_cast<PangoLayoutLine*>(line->data)->start_index;
-        if (start == 0) {
-          continue;
-        }
-        const char* before = g_utf8_find_prev_char(text, text + start);
-        if (before != nullptr && g_unichar_isalnum(g_utf8_get_char(before)) &&
-            g_unichar_isalnum(g_utf8_get_char(text + start))) {
-          found.emplace_back(text);
-          break;
-        }
-      }
+      visit(GTK_LABEL(widget));
     }
     if (GTK_IS_CONTAINER(widget)) {
       gtk_container_forall(
@@ -262,6 +225,41 @@ std::vector<std::string> wordsBrokenInside(Gtk::Widget& root) {
           &pending);
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::string> ellipsizedLabels(Gtk::Widget& root) {
+  std::vector<std::string> found;
+  forEachMappedLabel(root, [&found](GtkLabel* label) {
+    if (pango_layout_is_ellipsized(gtk_label_get_layout(label))) {
+      found.emplace_back(gtk_label_get_text(label));
+    }
+  });
+  return found;
+}
+
+std::vector<std::string> wordsBrokenInside(Gtk::Widget& root) {
+  std::vector<std::string> found;
+  forEachMappedLabel(root, [&found](GtkLabel* label) {
+    PangoLayout* layout = gtk_label_get_layout(label);
+    const char* text = pango_layout_get_text(layout);
+    // A line that starts right after a letter, with no space or hyphen
+    // between, begins inside a word.
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line != nullptr;
+         line = line->next) {
+      const int start = static_cast<PangoLayoutLine*>(line->data)->start_index;
+      if (start == 0) {
+        continue;
+      }
+      const char* before = g_utf8_find_prev_char(text, text + start);
+      if (before != nullptr && g_unichar_isalnum(g_utf8_get_char(before)) &&
+          g_unichar_isalnum(g_utf8_get_char(text + start))) {
+        found.emplace_back(text);
+        break;
+      }
+    }
+  });
   return found;
 }
 

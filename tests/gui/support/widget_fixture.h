@@ -26,6 +26,15 @@ namespace pdv::test {
 
 // A container with what the screens need, virtual time for their timers and
 // a real window to show them in.
+// The corner radius the style sheets give `widget` in its current state.
+inline int borderRadiusOf(Gtk::Widget& widget) {
+  int value = 0;
+  auto context = widget.get_style_context();
+  gtk_style_context_get(context->gobj(), static_cast<GtkStateFlags>(context->get_state()),
+                        GTK_STYLE_PROPERTY_BORDER_RADIUS, &value, nullptr);
+  return value;
+}
+
 class WidgetFixture : public ::testing::Test {
  protected:
   WidgetFixture() : WidgetFixture(std::vector<Override>{}) {}

@@ -85,15 +85,8 @@ TEST_F(PdvAppScreenTest, TheScreensLookIsInPlaceFromTheStart) {
   elsewhere.add(tile);
   elsewhere.show_all();
   settle();
-  auto radius = [](Gtk::Widget& widget) {
-    int value = 0;
-    auto context = widget.get_style_context();
-    gtk_style_context_get(context->gobj(), static_cast<GtkStateFlags>(context->get_state()),
-                          GTK_STYLE_PROPERTY_BORDER_RADIUS, &value, nullptr);
-    return value;
-  };
   EXPECT_TRUE(tile.get_style_context()->has_class("pdv-pick-row"));
-  EXPECT_EQ(radius(tile), 10) << "the card's rounded border";
+  EXPECT_EQ(test::borderRadiusOf(tile), 10) << "the card's rounded border";
   Gtk::Widget* avatar = nullptr;
   std::vector<Gtk::Widget*> pending{&tile};
   while (avatar == nullptr && !pending.empty()) {
@@ -108,7 +101,7 @@ TEST_F(PdvAppScreenTest, TheScreensLookIsInPlaceFromTheStart) {
     }
   }
   ASSERT_NE(avatar, nullptr);
-  EXPECT_EQ(radius(*avatar), 20) << "the avatar's circle";
+  EXPECT_EQ(test::borderRadiusOf(*avatar), 20) << "the avatar's circle";
   elsewhere.remove();
 }
 

@@ -125,8 +125,8 @@ TEST_F(CustomersPageTest, PagesSearchesAndSavesThroughTheSidePanel) {
     settle();
   }
   EXPECT_EQ(page_->countLine().get_text(), "32 clientes");
-  const auto created = registry_->customers.where(
-      [](const CustomerModel& c) { return c.name == "Zuleica Nova"; });
+  const auto created =
+      registry_->customers.where([](const CustomerModel& c) { return c.name == "Zuleica Nova"; });
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0]->tenantId, test::kTenant);
   EXPECT_EQ(created[0]->storeId, test::kStore);
@@ -149,14 +149,7 @@ TEST_F(CustomersPageTest, TheListHasItsLookBeforeAnyPanelOpened) {
     }
   });
   ASSERT_EQ(tiles.size(), 2u);
-  auto radius = [](Gtk::Widget& widget) {
-    int value = 0;
-    auto context = widget.get_style_context();
-    gtk_style_context_get(context->gobj(), static_cast<GtkStateFlags>(context->get_state()),
-                          GTK_STYLE_PROPERTY_BORDER_RADIUS, &value, nullptr);
-    return value;
-  };
-  EXPECT_EQ(radius(*tiles[0]), 10) << "the card's rounded border";
+  EXPECT_EQ(test::borderRadiusOf(*tiles[0]), 10) << "the card's rounded border";
   Gtk::Widget* avatar = nullptr;
   visit(*tiles[0], [&avatar](Gtk::Widget& widget) {
     if (avatar == nullptr && widget.get_style_context()->has_class("pdv-pick-avatar")) {
@@ -164,7 +157,7 @@ TEST_F(CustomersPageTest, TheListHasItsLookBeforeAnyPanelOpened) {
     }
   });
   ASSERT_NE(avatar, nullptr);
-  EXPECT_EQ(radius(*avatar), 20) << "the avatar's circle";
+  EXPECT_EQ(test::borderRadiusOf(*avatar), 20) << "the avatar's circle";
   EXPECT_GE(avatar->get_allocated_width(), 40);
   screenshot("customers_page_first_look");
 }

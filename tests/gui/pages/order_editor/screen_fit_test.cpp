@@ -5,6 +5,8 @@
 // or hidden in an area that does not scroll sideways; the labels the
 // operator decides by (payment methods, the main button) are whole; short
 // lists stand at the top of their area.
+#include "tests/gui/support/screen_fit.h"
+
 #include <gtest/gtest.h>
 
 #include "core/models/order/status_history_factory.h"
@@ -16,8 +18,8 @@
 #include "pdv/pages/history/order_history_page.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
-#include "pdv/pages/order_editor/checkout/payment_pieces.h"
 #include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
+#include "pdv/pages/order_editor/checkout/payment_pieces.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/order_catalog_view.h"
 #include "pdv/pages/order_editor/order_tab_editor.h"
@@ -30,7 +32,6 @@
 #include "pdv/session/session_providers.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
-#include "tests/gui/support/screen_fit.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 
@@ -94,9 +95,8 @@ struct FitPorts {
 
   std::vector<Override> fitOverrides() const {
     std::vector<Override> list = ports_.overrides();
-    list.push_back(overrideWith(currentTenantIdProvider, [](Ref&) {
-      return std::optional<std::string>(test::kTenant);
-    }));
+    list.push_back(overrideWith(currentTenantIdProvider,
+                                [](Ref&) { return std::optional<std::string>(test::kTenant); }));
     list.push_back(overrideWithValue(courierRoutesOnBoardProvider, CourierRoutesById{}));
     for (Override& silent : test::silentCourierFeedOverrides()) {
       list.push_back(std::move(silent));
@@ -146,7 +146,7 @@ class ScreenFitTest : protected FitPorts,
     stored.storeId = test::kStore;
     stored.control = "1";
     stored.type = type;
-    stored.saleschannel = "pdv";
+    stored.saleschannel = SalesChannel(SalesChannel::pdv).wire();
     stored.statusCurrent = status;
     stored.statusHistory =
         std::vector<StatusHistory>{StatusHistoryFactory::create(status, now() - 3h)};
@@ -336,7 +336,7 @@ TEST_P(ScreenFitTest, APendingDeliveryShowsSaveAndReadyWhole) {
 // every order action beside the number.
 TEST_P(ScreenFitTest, AMarketplaceDeliveryFitsWithItsWholeHeader) {
   OrderModel order = savedOrder("ord-3", "delivery", "pending");
-  order.saleschannel = "ifood";
+  order.saleschannel = SalesChannel(SalesChannel::ifood).wire();
   order.customer = OrderCustomer{};
   order.customer->id = "c-2";
   order.customer->name = "Ana Beatriz Souza";
