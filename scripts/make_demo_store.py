@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the catalog and store records of the stand-in server's demo store
 (tools/standin-server/demo/*.json): a snack bar and pizzeria an operator can
-sell from. Run from the repository root after changing it:
+sell from, its day of orders and its WhatsApp inbox. Run from the repository
+root after changing it:
 
     python3 scripts/make_demo_store.py
 
@@ -624,6 +625,104 @@ day_orders = [
               table=8),
 ]
 
+# ---- The WhatsApp inbox (whatsapp-inbox.json) --------------------------------------
+# One number per store and four conversations. The terminal names a
+# conversation's customer after its own record with that phone number, so a
+# conversation with a demo customer carries the customer's name and number;
+# the others are people the store has not registered. The customer card's
+# history is worked out by the server from the orders it holds.
+
+INSTANCES = [
+    {"instance": "cantina-centro", "name": "Cantina Centro", "store_ids": [CENTRO],
+     "is_active": True, "chatbot_id": "bot-centro", "connected": True,
+     "store_address": "5511999990000"},
+    {"instance": "cantina-shopping", "name": "Cantina Shopping", "store_ids": [SHOPPING],
+     "is_active": True, "chatbot_id": "bot-shopping", "connected": True,
+     "store_address": "5511999990001"},
+]
+
+
+def conversation(conversation_id, instance, name, phone, state, unread, state_reason=None):
+    """`phone` as the customer's record writes it (without the country code)."""
+    number = "55" + phone
+    row = {"id": conversation_id, "channel": "whatsapp", "provider": "standin",
+           "instance_name": instance["instance"], "store_address": instance["store_address"],
+           "chat_id": f"{number}@s.whatsapp.net", "store_id": instance["store_ids"][0],
+           "display_name": name, "customer_phone": number, "state": state}
+    if state_reason:
+        row["state_reason"] = state_reason
+    row.update({"bot_stopped": False, "unread_count": unread, "customer_avatar_url": None})
+    return row
+
+
+def message(conversation_id, direction, author, kind, minutes_ago, text=None, **fields):
+    row = {"conversation_id": conversation_id, "direction": direction, "author": author,
+           "kind": kind}
+    if text is not None:
+        row["text"] = text
+    row.update(fields)
+    row["status"] = "received" if direction == "in" else "sent"
+    row["minutes_ago"] = minutes_ago
+    return row
+
+
+ANA_FIRST_NAME = ANA[1].split()[0]
+conversations = [
+    # The conversation ids are the keys the tests open them by.
+    conversation("conv-demo-maria", INSTANCES[0], ANA[1], ANA[2], "waiting", 2,
+                 state_reason="human_requested"),
+    conversation("conv-demo-joao", INSTANCES[0], "João Pereira", "21976543210", "bot", 0),
+    conversation("conv-demo-ana", INSTANCES[0], "Ana Lima", "11965432109", "human", 1),
+    conversation("conv-demo-carlos", INSTANCES[1], "Carlos Mendes", "11954321098", "closed", 0),
+]
+messages = [
+    message("conv-demo-maria", "in", "customer", "text", 14,
+            "Oi, boa tarde! Vocês entregam no *Jardim Paulista*?"),
+    message("conv-demo-maria", "out", "bot", "text", 13,
+            f"Olá, {ANA_FIRST_NAME}! Entregamos sim. Veja o cardápio em "
+            "https://cantina.example.com/cardapio."),
+    message("conv-demo-maria", "in", "customer", "text", 3,
+            "Quero falar com uma pessoa, por favor."),
+    message("conv-demo-maria", "in", "customer", "text", 2,
+            "> Entregamos sim\nQual é a _taxa de entrega_?"),
+
+    message("conv-demo-joao", "in", "customer", "text", 40, "Qual o horário de funcionamento?"),
+    message("conv-demo-joao", "out", "bot", "text", 39,
+            "Abrimos de terça a domingo, das 11h às 23h."),
+
+    message("conv-demo-ana", "in", "customer", "text", 95,
+            "Pedi uma lasanha ontem, chegou assim:"),
+    dict({"id": "msg-demo-ana-photo"}, **message(
+        "conv-demo-ana", "in", "customer", "image", 94, "Foto do pedido",
+        media={"provider_ref": "photo-1", "mime": "image/png", "filename": "pedido.png"})),
+    message("conv-demo-ana", "out", "operator", "text", 90,
+            "Sinto muito, Ana! Vamos enviar outra ~sem custo~ *sem custo nenhum*.",
+            operator_user_id="44444444-4444-4444-8444-444444444444"),
+    message("conv-demo-ana", "in", "customer", "location", 88,
+            media={"latitude": -23.5614, "longitude": -46.6559, "name": "Casa",
+                   "address": "Av. Paulista, 1000"}),
+    message("conv-demo-ana", "in", "customer", "contact", 87,
+            media={"display_name": "Pedro Lima",
+                   "vcard": "BEGIN:VCARD\nVERSION:3.0\nFN:Pedro Lima\n"
+                            "item1.TEL;type=CELL:+55 11 91234-5678\nEND:VCARD"}),
+
+    message("conv-demo-carlos", "in", "customer", "text", 300, "Obrigado, chegou tudo certo!"),
+    message("conv-demo-carlos", "out", "operator", "text", 298,
+            "Nós que agradecemos. Bom apetite!"),
+]
+# A 64×48 picture for the photo message.
+PHOTO_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAEAAAAAwCAIAAAAuKetIAAAAZUlEQVR4nO3PQQ0AIBDAsBOAQPw/UYEIHg3J"
+             "kgno5uz1dcMFDWhBA1rQgBY0oAUNaEEDWtCAFjSgBQ1oQQNa0IAWNKAFDWhBA1rQgBY0oAUNaEEDWtCA"
+             "FjSgBQ1oQQNa0IAWPHYB5u6o4oMASZsAAAAASUVORK5CYII=")
+inbox = {
+    "instances": INSTANCES,
+    "conversations": conversations,
+    "messages": messages,
+    "ignored_numbers": [{"id": "ign-demo-1", "phone": "5511900000000", "label": "Fornecedor",
+                         "created_at": "2026-01-05T12:00:00.000Z"}],
+    "media": [{"message_id": "msg-demo-ana-photo", "mime": "image/png", "base64": PHOTO_PNG}],
+}
+
 FILES = {
     "stores": stores, "categories": categories, "grids": grids, "ingredients": ingredients,
     "complements": complements, "dividers": dividers, "combos": combos, "products": products,
@@ -637,3 +736,11 @@ for name, records in FILES.items():
         out.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in records))
         out.write("\n]\n")
     print(f"{name}: {len(records)}")
+
+with open(os.path.join(OUT, "whatsapp-inbox.json"), "w", encoding="utf-8") as out:
+    out.write("{\n")
+    out.write(",\n".join(
+        f'  "{key}": [\n' + ",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows)
+        + "\n  ]" for key, rows in inbox.items()))
+    out.write("\n}\n")
+print(f"whatsapp-inbox: {len(conversations)} conversations, {len(messages)} messages")

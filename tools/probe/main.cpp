@@ -9,6 +9,7 @@
 //   pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG
 //   pdv-probe compose [--wire]                       a catalog fixture and choices on stdin
 //   pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR
+//   pdv-probe fiscal-numbering SERIE NEXT            this HOME's terminal, when it has none
 //   pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] [--charset ID]
 //   pdv-probe print payload TYPE [--new-items ID,...]  an order (stored form) on stdin
 //   pdv-probe print render order|production|table [--cols N] [--profile ID] [--layout FILE]
@@ -63,6 +64,7 @@ constexpr const char* kUsage =
     "       pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG\n"
     "       pdv-probe compose [--wire]\n"
     "       pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR\n"
+    "       pdv-probe fiscal-numbering SERIE NEXT\n"
     "       pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] "
     "[--charset ID]\n"
     "       pdv-probe print payload TYPE [--new-items ID,...]\n"
@@ -249,6 +251,9 @@ int run(const std::vector<std::string>& argv) {
     }
     if (verb == "sync") {
       return runSyncVerb(args);
+    }
+    if (verb == "fiscal-numbering") {
+      return runFiscalNumberingVerb(args);
     }
     if (verb == "escpos") {
       return runEscPosVerb(args);

@@ -48,6 +48,9 @@ void registerAutoAcceptEntries(ProbeRegistry& registry);
 // `pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S
 // --home DIR`: one full sync with snapshot files and cursors under DIR.
 int runSyncVerb(const std::vector<std::string>& args);
+// `pdv-probe fiscal-numbering SERIE NEXT`: this HOME's terminal gets that
+// NFC-e numbering unless it has one.
+int runFiscalNumberingVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);
 void registerThemeEntries(ProbeRegistry& registry);

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "base/encoding/base64.h"
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/sync/resource_type.h"
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv::standin {
@@ -58,7 +62,154 @@ std::string preview(const std::string& text) {
   return text.size() <= 120 ? text : text.substr(0, 120);
 }
 
+// How many of a customer's orders the summary lists, and how many products.
+constexpr std::size_t kRecentOrders = 5;
+constexpr std::size_t kTopProducts = 3;
+
+// An order that did not go ahead: left out of the ticket and the products.
+bool summaryCountsAsCanceled(const boost::json::object& order) {
+  const std::string status = jsonText(order, "status_current");
+  return status == "canceled" || status == "refused";
+}
+
+std::int64_t summaryTotal(const boost::json::object& order) {
+  const auto* total = order.if_contains("total_price_cents");
+  return total != nullptr && total->is_int64() ? total->get_int64() : 0;
+}
+
+// Orders pushed by a terminal and those of the demo file write their times
+// with different fractions, so they are compared as times; an order without
+// a readable time counts as the oldest.
+std::optional<UtcTime> summaryCreatedAt(const boost::json::object& order) {
+  const std::string text = jsonText(order, "created_at");
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  try {
+    return UtcDateTimeConverter::fromJson(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// A product line counts by its product; the lines of a combo count once,
+// as the combo.
+std::pair<std::string, std::string> summaryProductOf(const boost::json::object& item) {
+  static constexpr std::pair<const char*, const char*> kBlocks[] = {{"combo", "combo_id"},
+                                                                    {"product", "product_id"}};
+  for (const auto& [block, idKey] : kBlocks) {
+    const auto* value = item.if_contains(block);
+    if (value != nullptr && value->is_object() && !jsonText(value->get_object(), idKey).empty()) {
+      return {jsonText(value->get_object(), idKey), jsonText(value->get_object(), "name")};
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+boost::json::object customerSummaryOf(const boost::json::array& orders,
+                                      const std::string& customerId) {
+  struct Found {
+    const boost::json::object* order;
+    std::optional<UtcTime> createdAt;
+  };
+  std::vector<Found> found;
+  for (const auto& row : orders) {
+    const auto* order = row.if_object();
+    const auto* customer = order != nullptr ? order->if_contains("customer") : nullptr;
+    if (customer != nullptr && customer->is_object() &&
+        jsonText(customer->get_object(), "customer_id") == customerId) {
+      found.push_back({order, summaryCreatedAt(*order)});
+    }
+  }
+  // Newest first.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.createdAt > b.createdAt; });
+
+  std::int64_t canceled = 0;
+  std::int64_t kept = 0;
+  std::int64_t keptTotal = 0;
+  struct Product {
+    std::string name;
+    std::int64_t orders = 0;
+  };
+  std::map<std::string, Product> products;
+  for (const Found& entry : found) {
+    if (summaryCountsAsCanceled(*entry.order)) {
+      ++canceled;
+      continue;
+    }
+    ++kept;
+    keptTotal += summaryTotal(*entry.order);
+    const auto* items = entry.order->if_contains("items");
+    if (items == nullptr || !items->is_array()) {
+      continue;
+    }
+    std::set<std::string> seen;
+    for (const auto& item : items->get_array()) {
+      if (!item.is_object()) {
+        continue;
+      }
+      auto [key, name] = summaryProductOf(item.get_object());
+      if (!key.empty() && seen.insert(key).second) {
+        Product& product = products[key];
+        product.name = std::move(name);
+        ++product.orders;
+      }
+    }
+  }
+
+  // A listed order needs its time (the terminal's reader refuses the whole
+  // summary otherwise); those without one are at the end.
+  boost::json::array recent;
+  for (std::size_t i = 0; i < found.size() && i < kRecentOrders && found[i].createdAt; ++i) {
+    const boost::json::object& order = *found[i].order;
+    boost::json::object line;
+    if (const std::string control = jsonText(order, "control"); !control.empty()) {
+      line["control"] = control;
+    }
+    line["id"] = jsonText(order, "id");
+    line["kind"] = jsonText(order, "type");
+    line["saleschannel"] = jsonText(order, "saleschannel");
+    line["status"] = jsonText(order, "status_current");
+    line["total_price_cents"] = summaryTotal(order);
+    line["created_at"] = UtcDateTimeConverter::toJson(*found[i].createdAt);
+    recent.emplace_back(std::move(line));
+  }
+
+  std::vector<std::pair<std::string, Product>> ranked(products.begin(), products.end());
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.second.orders != b.second.orders ? a.second.orders > b.second.orders
+                                              : a.second.name < b.second.name;
+  });
+  boost::json::array top;
+  for (std::size_t i = 0; i < ranked.size() && i < kTopProducts; ++i) {
+    top.emplace_back(boost::json::object{{"key", ranked[i].first},
+                                         {"name", ranked[i].second.name},
+                                         {"orders", ranked[i].second.orders}});
+  }
+
+  // Newest first, and the orders without a time at the end.
+  std::optional<UtcTime> last = found.empty() ? std::nullopt : found.front().createdAt;
+  std::optional<UtcTime> first;
+  for (const Found& entry : found) {
+    first = entry.createdAt ? entry.createdAt : first;
+  }
+  const auto time = [](const std::optional<UtcTime>& value) {
+    return value ? boost::json::value(UtcDateTimeConverter::toJson(*value))
+                 : boost::json::value(nullptr);
+  };
+  return boost::json::object{
+      {"orders_count", static_cast<std::int64_t>(found.size())},
+      {"canceled_count", canceled},
+      {"average_ticket_cents", kept > 0 ? boost::json::value(keptTotal / kept) : nullptr},
+      {"first_order_at", time(first)},
+      {"last_order_at", time(last)},
+      {"recent_orders", std::move(recent)},
+      {"top_products", std::move(top)},
+  };
+}
 
 std::shared_ptr<InboxCalls> InboxCalls::install(StandinServer& server) {
   auto state = std::make_shared<InboxCalls>(server);
@@ -292,13 +443,7 @@ std::optional<RpcReply> InboxCalls::answer(const RpcCall& call) {
     if (const auto it = summaries_.find(customerId); it != summaries_.end()) {
       return RpcReply::result(it->second);
     }
-    return RpcReply::result(boost::json::object{{"orders_count", 0},
-                                                {"canceled_count", 0},
-                                                {"average_ticket_cents", nullptr},
-                                                {"first_order_at", nullptr},
-                                                {"last_order_at", nullptr},
-                                                {"recent_orders", boost::json::array{}},
-                                                {"top_products", boost::json::array{}}});
+    return RpcReply::result(customerSummaryOf(server_.rows(ResourceType::orders), customerId));
   }
   if (action == "inbox-find") {
     const std::string orderId = jsonText(frame, "order_id");
@@ -496,12 +641,6 @@ void InboxCalls::loadDemo(const std::filesystem::path& file) {
   }
   for (const auto& number : list("ignored_numbers")) {
     addIgnoredNumber(number.as_object());
-  }
-  if (const auto* summaries = demo.if_contains("customer_summaries");
-      summaries != nullptr && summaries->is_object()) {
-    for (const auto& [customerId, summary] : summaries->get_object()) {
-      setCustomerSummary(customerId, summary.as_object());
-    }
   }
   for (const auto& element : list("media")) {
     const boost::json::object& medium = element.as_object();

@@ -1,13 +1,15 @@
 #pragma once
 // The server's side of the WhatsApp inbox, in memory: the tenant's numbers
-// (instances), conversations with their messages, ignored numbers, order
-// links and customer summaries. It answers the fourteen inbox remote calls,
+// (instances), conversations with their messages, ignored numbers and order
+// links. A customer's summary is worked out from the orders the server holds
+// when asked. It answers the fourteen inbox remote calls,
 // sends an inbox push to the terminals that asked for them after every
 // change of a conversation, and serves media over "/inbox-media/<id>".
 //
 // Records are kept in their wire form (JSON objects) so tests can hand in
 // odd ones and read back exactly what a terminal would receive.
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <filesystem>
 #include <map>
@@ -21,6 +23,16 @@ namespace pdv::standin {
 class StandinServer;
 struct RpcCall;
 struct RpcReply;
+
+// A customer's history as "customer-summary" answers it, from `orders` (rows
+// in their wire form; those whose customer block names `customerId` count):
+// every order in "orders_count", the canceled and refused ones in
+// "canceled_count", the mean total of the others in "average_ticket_cents",
+// the first and last creation times, the five newest orders, and the three
+// products (or combos) most of the others hold. Nulls and empty lists for a
+// customer without orders.
+boost::json::object customerSummaryOf(const boost::json::array& orders,
+                                      const std::string& customerId);
 
 class InboxCalls {
  public:
@@ -38,6 +50,8 @@ class InboxCalls {
   // a sequence number are given when missing.
   void addMessage(boost::json::object message);
   void addIgnoredNumber(boost::json::object number);
+  // Answered for that customer instead of the summary of the orders the
+  // server holds.
   void setCustomerSummary(const std::string& customerId, boost::json::object summary);
   // The medium of a message, served over REST.
   void putMedia(const std::string& messageId, std::string bytes, std::string mime);
@@ -47,10 +61,8 @@ class InboxCalls {
   boost::json::object receive(const std::string& conversationId, const std::string& text);
 
   // Reads a demo file: {"instances", "conversations", "messages",
-  // "ignored_numbers", "customer_summaries": {id: summary}, "media":
-  // [{"message_id", "mime", "base64"}]}. "minutes_ago" on a message stands
-  // for its "created_at"; a conversation's last message fields follow its
-  // messages.
+  // "ignored_numbers", "media": [{"message_id", "mime", "base64"}]}. "minutes_ago" on a message
+  // stands for its "created_at"; a conversation's last message fields follow its messages.
   void loadDemo(const std::filesystem::path& file);
 
   // ---- Reading back ----

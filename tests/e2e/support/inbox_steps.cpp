@@ -95,7 +95,7 @@ void orderForMaria(RunningApp& app, const std::string& shot, PaymentPanel*& pane
     ASSERT_NE(it, tabs.tabs.end());
     ASSERT_TRUE(it->inboxLink.has_value()) << "the tab leads back to the conversation";
     EXPECT_EQ(it->inboxLink->conversationId, kMaria);
-    EXPECT_EQ(it->inboxLink->title, "Maria Souza");
+    EXPECT_EQ(it->inboxLink->title, "Ana Beatriz Souza");
     const OrderModel& draft = app.container().read(orderTabProvider(tab));
     ASSERT_TRUE(draft.customer.has_value()) << "the order comes with the customer";
     EXPECT_EQ(draft.customer->id, kMariaCustomer);

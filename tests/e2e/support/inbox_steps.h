@@ -20,11 +20,11 @@ class PaymentPanel;
 namespace pdv::test {
 
 inline constexpr const char* kMariaConversationId = "conv-demo-maria";
-// The demo store's customer with Maria's number (the conversation's own
-// name is what she calls herself on WhatsApp).
+// The demo store's customer whose number the conversation is with (Ana
+// Beatriz Souza, the conversation's name).
 inline constexpr const char* kMariaCustomerId = "cccccccc-0000-4000-8000-000000000001";
 inline constexpr const char* kMariaAnswer =
-    "Oi, Maria! A taxa de entrega é R$ 6,00. Já vou anotar o seu pedido.";
+    "Oi, Ana! A taxa de entrega é R$ 6,00. Já vou anotar o seu pedido.";
 // The child reads the stand-in server's inbox log from this variable.
 inline constexpr const char* kInboxLogVariable = "PDV_E2E_INBOX_LOG";
 

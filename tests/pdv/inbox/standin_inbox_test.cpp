@@ -1,17 +1,28 @@
 // The stand-in server's inbox beyond the calls: pushes only to terminals
-// that asked for them, and media over REST for the session's token only.
+// that asked for them, media over REST for the session's token only, the
+// customer summary worked out from the orders the server holds, and the
+// demo conversations as the demo store's customers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/models/inbox/customer_summary.h"
 #include "core/models/inbox/inbox_conversation.h"
 #include "core/models/inbox/inbox_message.h"
 #include "core/models/json/json_text.h"
+#include "core/models/json/utc_date_time_converter.h"
 #include "core/net/soup_http_client.h"
+#include "core/repositories/customer_repository.h"
 #include "core/sync/inbox_conversation_event.h"
+#include "pdv/inbox/inbox_service.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
+#include "tools/standin-server/demo_folder.h"
 #include "tools/standin-server/inbox_calls.h"
 
 namespace pdv {
@@ -86,6 +97,86 @@ TEST_F(StandinInboxTest, MediaIsServedToTheSessionsTokenByMessageId) {
   EXPECT_EQ(server_->inboxMedia().requests()[0].path, "/msg 1/ç");
 }
 
+// An order of the customer "cust-1" (or `customer`) in its wire form, with
+// one line per product id, named after it.
+boost::json::object summaryOrder(const std::string& id, const std::string& status,
+                                 const std::string& createdAt, std::int64_t total,
+                                 const std::vector<std::string>& products,
+                                 const std::string& customer = "cust-1") {
+  boost::json::array items;
+  for (const std::string& product : products) {
+    items.push_back(boost::json::object{
+        {"id", id + "-" + product},
+        {"product", {{"product_id", product}, {"name", "Produto " + product}}}});
+  }
+  return boost::json::object{{"id", id},
+                             {"control", id.substr(1)},
+                             {"type", "delivery"},
+                             {"saleschannel", "pdv"},
+                             {"status_current", status},
+                             {"customer", {{"customer_id", customer}, {"name", "Cliente"}}},
+                             {"items", std::move(items)},
+                             {"total_price_cents", total},
+                             {"created_at", createdAt}};
+}
+
+// The card beside a conversation shows what the server knows of the
+// customer's orders: those it serves and those the terminals pushed, each
+// once, read by the terminal's own strict reader.
+TEST_F(StandinInboxTest, CustomerSummaryCountsTheOrdersTheServerHolds) {
+  boost::json::object combo =
+      summaryOrder("o3", "processing", "2024-05-03T12:00:00.000Z", 5000, {"burger"});
+  combo["items"].as_array().push_back(
+      boost::json::object{{"id", "o3-combo"},
+                          {"product", {{"product_id", "fries"}, {"name", "Batata"}}},
+                          {"combo", {{"combo_id", "combo-1"}, {"name", "Combo Casal"}}}});
+  server_->setRows(
+      ResourceType::orders,
+      boost::json::array{
+          // The same product twice in one order counts once.
+          summaryOrder("o1", "finished", "2024-05-01T12:00:00.000Z", 3000,
+                       {"burger", "soda", "burger"}),
+          // Canceled: counted, but neither in the ticket nor the products.
+          summaryOrder("o2", "canceled", "2024-05-02T12:00:00.000Z", 9990, {"misto"}),
+          combo,
+          summaryOrder("o9", "finished", "2024-05-05T12:00:00.000Z", 100, {"soda"}, "cust-2"),
+          boost::json::object{{"id", "o-counter"}, {"status_current", "finished"}},
+      });
+  ASSERT_TRUE(connect());
+  // A terminal's sale, with its own time form, and a change of o3.
+  boost::json::object sold =
+      summaryOrder("o5", "finished", "2024-05-04T09:00:00.123456Z", 2000, {"burger"});
+  ASSERT_TRUE(await(client_->pushToServer(sold, "ev-1", ResourceType::orders)).success);
+  combo["status_current"] = "finished";
+  ASSERT_TRUE(await(client_->pushToServer(combo, "ev-2", ResourceType::orders)).success);
+
+  InboxService inbox({std::shared_ptr<void>(), client_.get()});
+  const CustomerSummary summary = await(inbox.customerSummary("cust-1"));
+  EXPECT_EQ(summary.ordersCount, 4);
+  EXPECT_EQ(summary.canceledCount, 1);
+  EXPECT_EQ(summary.averageTicketCents, (3000 + 5000 + 2000) / 3);
+  EXPECT_EQ(summary.firstOrderAt, UtcDateTimeConverter::fromJson("2024-05-01T12:00:00Z"));
+  EXPECT_EQ(summary.lastOrderAt, UtcDateTimeConverter::fromJson("2024-05-04T09:00:00.123456Z"));
+  std::vector<std::string> recent;
+  for (const CustomerRecentOrder& order : summary.recentOrders) {
+    recent.push_back(order.id + " " + order.status);
+  }
+  ASSERT_EQ(recent,
+            (std::vector<std::string>{"o5 finished", "o3 finished", "o2 canceled", "o1 finished"}));
+  EXPECT_EQ(summary.recentOrders.front().control, "5");
+  EXPECT_EQ(summary.recentOrders.front().kind, "delivery");
+  EXPECT_EQ(summary.recentOrders.front().totalPriceCents, 2000);
+  std::vector<std::string> top;
+  for (const CustomerTopProduct& product : summary.topProducts) {
+    top.push_back(product.key + " " + product.name + " " + std::to_string(product.orders));
+  }
+  EXPECT_EQ(top, (std::vector<std::string>{"burger Produto burger 3", "combo-1 Combo Casal 1",
+                                           "soda Produto soda 1"}));
+
+  const CustomerSummary none = await(inbox.customerSummary("cust-without-orders"));
+  EXPECT_EQ(none, CustomerSummary{});
+}
+
 // The demo store's conversations are what the terminal's readers accept.
 TEST(StandinDemoInboxTest, DemoConversationsAreWhatTheReadersAccept) {
   standin::StandinServer server;
@@ -110,6 +201,57 @@ TEST(StandinDemoInboxTest, DemoConversationsAreWhatTheReadersAccept) {
   const auto contact = InboxMessage::fromJson(demo.inbox->messages("conv-demo-ana").back());
   ASSERT_TRUE(contact.media);
   EXPECT_EQ(contact.media->contactPhone(), "+55 11 91234-5678");
+}
+
+// A conversation whose number belongs to a demo customer carries that
+// customer's name, as the terminal names the conversation's customer from
+// its own records; and the customer's card counts the orders of the demo
+// day that the conversation's header shows in progress.
+TEST(StandinDemoInboxTest, ConversationsOfDemoCustomersCarryTheirNamesAndOrders) {
+  standin::StandinServer server(standin::StandinOptions{.fixtures = standin::demoFolder()});
+  const standin::DemoDispatch demo = standin::installDemoDispatch(server);
+  standin::installDemoDayOfOrders(server, standin::demoFolder());
+  const auto answer = [&](const char* action, boost::json::object params) {
+    const auto reply = demo.inbox->answer(standin::RpcCall{action, "ev", params});
+    EXPECT_TRUE(reply && reply->kind == standin::RpcReply::Kind::result) << action;
+    return reply ? reply->data.as_object() : boost::json::object{};
+  };
+
+  std::size_t matched = 0;
+  const boost::json::object conversations = answer("inbox-conversations", {});
+  for (const auto& element : conversations.at("conversations").as_array()) {
+    const InboxConversation conversation = InboxConversation::fromJson(element.as_object());
+    const auto key = CustomerRepository::phoneKey(conversation.customerPhone.value_or(""));
+    for (const auto& row : server.rows(ResourceType::customers)) {
+      const boost::json::object& customer = row.as_object();
+      if (!key || CustomerRepository::phoneKey(standin::jsonText(customer, "phone")) != key) {
+        continue;
+      }
+      ++matched;
+      EXPECT_EQ(conversation.displayName, standin::jsonText(customer, "name")) << conversation.id;
+
+      std::vector<std::string> served;
+      for (const auto& order : server.rows(ResourceType::orders)) {
+        const auto* block = order.as_object().if_contains("customer");
+        if (block != nullptr && standin::jsonText(block->as_object(), "customer_id") ==
+                                    standin::jsonText(customer, "id")) {
+          served.push_back(standin::jsonText(order.as_object(), "id"));
+        }
+      }
+      const CustomerSummary summary = CustomerSummary::fromJson(
+          answer("customer-summary", {{"customer_id", standin::jsonText(customer, "id")}}));
+      std::vector<std::string> listed;
+      for (const CustomerRecentOrder& order : summary.recentOrders) {
+        listed.push_back(order.id);
+      }
+      std::sort(served.begin(), served.end());
+      std::sort(listed.begin(), listed.end());
+      EXPECT_FALSE(served.empty()) << conversation.id;
+      EXPECT_EQ(listed, served) << conversation.id;
+      EXPECT_EQ(summary.ordersCount, static_cast<std::int64_t>(served.size()));
+    }
+  }
+  EXPECT_GE(matched, 1u) << "no demo conversation is with a demo customer";
 }
 
 }  // namespace
