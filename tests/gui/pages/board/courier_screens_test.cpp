@@ -163,6 +163,11 @@ class CourierScreensTest : public test::CourierBoardFixture {
     return found;
   }
 
+  // Presses the middle of `widget` with the real pointer.
+  void press(Gtk::Widget& widget) {
+    pointAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, true);
+  }
+
   bool waitFor(const std::function<bool()>& done,
                std::chrono::milliseconds limit = test::kHangGuard) {
     const bool ok = test::pumpUntil(done, limit);
@@ -709,6 +714,79 @@ TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
   EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
   EXPECT_TRUE(tabs().tabs.empty());
   EXPECT_TRUE(page.get_mapped());
+}
+
+// A route the courier has not left with yet, opened by pressing its header,
+// and the conference of a courier opened from the strip over it: at every
+// window the board keeps the width it was given, and the panel stands whole
+// at the right edge.
+TEST_F(CourierScreensTest, AnOpenedRouteAndTheConferenceOverItFitEveryWindowBesideTheRail) {
+  seedOrders();
+  const std::string pauloShift = startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  couriers_->setPosition(
+      route.id,
+      boost::json::object{{"at", "2024-03-05T18:32:00Z"}, {"lat", -23.55}, {"lng", -46.63}});
+  reloadBoard();
+  CourierRoute waiting = route;
+  waiting.departedAt.reset();
+  routeEvents_.emit(waiting);
+  CourierRouteCard* card = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->button("Adicionar pedido") != nullptr;
+  }));
+  test::showBesideRail(*window_, test::kFitSizes[0]);
+
+  Gtk::Widget* header = findByName(*card, "route-card-header");
+  ASSERT_NE(header, nullptr);
+  pointAt(*header, 20, 10, true);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->positionText() == "Posição às 15:32";
+  }));
+  for (const char* control :
+       {"Ver no mapa", "Cancelar rota", "Adicionar pedido", "Remover da rota"}) {
+    EXPECT_NE(card->button(control), nullptr) << control;
+  }
+  EXPECT_NE(findByName(*card, "order-card-o-a"), nullptr);
+  test::expectFitsEverySize(
+      *window_,
+      [&] {
+        settle();
+        EXPECT_EQ(test::wordsBrokenInside(*card), std::vector<std::string>{});
+      },
+      [&](const test::FitSize& size) {
+        screenshot(std::string("fit_courier_route_open_") + size.name);
+      });
+
+  test::showBesideRail(*window_, test::kFitSizes[0]);
+  Gtk::Button* chip = nullptr;
+  for (Gtk::Button* button : page.courierStrip().lineButtons()) {
+    chip = button->get_name() == "courier-chip-" + pauloShift ? button : chip;
+  }
+  ASSERT_NE(chip, nullptr);
+  press(*chip);
+  CourierConferenceSheet* conference = topmostAs<CourierConferenceSheet>();
+  ASSERT_NE(conference, nullptr);
+  ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
+  test::expectFitsEverySize(
+      *window_,
+      [&] {
+        settle();
+        int left = 0;
+        int top = 0;
+        ASSERT_TRUE(conference->translate_coordinates(*window_, 0, 0, left, top));
+        EXPECT_EQ(left + conference->get_allocated_width(), window_->get_allocated_width())
+            << "the panel stands at the right edge";
+      },
+      [&](const test::FitSize& size) {
+        screenshot(std::string("fit_courier_conference_") + size.name);
+      });
 }
 
 // The board with couriers on shift and a route being put together, beside
