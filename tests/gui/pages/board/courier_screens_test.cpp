@@ -22,6 +22,7 @@
 #include "tests/gui/pages/board/courier_board_fixture.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tools/standin-server/map_tiles.h"
+#include "ui/widgets/toggle_chip.h"
 
 namespace pdv {
 namespace courier_screens_test {
@@ -787,6 +788,70 @@ TEST_F(CourierScreensTest, AnOpenedRouteAndTheConferenceOverItFitEveryWindowBesi
       [&](const test::FitSize& size) {
         screenshot(std::string("fit_courier_conference_") + size.name);
       });
+}
+
+// Two couriers at the store and none suggested: the sheet offers them as
+// the app's chips, none chosen, and pressing one chooses that courier.
+TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  press(page.courierStrip().routeButton().button());
+  for (const char* id : {"o-a", "o-d"}) {
+    OrderCard* picked = page.kanban()->cardFor(id);
+    ASSERT_NE(picked, nullptr) << id;
+    pointAt(*picked, 40, 20, true);
+  }
+  ASSERT_EQ(page.routeBar().count().get_text(), "2 pedidos");
+  press(page.routeBar().dispatchButton());
+  DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
+
+  const auto chipOf = [&](const std::string& courierId) {
+    return dynamic_cast<ToggleChip*>(findByName(*sheet, "dispatch-courier-" + courierId));
+  };
+  const auto chosen = [&] {
+    std::vector<std::string> names;
+    for (const char* id : {"c-1", "c-2"}) {
+      if (ToggleChip* chip = chipOf(id); chip != nullptr && chip->selected()) {
+        names.push_back(chip->label().get_text());
+      }
+    }
+    return names;
+  };
+  ASSERT_NE(chipOf("c-1"), nullptr);
+  ASSERT_NE(chipOf("c-2"), nullptr);
+  EXPECT_EQ(chipOf("c-2")->label().get_text(), "Ana Lima");
+  EXPECT_EQ(chosen(), std::vector<std::string>{});
+  EXPECT_TRUE(contains(texts(*sheet->dispatchButton()), "Despachar"));
+  EXPECT_FALSE(sheet->dispatchButton()->get_sensitive());
+  screenshot("courier_dispatch_chips_none");
+
+  struct Press {
+    const char* courierId;
+    const char* button;
+  };
+  for (const Press& step :
+       {Press{"c-2", "Despachar com Ana Lima"}, Press{"c-1", "Despachar com Paulo Souza"},
+        Press{"c-1", "Despachar com Paulo Souza"}}) {
+    SCOPED_TRACE(step.courierId);
+    press(*chipOf(step.courierId));
+    ASSERT_TRUE(waitFor([&] { return contains(texts(*sheet->dispatchButton()), step.button); }));
+    EXPECT_EQ(chosen(), std::vector<std::string>{chipOf(step.courierId)->label().get_text()});
+    EXPECT_TRUE(sheet->dispatchButton()->get_sensitive());
+  }
+  screenshot("courier_dispatch_chips_chosen");
+
+  press(*sheet->dispatchButton());
+  ASSERT_TRUE(waitFor([&] { return host_->openCount() == 0; }));
+  ASSERT_EQ(couriers_->routeIds().size(), 1u);
+  for (const auto& request : couriers_->requests()) {
+    if (request.method == "POST" && request.path == "/courier-routes") {
+      EXPECT_EQ(request.json->at("courier_id"), "c-1");
+    }
+  }
 }
 
 // The board with couriers on shift and a route being put together, beside
