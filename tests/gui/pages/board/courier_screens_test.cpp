@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/net/soup_http_client.h"
 #include "pdv/board/route_selection.h"
 #include "pdv/cashier/cashier_bindings.h"
@@ -21,6 +23,7 @@
 #include "pdv/pages/couriers/route_assembly_bar.h"
 #include "tests/gui/pages/board/courier_board_fixture.h"
 #include "tests/gui/support/screen_fit.h"
+#include "tests/support/xtest_pointer.h"
 #include "tools/standin-server/map_tiles.h"
 #include "ui/widgets/toggle_chip.h"
 
@@ -852,6 +855,64 @@ TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
       EXPECT_EQ(request.json->at("courier_id"), "c-1");
     }
   }
+}
+
+// The sheet with every courier stands on a drag handle: dragging it down
+// lowers the sheet, dragging it up never takes more than 70 % of the height.
+TEST_F(CourierScreensTest, TheSheetOfEveryCourierIsResizedByItsHandle) {
+  const std::string ended = startShift("c-3", "Rita Gomes", 5h);
+  couriers_->endShift(ended, virtualNow() - 30min);
+  startShift("c-1", "Paulo Souza", 90min);
+  DashboardPage& page = openBoard();
+  Gtk::Button* recent = nullptr;
+  for (Gtk::Button* button : page.courierStrip().lineButtons()) {
+    recent = button->get_name() == "courier-chip-recent" ? button : recent;
+  }
+  ASSERT_NE(recent, nullptr);
+  press(*recent);
+  ASSERT_EQ(host_->openCount(), 1u);
+  Gtk::Widget* sheet = findByName(*host_->topmost(), "all-couriers-sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(contains(texts(*sheet), "Encerrados hoje"));
+  Gtk::Widget* frame = host_->topmost();
+  Gtk::Widget* handle = nullptr;
+  visit(*frame, [&](Gtk::Widget& widget) {
+    handle = handle == nullptr && hasClass(widget, "pdv-sheet-handle") && widget.get_mapped()
+                 ? &widget
+                 : handle;
+  });
+  ASSERT_NE(handle, nullptr) << "no drag handle";
+  EXPECT_GE(handle->get_allocated_width(), 32);
+  EXPECT_GE(handle->get_allocated_height(), 4);
+  int handleX = 0;
+  int handleY = 0;
+  ASSERT_TRUE(handle->translate_coordinates(*frame, 0, 0, handleX, handleY));
+  EXPECT_LT(handleY, 24) << "the handle stands on top of the sheet";
+  const int most = static_cast<int>(std::lround(host_->get_allocated_height() * 0.7));
+  EXPECT_EQ(frame->get_allocated_height(), most);
+  screenshot("courier_all_couriers_sheet");
+
+  const auto drag = [&](int by) {
+    const int x = handle->get_allocated_width() / 2;
+    const int y = handle->get_allocated_height() / 2;
+    const auto grab = test::screenPointOf(*handle, x, y);
+    // From the window's corner: the handle may have come to lie under the
+    // pointer, which a move to where it already is would wait for in vain.
+    pointAt(*handle, x, y, false);
+    test::xdotool({"mousedown", "1"});
+    settle();
+    test::xdotool(test::mouseMoveTo({grab.first, grab.second + by / 2}));
+    settle();
+    test::xdotool(test::mouseMoveTo({grab.first, grab.second + by}));
+    settle();
+    test::xdotool({"mouseup", "1"});
+    settle();
+  };
+  drag(120);
+  EXPECT_EQ(frame->get_allocated_height(), most - 120);
+  screenshot("courier_all_couriers_sheet_lowered");
+  drag(-300);
+  EXPECT_EQ(frame->get_allocated_height(), most);
 }
 
 // The board with couriers on shift and a route being put together, beside
