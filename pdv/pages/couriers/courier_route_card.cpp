@@ -20,6 +20,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/kit/two_wheeler_icon.h"
 #include "ui/app/ui_providers.h"
+#include "ui/dialog/dialog_button_row.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -38,7 +39,25 @@ Gtk::Button* routeCardButton(const std::string& label, const std::string& style,
   Gtk::Button* button = makeButton(label, style);
   button->set_halign(Gtk::ALIGN_START);
   button->set_sensitive(enabled);
+  // In the narrowest column the text breaks between its words rather than
+  // widen the column, and with it every column of the board and the window.
+  if (auto* content = dynamic_cast<Gtk::Container*>(button->get_child())) {
+    for (Gtk::Widget* child : content->get_children()) {
+      if (auto* text = dynamic_cast<Gtk::Label*>(child)) {
+        text->set_line_wrap(true);
+        text->set_line_wrap_mode(Pango::WRAP_WORD);
+        text->set_justify(Gtk::JUSTIFY_CENTER);
+      }
+    }
+  }
   return button;
+}
+
+// A text of the card that wraps in a narrow column; a word too long for the
+// column (a courier's name) is broken rather than widen it.
+void wrapRouteCardText(Gtk::Label& label) {
+  label.set_line_wrap(true);
+  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
 }
 
 }  // namespace
@@ -130,7 +149,7 @@ void CourierRouteCard::rebuild() {
       boardLabel("Rota · " + courier() + " · " + std::to_string(route_.deliveredCount()) + " de " +
                      std::to_string(route_.stops.size()) + " entregues",
                  {"title-small", "bold"});
-  title->set_line_wrap(true);
+  wrapRouteCardText(*title);
   headerRow->pack_start(*title, true, true);
   headerRow->pack_start(*boardIcon(expanded_ ? "pan-up-symbolic" : "pan-down-symbolic", 16), false,
                         false);
@@ -159,7 +178,7 @@ void CourierRouteCard::rebuild() {
     Gtk::Label* label = boardLabel(
         courierStopLabel(stop, order, courierZone(container_)) + (late ? " · falta finalizar" : ""),
         {"body-small"}, colour);
-    label->set_line_wrap(true);
+    wrapRouteCardText(*label);
     stopLabels_.push_back(label);
     line->pack_start(*label, true, true);
     if (editable && !assembling && stop.status == CourierStopStatus::pending) {
@@ -201,17 +220,19 @@ void CourierRouteCard::rebuild() {
       }
       positionLabel_ =
           boardLabel(where, {"body-small"}, "color: " + boardTheme(container_).textSecondary + ";");
+      wrapRouteCardText(*positionLabel_);
       body->pack_start(*positionLabel_, false, false);
-      auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      // The buttons go onto a second line rather than widen the column.
+      auto* actions = Gtk::make_managed<DialogButtonRow>(Gtk::ALIGN_START, 8);
       Gtk::Button* map = routeCardButton("Ver no mapa", "pdv-text", true);
       map->signal_clicked().connect([this] { openMap().detach(); });
-      actions->pack_start(*map, false, false);
+      actions->add(*map);
       if (!assembling) {
         Gtk::Button* cancel = routeCardButton("Cancelar rota", "pdv-outlined", !busy_);
         setWidgetStyle(*cancel, "button { color: " + argbToCss(kCourierFailedRed) +
                                     "; border-color: " + argbToCss(kCourierFailedRed) + "; }");
         cancel->signal_clicked().connect([this] { runCancel(this, alive_.guard()).detach(); });
-        actions->pack_start(*cancel, false, false);
+        actions->add(*cancel);
       }
       body->pack_start(*actions, false, false);
     }

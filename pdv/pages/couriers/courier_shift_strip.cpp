@@ -349,7 +349,10 @@ void CourierShiftStrip::showAllCouriers(Gtk::Widget& context, ProviderContainer&
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->add(*sheet);
-  showBottomSheet(context, scroller, BottomSheetOptions{.heightFactor = 0.7}).detach();
+  showBottomSheet(context, scroller,
+                  BottomSheetOptions{
+                      .heightFactor = 0.7, .draggable = true, .minFactor = 0.4, .maxFactor = 0.7})
+      .detach();
 }
 
 }  // namespace pdv

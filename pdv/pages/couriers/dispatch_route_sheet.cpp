@@ -11,8 +11,9 @@
 #include "pdv/pages/couriers/courier_view_parts.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/dialog/dialog_button_row.h"
 #include "ui/overlay/overlay_host.h"
-#include "ui/widgets/flow_focus.h"
+#include "ui/widgets/toggle_chip.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -308,25 +309,18 @@ void DispatchRouteSheet::rebuild() {
   if (atStore.empty()) {
     body_.pack_start(*boardLabel("Nenhum motoboy do app na loja", {"body-medium"}), false, false);
   } else {
-    auto* chips = Gtk::make_managed<Gtk::FlowBox>();
-    chips->set_selection_mode(Gtk::SELECTION_NONE);
-    focusControlsOnly(*chips);
-    chips->set_column_spacing(8);
-    chips->set_row_spacing(8);
+    // The chips keep their own widths, side by side from the left, and
+    // break onto another line only when the sheet cannot hold them.
+    auto* chips = Gtk::make_managed<DialogButtonRow>(Gtk::ALIGN_START, 8);
     for (const CourierShiftView& shift : atStore) {
-      auto* chip = Gtk::make_managed<Gtk::ToggleButton>(shift.courierName);
-      chip->set_name("dispatch-courier-" + shift.courierId);
-      const bool on = chosen && chosen->courierId == shift.courierId;
-      chip->set_active(on);
-      setWidgetStyle(*chip, "button { border-radius: 8px; padding: 4px 12px; " +
-                                std::string(on ? "background-image: none; background-color: " +
-                                                     argbToCss(kCourierOnRouteViolet, 25) + ";"
-                                               : "") +
-                                " }");
       const std::string id = shift.courierId;
-      chip->signal_clicked().connect([this, id] {
-        Glib::signal_idle().connect_once(sigc::track_obj([this, id] { chooseCourier(id); }, *this));
-      });
+      auto* chip = Gtk::make_managed<ToggleChip>(
+          shift.courierName, chosen && chosen->courierId == id, [this, id](bool) {
+            // The chips are built again by the choice: not inside their own signal.
+            Glib::signal_idle().connect_once(
+                sigc::track_obj([this, id] { chooseCourier(id); }, *this));
+          });
+      chip->set_name("dispatch-courier-" + id);
       chips->add(*chip);
     }
     body_.pack_start(*chips, false, false);

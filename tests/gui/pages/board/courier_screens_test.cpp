@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/net/soup_http_client.h"
 #include "pdv/board/route_selection.h"
 #include "pdv/cashier/cashier_bindings.h"
@@ -21,7 +23,9 @@
 #include "pdv/pages/couriers/route_assembly_bar.h"
 #include "tests/gui/pages/board/courier_board_fixture.h"
 #include "tests/gui/support/screen_fit.h"
+#include "tests/support/xtest_pointer.h"
 #include "tools/standin-server/map_tiles.h"
+#include "ui/widgets/toggle_chip.h"
 
 namespace pdv {
 namespace courier_screens_test {
@@ -161,6 +165,11 @@ class CourierScreensTest : public test::CourierBoardFixture {
       }
     });
     return found;
+  }
+
+  // Presses the middle of `widget` with the real pointer.
+  void press(Gtk::Widget& widget) {
+    pointAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, true);
   }
 
   bool waitFor(const std::function<bool()>& done,
@@ -709,6 +718,201 @@ TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
   EXPECT_TRUE(ports_.navigation->locations.empty()) << ports_.navigation->locations.front();
   EXPECT_TRUE(tabs().tabs.empty());
   EXPECT_TRUE(page.get_mapped());
+}
+
+// A route the courier has not left with yet, opened by pressing its header,
+// and the conference of a courier opened from the strip over it: at every
+// window the board keeps the width it was given, and the panel stands whole
+// at the right edge.
+TEST_F(CourierScreensTest, AnOpenedRouteAndTheConferenceOverItFitEveryWindowBesideTheRail) {
+  seedOrders();
+  const std::string pauloShift = startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  couriers_->setPosition(
+      route.id,
+      boost::json::object{{"at", "2024-03-05T18:32:00Z"}, {"lat", -23.55}, {"lng", -46.63}});
+  reloadBoard();
+  CourierRoute waiting = route;
+  waiting.departedAt.reset();
+  routeEvents_.emit(waiting);
+  CourierRouteCard* card = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->button("Adicionar pedido") != nullptr;
+  }));
+  test::showBesideRail(*window_, test::kFitSizes[0]);
+
+  Gtk::Widget* header = findByName(*card, "route-card-header");
+  ASSERT_NE(header, nullptr);
+  pointAt(*header, 20, 10, true);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->positionText() == "Posição às 15:32";
+  }));
+  for (const char* control :
+       {"Ver no mapa", "Cancelar rota", "Adicionar pedido", "Remover da rota"}) {
+    EXPECT_NE(card->button(control), nullptr) << control;
+  }
+  EXPECT_NE(findByName(*card, "order-card-o-a"), nullptr);
+  test::expectFitsEverySize(
+      *window_,
+      [&] {
+        settle();
+        EXPECT_EQ(test::wordsBrokenInside(*card), std::vector<std::string>{});
+      },
+      [&](const test::FitSize& size) {
+        screenshot(std::string("fit_courier_route_open_") + size.name);
+      });
+
+  test::showBesideRail(*window_, test::kFitSizes[0]);
+  Gtk::Button* chip = nullptr;
+  for (Gtk::Button* button : page.courierStrip().lineButtons()) {
+    chip = button->get_name() == "courier-chip-" + pauloShift ? button : chip;
+  }
+  ASSERT_NE(chip, nullptr);
+  press(*chip);
+  CourierConferenceSheet* conference = topmostAs<CourierConferenceSheet>();
+  ASSERT_NE(conference, nullptr);
+  ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
+  test::expectFitsEverySize(
+      *window_,
+      [&] {
+        settle();
+        int left = 0;
+        int top = 0;
+        ASSERT_TRUE(conference->translate_coordinates(*window_, 0, 0, left, top));
+        EXPECT_EQ(left + conference->get_allocated_width(), window_->get_allocated_width())
+            << "the panel stands at the right edge";
+      },
+      [&](const test::FitSize& size) {
+        screenshot(std::string("fit_courier_conference_") + size.name);
+      });
+}
+
+// Two couriers at the store and none suggested: the sheet offers them as
+// the app's chips, none chosen, and pressing one chooses that courier.
+TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
+  seedOrders();
+  startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  press(page.courierStrip().routeButton().button());
+  for (const char* id : {"o-a", "o-d"}) {
+    OrderCard* picked = page.kanban()->cardFor(id);
+    ASSERT_NE(picked, nullptr) << id;
+    pointAt(*picked, 40, 20, true);
+  }
+  ASSERT_EQ(page.routeBar().count().get_text(), "2 pedidos");
+  press(page.routeBar().dispatchButton());
+  DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
+
+  const auto chipOf = [&](const std::string& courierId) {
+    return dynamic_cast<ToggleChip*>(findByName(*sheet, "dispatch-courier-" + courierId));
+  };
+  const auto chosen = [&] {
+    std::vector<std::string> names;
+    for (const char* id : {"c-1", "c-2"}) {
+      if (ToggleChip* chip = chipOf(id); chip != nullptr && chip->selected()) {
+        names.push_back(chip->label().get_text());
+      }
+    }
+    return names;
+  };
+  ASSERT_NE(chipOf("c-1"), nullptr);
+  ASSERT_NE(chipOf("c-2"), nullptr);
+  EXPECT_EQ(chipOf("c-2")->label().get_text(), "Ana Lima");
+  EXPECT_EQ(chosen(), std::vector<std::string>{});
+  EXPECT_TRUE(contains(texts(*sheet->dispatchButton()), "Despachar"));
+  EXPECT_FALSE(sheet->dispatchButton()->get_sensitive());
+  screenshot("courier_dispatch_chips_none");
+
+  struct Press {
+    const char* courierId;
+    const char* button;
+  };
+  for (const Press& step :
+       {Press{"c-2", "Despachar com Ana Lima"}, Press{"c-1", "Despachar com Paulo Souza"},
+        Press{"c-1", "Despachar com Paulo Souza"}}) {
+    SCOPED_TRACE(step.courierId);
+    press(*chipOf(step.courierId));
+    ASSERT_TRUE(waitFor([&] { return contains(texts(*sheet->dispatchButton()), step.button); }));
+    EXPECT_EQ(chosen(), std::vector<std::string>{chipOf(step.courierId)->label().get_text()});
+    EXPECT_TRUE(sheet->dispatchButton()->get_sensitive());
+  }
+  screenshot("courier_dispatch_chips_chosen");
+
+  press(*sheet->dispatchButton());
+  ASSERT_TRUE(waitFor([&] { return host_->openCount() == 0; }));
+  ASSERT_EQ(couriers_->routeIds().size(), 1u);
+  for (const auto& request : couriers_->requests()) {
+    if (request.method == "POST" && request.path == "/courier-routes") {
+      EXPECT_EQ(request.json->at("courier_id"), "c-1");
+    }
+  }
+}
+
+// The sheet with every courier stands on a drag handle: dragging it down
+// lowers the sheet, dragging it up never takes more than 70 % of the height.
+TEST_F(CourierScreensTest, TheSheetOfEveryCourierIsResizedByItsHandle) {
+  const std::string ended = startShift("c-3", "Rita Gomes", 5h);
+  couriers_->endShift(ended, virtualNow() - 30min);
+  startShift("c-1", "Paulo Souza", 90min);
+  DashboardPage& page = openBoard();
+  Gtk::Button* recent = nullptr;
+  for (Gtk::Button* button : page.courierStrip().lineButtons()) {
+    recent = button->get_name() == "courier-chip-recent" ? button : recent;
+  }
+  ASSERT_NE(recent, nullptr);
+  press(*recent);
+  ASSERT_EQ(host_->openCount(), 1u);
+  Gtk::Widget* sheet = findByName(*host_->topmost(), "all-couriers-sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(contains(texts(*sheet), "Encerrados hoje"));
+  Gtk::Widget* frame = host_->topmost();
+  Gtk::Widget* handle = nullptr;
+  visit(*frame, [&](Gtk::Widget& widget) {
+    handle = handle == nullptr && hasClass(widget, "pdv-sheet-handle") && widget.get_mapped()
+                 ? &widget
+                 : handle;
+  });
+  ASSERT_NE(handle, nullptr) << "no drag handle";
+  EXPECT_GE(handle->get_allocated_width(), 32);
+  EXPECT_GE(handle->get_allocated_height(), 4);
+  int handleX = 0;
+  int handleY = 0;
+  ASSERT_TRUE(handle->translate_coordinates(*frame, 0, 0, handleX, handleY));
+  EXPECT_LT(handleY, 24) << "the handle stands on top of the sheet";
+  const int most = static_cast<int>(std::lround(host_->get_allocated_height() * 0.7));
+  EXPECT_EQ(frame->get_allocated_height(), most);
+  screenshot("courier_all_couriers_sheet");
+
+  const auto drag = [&](int by) {
+    const int x = handle->get_allocated_width() / 2;
+    const int y = handle->get_allocated_height() / 2;
+    const auto grab = test::screenPointOf(*handle, x, y);
+    // From the window's corner: the handle may have come to lie under the
+    // pointer, which a move to where it already is would wait for in vain.
+    pointAt(*handle, x, y, false);
+    test::xdotool({"mousedown", "1"});
+    settle();
+    test::xdotool(test::mouseMoveTo({grab.first, grab.second + by / 2}));
+    settle();
+    test::xdotool(test::mouseMoveTo({grab.first, grab.second + by}));
+    settle();
+    test::xdotool({"mouseup", "1"});
+    settle();
+  };
+  drag(120);
+  EXPECT_EQ(frame->get_allocated_height(), most - 120);
+  screenshot("courier_all_couriers_sheet_lowered");
+  drag(-300);
+  EXPECT_EQ(frame->get_allocated_height(), most);
 }
 
 // The board with couriers on shift and a route being put together, beside
