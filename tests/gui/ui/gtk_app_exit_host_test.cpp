@@ -4,8 +4,6 @@
 // on without asking.
 #include "pdv/shell/gtk_app_exit_host.h"
 
-#include <fstream>
-
 #include "core/logging/log_persistence_service.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
@@ -14,6 +12,7 @@
 #include "pdv/session/session_sync_port.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/widget_fixture.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
 #include "tests/support/temp_home.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
@@ -114,9 +113,7 @@ struct UnsavedNoteParts {
   test::TempHome home;
   VirtualTime exitTime;
   std::filesystem::path notesFolder = home.path() / "kept_notes";
-  std::shared_ptr<FiscalUnqueuedNotes> notes = std::make_shared<FiscalUnqueuedNotes>(
-      std::shared_ptr<Clock>(std::shared_ptr<void>(), &exitTime),
-      std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &exitTime), notesFolder);
+  std::shared_ptr<FiscalUnqueuedNotes> notes = test::notesWithoutTheirFolder(exitTime, notesFolder);
   std::shared_ptr<ScreenExit> exit = std::make_shared<ScreenExit>();
 };
 
@@ -134,15 +131,7 @@ class UnsavedNoteExitTest : protected UnsavedNoteParts, public test::WidgetFixtu
             overrideWithValue(schedulerProvider,
                               std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &exitTime)),
         }) {
-    std::ofstream(notesFolder) << "a file where the notes' folder goes";
-    FiscalUnqueuedNote note;
-    note.tenantId = "tenant-1";
-    note.documentId = "doc-100";
-    note.orderId = "order-1";
-    note.serie = 1;
-    note.nNf = 100;
-    note.records = {{{"status", "contingency"}, {"n_nf", 100}}};
-    notes->keep(std::move(note));
+    notes->keep(test::refusedContingencyNote(100));
   }
 };
 

@@ -11,6 +11,7 @@
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/session/session_sync_port.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 
@@ -102,9 +103,7 @@ class CloseAppTest : public ::testing::Test {
         host_(std::make_shared<RecordingExitHost>()),
         queue_(std::make_shared<FileQueue>(queueFile_)),
         sync_(std::make_shared<RecordingSyncPort>(host_->steps)),
-        notes_(std::make_shared<FiscalUnqueuedNotes>(
-            std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_),
-            std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_), notesFolder_)),
+        notes_(test::notesWithoutTheirFolder(time_, notesFolder_)),
         container_({
             overrideWithValue(fiscalUnqueuedNotesProvider, notes_),
             overrideWithValue(appExitHostProvider, std::shared_ptr<AppExitHost>(host_)),
@@ -130,16 +129,12 @@ class CloseAppTest : public ::testing::Test {
                           test::kHangGuard, &time_);
   }
 
-  // A contingency note the outgoing queue refused, kept aside.
-  void keepNote(std::int64_t number) {
-    FiscalUnqueuedNote note;
-    note.tenantId = "t1";
-    note.documentId = "doc-" + std::to_string(number);
-    note.orderId = "o-" + std::to_string(number);
-    note.serie = 1;
-    note.nNf = number;
-    note.records = {{{"status", "contingency"}, {"n_nf", number}}};
-    notes_->keep(std::move(note));
+  // A fresh record of the host, which will give `answer` to a question.
+  void answerWith(std::optional<bool> answer) {
+    host_->questions.clear();
+    host_->steps.clear();
+    host_->exitStatus.reset();
+    host_->answer = answer;
   }
 
   std::vector<std::string> titlesAsked() const {
@@ -203,10 +198,7 @@ TEST_F(CloseAppTest, WhenTheExitAsksAndWhatFollows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host_->questions.clear();
-    host_->steps.clear();
-    host_->exitStatus.reset();
-    host_->answer = c.answer;
+    answerWith(c.answer);
     queue_->failCount = c.countFails;
     queueItems(c.pending);
     close(c.confirmPending);
@@ -222,8 +214,7 @@ TEST_F(CloseAppTest, WhenTheExitAsksAndWhatFollows) {
 // process: every close but the data wipe's warns first, and closing anyway
 // asks nothing more. Once its file is written the warning is gone.
 TEST_F(CloseAppTest, ANoteHeldOnlyInMemoryIsWarnedAboutBeforeClosing) {
-  std::ofstream(notesFolder_) << "a file where the notes' folder goes";
-  keepNote(41);
+  notes_->keep(test::refusedContingencyNote(41));
   ASSERT_EQ(notes_->onlyInMemory(), 1u);
   queueItems(2);
 
@@ -232,34 +223,24 @@ TEST_F(CloseAppTest, ANoteHeldOnlyInMemoryIsWarnedAboutBeforeClosing) {
     bool confirmPending;
     bool confirmUnsavedNotes;
     bool answer;
-    std::vector<std::string> asked;
+    const char* asked;  // the title of the one question, if any
     bool exits;
   };
-  const std::vector<Case> cases{
-      {"cancelling keeps the application running",
-       true,
-       true,
-       false,
-       {"Nota fiscal não gravada"},
+  const Case cases[] = {
+      {"cancelling keeps the application running", true, true, false, "Nota fiscal não gravada",
        false},
-      {"closing anyway skips the pending items",
-       true,
-       true,
-       true,
-       {"Nota fiscal não gravada"},
-       true},
-      {"the sign-in screens warn too", false, true, true, {"Nota fiscal não gravada"}, true},
-      {"the data wipe does not", false, false, true, {}, true},
+      {"closing anyway skips the pending items", true, true, true, "Nota fiscal não gravada", true},
+      {"the sign-in screens warn too", false, true, true, "Nota fiscal não gravada", true},
+      {"the data wipe does not", false, false, true, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host_->questions.clear();
-    host_->steps.clear();
-    host_->exitStatus.reset();
-    host_->answer = c.answer;
+    answerWith(c.answer);
     close(c.confirmPending, c.confirmUnsavedNotes);
-    EXPECT_EQ(titlesAsked(), c.asked);
-    if (!c.asked.empty()) {
+    if (c.asked == nullptr) {
+      EXPECT_TRUE(host_->questions.empty());
+    } else {
+      ASSERT_EQ(titlesAsked(), std::vector<std::string>{c.asked});
       EXPECT_EQ(host_->questions[0].message, unsavedFiscalNotesQuestion(1).message);
     }
     EXPECT_EQ(host_->exitStatus.has_value(), c.exits);
@@ -273,9 +254,8 @@ TEST_F(CloseAppTest, ANoteHeldOnlyInMemoryIsWarnedAboutBeforeClosing) {
       "1 nota fiscal emitida em contingência não foi gravada neste caixa: ela existe só na memória "
       "do aplicativo e se perde se ele for fechado.\n\nMantenha o aplicativo aberto"));
 
-  keepNote(42);
-  host_->questions.clear();
-  host_->answer = false;
+  notes_->keep(test::refusedContingencyNote(42));
+  answerWith(false);
   close();
   ASSERT_EQ(host_->questions.size(), 1u);
   EXPECT_EQ(host_->questions[0].title, "Notas fiscais não gravadas");
@@ -287,7 +267,7 @@ TEST_F(CloseAppTest, ANoteHeldOnlyInMemoryIsWarnedAboutBeforeClosing) {
   fs::remove(notesFolder_);
   time_.advance(FiscalUnqueuedNotes::kRewritePeriod);
   EXPECT_EQ(notes_->onlyInMemory(), 0u);
-  host_->questions.clear();
+  answerWith(false);
   close();
   EXPECT_EQ(titlesAsked(), std::vector<std::string>{"Dados não sincronizados"});
 }

@@ -854,6 +854,26 @@ class SignedNoteRestartTest : public SyncFiscalServiceTest {
 
   bool queueIdle() const { return fileQueue_ && !fileQueue_->isProcessing(); }
 
+  // Once the queue's folder (a file until now) is back, the next start
+  // queues the kept note and it reaches the server; a later start finds
+  // nothing left to queue (its pass has ended once a pass run after it
+  // ends) and nothing left to push. What the server got.
+  std::vector<boost::json::object> sentOnceWithTheQueueBack(
+      const std::filesystem::path& queueFolder) {
+    stopTerminal();
+    std::filesystem::remove(queueFolder);
+    startTerminal();
+    EXPECT_TRUE(connect(/*replay=*/true));
+    EXPECT_TRUE(pumpFor([&] { return fiscalPushes().size() == 2 && queueIdle(); }));
+    EXPECT_TRUE(pumpFor([&] { return health_.items.empty(); }));
+    stopTerminal();
+    startTerminal();
+    EXPECT_EQ(await(app_->read(fiscalUnqueuedNotesProvider)->requeue(fileQueue_, "tenant-1")), 0u);
+    EXPECT_EQ(await(fileQueue_->getPendingCount()), 0);
+    EXPECT_TRUE(health_.items.empty());
+    return fiscalPushes();
+  }
+
   std::shared_ptr<Value<std::optional<StoreModel>>> store_ = [] {
     StoreModel store;
     store.id = "store-1";
@@ -894,29 +914,14 @@ TEST_F(SignedNoteRestartTest, ANoteTheQueueRefusedReachesTheServerOnceAfterARest
   EXPECT_TRUE(health_.items[0].notQueued);
   EXPECT_TRUE(health_.isCritical(now()));
 
-  // Once the folder is back, the next start queues the note and it reaches
-  // the server.
-  stopTerminal();
-  std::filesystem::remove(queueFolder);
-  startTerminal();
-  ASSERT_TRUE(connect(/*replay=*/true));
-  ASSERT_TRUE(pumpFor([&] { return fiscalPushes().size() == 2 && queueIdle(); }));
-  ASSERT_TRUE(pumpFor([&] { return health_.items.empty(); }));
-
-  // A later start finds nothing left to queue (its pass has ended once a
-  // pass run after it ends) and nothing left to push.
-  stopTerminal();
-  startTerminal();
-  EXPECT_EQ(await(app_->read(fiscalUnqueuedNotesProvider)->requeue(fileQueue_, "tenant-1")), 0u);
-  EXPECT_EQ(await(fileQueue_->getPendingCount()), 0);
-  const std::vector<boost::json::object> pushed = fiscalPushes();
+  // Once the folder is back, the next start queues the note.
+  const std::vector<boost::json::object> pushed = sentOnceWithTheQueueBack(queueFolder);
   ASSERT_EQ(pushed.size(), 2u);
   EXPECT_EQ(pushed[0].at("n_nf"), 100);
   EXPECT_EQ(pushed[0].at("reason"), "Emitida em contingência: sem conexão");
   EXPECT_FALSE(pushed[0].contains("xml_base64"));
   EXPECT_EQ(pushed[1].at("n_nf"), 100);
   EXPECT_EQ(pushed[1].at("xml_base64"), "PE5GZT4=");
-  EXPECT_TRUE(health_.items.empty());
 }
 
 // Neither the queue nor the kept notes' folder takes a write: the note
@@ -957,19 +962,8 @@ TEST_F(SignedNoteRestartTest, ANoteWrittenNowhereIsWrittenOnceTheFolderIsBackAnd
   EXPECT_TRUE(logs_.contains(spdlog::level::info,
                              "Contingência de order-1 (série 1, nº 100) gravada neste caixa"));
 
-  // The next start, with the queue's folder back, sends it to the server;
-  // a later one finds nothing left to send.
-  stopTerminal();
-  fs::remove(queueFolder);
-  startTerminal();
-  ASSERT_TRUE(connect(/*replay=*/true));
-  ASSERT_TRUE(pumpFor([&] { return fiscalPushes().size() == 2 && queueIdle(); }));
-  ASSERT_TRUE(pumpFor([&] { return health_.items.empty(); }));
-  stopTerminal();
-  startTerminal();
-  EXPECT_EQ(await(app_->read(fiscalUnqueuedNotesProvider)->requeue(fileQueue_, "tenant-1")), 0u);
-  EXPECT_EQ(await(fileQueue_->getPendingCount()), 0);
-  const std::vector<boost::json::object> pushed = fiscalPushes();
+  // From there on it is a kept note like any other.
+  const std::vector<boost::json::object> pushed = sentOnceWithTheQueueBack(queueFolder);
   ASSERT_EQ(pushed.size(), 2u);
   EXPECT_EQ(pushed[0].at("n_nf"), 100);
   EXPECT_EQ(pushed[1].at("xml_base64"), "PE5GZT4=");

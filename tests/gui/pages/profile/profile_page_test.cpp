@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "base/time/virtual_time.h"
 #include "core/sync/sync_providers.h"
@@ -18,6 +17,7 @@
 #include "pdv/session/session_providers.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/support/screen_fit.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
 #include "tests/support/temp_home.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
@@ -75,9 +75,8 @@ struct ProfileActionsHolder {
   test::TempHome notesHome_;
   VirtualTime notesTime_;
   std::filesystem::path notesFolder_ = notesHome_.path() / "kept_notes";
-  std::shared_ptr<FiscalUnqueuedNotes> keptNotes_ = std::make_shared<FiscalUnqueuedNotes>(
-      std::shared_ptr<Clock>(std::shared_ptr<void>(), &notesTime_),
-      std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &notesTime_), notesFolder_);
+  std::shared_ptr<FiscalUnqueuedNotes> keptNotes_ =
+      test::notesWithoutTheirFolder(notesTime_, notesFolder_);
 };
 
 class ProfilePageTest : protected ProfileActionsHolder, public test::ChromeFixture {
@@ -264,15 +263,7 @@ TEST_F(ProfilePageTest, SairAsksWithTheChangesStillWaiting) {
 // after the sign-out: "Sair" says so first, and the operator, answering with
 // the mouse, may stay or still leave.
 TEST_F(ProfilePageTest, SairWarnsOfANoteHeldOnlyInMemory) {
-  std::ofstream(notesFolder_) << "a file where the notes' folder goes";
-  FiscalUnqueuedNote note;
-  note.tenantId = "tenant-1";
-  note.documentId = "doc-100";
-  note.orderId = "order-1";
-  note.serie = 1;
-  note.nNf = 100;
-  note.records = {{{"status", "contingency"}, {"n_nf", 100}}};
-  ASSERT_FALSE(keptNotes_->keep(std::move(note)));
+  ASSERT_FALSE(keptNotes_->keep(test::refusedContingencyNote(100)));
   chrome().update([](test::ChromeState& s) { s.health.pending = 2; });
   showProfile(1280);
 
