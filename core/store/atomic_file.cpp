@@ -11,9 +11,44 @@
 #include <string>
 #include <system_error>
 
+#include "core/logging/logger.h"
 #include "core/store/unique_fd.h"
 
 namespace pdv {
+
+namespace {
+
+int openNewTemporary(const std::filesystem::path& tmp) {
+  return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// The temporary file, created afresh: never opened through a link, since a
+// link planted at its name would send the bytes (or a truncation) to the
+// file it points at. A link there is refused and left for inspection; a
+// file left by an earlier run (or another name of some file) is unlinked
+// first, which leaves whatever else it names untouched.
+int createTemporary(const std::filesystem::path& tmp) {
+  int opened = openNewTemporary(tmp);
+  if (opened < 0 && errno == EEXIST) {
+    struct stat found {};
+    if (::lstat(tmp.c_str(), &found) == 0 && S_ISLNK(found.st_mode)) {
+      createLogger("AtomicFile")
+          ->error("Not written: a symbolic link stands where the temporary file {} goes",
+                  tmp.string());
+      throwFileError("temporary file is a symbolic link", tmp, ELOOP);
+    }
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+      throwFileError("cannot remove stale file", tmp, errno);
+    }
+    opened = openNewTemporary(tmp);
+  }
+  if (opened < 0) {
+    throwFileError("cannot create file", tmp, errno);
+  }
+  return opened;
+}
+
+}  // namespace
 
 void syncDirectory(const std::filesystem::path& dir) {
   UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -70,10 +105,7 @@ void writeFileAtomicallyFrom(const std::filesystem::path& path,
     tmp = pattern;
   } else {
     tmp += options.temporarySuffix;
-    opened = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (opened < 0) {
-      throwFileError("cannot create file", tmp, errno);
-    }
+    opened = createTemporary(tmp);
   }
   const auto& beforeRename = options.beforeRename;
   try {

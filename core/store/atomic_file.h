@@ -10,10 +10,12 @@ namespace pdv {
 
 // Replaces `path` with `contents` so that a crash at any moment leaves either
 // the old file or the new one, never a mix: the bytes go to "<path>.tmp"
-// (mode 0600), are flushed to disk, the temporary file is renamed over the
-// old one and the directory is flushed so the rename itself survives.
-// Throws std::filesystem::filesystem_error; the old file is then untouched
-// and the temporary file removed.
+// (mode 0600, created afresh, never through a link), are flushed to disk,
+// the temporary file is renamed over the old one and the directory is
+// flushed so the rename itself survives. Throws
+// std::filesystem::filesystem_error; the old file is then untouched and the
+// temporary file removed. A symbolic link at the temporary file's name is
+// refused (logged, left where it is, ELOOP) and what it points at untouched.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 // The same, calling `beforeRename` with the temporary file's path once it is
 // complete on disk and before it replaces `path` (crash tests stop there).

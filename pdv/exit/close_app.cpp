@@ -10,6 +10,7 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/async/finishes_within.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/session/session_sync_port.h"
 
 namespace pdv {
@@ -50,6 +51,25 @@ Task<bool> confirmPendingSync(ProviderContainer& container, std::shared_ptr<AppE
   co_return *answer;
 }
 
+// The warning about notes held only in memory: none when there is none (or
+// nobody to ask), else whether the operator chose to close anyway.
+Task<std::optional<bool>> confirmUnsavedFiscalNotes(ProviderContainer& container,
+                                                    std::shared_ptr<AppExitHost> host) {
+  std::size_t count = 0;
+  try {
+    count = container.read(fiscalNotesOnlyInMemoryProvider)();
+  } catch (const std::exception& e) {
+    createLogger(kExitLogger)->warn("Unsaved fiscal notes unknown on exit: {}", e.what());
+    co_return std::nullopt;
+  }
+  if (count == 0) {
+    co_return std::nullopt;
+  }
+  createLogger(kExitLogger)->warn("{} fiscal note(s) held only in memory on exit", count);
+  Task<std::optional<bool>> asking = host->confirm(unsavedFiscalNotesQuestion(count));
+  co_return co_await std::move(asking);
+}
+
 // Waits for `step` at most `limit`; a failure or the time passing is logged
 // with `warning` and never stops the exit.
 Task<void> boundedStep(Scheduler& scheduler, Scheduler::Duration limit, Task<void> step,
@@ -85,9 +105,27 @@ PendingSyncQuestion pendingSyncQuestion(std::int64_t count) {
                              "Fechar mesmo assim"};
 }
 
-Task<void> closeApp(ProviderContainer& container, bool confirmPending) {
+PendingSyncQuestion unsavedFiscalNotesQuestion(std::size_t count) {
+  return PendingSyncQuestion{
+      count == 1 ? "Nota fiscal não gravada" : "Notas fiscais não gravadas",
+      fiscalNotesOnlyInMemoryText(count) +
+          "\n\nMantenha o aplicativo aberto: o caixa tenta gravar de novo sozinho. Libere espaço "
+          "no disco ou confira a pasta de dados do aplicativo, e chame o suporte.",
+      "Fechar mesmo assim"};
+}
+
+Task<void> closeApp(ProviderContainer& container, bool confirmPending, bool confirmUnsavedNotes) {
   std::shared_ptr<AppExitHost> host = container.read(appExitHostProvider);
   std::shared_ptr<Scheduler> scheduler = container.read(schedulerProvider);
+  if (confirmUnsavedNotes) {
+    Task<std::optional<bool>> asking = confirmUnsavedFiscalNotes(container, host);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (answer == false) {
+      co_return;
+    }
+    // Closing anyway after that warning covers the pending items too.
+    confirmPending = confirmPending && !answer.has_value();
+  }
   if (confirmPending) {
     Task<bool> asking = confirmPendingSync(container, host);
     if (!co_await std::move(asking)) {

@@ -1,11 +1,13 @@
 #pragma once
 // The one way out of the application: every close (the window's close
 // request, the close buttons, the data wipe) runs closeApp. It may ask
-// before leaving pending outgoing items behind, hides the window at once,
+// before leaving pending outgoing items, or a fiscal note held only in
+// memory, behind, hides the window at once,
 // shuts the sync engine down, writes the snapshot files and the log, each
 // step bounded or at least unable to stop the exit, and ends the process.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,10 +47,16 @@ inline constexpr std::chrono::seconds kCacheFlushLimit{3};
 // "Existem <n> item|itens pendentes de sincronização.\n\n…"
 std::string pendingSyncMessage(std::int64_t count);
 PendingSyncQuestion pendingSyncQuestion(std::int64_t count);
+// The warning before closing while `count` signed fiscal notes live only in
+// memory (fiscalNotesOnlyInMemoryProvider).
+PendingSyncQuestion unsavedFiscalNotesQuestion(std::size_t count);
 
-// Ends the process unless the operator cancels the confirmation. Callers
-// on the sign-in, recovery and workspace screens, and the data wipe, pass
-// `confirmPending` false.
-Task<void> closeApp(ProviderContainer& container, bool confirmPending = true);
+// Ends the process unless the operator cancels a confirmation. Callers on
+// the sign-in, recovery and workspace screens, and the data wipe, pass
+// `confirmPending` false. Unless `confirmUnsavedNotes` is false (the data
+// wipe), fiscal notes held only in memory are warned about first; once the
+// operator chose to close anyway, the pending items are not asked about.
+Task<void> closeApp(ProviderContainer& container, bool confirmPending = true,
+                    bool confirmUnsavedNotes = true);
 
 }  // namespace pdv

@@ -42,6 +42,13 @@ FiscalResultView fiscalResultView(const FiscalEmissionResult& result) {
                 "no mesmo número.",
                 "help-browser-symbolic", kFiscalAmber};
       }
+      if (result.notSaved) {
+        return {"Nota emitida em contingência, mas não gravada neste caixa.",
+                orElse(result.xMotivo,
+                       "Ela vale para o cliente, mas existe só na memória do aplicativo. Não feche "
+                       "o aplicativo e chame o suporte."),
+                "dialog-error-symbolic", kFiscalRed};
+      }
       if (result.notQueued) {
         return {"Nota emitida em contingência, mas fora da fila de envio.",
                 orElse(result.xMotivo,

@@ -20,6 +20,7 @@
 #include "core/store/atomic_file.h"
 #include "core/sync/resource_type.h"
 #include "core/sync/sync_queue_service.h"
+#include "pdv/ports/fiscal_service.h"
 
 namespace pdv {
 
@@ -124,8 +125,11 @@ FiscalPendingTransmission FiscalUnqueuedNote::transmission() const {
 
 // ---- The notes ----
 
-FiscalUnqueuedNotes::FiscalUnqueuedNotes(std::shared_ptr<Clock> clock, std::optional<fs::path> root)
+FiscalUnqueuedNotes::FiscalUnqueuedNotes(std::shared_ptr<Clock> clock,
+                                         std::shared_ptr<Scheduler> scheduler,
+                                         std::optional<fs::path> root)
     : clock_(std::move(clock)),
+      scheduler_(std::move(scheduler)),
       root_(std::move(root)),
       logger_(createLogger("FiscalUnqueuedNotes")) {}
 
@@ -177,10 +181,12 @@ void FiscalUnqueuedNotes::load(const std::string& tenantId) {
   }
 }
 
-bool FiscalUnqueuedNotes::write(const FiscalUnqueuedNote& note) {
+bool FiscalUnqueuedNotes::write(const FiscalUnqueuedNote& note, bool quietly) {
   const std::optional<fs::path> folder = folderOf(note.tenantId);
   if (!folder || !isPlainUnqueuedName(note.documentId)) {
-    logger_->error("Contingência de {} guardada só na memória: sem pasta para ela", note.orderId);
+    if (!quietly) {
+      logger_->error("Contingência de {} guardada só na memória: sem pasta para ela", note.orderId);
+    }
     return false;
   }
   try {
@@ -189,15 +195,61 @@ bool FiscalUnqueuedNotes::write(const FiscalUnqueuedNote& note) {
     writeJsonFileAtomically(*folder / (note.documentId + ".json"), note.toJson());
     return true;
   } catch (const std::exception& error) {
-    logger_->error("Não consegui guardar a contingência de {} fora da fila: {}", note.orderId,
-                   error.what());
+    if (!quietly) {
+      logger_->error("Não consegui guardar a contingência de {} fora da fila: {}", note.orderId,
+                     error.what());
+    }
     return false;
+  }
+}
+
+void FiscalUnqueuedNotes::writeAndFollow(const FiscalUnqueuedNote& note) {
+  std::pair<std::string, std::string> key{note.tenantId, note.documentId};
+  if (write(note)) {
+    unwritten_.erase(key);
+    return;
+  }
+  unwritten_.insert(std::move(key));
+  // The note is lost with this run unless a later write takes: a full disk
+  // or a blocked folder may well be fixed while the application runs.
+  if (!rewriting_.active()) {
+    rewriting_ = scheduler_->every(kRewritePeriod, [this] { rewrite(); });
+  }
+}
+
+void FiscalUnqueuedNotes::rewrite() {
+  bool written = false;
+  for (const auto& key : std::set<std::pair<std::string, std::string>>(unwritten_)) {
+    const FiscalUnqueuedNote* note = nullptr;
+    if (auto tenant = notes_.find(key.first); tenant != notes_.end()) {
+      if (auto found = tenant->second.find(key.second); found != tenant->second.end()) {
+        note = &found->second;
+      }
+    }
+    if (note == nullptr) {
+      unwritten_.erase(key);
+    } else if (write(*note, true)) {
+      logger_->info("Contingência de {} (série {}, nº {}) gravada neste caixa", note->orderId,
+                    note->serie, note->nNf);
+      unwritten_.erase(key);
+      written = true;
+    }
+  }
+  if (unwritten_.empty()) {
+    rewriting_.cancel();
+  }
+  if (written) {
+    changes_.emit();
   }
 }
 
 void FiscalUnqueuedNotes::forget(const FiscalUnqueuedNote& note) {
   if (auto tenant = notes_.find(note.tenantId); tenant != notes_.end()) {
     tenant->second.erase(note.documentId);
+  }
+  unwritten_.erase({note.tenantId, note.documentId});
+  if (unwritten_.empty()) {
+    rewriting_.cancel();
   }
   const std::optional<fs::path> folder = folderOf(note.tenantId);
   if (!folder || !isPlainUnqueuedName(note.documentId)) {
@@ -217,7 +269,8 @@ void FiscalUnqueuedNotes::forget(const FiscalUnqueuedNote& note) {
 bool FiscalUnqueuedNotes::keep(FiscalUnqueuedNote note) {
   load(note.tenantId);
   note.keptAt = std::chrono::floor<std::chrono::microseconds>(clock_->nowUtc());
-  const bool written = write(note);
+  writeAndFollow(note);
+  const bool written = !unwritten_.contains({note.tenantId, note.documentId});
   std::string documentId = note.documentId;
   notes_[note.tenantId].insert_or_assign(std::move(documentId), std::move(note));
   changes_.emit();
@@ -271,7 +324,7 @@ Task<std::size_t> FiscalUnqueuedNotes::requeuePass(std::shared_ptr<FiscalUnqueue
                          failure);
     // Keeps only what the queue has not taken yet, under its first stamp.
     note.failure = failure;
-    self->write(note);
+    self->writeAndFollow(note);
     self->notes_[tenantId].insert_or_assign(note.documentId, note);
     self->changes_.emit();
     break;
@@ -280,8 +333,16 @@ Task<std::size_t> FiscalUnqueuedNotes::requeuePass(std::shared_ptr<FiscalUnqueue
 }
 
 const Provider<std::shared_ptr<FiscalUnqueuedNotes>> fiscalUnqueuedNotesProvider{
-    "fiscalUnqueuedNotesProvider",
-    [](Ref& ref) { return std::make_shared<FiscalUnqueuedNotes>(ref.read(clockProvider)); }};
+    "fiscalUnqueuedNotesProvider", [](Ref& ref) {
+      return std::make_shared<FiscalUnqueuedNotes>(ref.read(clockProvider),
+                                                   ref.read(schedulerProvider));
+    }};
+
+const Provider<std::function<std::size_t()>> fiscalNotesOnlyInMemoryProvider{
+    "fiscalNotesOnlyInMemoryProvider", [](Ref& ref) -> std::function<std::size_t()> {
+      std::shared_ptr<FiscalUnqueuedNotes> notes = ref.watch(fiscalUnqueuedNotesProvider);
+      return [notes] { return notes->onlyInMemory(); };
+    }};
 
 ProviderSubscription keepFiscalNotesQueued(ProviderContainer& container) {
   return container.listen(

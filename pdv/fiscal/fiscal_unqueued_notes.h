@@ -5,9 +5,12 @@
 // wait here, one file per note under
 // <data dir>/fiscal_unqueued/<tenant>/<document id>.json, the transmission
 // health shows each one as critical, and every start of a session queues
-// them again (keepFiscalNotesQueued).
+// them again (keepFiscalNotesQueued). A note the folder refuses too lives
+// only in memory: its file is tried again every kRewritePeriod for as long
+// as the application runs, and the exit and the sign-out warn meanwhile.
 
 #include <boost/json/object.hpp>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/async/async_chain.h"
@@ -22,6 +26,7 @@
 #include "base/async/task.h"
 #include "base/providers/providers.h"
 #include "base/time/clock.h"
+#include "base/time/scheduler.h"
 #include "core/utils/utc_time.h"
 #include "pdv/ports/fiscal_transmission_health.h"
 
@@ -56,19 +61,24 @@ struct FiscalUnqueuedNote {
 class FiscalUnqueuedNotes : public std::enable_shared_from_this<FiscalUnqueuedNotes> {
  public:
   static constexpr const char* kFolder = "fiscal_unqueued";
+  // How often a note held only in memory is tried on disk again.
+  static constexpr std::chrono::seconds kRewritePeriod{30};
 
   // `root` none: <data dir>/fiscal_unqueued, resolved on every use; before
   // the data dir exists the notes live in memory only.
-  explicit FiscalUnqueuedNotes(std::shared_ptr<Clock> clock,
-                               std::optional<std::filesystem::path> root = std::nullopt);
+  FiscalUnqueuedNotes(std::shared_ptr<Clock> clock, std::shared_ptr<Scheduler> scheduler,
+                      std::optional<std::filesystem::path> root = std::nullopt);
   ~FiscalUnqueuedNotes();
   FiscalUnqueuedNotes(const FiscalUnqueuedNotes&) = delete;
   FiscalUnqueuedNotes& operator=(const FiscalUnqueuedNotes&) = delete;
 
   // Keeps the note (in place of an earlier one of the same document),
   // stamped now. It stays in memory for this run whatever the disk says;
-  // false when it could not be written to disk too (logged).
+  // false when it could not be written to disk too (logged), and then the
+  // write is tried again until it succeeds.
   bool keep(FiscalUnqueuedNote note);
+  // The notes of every tenant that are not on disk yet.
+  std::size_t onlyInMemory() const { return unwritten_.size(); }
   // The tenant's notes, oldest first (read from disk on first use).
   std::vector<FiscalUnqueuedNote> notesOf(const std::string& tenantId);
 
@@ -87,15 +97,23 @@ class FiscalUnqueuedNotes : public std::enable_shared_from_this<FiscalUnqueuedNo
                                        std::string tenantId);
   std::optional<std::filesystem::path> folderOf(const std::string& tenantId) const;
   void load(const std::string& tenantId);
-  bool write(const FiscalUnqueuedNote& note);
+  // Logged when it fails, unless `quietly` (the periodic retries).
+  bool write(const FiscalUnqueuedNote& note, bool quietly = false);
+  // Writes the note and follows whether it is on disk.
+  void writeAndFollow(const FiscalUnqueuedNote& note);
+  void rewrite();
   void forget(const FiscalUnqueuedNote& note);
 
   std::shared_ptr<Clock> clock_;
+  std::shared_ptr<Scheduler> scheduler_;
   std::optional<std::filesystem::path> root_;
   std::shared_ptr<spdlog::logger> logger_;
   // tenant → document id → note
   std::map<std::string, std::map<std::string, FiscalUnqueuedNote>> notes_;
   std::set<std::string> loaded_;
+  // (tenant, document id) of the notes that are not on disk.
+  std::set<std::pair<std::string, std::string>> unwritten_;
+  Timer rewriting_;
   AsyncChain passes_;
   Signal<void> changes_;
 };

@@ -78,6 +78,32 @@ FiscalEmissionResult fiscalResult(FiscalEmissionStatus status, std::string messa
   return out;
 }
 
+// A note signed here: `queuedText` when its records are in the queue,
+// otherwise the truth about where they wait.
+FiscalEmissionResult signedNoteResult(FiscalEmissionStatus status, std::string queuedText,
+                                      FiscalDocumentModel document,
+                                      SyncFiscalService::SignedNoteRecords records) {
+  using Records = SyncFiscalService::SignedNoteRecords;
+  switch (records) {
+    case Records::queued:
+      break;
+    case Records::keptOnDisk: {
+      FiscalEmissionResult kept =
+          fiscalResult(status, SyncFiscalService::kNotQueuedText, std::move(document));
+      kept.notQueued = true;
+      return kept;
+    }
+    case Records::onlyInMemory: {
+      FiscalEmissionResult held =
+          fiscalResult(status, SyncFiscalService::kNotSavedText, std::move(document));
+      held.notQueued = true;
+      held.notSaved = true;
+      return held;
+    }
+  }
+  return fiscalResult(status, std::move(queuedText), std::move(document));
+}
+
 }  // namespace
 
 struct SyncFiscalService::InFlight {
@@ -432,20 +458,14 @@ Task<FiscalEmissionResult> SyncFiscalService::signOffline(Self self, OrderModel 
   }
   self->documents_->apply(signedNote->document);
   FiscalDocumentModel stored = signedNote->document;
-  const bool queued = co_await pushSigned(
+  const SignedNoteRecords records = co_await pushSigned(
       self, order, std::move(*signedNote),
       unavailable ? "Emitida em contingência: o serviço fiscal ou a SEFAZ não respondeu"
                   : "Emitida em contingência: sem conexão");
-  if (!queued) {
-    FiscalEmissionResult kept =
-        fiscalResult(FiscalEmissionStatus::contingency, kNotQueuedText, std::move(stored));
-    kept.notQueued = true;
-    co_return kept;
-  }
-  co_return fiscalResult(
+  co_return signedNoteResult(
       FiscalEmissionStatus::contingency,
       unavailable ? "Emitida em contingência" : "Emitida em contingência: sem conexão",
-      std::move(stored));
+      std::move(stored), records);
 }
 
 Task<std::optional<FiscalEmissionResult>> SyncFiscalService::substituteFor(
@@ -498,13 +518,10 @@ Task<std::optional<FiscalEmissionResult>> SyncFiscalService::signLocally(
   }
   FiscalDocumentModel stored = signedNote->document;
   co_await reportAllocation(self, order, std::move(original), "unknown");
-  const bool queued =
+  const SignedNoteRecords records =
       co_await pushSigned(self, order, std::move(*signedNote), kAmbiguousContingencyText);
-  FiscalEmissionResult done =
-      fiscalResult(FiscalEmissionStatus::contingencyAmbiguous,
-                   queued ? kAmbiguousContingencyText : kNotQueuedText, std::move(stored));
-  done.notQueued = !queued;
-  co_return done;
+  co_return signedNoteResult(FiscalEmissionStatus::contingencyAmbiguous, kAmbiguousContingencyText,
+                             std::move(stored), records);
 }
 
 Task<std::optional<FiscalEmissionResult>> SyncFiscalService::signRemotely(
@@ -536,8 +553,8 @@ Task<std::optional<FiscalEmissionResult>> SyncFiscalService::signRemotely(
   co_return std::nullopt;
 }
 
-Task<bool> SyncFiscalService::pushSigned(Self self, OrderModel order, SignedContingency signedNote,
-                                         std::string reason) {
+Task<SyncFiscalService::SignedNoteRecords> SyncFiscalService::pushSigned(
+    Self self, OrderModel order, SignedContingency signedNote, std::string reason) {
   std::shared_ptr<SyncQueueService> queue = self->queue_;
   std::vector<json::object> records{contingencyRecord(order, signedNote.document, reason),
                                     signedContingencyRecord(order, signedNote)};
@@ -547,7 +564,7 @@ Task<bool> SyncFiscalService::pushSigned(Self self, OrderModel order, SignedCont
     for (; queued < records.size(); ++queued) {
       co_await queue->enqueue(records[queued], ResourceType::fiscalDocuments);
     }
-    co_return true;
+    co_return SignedNoteRecords::queued;
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -565,8 +582,14 @@ Task<bool> SyncFiscalService::pushSigned(Self self, OrderModel order, SignedCont
   kept.records.assign(
       std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(queued)),
       std::make_move_iterator(records.end()));
-  self->unqueued_->keep(std::move(kept));
-  co_return false;
+  if (self->unqueued_->keep(std::move(kept))) {
+    co_return SignedNoteRecords::keptOnDisk;
+  }
+  self->logger_->error(
+      "Contingência de {} (série {}, nº {}) só na memória deste caixa: nem a fila nem a pasta de "
+      "dados a aceitaram",
+      order.id, signedNote.document.serie, signedNote.document.nNf);
+  co_return SignedNoteRecords::onlyInMemory;
 }
 
 Task<void> SyncFiscalService::reportAllocation(Self self, OrderModel order,

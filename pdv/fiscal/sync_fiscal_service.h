@@ -68,6 +68,12 @@ class SyncFiscalService final : public FiscalService,
       "A nota vale para o cliente, mas não foi possível colocá-la na fila de envio à SEFAZ. Ela "
       "ficou guardada neste caixa e volta para a fila quando o sistema for aberto de novo. Se o "
       "alerta de notas fiscais continuar, chame o suporte.";
+  // The same, when the data folder refused the note too.
+  static constexpr const char* kNotSavedText =
+      "A nota vale para o cliente, mas não foi possível colocá-la na fila de envio à SEFAZ nem "
+      "gravá-la neste caixa: por enquanto ela existe só na memória do aplicativo e se perde se ele "
+      "for fechado. Não feche o aplicativo nem saia da sessão. Libere espaço no disco ou confira a "
+      "pasta de dados do aplicativo: o caixa tenta gravar a nota de novo sozinho. Chame o suporte.";
   // A justification shorter than this (trimmed, in characters) is left out
   // of the cancellation and the server decides.
   static constexpr std::size_t kJustificationMinimum = 15;
@@ -112,6 +118,9 @@ class SyncFiscalService final : public FiscalService,
   static boost::json::object signedContingencyRecord(const OrderModel& order,
                                                      const SignedContingency& signedNote);
 
+  // Where the records of a note signed here went.
+  enum class SignedNoteRecords { queued, keptOnDisk, onlyInMemory };
+
   // What one "fiscal-emit" gave.
   struct Attempt {
     FiscalEmissionResult result;
@@ -142,9 +151,9 @@ class SyncFiscalService final : public FiscalService,
                                                                 boost::json::object wire,
                                                                 FiscalDocumentModel original,
                                                                 FiscalDocumentModel substitute);
-  // Whether both records are in the queue; what it refused is kept aside.
-  static Task<bool> pushSigned(Self self, OrderModel order, SignedContingency signedNote,
-                               std::string reason);
+  // What the queue refused is kept aside (on disk when the folder takes it).
+  static Task<SignedNoteRecords> pushSigned(Self self, OrderModel order,
+                                            SignedContingency signedNote, std::string reason);
   static Task<void> reportAllocation(Self self, OrderModel order, FiscalDocumentModel document,
                                      std::string status);
   static Task<FiscalCancellationResult> cancelOnce(Self self, OrderModel order,

@@ -63,6 +63,16 @@ std::string_view fiscalEmissionStatusName(FiscalEmissionStatus status) {
   return "unknown";
 }
 
+std::string fiscalNotesOnlyInMemoryText(std::size_t count) {
+  if (count == 1) {
+    return "1 nota fiscal emitida em contingência não foi gravada neste caixa: ela existe só na "
+           "memória do aplicativo e se perde se ele for fechado.";
+  }
+  return std::to_string(count) +
+         " notas fiscais emitidas em contingência não foram gravadas neste caixa: elas existem só "
+         "na memória do aplicativo e se perdem se ele for fechado.";
+}
+
 Task<FiscalCancellationResult> FiscalService::cancelNfce(OrderModel, std::string) {
   return ready(FiscalCancellationResult{FiscalCancellationStatus::serviceDown,
                                         std::string(kFiscalServiceDownText), std::nullopt});

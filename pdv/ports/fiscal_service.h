@@ -3,7 +3,9 @@
 // the authority's refusals, and the records the CPF/CNPJ step reads and
 // writes. The fiscal feature binds the service; tests bind recording fakes.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,10 @@ struct FiscalEmissionResult {
   // Signed on this terminal, but the outgoing queue refused its records:
   // the note is kept aside and needs the operator's attention.
   bool notQueued = false;
+  // Not queued, and the data folder refused it too: the note lives only in
+  // this run's memory (written later if the folder takes it again), so
+  // closing the application would lose it.
+  bool notSaved = false;
 
   // Authorised (or signed in contingency) but no document came back.
   bool documentMissing() const {
@@ -72,6 +78,13 @@ class DisabledFiscalService final : public FiscalService {
 // SyncFiscalService while the active store issues notes, otherwise
 // DisabledFiscalService.
 extern const Provider<std::shared_ptr<FiscalService>> fiscalServiceProvider;
+
+// How many notes signed on this terminal live only in this run's memory
+// (neither the outgoing queue nor the data folder took them), counted when
+// called. The exit and the sign-out warn while there is one.
+extern const Provider<std::function<std::size_t()>> fiscalNotesOnlyInMemoryProvider;
+// "1 nota fiscal emitida em contingência não foi gravada neste caixa: …"
+std::string fiscalNotesOnlyInMemoryText(std::size_t count);
 
 // The order and customer records the CPF/CNPJ step reads and writes; bound
 // to the repositories by default. Every call may fail.

@@ -144,15 +144,18 @@ Task<BluetoothPrintResult> BluetoothPrinterService::writeRendered(BluetoothPrint
                                                                   const char* failure,
                                                                   Task<Bytes> rendering) {
   const AliveToken::Guard alive = self->alive_.guard();
-  Bytes bytes;
+  // The write may end after the service is gone: the log is held here.
+  const std::shared_ptr<spdlog::logger> logger = self->logger_;
+  // A transport that fails is a failed print like a layout that does not
+  // render: the caller gets `error`, never the transport's exception.
   try {
-    bytes = co_await guarded(std::move(rendering), alive);
+    Bytes bytes = co_await guarded(std::move(rendering), alive);
+    Task<BluetoothPrintResult> writing = self->write(std::move(bytes));
+    co_return co_await std::move(writing);
   } catch (const std::exception& error) {
-    self->logger_->warn("{}: {}", failure, error.what());
-    co_return BluetoothPrintResult::error;
+    logger->warn("{}: {}", failure, error.what());
   }
-  Task<BluetoothPrintResult> writing = self->write(std::move(bytes));
-  co_return co_await std::move(writing);
+  co_return BluetoothPrintResult::error;
 }
 
 Task<BluetoothPrintResult> BluetoothPrinterService::printOrderTicket(const OrderModel& order,

@@ -76,8 +76,8 @@ class BluetoothPrinterService {
   Task<BluetoothPrintResult> write(Bytes bytes);
 
  private:
-  // Writes what `rendering` gives; `error`, logged with `failure`, when it
-  // fails.
+  // Writes what `rendering` gives; `error`, logged with `failure`, when the
+  // rendering or the transport fails.
   static Task<BluetoothPrintResult> writeRendered(BluetoothPrinterService* self,
                                                   const char* failure, Task<Bytes> rendering);
   static Task<Bytes> startRendering(const std::function<Task<Bytes>()>& render);

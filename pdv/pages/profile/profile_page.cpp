@@ -6,6 +6,7 @@
 #include "core/theme/app_palette.h"
 #include "pdv/chrome/sidebar_destination.h"
 #include "pdv/pages/board/board_style.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/session/active_store_notifier.h"
 #include "pdv/session/profile_session_actions.h"
 #include "pdv/session/profile_texts.h"
@@ -516,11 +517,16 @@ Task<void> ProfilePage::runLogout(ProfilePage* self, AliveToken::Guard alive) {
   self->busy_ = true;
   const auto& pending = container.read(pendingSyncCountStreamProvider);
   const std::int64_t waiting = pending.hasValue() ? pending.value() : 0;
+  // A note nobody could write yet is lost if the application closes after
+  // the sign-out: the operator reads that before leaving.
+  const std::size_t onlyInMemory = container.read(fiscalNotesOnlyInMemoryProvider)();
   auto* icon = Gtk::make_managed<Gtk::Image>();
-  icon->set_from_icon_name("system-log-out-symbolic", Gtk::ICON_SIZE_DIALOG);
+  icon->set_from_icon_name(onlyInMemory > 0 ? "dialog-warning-symbolic" : "system-log-out-symbolic",
+                           Gtk::ICON_SIZE_DIALOG);
   icon->set_pixel_size(48);
-  Task<std::optional<bool>> asking = AppDialog::confirm(
-      *self, "Sair?", profileLogoutMessage(waiting), "Sair", "Cancelar", icon, true);
+  Task<std::optional<bool>> asking =
+      AppDialog::confirm(*self, "Sair?", profileLogoutMessage(waiting, onlyInMemory),
+                         onlyInMemory > 0 ? "Sair mesmo assim" : "Sair", "Cancelar", icon, true);
   const std::optional<bool> confirmed = co_await std::move(asking);
   if (!alive) {
     co_return;

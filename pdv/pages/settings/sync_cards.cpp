@@ -230,7 +230,9 @@ Task<void> LocalDataCard::runWipe(LocalDataCard* self, AliveToken::Guard alive,
     Task<void> showing = showFailures(*self, container, std::move(failures));
     co_await std::move(showing);
   }
-  Task<void> closing = closeApp(container, false);
+  // The operator chose to erase what this terminal keeps: no warning about
+  // what it still holds.
+  Task<void> closing = closeApp(container, false, false);
   co_await std::move(closing);
 }
 

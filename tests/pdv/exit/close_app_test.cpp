@@ -9,7 +9,9 @@
 #include "core/providers/time_providers.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/exit/close_app.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/session/session_sync_port.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_home.h"
 
@@ -101,7 +103,9 @@ class CloseAppTest : public ::testing::Test {
         host_(std::make_shared<RecordingExitHost>()),
         queue_(std::make_shared<FileQueue>(queueFile_)),
         sync_(std::make_shared<RecordingSyncPort>(host_->steps)),
+        notes_(test::notesWithoutTheirFolder(time_, notesFolder_)),
         container_({
+            overrideWithValue(fiscalUnqueuedNotesProvider, notes_),
             overrideWithValue(appExitHostProvider, std::shared_ptr<AppExitHost>(host_)),
             overrideWithValue(syncQueueHealthSourceProvider,
                               std::shared_ptr<SyncQueueHealthSource>(queue_)),
@@ -120,16 +124,35 @@ class CloseAppTest : public ::testing::Test {
     }
   }
 
-  void close(bool confirmPending = true) {
-    test::runToCompletion(closeApp(container_, confirmPending), test::kHangGuard, &time_);
+  void close(bool confirmPending = true, bool confirmUnsavedNotes = true) {
+    test::runToCompletion(closeApp(container_, confirmPending, confirmUnsavedNotes),
+                          test::kHangGuard, &time_);
+  }
+
+  // A fresh record of the host, which will give `answer` to a question.
+  void answerWith(std::optional<bool> answer) {
+    host_->questions.clear();
+    host_->steps.clear();
+    host_->exitStatus.reset();
+    host_->answer = answer;
+  }
+
+  std::vector<std::string> titlesAsked() const {
+    std::vector<std::string> titles;
+    for (const PendingSyncQuestion& question : host_->questions) {
+      titles.push_back(question.title);
+    }
+    return titles;
   }
 
   test::TempHome home_;
   VirtualTime time_;
   fs::path queueFile_;
+  fs::path notesFolder_ = home_.path() / "kept_notes";
   std::shared_ptr<RecordingExitHost> host_;
   std::shared_ptr<FileQueue> queue_;
   std::shared_ptr<RecordingSyncPort> sync_;
+  std::shared_ptr<FiscalUnqueuedNotes> notes_;
   ProviderContainer container_;
 };
 
@@ -175,10 +198,7 @@ TEST_F(CloseAppTest, WhenTheExitAsksAndWhatFollows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host_->questions.clear();
-    host_->steps.clear();
-    host_->exitStatus.reset();
-    host_->answer = c.answer;
+    answerWith(c.answer);
     queue_->failCount = c.countFails;
     queueItems(c.pending);
     close(c.confirmPending);
@@ -188,6 +208,68 @@ TEST_F(CloseAppTest, WhenTheExitAsksAndWhatFollows) {
       EXPECT_TRUE(host_->steps.empty()) << "window and sync engine untouched";
     }
   }
+}
+
+// A signed note that neither the queue nor the disk took dies with the
+// process: every close but the data wipe's warns first, and closing anyway
+// asks nothing more. Once its file is written the warning is gone.
+TEST_F(CloseAppTest, ANoteHeldOnlyInMemoryIsWarnedAboutBeforeClosing) {
+  notes_->keep(test::refusedContingencyNote(41));
+  ASSERT_EQ(notes_->onlyInMemory(), 1u);
+  queueItems(2);
+
+  struct Case {
+    const char* name;
+    bool confirmPending;
+    bool confirmUnsavedNotes;
+    bool answer;
+    const char* asked;  // the title of the one question, if any
+    bool exits;
+  };
+  const Case cases[] = {
+      {"cancelling keeps the application running", true, true, false, "Nota fiscal não gravada",
+       false},
+      {"closing anyway skips the pending items", true, true, true, "Nota fiscal não gravada", true},
+      {"the sign-in screens warn too", false, true, true, "Nota fiscal não gravada", true},
+      {"the data wipe does not", false, false, true, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answerWith(c.answer);
+    close(c.confirmPending, c.confirmUnsavedNotes);
+    if (c.asked == nullptr) {
+      EXPECT_TRUE(host_->questions.empty());
+    } else {
+      ASSERT_EQ(titlesAsked(), std::vector<std::string>{c.asked});
+      EXPECT_EQ(host_->questions[0].message, unsavedFiscalNotesQuestion(1).message);
+    }
+    EXPECT_EQ(host_->exitStatus.has_value(), c.exits);
+    if (!c.exits) {
+      EXPECT_TRUE(host_->steps.empty()) << "window and sync engine untouched";
+    }
+  }
+  const PendingSyncQuestion one = unsavedFiscalNotesQuestion(1);
+  EXPECT_EQ(one.confirmLabel, "Fechar mesmo assim");
+  EXPECT_TRUE(one.message.starts_with(
+      "1 nota fiscal emitida em contingência não foi gravada neste caixa: ela existe só na memória "
+      "do aplicativo e se perde se ele for fechado.\n\nMantenha o aplicativo aberto"));
+
+  notes_->keep(test::refusedContingencyNote(42));
+  answerWith(false);
+  close();
+  ASSERT_EQ(host_->questions.size(), 1u);
+  EXPECT_EQ(host_->questions[0].title, "Notas fiscais não gravadas");
+  EXPECT_TRUE(host_->questions[0].message.starts_with(
+      "2 notas fiscais emitidas em contingência não foram gravadas neste caixa: elas existem só"));
+
+  // The folder back: the next retry writes both, and only the pending items
+  // are asked about.
+  fs::remove(notesFolder_);
+  time_.advance(FiscalUnqueuedNotes::kRewritePeriod);
+  EXPECT_EQ(notes_->onlyInMemory(), 0u);
+  answerWith(false);
+  close();
+  EXPECT_EQ(titlesAsked(), std::vector<std::string>{"Dados não sincronizados"});
 }
 
 TEST_F(CloseAppTest, ASyncEngineThatNeverStopsHoldsTheExitForTwoSeconds) {

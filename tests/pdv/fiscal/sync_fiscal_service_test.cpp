@@ -123,6 +123,9 @@ class SyncFiscalServiceTest : public test::SyncHarness {
         std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_), unqueued_, running_);
   }
   std::shared_ptr<Clock> clock() { return std::shared_ptr<Clock>(std::shared_ptr<void>(), &time_); }
+  std::shared_ptr<Scheduler> scheduler() {
+    return std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_);
+  }
   UtcTime now() const { return std::chrono::floor<std::chrono::microseconds>(time_.nowUtc()); }
 
   static OrderModel order(std::string id = "order-1") {
@@ -195,7 +198,7 @@ class SyncFiscalServiceTest : public test::SyncHarness {
   std::shared_ptr<ScriptedSigner> signer_ = std::make_shared<ScriptedSigner>();
   std::deque<RpcReply> emitReplies_;
   std::shared_ptr<FiscalUnqueuedNotes> unqueued_ =
-      std::make_shared<FiscalUnqueuedNotes>(clock(), home_.path() / "unqueued");
+      std::make_shared<FiscalUnqueuedNotes>(clock(), scheduler(), home_.path() / "unqueued");
   std::shared_ptr<FiscalEmissionsRunning> running_ = std::make_shared<FiscalEmissionsRunning>();
 };
 
@@ -461,17 +464,23 @@ TEST_F(SyncFiscalServiceTest, ASignedNoteTheQueueRefusesIsKeptAsideAndTheOperato
     const char* why;
     bool reachServer;      // reached without an outcome: a substitute is signed
     std::size_t accepted;  // records the queue takes before it refuses
+    bool folderRefuses;    // the kept notes' folder takes no file either
     Status status;
     std::int64_t number;    // of the signed note
     std::size_t keptCount;  // records kept aside
     const char* reason;
   };
   const Case cases[] = {
-      {"offline, nothing queued", false, 0, Status::contingency, 100, 2,
+      {"offline, nothing queued", false, 0, false, Status::contingency, 100, 2,
        "Emitida em contingência: sem conexão"},
-      {"offline, only the identity queued", false, 1, Status::contingency, 100, 1, nullptr},
-      // The original's allocation report goes in first.
-      {"substitute, only the report queued", true, 1, Status::contingencyAmbiguous, 101, 2,
+      {"offline, only the identity queued", false, 1, false, Status::contingency, 100, 1, nullptr},
+      {"offline, written nowhere", false, 0, true, Status::contingency, 100, 2,
+       "Emitida em contingência: sem conexão"},
+      // Connected from here on. The original's allocation report goes in
+      // first.
+      {"substitute, only the report queued", true, 1, false, Status::contingencyAmbiguous, 101, 2,
+       "Emitida em contingência: sem resposta da SEFAZ"},
+      {"substitute, written nowhere", true, 1, true, Status::contingencyAmbiguous, 101, 2,
        "Emitida em contingência: sem resposta da SEFAZ"},
   };
   int run = 0;
@@ -487,24 +496,33 @@ TEST_F(SyncFiscalServiceTest, ASignedNoteTheQueueRefusesIsKeptAsideAndTheOperato
     queue_->items.clear();
     queue_->refuseAfter(c.accepted);
     const std::filesystem::path folder = home_.path() / "unqueued" / std::to_string(++run);
-    unqueued_ = std::make_shared<FiscalUnqueuedNotes>(clock(), folder);
+    if (c.folderRefuses) {
+      std::filesystem::create_directories(folder.parent_path());
+      std::ofstream(folder) << "a file where the folder goes";
+    }
+    unqueued_ = std::make_shared<FiscalUnqueuedNotes>(clock(), scheduler(), folder);
     const FiscalEmissionResult result = emit(service());
 
     // The note is valid and goes to the customer, but the operator sees it
-    // did not reach the queue.
+    // did not reach the queue, and whether this terminal kept it.
+    const char* text =
+        c.folderRefuses ? SyncFiscalService::kNotSavedText : SyncFiscalService::kNotQueuedText;
     EXPECT_EQ(result.status, c.status);
     EXPECT_TRUE(result.notQueued);
-    EXPECT_EQ(result.xMotivo, SyncFiscalService::kNotQueuedText);
+    EXPECT_EQ(result.notSaved, c.folderRefuses);
+    EXPECT_EQ(result.xMotivo, text);
     ASSERT_TRUE(result.document);
     EXPECT_EQ(result.document->nNf, c.number);
     const FiscalResultView view = fiscalResultView(result);
-    EXPECT_EQ(view.title, "Nota emitida em contingência, mas fora da fila de envio.");
-    EXPECT_EQ(view.detail, SyncFiscalService::kNotQueuedText);
+    EXPECT_EQ(view.title, c.folderRefuses
+                              ? "Nota emitida em contingência, mas não gravada neste caixa."
+                              : "Nota emitida em contingência, mas fora da fila de envio.");
+    EXPECT_EQ(view.detail, text);
     EXPECT_EQ(view.colour, kFiscalRed);
     EXPECT_EQ(queued().size(), c.accepted);
 
-    // What the queue did not take waits aside, on disk, as a critical
-    // signed note.
+    // What the queue did not take waits aside as a critical signed note:
+    // on disk, or in memory only while the folder refuses it.
     const std::vector<FiscalUnqueuedNote> kept = unqueued_->notesOf("tenant-1");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].nNf, c.number);
@@ -519,10 +537,15 @@ TEST_F(SyncFiscalServiceTest, ASignedNoteTheQueueRefusesIsKeptAsideAndTheOperato
     EXPECT_EQ(shown.label(), "Série 1 · nº " + std::to_string(c.number));
     EXPECT_TRUE(shown.isCritical(now()));
     EXPECT_TRUE(FiscalTransmissionHealth{{shown}}.hasAlert(now()));
-    EXPECT_EQ(std::make_shared<FiscalUnqueuedNotes>(clock(), folder)->notesOf("tenant-1"), kept);
+    EXPECT_EQ(unqueued_->onlyInMemory(), c.folderRefuses ? 1u : 0u);
+    EXPECT_EQ(
+        std::make_shared<FiscalUnqueuedNotes>(clock(), scheduler(), folder)->notesOf("tenant-1"),
+        c.folderRefuses ? std::vector<FiscalUnqueuedNote>{} : kept);
   }
   EXPECT_TRUE(
       logs_.contains(spdlog::level::err, "Não consegui enfileirar a contingência de order-1"));
+  EXPECT_TRUE(logs_.contains(
+      spdlog::level::err, "Contingência de order-1 (série 1, nº 100) só na memória deste caixa"));
 }
 
 TEST_F(SyncFiscalServiceTest, AnAllocationReportTheQueueRefusesIsOnlyLogged) {
@@ -831,6 +854,26 @@ class SignedNoteRestartTest : public SyncFiscalServiceTest {
 
   bool queueIdle() const { return fileQueue_ && !fileQueue_->isProcessing(); }
 
+  // Once the queue's folder (a file until now) is back, the next start
+  // queues the kept note and it reaches the server; a later start finds
+  // nothing left to queue (its pass has ended once a pass run after it
+  // ends) and nothing left to push. What the server got.
+  std::vector<boost::json::object> sentOnceWithTheQueueBack(
+      const std::filesystem::path& queueFolder) {
+    stopTerminal();
+    std::filesystem::remove(queueFolder);
+    startTerminal();
+    EXPECT_TRUE(connect(/*replay=*/true));
+    EXPECT_TRUE(pumpFor([&] { return fiscalPushes().size() == 2 && queueIdle(); }));
+    EXPECT_TRUE(pumpFor([&] { return health_.items.empty(); }));
+    stopTerminal();
+    startTerminal();
+    EXPECT_EQ(await(app_->read(fiscalUnqueuedNotesProvider)->requeue(fileQueue_, "tenant-1")), 0u);
+    EXPECT_EQ(await(fileQueue_->getPendingCount()), 0);
+    EXPECT_TRUE(health_.items.empty());
+    return fiscalPushes();
+  }
+
   std::shared_ptr<Value<std::optional<StoreModel>>> store_ = [] {
     StoreModel store;
     store.id = "store-1";
@@ -871,29 +914,59 @@ TEST_F(SignedNoteRestartTest, ANoteTheQueueRefusedReachesTheServerOnceAfterARest
   EXPECT_TRUE(health_.items[0].notQueued);
   EXPECT_TRUE(health_.isCritical(now()));
 
-  // Once the folder is back, the next start queues the note and it reaches
-  // the server.
-  stopTerminal();
-  std::filesystem::remove(queueFolder);
-  startTerminal();
-  ASSERT_TRUE(connect(/*replay=*/true));
-  ASSERT_TRUE(pumpFor([&] { return fiscalPushes().size() == 2 && queueIdle(); }));
-  ASSERT_TRUE(pumpFor([&] { return health_.items.empty(); }));
-
-  // A later start finds nothing left to queue (its pass has ended once a
-  // pass run after it ends) and nothing left to push.
-  stopTerminal();
-  startTerminal();
-  EXPECT_EQ(await(app_->read(fiscalUnqueuedNotesProvider)->requeue(fileQueue_, "tenant-1")), 0u);
-  EXPECT_EQ(await(fileQueue_->getPendingCount()), 0);
-  const std::vector<boost::json::object> pushed = fiscalPushes();
+  // Once the folder is back, the next start queues the note.
+  const std::vector<boost::json::object> pushed = sentOnceWithTheQueueBack(queueFolder);
   ASSERT_EQ(pushed.size(), 2u);
   EXPECT_EQ(pushed[0].at("n_nf"), 100);
   EXPECT_EQ(pushed[0].at("reason"), "Emitida em contingência: sem conexão");
   EXPECT_FALSE(pushed[0].contains("xml_base64"));
   EXPECT_EQ(pushed[1].at("n_nf"), 100);
   EXPECT_EQ(pushed[1].at("xml_base64"), "PE5GZT4=");
-  EXPECT_TRUE(health_.items.empty());
+}
+
+// Neither the queue nor the kept notes' folder takes a write: the note
+// lives in memory only, and is tried on disk again while the application
+// runs. Once the folder is back the retry writes it, and from there the next
+// start queues it like any kept note.
+TEST_F(SignedNoteRestartTest, ANoteWrittenNowhereIsWrittenOnceTheFolderIsBackAndSentOnce) {
+  namespace fs = std::filesystem;
+  const fs::path queueFolder = AppPaths::dataDir() / "sync_queue" / "tenant-1";
+  const fs::path notesFolder = AppPaths::dataDir() / FiscalUnqueuedNotes::kFolder;
+  fs::create_directories(queueFolder.parent_path());
+  std::ofstream(queueFolder) << "no folder here";
+  std::ofstream(notesFolder) << "no folder here";
+  startTerminal();
+  const std::function<std::size_t()> onlyInMemory = app_->read(fiscalNotesOnlyInMemoryProvider);
+  const FiscalEmissionResult result = emit(terminalService());
+
+  EXPECT_EQ(result.status, Status::contingency);
+  EXPECT_TRUE(result.notSaved);
+  EXPECT_EQ(result.xMotivo, SyncFiscalService::kNotSavedText);
+  EXPECT_EQ(onlyInMemory(), 1u);
+  ASSERT_TRUE(pumpFor([&] { return health_.items.size() == 1; }));
+  EXPECT_TRUE(health_.isCritical(now()));
+
+  // Retries while the folder still refuses leave the note in memory.
+  const Clock::MonotonicTime refusedUntil =
+      time_.monotonic() + 3 * FiscalUnqueuedNotes::kRewritePeriod;
+  ASSERT_TRUE(pumpFor([&] { return time_.monotonic() >= refusedUntil; }));
+  EXPECT_EQ(onlyInMemory(), 1u);
+  EXPECT_FALSE(fs::is_directory(notesFolder));
+
+  fs::remove(notesFolder);
+  const Clock::MonotonicTime back = time_.monotonic();
+  ASSERT_TRUE(pumpFor([&] { return onlyInMemory() == 0; }));
+  EXPECT_LE(time_.monotonic() - back, FiscalUnqueuedNotes::kRewritePeriod);
+  const std::string documentId = FiscalNumbering::documentIdFor(100, 1, "store-1");
+  EXPECT_TRUE(fs::is_regular_file(notesFolder / "tenant-1" / (documentId + ".json")));
+  EXPECT_TRUE(logs_.contains(spdlog::level::info,
+                             "Contingência de order-1 (série 1, nº 100) gravada neste caixa"));
+
+  // From there on it is a kept note like any other.
+  const std::vector<boost::json::object> pushed = sentOnceWithTheQueueBack(queueFolder);
+  ASSERT_EQ(pushed.size(), 2u);
+  EXPECT_EQ(pushed[0].at("n_nf"), 100);
+  EXPECT_EQ(pushed[1].at("xml_base64"), "PE5GZT4=");
 }
 
 TEST(DisabledFiscalServiceTest, EmitsAndCancelsNothing) {

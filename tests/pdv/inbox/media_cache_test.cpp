@@ -282,6 +282,70 @@ TEST_F(MediaCacheTest, AFailedWriteLeavesNoPartialFileAndTheIndexAlone) {
   EXPECT_TRUE(run(cache->get(kPhotoId)));
 }
 
+// A link planted where a ".part" goes never takes the bytes: a symbolic
+// link (to a file or to nothing yet) fails the write, kept for inspection;
+// another name of an outside file is replaced by a file of the cache's own.
+// The file outside keeps its bytes either way.
+TEST_F(MediaCacheTest, AFileOutsideLinkedAtAPartNameIsNeverWritten) {
+  enum class Link { symbolic, dangling, hard };
+  struct Case {
+    const char* why;
+    const char* part;
+    Link link;
+    bool stored;  // the item lands in the cache and its index
+  };
+  const std::string item = std::string(kPhotoId) + ".jpg";
+  const Case cases[] = {
+      {"the item's part, a symbolic link", "ITEM.part", Link::symbolic, false},
+      {"the item's part, a link to nothing yet", "ITEM.part", Link::dangling, false},
+      {"the item's part, a hard link", "ITEM.part", Link::hard, true},
+      // The file is stored; the index keeps its old state on disk.
+      {"the index's part, a symbolic link", "index.json.part", Link::symbolic, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path outside = home_.path() / "outside.txt";
+    fs::remove(outside);
+    if (c.link != Link::dangling) {
+      writeText(outside, "not the cache's");
+    }
+    std::string partName = c.part;
+    if (partName.starts_with("ITEM")) {
+      partName.replace(0, 4, item);
+    }
+    const fs::path part = dir_ / partName;
+    if (c.link == Link::hard) {
+      fs::create_hard_link(outside, part);
+    } else {
+      fs::create_symlink(outside, part);
+    }
+    test::LogCapture log;
+    auto cache = makeCache();
+
+    if (c.stored) {
+      EXPECT_EQ(run(cache->put(kPhotoId, bytesOf("jpeg-bytes"), "a.jpg")), dir_ / item);
+      EXPECT_EQ(readText(dir_ / item), "jpeg-bytes");
+    } else {
+      EXPECT_THROW(run(cache->put(kPhotoId, bytesOf("jpeg-bytes"), "a.jpg")), fs::filesystem_error);
+      EXPECT_FALSE(fs::exists(dir_ / item));
+      EXPECT_EQ(run(cache->get(kPhotoId)), std::nullopt);
+      EXPECT_TRUE(log.contains(spdlog::level::err, "symbolic link"));
+    }
+    if (c.link == Link::dangling) {
+      EXPECT_FALSE(fs::exists(outside)) << "nothing was created through the link";
+    } else {
+      EXPECT_EQ(readText(outside), "not the cache's");
+    }
+    if (c.link == Link::hard) {
+      EXPECT_FALSE(fs::exists(part));
+    } else {
+      EXPECT_TRUE(fs::is_symlink(part));
+    }
+  }
+}
+
 TEST(MediaOnScreenTest, CountsHolders) {
   MediaOnScreen screen;
   screen.release("a");

@@ -244,6 +244,52 @@ TEST_F(BluetoothPrintingTest, ARenderingFailureIsLoggedAndWritesNothing) {
   EXPECT_TRUE(logs.contains(spdlog::level::warn, "BT production print failed: no paper"));
 }
 
+// A transport that throws, at once or later, fails only its own print: the
+// caller gets `error` with the warning of the operation, and the next write
+// still goes out.
+TEST_F(BluetoothPrintingTest, ATransportThatThrowsEndsThePrintWithError) {
+  struct Case {
+    const char* operation;
+    bool throwsAtOnce;
+  };
+  const Case cases[] = {{"order", true},       {"order", false}, {"production", true},
+                        {"production", false}, {"test", true},   {"test", false}};
+  for (const Case& one : cases) {
+    SCOPED_TRACE(std::string(one.operation) + (one.throwsAtOnce ? " at once" : " later"));
+    test::LogCapture logs;
+    ProviderContainer& c = open();
+    int calls = 0;
+    BluetoothPrinterService service(
+        c.read(bluetoothPrinterRepositoryProvider), c.read(bluetoothTicketRendererProvider),
+        [&calls, throwsAtOnce = one.throwsAtOnce](const Bytes&) -> Task<BluetoothPrintResult> {
+          if (++calls > 1) {
+            return ready(BluetoothPrintResult::success);
+          }
+          if (throwsAtOnce) {
+            throw std::runtime_error("radio off");
+          }
+          return failed<BluetoothPrintResult>(
+              std::make_exception_ptr(std::runtime_error("radio off")));
+        });
+    const OrderModel order = test::printOrderWith({{"l-1", "new"}});
+    auto print = [&]() -> Task<BluetoothPrintResult> {
+      const std::string operation = one.operation;
+      if (operation == "order") {
+        return service.printOrderTicket(order, 1);
+      }
+      if (operation == "production") {
+        return service.printProductionTicket(order, {}, 1);
+      }
+      return service.testPrint();
+    };
+    EXPECT_EQ(runToCompletion(print()), BluetoothPrintResult::error);
+    EXPECT_TRUE(logs.contains(spdlog::level::warn,
+                              "BT " + std::string(one.operation) + " print failed: radio off"));
+    EXPECT_EQ(runToCompletion(print()), BluetoothPrintResult::success);
+    EXPECT_EQ(calls, 2);
+  }
+}
+
 PrintSpoolerJob spoolerJob(PrintType type) {
   PrintSpoolerJob job;
   job.order = test::printOrderWith({{"l-1", "new"}});

@@ -8,11 +8,17 @@
 
 #include <algorithm>
 
+#include "base/time/virtual_time.h"
 #include "core/sync/sync_providers.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/session/profile_session_actions.h"
+#include "pdv/session/profile_texts.h"
 #include "pdv/session/session_providers.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/support/screen_fit.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
+#include "tests/support/temp_home.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
@@ -64,6 +70,13 @@ class RecordingProfileActions : public ProfileSessionActions {
 struct ProfileActionsHolder {
   std::shared_ptr<RecordingProfileActions> profileActions_ =
       std::make_shared<RecordingProfileActions>();
+  // Signed notes kept aside, in a folder a file stands in for: whatever is
+  // kept there lives only in memory.
+  test::TempHome notesHome_;
+  VirtualTime notesTime_;
+  std::filesystem::path notesFolder_ = notesHome_.path() / "kept_notes";
+  std::shared_ptr<FiscalUnqueuedNotes> keptNotes_ =
+      test::notesWithoutTheirFolder(notesTime_, notesFolder_);
 };
 
 class ProfilePageTest : protected ProfileActionsHolder, public test::ChromeFixture {
@@ -72,6 +85,7 @@ class ProfilePageTest : protected ProfileActionsHolder, public test::ChromeFixtu
       : ChromeFixture({
             overrideWithValue(profileSessionActionsProvider,
                               std::shared_ptr<ProfileSessionActions>(profileActions_)),
+            overrideWithValue(fiscalUnqueuedNotesProvider, keptNotes_),
             test::followState(pendingSyncCountStreamProvider,
                               [](const test::ChromeState& s) { return s.health.pending; }),
             overrideWith(userAvailableTenantsProvider,
@@ -242,6 +256,58 @@ TEST_F(ProfilePageTest, SairAsksWithTheChangesStillWaiting) {
   }));
   screenshot("profile_page_logout");
   confirmTopDialog();
+  EXPECT_EQ(profileActions_->calls, (std::vector<std::string>{"disconnect", "logout"}));
+}
+
+// A signed note nobody could write yet is lost if the application closes
+// after the sign-out: "Sair" says so first, and the operator, answering with
+// the mouse, may stay or still leave.
+TEST_F(ProfilePageTest, SairWarnsOfANoteHeldOnlyInMemory) {
+  ASSERT_FALSE(keptNotes_->keep(test::refusedContingencyNote(100)));
+  chrome().update([](test::ChromeState& s) { s.health.pending = 2; });
+  showProfile(1280);
+
+  auto pressNamed = [this](const std::string& name) {
+    Gtk::Widget* top = host_->topmost();
+    ASSERT_NE(top, nullptr);
+    Gtk::Button* found = nullptr;
+    std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+      if (auto* b = dynamic_cast<Gtk::Button*>(&w); b && w.get_name() == name) {
+        found = b;
+      }
+      if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+        for (Gtk::Widget* child : c->get_children()) {
+          walk(*child);
+        }
+      }
+    };
+    walk(*top);
+    ASSERT_NE(found, nullptr) << name;
+    pointAt(*found, found->get_allocated_width() / 2, found->get_allocated_height() / 2, true);
+    settleLayout();
+  };
+  Gtk::Button& sair = page_->logoutButton();
+  for (const char* answer : {"confirm-cancel", "confirm-ok"}) {
+    SCOPED_TRACE(answer);
+    pointAt(sair, sair.get_allocated_width() / 2, sair.get_allocated_height() / 2, true);
+    settleLayout();
+    const auto texts = dialogTexts();
+    EXPECT_TRUE(has(texts, profileLogoutMessage(2, 1)));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+      return t.starts_with(fiscalNotesOnlyInMemoryText(1) + " Depois de sair, não feche") &&
+             t.find("2 alterações ainda não foram enviadas") != std::string::npos;
+    }));
+    EXPECT_TRUE(has(texts, "Sair mesmo assim"));
+    EXPECT_TRUE(test::ellipsizedLabels(*host_->topmost()).empty());
+    EXPECT_TRUE(test::wordsBrokenInside(*host_->topmost()).empty());
+    if (std::string(answer) == "confirm-cancel") {
+      screenshot("profile_page_logout_unsaved_fiscal_note");
+    }
+    pressNamed(answer);
+    if (std::string(answer) == "confirm-cancel") {
+      EXPECT_TRUE(profileActions_->calls.empty());
+    }
+  }
   EXPECT_EQ(profileActions_->calls, (std::vector<std::string>{"disconnect", "logout"}));
 }
 

@@ -105,6 +105,14 @@ class DialogFixture : public WidgetFixture {
     return found;
   }
 
+  // Presses the visible button `label` of the top dialog with the display's
+  // real pointer, at the button's centre.
+  void pressWithPointer(const std::string& label) {
+    Gtk::Button* b = button(label);
+    ASSERT_NE(b, nullptr) << "no button " << label;
+    pointAt(*b, b->get_allocated_width() / 2, b->get_allocated_height() / 2, true);
+  }
+
   void click(const std::string& label) {
     Gtk::Button* b = button(label);
     ASSERT_NE(b, nullptr) << "no button " << label;

@@ -1,6 +1,7 @@
 #include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
 
 #include "pdv/fiscal/sync_fiscal_service.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/gui/widgets/dialogs/recording_services.h"
@@ -417,6 +418,43 @@ TEST_F(FiscalEmissionDialogTest, EveryOtherOutcomeIsShownWithItsTitleAndDetail) 
             "Erro inesperado ao emitir NFC-e");
   dialog_->frame()->closeButton()->clicked();
   test::runToCompletion(std::move(thrown));
+}
+
+// Signed here, but neither the queue nor the disk took it: the result says
+// so, and what to do, in full; the operator gets there and out with the
+// mouse.
+TEST_F(FiscalEmissionDialogTest, ANoteHeldOnlyInMemoryIsToldAsSuch) {
+  window_->resize(1280, 800);
+  settle();
+  auto shown = open(FiscalEmissionMode::confirm);
+  pressWithPointer("Emitir");
+  ASSERT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::document);
+  pressWithPointer("Cancelar");
+  ASSERT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::waiting);
+  FiscalEmissionResult held =
+      resultOf(FiscalEmissionStatus::contingency, SyncFiscalService::kNotSavedText,
+               documentNumbered(100, "contingency"));
+  held.notQueued = true;
+  held.notSaved = true;
+  fiscal_->answer(held);
+  settle();
+
+  ASSERT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::result);
+  EXPECT_EQ(title(), "Nota emitida em contingência, mas não gravada neste caixa.");
+  auto* detail = named<Gtk::Label>("fiscal-result-detail");
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->get_text(), SyncFiscalService::kNotSavedText);
+  for (const char* advice :
+       {"Não feche o aplicativo", "Libere espaço no disco", "pasta de dados", "Chame o suporte"}) {
+    EXPECT_NE(detail->get_text().raw().find(advice), std::string::npos) << advice;
+  }
+  EXPECT_TRUE(test::ellipsizedLabels(*dialog_).empty());
+  EXPECT_TRUE(test::wordsBrokenInside(*dialog_).empty());
+  EXPECT_TRUE(unresolvedIcons(*dialog_).empty());
+  screenshot("fiscal_emission_result_not_saved");
+  pressWithPointer("OK");
+  test::runToCompletion(std::move(shown));
+  EXPECT_EQ(host_->topmost(), nullptr);
 }
 
 TEST_F(FiscalEmissionDialogTest, AnEmissionEndingAfterTheHostWentAwayShowsNothing) {
