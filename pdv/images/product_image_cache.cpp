@@ -1,11 +1,8 @@
 #include "pdv/images/product_image_cache.h"
 
-#include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 #include "base/async/background.h"
@@ -15,6 +12,7 @@
 #include "core/logging/logger.h"
 #include "core/net/soup_http_stream_client.h"
 #include "core/providers/time_providers.h"
+#include "core/store/atomic_file.h"
 
 namespace pdv {
 
@@ -26,34 +24,14 @@ constexpr std::chrono::seconds kHeadersLimit{60};
 constexpr std::chrono::seconds kStallLimit{60};
 
 // ".part" first, flushed, then renamed: the picture's file appears whole or
-// not at all.
+// not at all. The ".part" is created afresh and never through a link, so a
+// link planted at its name cannot send the download to another file.
 void writePicture(const fs::path& file, const Bytes& bytes) {
   fs::create_directories(file.parent_path());
-  const fs::path part = fs::path(file.string() + ".part");
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    throw std::system_error(errno, std::generic_category(), "open");
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), "write");
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    throw std::system_error(error, std::generic_category(), "fsync");
-  }
-  ::close(fd);
-  fs::rename(part, file);
+  writeFileAtomically(
+      file,
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      AtomicWriteOptions{.temporarySuffix = ".part"});
 }
 
 void sweepFolder(const fs::path& directory, std::uint64_t cap,

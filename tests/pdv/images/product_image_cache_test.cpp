@@ -148,6 +148,22 @@ TEST_F(ProductImageCacheTest, ALeftoverPartFileIsNeverServed) {
   EXPECT_EQ(requestsOf("/img/half.png"), 1u);
 }
 
+TEST_F(ProductImageCacheTest, ALinkAtThePartNameNeverCarriesTheDownloadElsewhere) {
+  server_.staticFiles().put("/img/linked.png", "downloaded-bytes");
+  auto cache = makeCache();
+  const std::string address = url("/img/linked.png");
+  fs::create_directories(directory_);
+  const fs::path outside = home_.path() / "outside.txt";
+  std::ofstream(outside) << "kept";
+  const fs::path part = cache->fileFor(address).string() + ".part";
+  fs::create_symlink(outside, part);
+
+  EXPECT_EQ(load(*cache, address), std::nullopt);
+  EXPECT_EQ(readAll(outside), "kept");
+  EXPECT_TRUE(fs::is_symlink(part));
+  EXPECT_FALSE(fs::exists(cache->fileFor(address)));
+}
+
 TEST_F(ProductImageCacheTest, TheFirstLoadTrimsTheFolderToTheCapOldestFirst) {
   constexpr std::uint64_t kMiB = 1024 * 1024;
   struct Case {
