@@ -5,10 +5,10 @@
 // board, and the operator opens and accepts it. The operator then assembles
 // a route on the board with it and a delivery waiting on the counter,
 // dispatches it with a courier on shift. The iFood order is paid in cash on
-// delivery: once the courier has marked the route delivered on the phone,
-// the operator finishes the delivered orders from the route's card and,
-// after the courier has ended the shift, settles it from the courier strip
-// with the cash collected. The server's records show the acceptance and
+// delivery: once the courier's phone (the server's own, a step after the
+// dispatch) has marked the stops delivered, the operator finishes the
+// delivered orders from the route's card and, after the phone has ended
+// the shift, settles it from the courier strip with the cash collected. The server's records show the acceptance and
 // each order finished arriving once, and its courier service one route and
 // one settlement carrying that cash.
 #include <gtest/gtest.h>

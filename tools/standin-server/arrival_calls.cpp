@@ -1,10 +1,9 @@
 #include "tools/standin-server/arrival_calls.h"
 
 #include <boost/json.hpp>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "core/models/json/utc_date_time_converter.h"
 #include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -28,37 +27,6 @@ RestResponse invalid(const char* message) {
 std::string bodyText(const RestRequest& request, const char* key) {
   return request.json && request.json->is_object() ? jsonText(request.json->get_object(), key)
                                                    : std::string();
-}
-
-// The orders the courier delivered, as the server reports them to the
-// terminals: out for delivery (the status the store finishes them from)
-// with the time of delivery. Orders it does not hold are left alone.
-void reportDelivered(StandinServer& server, const std::set<std::string>& orderIds, UtcTime at) {
-  const std::string when = UtcDateTimeConverter::toJson(at);
-  boost::json::array rows = server.rows(ResourceType::orders);
-  boost::json::array reported;
-  for (boost::json::value& row : rows) {
-    if (!row.is_object() || !orderIds.contains(jsonText(row.get_object(), "id"))) {
-      continue;
-    }
-    boost::json::object& order = row.get_object();
-    if (jsonText(order, "status_current") != "delivery") {
-      order["status_current"] = "delivery";
-      boost::json::value& history = order["status_history"];
-      if (!history.is_array()) {
-        history = boost::json::array{};
-      }
-      history.get_array().push_back(
-          boost::json::object{{"status", "delivery"}, {"created_at", when}});
-    }
-    order["delivered_at"] = when;
-    order["updated_at"] = when;
-    reported.push_back(order);
-  }
-  server.setRows(ResourceType::orders, std::move(rows));
-  if (!reported.empty()) {
-    server.sendData(ResourceType::orders, std::move(reported));
-  }
 }
 
 }  // namespace
@@ -129,10 +97,10 @@ void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> 
         if (route == nullptr) {
           return RestResponse::json(boost::json::object{{"message", "Rota não encontrada"}}, 404);
         }
-        std::set<std::string> pending;
+        std::vector<std::string> pending;
         for (const boost::json::value& stop : route->at("stops").as_array()) {
           if (stop.is_object() && jsonText(stop.get_object(), "status") == "pending") {
-            pending.insert(jsonText(stop.get_object(), "order_id"));
+            pending.push_back(jsonText(stop.get_object(), "order_id"));
           }
         }
         if (pending.empty()) {
@@ -143,7 +111,6 @@ void installArrivalCalls(StandinServer& server, std::shared_ptr<CourierService> 
         for (const std::string& orderId : pending) {
           couriers->resolveStop(routeId, orderId, "delivered", now);
         }
-        reportDelivered(server, pending, now);
         return RestResponse::json(*couriers->route(routeId));
       });
 

@@ -9,15 +9,17 @@
 //   to every open terminal as a realtime "orders" data frame. Answers
 //   {"pushed": <rows>}.
 // - POST /standin/courier-shifts/end {"shift_id"}: the courier ends the
-//   shift on the phone (the shift row is pushed as "courier-shifts").
-//   Answers 404 for an unknown shift.
+//   shift on the phone now, as the demo's phones do on their own after the
+//   last delivery (courier_phones.h); the shift row is pushed as
+//   "courier-shifts". Answers the shift; 404 for an unknown shift.
 // - POST /standin/courier-routes/deliver {"route_id"}: the courier marks
-//   every pending stop of the route delivered on the phone. The route and
-//   the shift are pushed as the courier service pushes them (the collected
-//   payments then count in the shift's summary), and the route's orders go
-//   out as an "orders" data frame in status "delivery" with "delivered_at".
-//   Answers the route; 404 for an unknown route, 409 when nothing on it is
-//   pending.
+//   every pending stop of the route delivered on the phone at once, as the
+//   demo's phones do one stop at a time. Each stop goes out as the courier
+//   service reports a delivery (courier_service.h): the route and the shift
+//   pushed (the collected payments then count in the shift's summary) and
+//   the stop's order in an "orders" data frame in status "delivery" with
+//   "delivered_at". Answers the route; 404 for an unknown route, 409 when
+//   nothing on it is pending.
 // - GET /standin/courier-requests: every request the courier service kept,
 //   oldest first, as {"method", "path", "body"} (the body's JSON, or null).
 //

@@ -10,6 +10,7 @@
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/utils/geo.h"
 
 namespace pdv::standin {
 
@@ -21,8 +22,8 @@ using Array = boost::json::array;
 constexpr std::int64_t kPayPerDeliveryCents = 700;
 constexpr std::int64_t kDailyPayCents = 2000;
 constexpr std::int64_t kRainBonusCents = 300;
-constexpr std::int64_t kPlannedMetresPerStop = 1500;
-constexpr std::int64_t kPlannedSecondsPerStop = 300;
+// A motorbike in the city's traffic: 18 km/h.
+constexpr double kRideMetresPerSecond = 5.0;
 constexpr std::size_t kSuggestedStopsPerCourier = 3;
 
 std::string courierTime(UtcTime time) {
@@ -96,6 +97,32 @@ std::string storeIdOf(const std::optional<boost::json::value>& json) {
 std::int64_t centsOf(const Object& row, std::string_view key) {
   const auto* v = row.if_contains(key);
   return v != nullptr && v->is_int64() ? v->get_int64() : 0;
+}
+
+// An order the store still has to send out.
+bool beforeDelivery(const Object& order) {
+  return hasText(order, "status_current", "pending") ||
+         hasText(order, "status_current", "processing") ||
+         hasText(order, "status_current", "ready");
+}
+
+// Where an order is delivered: the point of its shipping address.
+std::optional<GeoPoint> deliveryPointOf(const Object& order) {
+  const auto* address = order.if_contains("shipping_address");
+  if (address == nullptr || !address->is_object()) {
+    return std::nullopt;
+  }
+  const auto* location = address->get_object().if_contains("location");
+  return location != nullptr ? geo::parseLocation(*location) : std::nullopt;
+}
+
+void moveOrderTo(Object& order, std::string_view status, const std::string& when) {
+  order["status_current"] = status;
+  boost::json::value& history = order["status_history"];
+  if (!history.is_array()) {
+    history = Array{};
+  }
+  history.get_array().push_back(Object{{"status", status}, {"created_at", when}});
 }
 
 }  // namespace
@@ -429,6 +456,7 @@ CourierService::Answer CourierService::createPairing(const CourierRequest& reque
                  {"expires_at", courierTime(server_.now() + std::chrono::minutes(10))},
                  {"account", nullptr}};
   pairings_.push_back(pairing);
+  tell(ResourceType::courierPairings, pairing);
   return {200, itemsOf(pairing)};
 }
 
@@ -440,6 +468,7 @@ CourierService::Answer CourierService::decidePairing(const std::string& pairingI
   }
   if (UtcDateTimeConverter::fromJson(jsonText(*it, "expires_at")) < server_.now()) {
     (*it)["status"] = "expired";
+    tell(ResourceType::courierPairings, *it);
     return {410, courierErrorBody("pairing_expired", "QR vencido")};
   }
   if (!hasText(*it, "status", "claimed")) {
@@ -479,25 +508,19 @@ CourierService::Answer CourierService::dispatch(const CourierRequest& request) {
   }
   const std::string id = nextId("route");
   const std::string now = courierTime(server_.now());
+  PlannedStops plan = planStops(store, *orders);
   Array stops;
-  std::int64_t position = 0;
-  for (const std::string& order : *orders) {
-    stops.push_back(Object{{"id", nextId("stop")},
-                           {"order_id", order},
-                           {"position", ++position},
-                           {"status", "pending"},
-                           {"resolved_at", nullptr},
-                           {"far_from_address", false},
-                           {"failure_reason", nullptr},
-                           {"failure_note", nullptr}});
+  for (const boost::json::value& planned : plan.stops) {
+    stops.push_back(newStop(planned.as_object()));
   }
+  const auto count = static_cast<std::int64_t>(stops.size());
   Object route{{"id", id},
                {"store_id", store},
                {"courier_id", courier},
                {"courier_name", (*shift)["courier_name"]},
                {"status", "active"},
-               {"planned_m", kPlannedMetresPerStop * position},
-               {"planned_s", kPlannedSecondsPerStop * position},
+               {"planned_m", plan.metres},
+               {"planned_s", plan.seconds},
                {"actual_m", nullptr},
                {"departed_at", now},
                {"finished_at", nullptr},
@@ -507,25 +530,23 @@ CourierService::Answer CourierService::dispatch(const CourierRequest& request) {
   (*shift)["state"] = "on_route";
   (*shift)["route_id"] = id;
   (*shift)["delivered"] = 0;
-  (*shift)["total"] = position;
+  (*shift)["total"] = count;
   pushRoute(route);
   pushShift(*shift);
+  sendOut(*orders, route);
   return {200, itemsOf(route)};
 }
 
 CourierService::Answer CourierService::plan(const CourierRequest& request) {
   const std::optional<std::vector<std::string>> orders = orderIdsOf(request.json);
-  if (storeIdOf(request.json).empty() || !orders) {
+  const std::string store = storeIdOf(request.json);
+  if (store.empty() || !orders) {
     return {422, courierErrorBody("invalid_orders", "Informe os pedidos da rota")};
   }
-  Array stops;
-  std::int64_t position = 0;
-  for (const std::string& order : *orders) {
-    stops.push_back(Object{{"order_id", order}, {"position", ++position}, {"precision", "none"}});
-  }
-  return {200, itemsOf(Object{{"stops", std::move(stops)},
-                              {"planned_m", kPlannedMetresPerStop * position},
-                              {"planned_s", kPlannedSecondsPerStop * position},
+  PlannedStops plan = planStops(store, *orders);
+  return {200, itemsOf(Object{{"stops", std::move(plan.stops)},
+                              {"planned_m", plan.metres},
+                              {"planned_s", plan.seconds},
                               {"source", "straight"}})};
 }
 
@@ -542,11 +563,8 @@ CourierService::Answer CourierService::suggest(const CourierRequest& request) {
       continue;
     }
     const Object& order = row.get_object();
-    const bool dispatchable = hasText(order, "status_current", "pending") ||
-                              hasText(order, "status_current", "processing") ||
-                              hasText(order, "status_current", "ready");
-    if (hasText(order, "store_id", store) && hasText(order, "type", "delivery") && dispatchable &&
-        !onActiveRoute(jsonText(order, "id"))) {
+    if (hasText(order, "store_id", store) && hasText(order, "type", "delivery") &&
+        beforeDelivery(order) && !onActiveRoute(jsonText(order, "id"))) {
       waiting.push_back(jsonText(order, "id"));
     }
   }
@@ -560,15 +578,17 @@ CourierService::Answer CourierService::suggest(const CourierRequest& request) {
         !hasText(shift, "state", "at_store")) {
       continue;
     }
-    Array ids;
+    std::vector<std::string> ids;
+    Array idList;
     while (next < waiting.size() && ids.size() < kSuggestedStopsPerCourier) {
-      ids.emplace_back(waiting[next++]);
+      idList.emplace_back(waiting[next]);
+      ids.push_back(waiting[next++]);
     }
-    const auto count = static_cast<std::int64_t>(ids.size());
+    const PlannedStops plan = planStops(store, ids);
     routes.push_back(Object{{"courier_id", shift.at("courier_id")},
-                            {"order_ids", std::move(ids)},
-                            {"planned_m", kPlannedMetresPerStop * count},
-                            {"planned_s", kPlannedSecondsPerStop * count},
+                            {"order_ids", std::move(idList)},
+                            {"planned_m", plan.metres},
+                            {"planned_s", plan.seconds},
                             {"leaves_in_s", 0}});
   }
   Array skipped;
@@ -585,9 +605,11 @@ CourierService::Answer CourierService::cancelRoute(const std::string& routeId) {
   }
   route["status"] = "canceled";
   route["finished_at"] = courierTime(server_.now());
+  std::vector<std::string> undelivered;
   for (boost::json::value& stop : route["stops"].as_array()) {
     if (hasText(stop.as_object(), "status", "pending")) {
       stop.as_object()["status"] = "canceled";
+      undelivered.push_back(jsonText(stop.as_object(), "order_id"));
     }
   }
   pushRoute(route);
@@ -596,6 +618,7 @@ CourierService::Answer CourierService::cancelRoute(const std::string& routeId) {
     (*shift)["route_id"] = nullptr;
     pushShift(*shift);
   }
+  bringBack(undelivered, route);
   return {200, itemsOf(route)};
 }
 
@@ -615,20 +638,20 @@ CourierService::Answer CourierService::addStops(const std::string& routeId,
     }
   }
   Array& stops = route["stops"].as_array();
-  for (const std::string& order : *orders) {
-    stops.push_back(Object{{"id", nextId("stop")},
-                           {"order_id", order},
-                           {"position", static_cast<std::int64_t>(stops.size()) + 1},
-                           {"status", "pending"},
-                           {"resolved_at", nullptr},
-                           {"far_from_address", false},
-                           {"failure_reason", nullptr},
-                           {"failure_note", nullptr}});
+  const PlannedStops added = planStops(jsonText(route, "store_id"), *orders);
+  for (const boost::json::value& planned : added.stops) {
+    Object stop = newStop(planned.as_object());
+    stop["position"] = static_cast<std::int64_t>(stops.size()) + 1;
+    stops.push_back(std::move(stop));
   }
+  replan(route);
   pushRoute(route);
+  sendOut(*orders, route);
   return {200, itemsOf(route)};
 }
 
+// The order goes back to ready. Without a stop left pending the route ends:
+// finished when something on it was resolved, cancelled when it is empty.
 CourierService::Answer CourierService::removeStop(const std::string& routeId,
                                                   const std::string& stopId) {
   Object& route = *findRoute(routeId);
@@ -642,13 +665,28 @@ CourierService::Answer CourierService::removeStop(const std::string& routeId,
   if (!hasText(it->as_object(), "status", "pending")) {
     return {409, courierErrorBody("stop_resolved", "Essa entrega já foi resolvida")};
   }
+  const std::string orderId = jsonText(it->as_object(), "order_id");
   stops.erase(it);
+  const bool pending = std::any_of(stops.begin(), stops.end(), [](const boost::json::value& stop) {
+    return hasText(stop.as_object(), "status", "pending");
+  });
+  replan(route);
+  if (!pending) {
+    route["status"] = stops.empty() ? "canceled" : "finished";
+    route["finished_at"] = courierTime(server_.now());
+  }
   pushRoute(route);
+  Object* shift = openShiftOf(jsonText(route, "store_id"), jsonText(route, "courier_id"));
+  if (!pending && shift != nullptr && hasText(*shift, "route_id", routeId)) {
+    (*shift)["state"] = "at_store";
+    (*shift)["route_id"] = nullptr;
+    pushShift(*shift);
+  }
+  bringBack({orderId}, route);
   return {200, itemsOf(route)};
 }
 
 boost::json::object CourierService::summaryOf(const Object& shift) const {
-  const std::string courier = jsonText(shift, "courier_id");
   const std::string store = jsonText(shift, "store_id");
   const std::string started = jsonText(shift, "started_at");
   std::int64_t delivered = 0;
@@ -661,11 +699,8 @@ boost::json::object CourierService::summaryOf(const Object& shift) const {
   std::int64_t metres = 0;
   std::int64_t seconds = 0;
   Array items;
-  for (const Object& route : routes_) {
-    if (jsonText(route, "courier_id") != courier || jsonText(route, "store_id") != store ||
-        jsonText(route, "created_at") < started) {
-      continue;
-    }
+  for (const Object* shiftRoute : routesOfShift(jsonText(shift, "shift_id"))) {
+    const Object& route = *shiftRoute;
     metres += centsOf(route, "planned_m");
     seconds += centsOf(route, "planned_s");
     for (const boost::json::value& value : route.at("stops").as_array()) {
@@ -675,6 +710,7 @@ boost::json::object CourierService::summaryOf(const Object& shift) const {
       failed += status == "failed" ? 1 : 0;
       canceled += status == "canceled" ? 1 : 0;
       std::string number = jsonText(stop, "order_id");
+      boost::json::value neighborhood = nullptr;
       Array collect;
       for (const boost::json::value& row : server_.rows(ResourceType::orders)) {
         if (!row.is_object() || jsonText(row.get_object(), "id") != jsonText(stop, "order_id")) {
@@ -682,6 +718,13 @@ boost::json::object CourierService::summaryOf(const Object& shift) const {
         }
         const Object& order = row.get_object();
         number = jsonText(order, "control");
+        if (const auto* address = order.if_contains("shipping_address");
+            address != nullptr && address->is_object()) {
+          if (const auto* area = address->get_object().if_contains("neighborhood");
+              area != nullptr && area->is_string()) {
+            neighborhood = *area;
+          }
+        }
         if (const auto* f = order.if_contains("freight"); f != nullptr && f->is_object()) {
           freight += status == "delivered" ? centsOf(f->get_object(), "price_cents") : 0;
         }
@@ -711,7 +754,7 @@ boost::json::object CourierService::summaryOf(const Object& shift) const {
                              {"order_number", number},
                              {"status", status},
                              {"resolved_at", stop.at("resolved_at")},
-                             {"neighborhood", nullptr},
+                             {"neighborhood", neighborhood},
                              {"collect", std::move(collect)}});
     }
   }
@@ -742,11 +785,8 @@ boost::json::object CourierService::previewOf(const Object& shift) const {
   const Object summary = summaryOf(shift);
   const std::int64_t delivered = summary.at("delivered").as_int64();
   Array perDelivery;
-  for (const Object& route : routes_) {
-    if (jsonText(route, "courier_id") != jsonText(shift, "courier_id")) {
-      continue;
-    }
-    for (const boost::json::value& stop : route.at("stops").as_array()) {
+  for (const Object* route : routesOfShift(jsonText(shift, "shift_id"))) {
+    for (const boost::json::value& stop : route->at("stops").as_array()) {
       if (hasText(stop.as_object(), "status", "delivered")) {
         perDelivery.push_back(
             Object{{"order_id", stop.as_object().at("order_id")}, {"cents", kPayPerDeliveryCents}});
@@ -829,7 +869,7 @@ CourierService::Answer CourierService::confirmSettlement(const std::string& shif
       {"decided_at", courierTime(server_.now())},
       {"adjustments", input.contains("adjustments") ? input.at("adjustments") : Array{}}};
   settlements_[shiftId] = settlement;
-  server_.sendData(ResourceType::courierSettlements, settlement);
+  pushSettlement(settlement);
   Object preview = previewOf(shift);
   preview["whatsapp_sent"] = isTrue(input, "send_whatsapp");
   return {200, itemsOf(preview)};
@@ -841,7 +881,7 @@ CourierService::Answer CourierService::reopenSettlement(const std::string& shift
     return {409, courierErrorBody("settlement_open", "Acerto não está confirmado")};
   }
   it->second["status"] = "reopened";
-  server_.sendData(ResourceType::courierSettlements, it->second);
+  pushSettlement(it->second);
   return {200, itemsOf(previewOf(*findShift(shiftId)))};
 }
 
@@ -935,6 +975,9 @@ void CourierService::resolveStop(const std::string& routeId, const std::string& 
     }
     pushShift(*shift);
   }
+  if (status == "delivered") {
+    reportDelivered(orderId, at);
+  }
 }
 
 void CourierService::putRoute(boost::json::object route) {
@@ -988,6 +1031,36 @@ std::vector<std::string> CourierService::routeIds() const {
     ids.push_back(jsonText(route, "id"));
   }
   return ids;
+}
+
+std::vector<std::string> CourierService::shiftIds() const {
+  std::vector<std::string> ids;
+  for (const Object& shift : shifts_) {
+    ids.push_back(jsonText(shift, "shift_id"));
+  }
+  return ids;
+}
+
+const boost::json::object* CourierService::openShift(const std::string& storeId,
+                                                     const std::string& courierId) const {
+  return const_cast<CourierService*>(this)->openShiftOf(storeId, courierId);
+}
+
+std::vector<const boost::json::object*> CourierService::routesOfShift(
+    const std::string& shiftId) const {
+  std::vector<const Object*> routes;
+  const Object* shift = this->shift(shiftId);
+  if (shift == nullptr) {
+    return routes;
+  }
+  for (const Object& route : routes_) {
+    if (jsonText(route, "courier_id") == jsonText(*shift, "courier_id") &&
+        jsonText(route, "store_id") == jsonText(*shift, "store_id") &&
+        jsonText(route, "created_at") >= jsonText(*shift, "started_at")) {
+      routes.push_back(&route);
+    }
+  }
+  return routes;
 }
 
 void CourierService::loadDemo(const std::filesystem::path& file) {
@@ -1068,14 +1141,256 @@ bool CourierService::onActiveRoute(const std::string& orderId) const {
 
 void CourierService::pushShift(const boost::json::object& shift) {
   server_.sendData(ResourceType::courierShifts, shift);
+  tell(ResourceType::courierShifts, shift);
 }
 
 void CourierService::pushRoute(const boost::json::object& route) {
   server_.sendData(ResourceType::courierRoutes, route);
+  tell(ResourceType::courierRoutes, route);
 }
 
 void CourierService::pushPairing(const boost::json::object& pairing) {
   server_.sendData(ResourceType::courierPairings, pairing);
+  tell(ResourceType::courierPairings, pairing);
+}
+
+void CourierService::pushSettlement(const boost::json::object& settlement) {
+  server_.sendData(ResourceType::courierSettlements, settlement);
+  tell(ResourceType::courierSettlements, settlement);
+}
+
+void CourierService::tell(ResourceType resource, const boost::json::object& record) {
+  const CourierRecord change{std::string(resource.jsonKey()), record};
+  for (const ChangeListener& listener : listeners_) {
+    listener(change);
+  }
+}
+
+void CourierService::addChangeListener(ChangeListener listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+std::vector<CourierRecord> CourierService::records() const {
+  std::vector<CourierRecord> out;
+  const auto add = [&out](ResourceType resource, const Object& record) {
+    out.push_back(CourierRecord{std::string(resource.jsonKey()), record});
+  };
+  for (const Object& shift : shifts_) {
+    add(ResourceType::courierShifts, shift);
+  }
+  for (const Object& route : routes_) {
+    add(ResourceType::courierRoutes, route);
+  }
+  for (const Object& pairing : pairings_) {
+    add(ResourceType::courierPairings, pairing);
+  }
+  for (const auto& [shiftId, settlement] : settlements_) {
+    add(ResourceType::courierSettlements, settlement);
+  }
+  return out;
+}
+
+void CourierService::restore(const std::vector<CourierRecord>& records) {
+  shifts_.clear();
+  routes_.clear();
+  pairings_.clear();
+  settlements_.clear();
+  const auto put = [](std::vector<Object>& rows, const char* key, const Object& record) {
+    for (Object& row : rows) {
+      if (jsonText(row, key) == jsonText(record, key)) {
+        row = record;
+        return;
+      }
+    }
+    rows.push_back(record);
+  };
+  for (const CourierRecord& record : records) {
+    const std::optional<ResourceType> resource = ResourceType::fromJsonKey(record.resource);
+    if (resource == ResourceType::courierShifts) {
+      put(shifts_, "shift_id", record.data);
+    } else if (resource == ResourceType::courierRoutes) {
+      put(routes_, "id", record.data);
+    } else if (resource == ResourceType::courierPairings) {
+      put(pairings_, "id", record.data);
+    } else if (resource == ResourceType::courierSettlements) {
+      settlements_[jsonText(record.data, "shift_id")] = record.data;
+    }
+  }
+  // Ids are "<kind>-<number>": new ones go on after the highest kept.
+  const auto count = [this](const std::string& id) {
+    const std::size_t dash = id.rfind('-');
+    if (dash == std::string::npos || dash + 1 == id.size() ||
+        id.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+      return;
+    }
+    int& counter = counters_[id.substr(0, dash)];
+    counter = std::max(counter, std::stoi(id.substr(dash + 1)));
+  };
+  for (const Object& shift : shifts_) {
+    count(jsonText(shift, "shift_id"));
+  }
+  for (const Object& route : routes_) {
+    count(jsonText(route, "id"));
+    for (const boost::json::value& stop : route.at("stops").as_array()) {
+      count(jsonText(stop.as_object(), "id"));
+    }
+  }
+  for (const Object& pairing : pairings_) {
+    count(jsonText(pairing, "id"));
+  }
+  for (const auto& [shiftId, settlement] : settlements_) {
+    count(jsonText(settlement, "id"));
+  }
+}
+
+// ---- The orders on routes ----
+
+CourierService::PlannedStops CourierService::planStops(
+    const std::string& storeId, const std::vector<std::string>& orderIds) const {
+  std::optional<GeoPoint> from;
+  for (const boost::json::value& row : server_.rows(ResourceType::stores)) {
+    const auto* address = row.is_object() && jsonText(row.get_object(), "id") == storeId
+                              ? row.get_object().if_contains("address")
+                              : nullptr;
+    const auto* location = address != nullptr && address->is_object()
+                               ? address->get_object().if_contains("location")
+                               : nullptr;
+    if (location != nullptr) {
+      from = geo::parseLocation(*location);
+    }
+  }
+  PlannedStops plan;
+  double metres = 0.0;
+  std::int64_t position = 0;
+  for (const std::string& orderId : orderIds) {
+    std::optional<GeoPoint> point;
+    for (const boost::json::value& row : server_.rows(ResourceType::orders)) {
+      if (row.is_object() && jsonText(row.get_object(), "id") == orderId) {
+        point = deliveryPointOf(row.get_object());
+      }
+    }
+    plan.stops.push_back(
+        Object{{"order_id", orderId},
+               {"position", ++position},
+               {"lat", point ? boost::json::value(point->lat) : boost::json::value(nullptr)},
+               {"lng", point ? boost::json::value(point->lng) : boost::json::value(nullptr)},
+               {"precision", point ? "exact" : "none"}});
+    if (point) {
+      metres += from ? geo::straightDistanceM(*from, *point) : 0.0;
+      from = point;
+    }
+  }
+  plan.metres = std::llround(metres);
+  plan.seconds = std::llround(metres / kRideMetresPerSecond);
+  return plan;
+}
+
+void CourierService::replan(boost::json::object& route) const {
+  std::vector<std::string> orderIds;
+  for (const boost::json::value& stop : route.at("stops").as_array()) {
+    orderIds.push_back(jsonText(stop.as_object(), "order_id"));
+  }
+  const PlannedStops plan = planStops(jsonText(route, "store_id"), orderIds);
+  route["planned_m"] = plan.metres;
+  route["planned_s"] = plan.seconds;
+}
+
+boost::json::object CourierService::newStop(const boost::json::object& planned) {
+  return Object{{"id", nextId("stop")},
+                {"order_id", planned.at("order_id")},
+                {"position", planned.at("position")},
+                {"lat", planned.at("lat")},
+                {"lng", planned.at("lng")},
+                {"precision", planned.at("precision")},
+                {"status", "pending"},
+                {"resolved_at", nullptr},
+                {"far_from_address", false},
+                {"failure_reason", nullptr},
+                {"failure_note", nullptr}};
+}
+
+void CourierService::sendOut(const std::vector<std::string>& orderIds, const Object& route) {
+  // The courier as the terminal writes one into an order, from the store's
+  // courier record when the server holds it.
+  Object courier{{"courier_id", route.at("courier_id")}, {"name", route.at("courier_name")}};
+  for (const boost::json::value& row : server_.rows(ResourceType::couriers)) {
+    if (!row.is_object() || jsonText(row.get_object(), "id") != jsonText(route, "courier_id")) {
+      continue;
+    }
+    const Object& known = row.get_object();
+    courier["name"] = jsonText(known, "name");
+    for (const char* key : {"phone", "payout_percent_bps"}) {
+      if (const auto* value = known.if_contains(key); value != nullptr && !value->is_null()) {
+        courier[key] = *value;
+      }
+    }
+  }
+  const std::string now = courierTime(server_.now());
+  changeOrders(orderIds, [&](Object& order) {
+    if (beforeDelivery(order)) {
+      moveOrderTo(order, "delivery", now);
+    } else if (!hasText(order, "status_current", "delivery")) {
+      return false;
+    }
+    order["courier"] = courier;
+    order["updated_at"] = now;
+    return true;
+  });
+}
+
+void CourierService::bringBack(const std::vector<std::string>& orderIds, const Object& route) {
+  const std::string now = courierTime(server_.now());
+  changeOrders(orderIds, [&](Object& order) {
+    const auto* delivered = order.if_contains("delivered_at");
+    if (!hasText(order, "status_current", "delivery") ||
+        (delivered != nullptr && !delivered->is_null())) {
+      return false;
+    }
+    moveOrderTo(order, "ready", now);
+    if (const auto* courier = order.if_contains("courier");
+        courier != nullptr && courier->is_object() &&
+        jsonText(courier->get_object(), "courier_id") == jsonText(route, "courier_id")) {
+      order.erase("courier");
+    }
+    order["updated_at"] = now;
+    return true;
+  });
+}
+
+// Out for delivery (the status the store finishes it from) with the time of
+// delivery.
+void CourierService::reportDelivered(const std::string& orderId, UtcTime at) {
+  const std::string when = courierTime(at);
+  changeOrders({orderId}, [&](Object& order) {
+    if (!hasText(order, "status_current", "delivery")) {
+      moveOrderTo(order, "delivery", when);
+    }
+    order["delivered_at"] = when;
+    order["updated_at"] = when;
+    return true;
+  });
+}
+
+void CourierService::changeOrders(const std::vector<std::string>& orderIds,
+                                  const std::function<bool(boost::json::object& order)>& change) {
+  boost::json::array rows = server_.rows(ResourceType::orders);
+  Array changed;
+  for (boost::json::value& row : rows) {
+    if (row.is_object() &&
+        std::find(orderIds.begin(), orderIds.end(), jsonText(row.get_object(), "id")) !=
+            orderIds.end() &&
+        change(row.get_object())) {
+      changed.push_back(row);
+    }
+  }
+  if (changed.empty()) {
+    return;
+  }
+  server_.setRows(ResourceType::orders, std::move(rows));
+  server_.sendData(ResourceType::orders, changed);
+  for (const boost::json::value& row : changed) {
+    tell(ResourceType::orders, row.get_object());
+  }
 }
 
 std::string CourierService::nextId(const std::string& kind) {

@@ -7,6 +7,15 @@
 // the matching courier push ("courier-shifts", "courier-routes",
 // "courier-pairings", "courier-settlements").
 //
+// The service also moves the orders it carries, as the real one does: a
+// dispatch sends the route's orders out for delivery with the courier
+// written into them, a stop delivered stamps its order's delivery time, and
+// a cancelled route or a stop taken off it puts the undelivered orders back
+// to ready. Each changed order the server holds goes to the terminals as an
+// "orders" data frame. Routes are planned along the straight line from the
+// store through the located stops, in their order; a stop without a
+// location adds nothing.
+//
 // Requests need the server's bearer token (401 otherwise). Tests can script
 // the next answers of a path: another status or body, an answer that
 // starts late, headers whose body stalls, a line dropped before anything
@@ -20,6 +29,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -83,8 +93,20 @@ struct CourierShiftStart {
   std::string state = "at_store";  // "at_store", "on_route", "busy_elsewhere"
 };
 
+// One record of the model, as pushed ("courier-shifts", "courier-routes",
+// "courier-pairings", "courier-settlements") or an order row the service
+// changed ("orders").
+struct CourierRecord {
+  std::string resource{};
+  boost::json::object data{};
+};
+
 class CourierService {
  public:
+  // Told of every change of the model and of every order it changes, after
+  // the change, whether or not it was pushed (an open pairing is not).
+  using ChangeListener = std::function<void(const CourierRecord& record)>;
+
   // Serves the courier paths on `server` from now on; the server keeps the
   // service alive.
   static std::shared_ptr<CourierService> install(StandinServer& server);
@@ -103,7 +125,8 @@ class CourierService {
   void claimPairing(const std::string& pairingId, const std::string& accountId,
                     const std::string& phone, std::optional<std::string> name);
   // Marks a stop "delivered", "failed" (reason "no_answer") or "canceled";
-  // the route finishes when no stop is pending any more.
+  // the route finishes when no stop is pending any more. A delivered stop's
+  // order is reported delivered: out for delivery with "delivered_at".
   void resolveStop(const std::string& routeId, const std::string& orderId,
                    const std::string& status, UtcTime at);
   // A route row as the service sends it (the map's demo routes, whose stops
@@ -123,6 +146,24 @@ class CourierService {
   const boost::json::object* route(const std::string& routeId) const;
   const boost::json::object* pairing(const std::string& pairingId) const;
   std::vector<std::string> routeIds() const;
+  std::vector<std::string> shiftIds() const;
+  // The courier's open shift at the store; null when off shift.
+  const boost::json::object* openShift(const std::string& storeId,
+                                       const std::string& courierId) const;
+  // The routes of the shift's courier at its store since the shift started,
+  // oldest first.
+  std::vector<const boost::json::object*> routesOfShift(const std::string& shiftId) const;
+
+  // ---- Keeping the model across restarts ----
+  void addChangeListener(ChangeListener listener);
+  // The shifts, routes, pairings and settlements as records, in that order.
+  std::vector<CourierRecord> records() const;
+  // Puts the model back as `records` left it (later records of an id
+  // replace earlier ones) in place of the shifts, routes, pairings and
+  // settlements it holds; new ids go on after the highest restored.
+  // Nothing is pushed, the listeners are not told, and other resources
+  // ("orders") are skipped.
+  void restore(const std::vector<CourierRecord>& records);
 
   // ---- Demo data ----
   // {"stores": [...], "linked": [courier ids], "shifts": [{"store_id",
@@ -177,7 +218,29 @@ class CourierService {
   void pushShift(const boost::json::object& shift);
   void pushRoute(const boost::json::object& route);
   void pushPairing(const boost::json::object& pairing);
+  void pushSettlement(const boost::json::object& settlement);
+  void tell(ResourceType resource, const boost::json::object& record);
   std::string nextId(const std::string& kind);
+
+  // ---- The orders on routes ----
+  struct PlannedStops {
+    boost::json::array stops;  // {"order_id", "position", "lat", "lng", "precision"}
+    std::int64_t metres = 0;
+    std::int64_t seconds = 0;
+  };
+  PlannedStops planStops(const std::string& storeId,
+                         const std::vector<std::string>& orderIds) const;
+  void replan(boost::json::object& route) const;
+  boost::json::object newStop(const boost::json::object& planned);
+  // Out for delivery with the route's courier (orders still before it).
+  void sendOut(const std::vector<std::string>& orderIds, const boost::json::object& route);
+  // Back to ready, without the route's courier (orders not delivered yet).
+  void bringBack(const std::vector<std::string>& orderIds, const boost::json::object& route);
+  void reportDelivered(const std::string& orderId, UtcTime at);
+  // Applies `change` to each held order of `orderIds`; the rows it changed
+  // (it answers true) are pushed as one "orders" frame.
+  void changeOrders(const std::vector<std::string>& orderIds,
+                    const std::function<bool(boost::json::object& order)>& change);
 
   StandinServer& server_;
   std::vector<std::string> stores_;
@@ -193,6 +256,7 @@ class CourierService {
   std::optional<std::pair<std::string, std::string>> decider_;
   std::deque<std::pair<std::pair<std::string, std::string>, CourierScript>> scripts_;
   std::vector<CourierRequest> requests_;
+  std::vector<ChangeListener> listeners_;
   std::vector<GIOStream*> heldLines_;
   std::vector<SoupServerMessage*> paused_;
   std::list<Timer> timers_;

@@ -3,11 +3,18 @@
 //   standin-server [--port N] [--fixtures DIR | --demo] [--token T]
 //                  [--demo-password P] [--push-log FILE] [--inbox-log FILE]
 //                  [--demo-fiscal] [--demo-print-client PROGRAM]
-//                  [--demo-fiscal-cli PROGRAM]
+//                  [--demo-fiscal-cli PROGRAM] [--courier-phone-delay SECONDS]
 //
 // With --demo the demo store's remote calls are answered too (control
 // numbers, manager PINs; see demo_dispatch.h), and orders can be made to
-// arrive and couriers to end their shifts from outside (arrival_calls.h).
+// arrive and couriers to deliver and end their shifts from outside
+// (arrival_calls.h).
+//
+// With --demo the couriers' phones work on their own (courier_phones.h):
+// a step after a route is dispatched its first stop is delivered, a step
+// later the next, and a step after the last the courier ends the shift.
+// --courier-phone-delay sets the step in seconds (30 by default; 0 does
+// each at once).
 //
 // With --demo-password (or STANDIN_DEMO_PASSWORD in the environment) the
 // sign-in REST API is served too, and the fixture's user signs in with
@@ -17,6 +24,10 @@
 // JSON line (resource, event id, record) before it is confirmed, so a test
 // can count what reached the server across restarts of the server itself;
 // a server started on an existing log serves the rows it holds again.
+// With --demo the courier service's own changes (shifts, routes, pairings,
+// settlements, and the orders it sent out or reported delivered) go to
+// "<stem>-couriers<extension>" beside it, and a server started again puts
+// them back (push_log.h); without that file the demo's couriers start anew.
 //
 // With --inbox-log (and --demo) every message an operator sends through the
 // demo inbox and every order linked to a conversation is appended to FILE
@@ -44,6 +55,7 @@
 #include <glib-unix.h>
 #include <glib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -54,6 +66,7 @@
 #include <string_view>
 
 #include "tools/standin-server/arrival_calls.h"
+#include "tools/standin-server/courier_phones.h"
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"
@@ -72,7 +85,18 @@ namespace {
 void usage() {
   std::cerr << "usage: standin-server [--port N] [--fixtures DIR | --demo] [--token T] "
                "[--demo-password P] [--push-log FILE] [--inbox-log FILE] [--demo-fiscal] "
-               "[--demo-print-client PROGRAM] [--demo-fiscal-cli PROGRAM]\n";
+               "[--demo-print-client PROGRAM] [--demo-fiscal-cli PROGRAM] "
+               "[--courier-phone-delay SECONDS]\n";
+}
+
+// The whole number `text` spells, within [0, most]; nothing otherwise.
+std::optional<long> countOption(const std::string& text, long most) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 0 || value > most) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 gboolean quit(gpointer loop) {
@@ -90,6 +114,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> inboxLog;
   bool demoFiscal = pdv::standin::demoFiscalFromEnvironment();
   pdv::standin::DemoCompanionPrograms companions;
+  std::optional<std::chrono::milliseconds> phoneStep;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> std::string {
@@ -101,13 +126,12 @@ int main(int argc, char** argv) {
     };
     if (arg == "--port") {
       const std::string text = next();
-      char* end = nullptr;
-      const long port = std::strtol(text.c_str(), &end, 10);
-      if (end == text.c_str() || *end != '\0' || port < 0 || port > 65535) {
+      const std::optional<long> port = countOption(text, 65535);
+      if (!port) {
         std::cerr << "invalid port: " << text << "\n";
         return 2;
       }
-      options.port = static_cast<std::uint16_t>(port);
+      options.port = static_cast<std::uint16_t>(*port);
     } else if (arg == "--fixtures") {
       options.fixtures = next();
     } else if (arg == "--demo") {
@@ -125,6 +149,14 @@ int main(int argc, char** argv) {
       pushLog = next();
     } else if (arg == "--inbox-log") {
       inboxLog = next();
+    } else if (arg == "--courier-phone-delay") {
+      const std::string text = next();
+      const std::optional<long> seconds = countOption(text, 86400);
+      if (!seconds) {
+        std::cerr << "invalid courier phone delay: " << text << "\n";
+        return 2;
+      }
+      phoneStep = std::chrono::seconds(*seconds);
     } else if (arg == "--token") {
       options.token = next();
     } else if (arg == "--help" || arg == "-h") {
@@ -135,11 +167,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (phoneStep && !demo) {
+    std::cerr << "--courier-phone-delay needs --demo\n";
+    return 2;
+  }
   try {
     pdv::standin::StandinServer server(options);
     pdv::standin::installPushRequests(server);
+    pdv::standin::DemoDispatch dispatch;
     if (demo) {
-      const pdv::standin::DemoDispatch dispatch = pdv::standin::installDemoDispatch(server);
+      dispatch = pdv::standin::installDemoDispatch(server);
       pdv::standin::installDemoDayOfOrders(server, pdv::standin::demoFolder());
       pdv::standin::serveDemoPictures(server, pdv::standin::demoFolder());
       pdv::standin::MapTiles::install(server);
@@ -157,9 +194,19 @@ int main(int argc, char** argv) {
     pdv::standin::publishDemoReleaseFeeds(server, companions);
     if (pushLog) {
       // A server started again on the log of an earlier run serves what
-      // that run confirmed, as a real server keeps its data.
+      // that run confirmed, as a real server keeps its data; the courier
+      // service's changes come after, where no terminal changed an order
+      // later.
       pdv::standin::replayPushLog(server, *pushLog);
+      if (dispatch.couriers) {
+        pdv::standin::keepCourierChanges(server, *dispatch.couriers, *pushLog);
+      }
       pdv::standin::logPushesTo(server, *pushLog);
+    }
+    std::shared_ptr<pdv::standin::CourierPhones> phones;
+    if (dispatch.couriers) {
+      phones = pdv::standin::CourierPhones::install(
+          server, dispatch.couriers, phoneStep.value_or(pdv::standin::CourierPhones::kDemoStep));
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {

@@ -13,6 +13,7 @@
 namespace pdv::standin {
 
 class StandinServer;
+class CourierService;
 
 // Folds every readable line of `file` into the served rows (replacing rows
 // with the same id, as a confirmed push does) and returns how many lines
@@ -27,5 +28,24 @@ std::size_t replayPushLog(StandinServer& server, const std::filesystem::path& fi
 // stopped at any moment leaves every push it confirmed there, and confirms
 // the push. Throws std::runtime_error when the file cannot be opened.
 void logPushesTo(StandinServer& server, const std::filesystem::path& file);
+
+// The courier service's own log beside the push log `pushLog`:
+// "<stem>-couriers<extension>" in the same folder.
+std::filesystem::path courierLogBeside(const std::filesystem::path& pushLog);
+
+// Keeps the courier model (courier_service.h) across restarts of the server
+// that keeps its pushes in `pushLog`, as that log keeps what the terminals
+// pushed: every change of a shift, route, pairing or settlement, and every
+// order the service changed, is appended to courierLogBeside(pushLog) as one
+// JSON line ({"resource", "data": the record}), flushed line by line. A
+// server started on a courier log that holds records puts the model back as
+// they left it (in place of the demo's shifts) and serves each order row of
+// it unless the push log holds a later change of that order by a terminal
+// (the order finished after its delivery); so the push log is replayed
+// first. A new courier log starts with the model as loaded. Returns how many
+// records were restored; throws std::runtime_error when the file cannot be
+// opened.
+std::size_t keepCourierChanges(StandinServer& server, CourierService& couriers,
+                               const std::filesystem::path& pushLog);
 
 }  // namespace pdv::standin

@@ -356,6 +356,17 @@ std::string dispatchARoute(RunningApp& app, const std::string& shot) {
     return {};
   }
   EXPECT_FALSE(app.container().read(routeSelectionProvider).active);
+  // The server sends both orders out for delivery with Paulo as their
+  // courier (still so once his phone has delivered them).
+  EXPECT_TRUE(app.waitUntil([&] {
+    for (const char* id : {kArrivingId, kReadyDelivery}) {
+      const auto order = app.container().read(orderRepositoryProvider)->getById(id);
+      if (!order || order->statusCurrent != "delivery" || order->courierId() != kPaulo) {
+        return false;
+      }
+    }
+    return true;
+  })) << "the orders go out with Paulo";
   app.settleFor(500ms);
   app.screenshot(shot + "_7_dispatched");
   return routeId;
@@ -366,12 +377,9 @@ bool deliveredOnTheTerminal(RunningApp& app, const std::string& orderId) {
   return order && order->statusCurrent == "delivery" && order->deliveredAt.has_value();
 }
 
-// 3. Paulo marks the route delivered on the phone; the operator finishes the
-// delivered orders from the route's card on the board.
+// 3. Paulo's phone marks the stops delivered one after the other; the
+// operator finishes the delivered orders from the route's card on the board.
 void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::string& shot) {
-  const test::StandinAnswer delivered = callServer("POST", "/standin/courier-routes/deliver",
-                                                   boost::json::object{{"route_id", routeId}});
-  ASSERT_EQ(delivered.status, 200u) << boost::json::serialize(delivered.body);
   CourierRouteCard* card = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {
     card = app.shown<CourierRouteCard>();
@@ -423,12 +431,9 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::st
   step("finished");
 }
 
-// 4. Paulo ends the shift on the phone; the store settles it with the cash
-// he collected.
+// 4. Back at the store with no route left, Paulo's phone ends the shift;
+// the store settles it with the cash he collected.
 void settleTheShift(RunningApp& app, const std::string& shiftId, const std::string& shot) {
-  const test::StandinAnswer ended =
-      callServer("POST", "/standin/courier-shifts/end", boost::json::object{{"shift_id", shiftId}});
-  ASSERT_EQ(ended.status, 200u) << boost::json::serialize(ended.body);
   DashboardPage* page = app.shown<DashboardPage>();
   ASSERT_NE(page, nullptr);
   Gtk::Button* recent = nullptr;

@@ -18,8 +18,8 @@ struct CourierShiftView;
 
 namespace pdv::test {
 
-// The stand-in server's token, for the calls a courier's phone and the
-// marketplace relay make (the child reads it from this variable).
+// The stand-in server's token, for the calls the marketplace relay makes
+// (the child reads it from this variable).
 inline constexpr const char* kStandinTokenVariable = "PDV_E2E_STANDIN_TOKEN";
 // The iFood order that arrives during the run, made from the demo day's
 // delivery in the kitchen (#9).
@@ -38,12 +38,13 @@ const CourierShiftView* openShiftOf(RunningApp& app, const std::string& courierI
 // A route of the accepted order and the delivery on the counter, with
 // Paulo; the route's id, empty after a (non-fatal) failure.
 std::string dispatchARoute(RunningApp& app, const std::string& shot);
-// Paulo marks the route delivered on the phone; the operator finishes the
-// delivered orders from the route's card. With no register open, finishing
-// must ask for one (it is opened with R$ 100,00).
+// Paulo's phone (the stand-in's, a step apart) marks the route's stops
+// delivered; the operator finishes the delivered orders from the route's
+// card. With no register open, finishing must ask for one (it is opened
+// with R$ 100,00).
 void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::string& shot);
-// Paulo ends the shift on the phone; the store settles it with the cash he
-// collected.
+// Paulo's phone ends the shift a step after the last delivery; the store
+// settles it with the cash he collected.
 void settleTheShift(RunningApp& app, const std::string& shiftId, const std::string& shot);
 
 // What the stand-in's courier service kept, read while it runs: one route of

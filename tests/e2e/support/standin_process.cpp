@@ -43,6 +43,9 @@ StandinProcess::StandinProcess(const std::string& token, const std::string& demo
     argv.push_back("--inbox-log");
     argv.push_back(options.inboxLog.c_str());
   }
+  const std::string phoneDelay = std::to_string(options.courierPhoneDelaySeconds);
+  argv.push_back("--courier-phone-delay");
+  argv.push_back(phoneDelay.c_str());
   argv.push_back(nullptr);
   GError* error = nullptr;
   process_ = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);

@@ -21,6 +21,10 @@ struct StandinProcessOptions {
   // Every message sent and order linked through the demo inbox is appended
   // here (one JSON line each, standin --inbox-log); empty keeps none.
   std::string inboxLog = {};
+  // The step of the demo's courier phones (standin --courier-phone-delay):
+  // short, so a dispatched route is delivered and the shift ended while the
+  // scenario awaits them.
+  int courierPhoneDelaySeconds = 2;
 };
 
 class StandinProcess {

@@ -1,15 +1,17 @@
-// The stand-in's call for a courier who marks a route delivered on the
-// phone: what the terminal then reads back through its own courier client
-// (the shift's summary with the cash collected) and the order rows the
-// server reports delivered.
+// The stand-in's courier service as the terminal meets it along a route:
+// the orders it sends out with the courier at dispatch and brings back when
+// the route is cancelled, the distance it plans, and the call for a courier
+// who marks a route delivered on the phone, with what the terminal then
+// reads back through its own courier client (the shift's summary with the
+// cash collected) and the order rows the server reports delivered.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 
-#include "core/models/json/json_text.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "core/models/order/order_model.h"
 #include "core/net/soup_http_client.h"
-#include "tests/pdv/couriers/courier_service_harness.h"
+#include "tests/pdv/couriers/standin_courier_fixture.h"
 #include "tools/standin-server/arrival_calls.h"
 
 namespace pdv {
@@ -17,41 +19,11 @@ namespace standin_route_delivery_test {
 namespace {
 
 using namespace std::chrono_literals;
+using standin::jsonText;
 
-constexpr const char* kCashOrder = "order-cash";
-constexpr const char* kPixOrder = "order-pix";
-
-boost::json::object orderRow(const std::string& id, const std::string& control,
-                             const std::string& status, boost::json::object payment) {
-  const boost::json::value total = payment.at("amount_request_cents");
-  return boost::json::object{
-      {"id", id},
-      {"store_id", "store-1"},
-      {"type", "delivery"},
-      {"control", control},
-      {"status_current", status},
-      {"status_history", boost::json::array{boost::json::object{
-                             {"status", status}, {"created_at", "2024-03-01T12:00:00.000Z"}}}},
-      {"payments", boost::json::array{std::move(payment)}},
-      {"total_price_cents", total}};
-}
-
-class StandinRouteDeliveryTest : public test::CourierServiceHarness {
+class StandinRouteDeliveryTest : public test::StandinCourierFixture {
  protected:
-  StandinRouteDeliveryTest() {
-    server_->setRows(
-        ResourceType::orders,
-        boost::json::array{
-            orderRow(
-                kCashOrder, "301", "pending",
-                {{"type", "money"}, {"amount_request_cents", 4380}, {"amount_paid_cents", 5000}}),
-            orderRow(
-                kPixOrder, "7", "ready",
-                {{"type", "pix"}, {"amount_request_cents", 6080}, {"amount_paid_cents", 6080}}),
-            orderRow("order-elsewhere", "8", "ready",
-                     {{"type", "money"}, {"amount_request_cents", 990}})});
-    standin::installArrivalCalls(*server_, couriers_);
-  }
+  StandinRouteDeliveryTest() { standin::installArrivalCalls(*server_, couriers_); }
 
   HttpResponse deliver(const std::string& routeId,
                        std::optional<std::string> token = std::string("standin-token")) {
@@ -66,20 +38,140 @@ class StandinRouteDeliveryTest : public test::CourierServiceHarness {
     return awaitRealOnly(http.send(std::move(request)));
   }
 
-  const boost::json::object* row(const std::string& id) {
-    for (const boost::json::value& value : server_->rows(ResourceType::orders)) {
-      if (value.as_object().at("id").as_string() == id) {
-        return &value.as_object();
+  // The latest row of `id` the terminal was sent, or none.
+  std::optional<boost::json::object> lastPushed(const std::string& id) const {
+    std::optional<boost::json::object> found;
+    for (const boost::json::object& row : pushedOrders_) {
+      if (row.at("id").as_string() == id) {
+        found = row;
       }
     }
-    return nullptr;
+    return found;
   }
 };
 
-TEST_F(StandinRouteDeliveryTest, TheCourierDeliversTheRouteAndTheCashCountsInTheShift) {
-  const std::string shiftId = startShift("courier-1", 30min);
+TEST_F(StandinRouteDeliveryTest, DispatchSendsTheOrdersOutWithTheCourierAndCancelBringsThemBack) {
+  watchOrderPushes();
+  startShift(kPaulo, 30min);
   const CourierRoute route =
-      awaitRealOnly(client()->dispatch("store-1", "courier-1", {kCashOrder, kPixOrder}));
+      awaitRealOnly(client()->dispatch(kStore, kPaulo, {kCashOrder, kPixOrder}));
+
+  // The terminal is sent both orders out for delivery, each carrying the
+  // courier as its own records write one.
+  ASSERT_TRUE(pumpRealOnly(
+      [&] { return lastPushed(kCashOrder).has_value() && lastPushed(kPixOrder).has_value(); }));
+  for (const char* id : {kCashOrder, kPixOrder}) {
+    const OrderModel out = OrderModel::fromWireJson(*lastPushed(id));
+    EXPECT_EQ(out.statusCurrent, "delivery") << id;
+    ASSERT_TRUE(out.courier.has_value()) << id;
+    EXPECT_EQ(out.courier->id, kPaulo);
+    EXPECT_EQ(out.courier->name, "Paulo Souza");
+    EXPECT_EQ(out.courier->phone, "11988887701");
+    EXPECT_EQ(out.courier->payoutPercentBps, 1000);
+    ASSERT_TRUE(out.statusHistory.has_value());
+    EXPECT_EQ(out.statusHistory->back().status, "delivery") << id;
+    EXPECT_EQ(out.updatedAt, serverNow()) << id;
+    EXPECT_EQ(jsonText(*row(id), "status_current"), "delivery") << "the server serves it so";
+  }
+  EXPECT_EQ(jsonText(*row(kOtherOrder), "status_current"), "ready") << "off the route";
+  EXPECT_FALSE(row(kOtherOrder)->contains("courier"));
+
+  // The cash order is delivered; cancelling the route then brings back only
+  // the pix order, to ready and without the courier.
+  couriers_->resolveStop(route.id, kCashOrder, "delivered", serverNow());
+  ASSERT_TRUE(pumpRealOnly([&] { return lastPushed(kCashOrder)->contains("delivered_at"); }));
+  const std::size_t before = pushedOrders_.size();
+  awaitRealOnly(client()->cancel(route.id));
+  // Frames on one socket arrive in order: once a row sent after the cancel
+  // is in, everything the cancel sent is too.
+  server_->sendData(ResourceType::orders,
+                    boost::json::array{boost::json::object{{"id", "after-the-cancel"}}});
+  ASSERT_TRUE(pumpRealOnly([&] {
+    return !pushedOrders_.empty() && pushedOrders_.back().at("id") == "after-the-cancel";
+  }));
+  ASSERT_EQ(pushedOrders_.size(), before + 2) << "only the undelivered order comes back";
+  const OrderModel back = OrderModel::fromWireJson(pushedOrders_[before]);
+  EXPECT_EQ(back.id, kPixOrder);
+  EXPECT_EQ(back.statusCurrent, "ready");
+  EXPECT_FALSE(back.courier.has_value());
+  EXPECT_EQ(back.statusHistory->back().status, "ready");
+  EXPECT_EQ(jsonText(*row(kPixOrder), "status_current"), "ready");
+  EXPECT_EQ(jsonText(*row(kCashOrder), "status_current"), "delivery") << "delivered stays out";
+}
+
+// Stops are planned along the straight line from the store through the
+// located ones, in their order, at 5 m/s; a stop without a location adds
+// nothing and says so.
+TEST_F(StandinRouteDeliveryTest, PlansTheStraightLineFromTheStoreThroughTheLocatedStops) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> orders;
+    std::int64_t metres;
+    std::int64_t seconds;
+  };
+  const Case cases[] = {
+      {"a stop without a location", {kPixOrder}, 0, 0},
+      {"one located stop", {kCashOrder}, 1112, 222},
+      {"the one without a location in between", {kCashOrder, kPixOrder, kOtherOrder}, 2224, 445},
+      {"back towards the store", {kOtherOrder, kCashOrder}, 3336, 667},
+  };
+  for (const Case& c : cases) {
+    const RoutePlan plan = awaitRealOnly(client()->plan(kStore, c.orders));
+    EXPECT_EQ(plan.plannedM, c.metres) << c.label;
+    EXPECT_EQ(plan.plannedS, c.seconds) << c.label;
+    EXPECT_EQ(plan.source, "straight") << c.label;
+    ASSERT_EQ(plan.stops.size(), c.orders.size()) << c.label;
+    for (const PlannedStop& stop : plan.stops) {
+      const bool located = stop.orderId != kPixOrder;
+      EXPECT_EQ(stop.lat.has_value(), located) << c.label << " " << stop.orderId;
+      EXPECT_EQ(stop.precision, located ? StopPrecision::exact : StopPrecision::none) << c.label;
+    }
+  }
+
+  // The dispatched route carries the same figures and its stops' points;
+  // the suggestion too.
+  startShift(kPaulo, 30min);
+  const RouteSuggestion suggestion = awaitRealOnly(client()->suggestRoutes(kStore));
+  ASSERT_EQ(suggestion.routes.size(), 1u);
+  EXPECT_EQ(suggestion.routes[0].orderIds,
+            (std::vector<std::string>{kCashOrder, kPixOrder, kOtherOrder}));
+  EXPECT_EQ(suggestion.routes[0].plannedM, 2224);
+  EXPECT_EQ(suggestion.routes[0].plannedS, 445);
+  const CourierRoute route = awaitRealOnly(client()->dispatch(kStore, kPaulo, {kPixOrder}));
+  EXPECT_EQ(route.plannedM, 0);
+  EXPECT_EQ(route.plannedS, 0);
+  const CourierRoute longer = awaitRealOnly(client()->addStops(route.id, {kCashOrder}));
+  EXPECT_EQ(longer.plannedM, 1112) << "an added stop is planned with the route";
+  ASSERT_EQ(longer.stops.size(), 2u);
+  EXPECT_FALSE(longer.stops[0].lat.has_value());
+  ASSERT_TRUE(longer.stops[1].lat.has_value() && longer.stops[1].lng.has_value());
+  EXPECT_DOUBLE_EQ(*longer.stops[1].lat, kStoreLat - 0.01);
+  EXPECT_DOUBLE_EQ(*longer.stops[1].lng, kStoreLng);
+  EXPECT_EQ(jsonText(*row(kCashOrder), "status_current"), "delivery") << "an added order goes out";
+}
+
+// Taking the last pending stop off a route ends it, and the order comes back.
+TEST_F(StandinRouteDeliveryTest, RemovingTheLastPendingStopEndsTheRoute) {
+  const std::string shiftId = startShift(kPaulo, 30min);
+  const CourierRoute route =
+      awaitRealOnly(client()->dispatch(kStore, kPaulo, {kCashOrder, kPixOrder}));
+  couriers_->resolveStop(route.id, kCashOrder, "delivered", serverNow());
+  const CourierRoute finished = awaitRealOnly(client()->removeStop(route.id, route.stops[1].id));
+  EXPECT_EQ(finished.status, CourierRouteStatus::finished);
+  EXPECT_EQ(jsonText(*row(kPixOrder), "status_current"), "ready");
+  EXPECT_EQ(jsonText(*couriers_->shift(shiftId), "state"), "at_store");
+
+  const CourierRoute alone = awaitRealOnly(client()->dispatch(kStore, kPaulo, {kOtherOrder}));
+  const CourierRoute emptied = awaitRealOnly(client()->removeStop(alone.id, alone.stops[0].id));
+  EXPECT_EQ(emptied.status, CourierRouteStatus::canceled);
+  EXPECT_TRUE(emptied.stops.empty());
+  EXPECT_EQ(jsonText(*row(kOtherOrder), "status_current"), "ready");
+}
+
+TEST_F(StandinRouteDeliveryTest, TheCourierDeliversTheRouteAndTheCashCountsInTheShift) {
+  const std::string shiftId = startShift(kPaulo, 30min);
+  const CourierRoute route =
+      awaitRealOnly(client()->dispatch(kStore, kPaulo, {kCashOrder, kPixOrder}));
   const HttpResponse answer = deliver(route.id);
   ASSERT_EQ(answer.status, 200) << answer.body;
 
@@ -102,17 +194,18 @@ TEST_F(StandinRouteDeliveryTest, TheCourierDeliversTheRouteAndTheCashCountsInThe
               serverNow())
         << id;
     const boost::json::array& history = order->at("status_history").as_array();
-    ASSERT_EQ(history.size(), 2u) << id;
+    ASSERT_EQ(history.size(), 2u) << id << ": out once, at dispatch";
     EXPECT_EQ(history.back().at("status").as_string(), "delivery") << id;
   }
-  EXPECT_EQ(row("order-elsewhere")->at("status_current").as_string(), "ready");
-  EXPECT_FALSE(row("order-elsewhere")->contains("delivered_at"));
+  EXPECT_EQ(row(kOtherOrder)->at("status_current").as_string(), "ready");
+  EXPECT_FALSE(row(kOtherOrder)->contains("delivered_at"));
 
   // What the terminal reads for the shift: the cash order's whole amount,
   // with the note it brings change for.
   const ShiftSummary summary = awaitRealOnly(client()->shiftSummary(shiftId));
   EXPECT_EQ(summary.delivered, 2);
   EXPECT_EQ(summary.cashCents, 4380);
+  EXPECT_EQ(summary.kmM, 1112);
   ASSERT_EQ(summary.items.size(), 2u);
   EXPECT_EQ(summary.items[0].orderNumber, "301");
   ASSERT_EQ(summary.items[0].collect.size(), 1u);
@@ -130,9 +223,8 @@ TEST_F(StandinRouteDeliveryTest, TheCourierDeliversTheRouteAndTheCashCountsInThe
 }
 
 TEST_F(StandinRouteDeliveryTest, RefusesWhatThePhoneCouldNotDo) {
-  startShift("courier-1", 30min);
-  const CourierRoute route =
-      awaitRealOnly(client()->dispatch("store-1", "courier-1", {kCashOrder}));
+  startShift(kPaulo, 30min);
+  const CourierRoute route = awaitRealOnly(client()->dispatch(kStore, kPaulo, {kCashOrder}));
   struct Case {
     const char* label;
     std::string routeId;
@@ -148,8 +240,8 @@ TEST_F(StandinRouteDeliveryTest, RefusesWhatThePhoneCouldNotDo) {
   for (const Case& c : before) {
     EXPECT_EQ(deliver(c.routeId, c.token).status, c.status) << c.label;
   }
-  EXPECT_EQ(row(kCashOrder)->at("status_current").as_string(), "pending")
-      << "a refused call changes no order";
+  EXPECT_FALSE(row(kCashOrder)->contains("delivered_at")) << "a refused call delivers nothing";
+  EXPECT_EQ(jsonText(*couriers_->route(route.id), "status"), "active");
   ASSERT_EQ(deliver(route.id).status, 200);
   EXPECT_EQ(deliver(route.id).status, 409) << "nothing left pending on the route";
 }
