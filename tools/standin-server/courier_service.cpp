@@ -1091,7 +1091,28 @@ void CourierService::loadDemo(const std::filesystem::path& file) {
         .state = jsonText(entry, "state")});
     if (const auto* ended = entry.if_contains("ended_minutes_ago"); ended != nullptr) {
       endShift(id, now - std::chrono::minutes(ended->as_int64()));
+    } else {
+      demoCrew_.push_back(CourierShiftStart{.storeId = jsonText(entry, "store_id"),
+                                            .courierId = jsonText(entry, "courier_id"),
+                                            .courierName = jsonText(entry, "courier_name")});
     }
+  }
+}
+
+void CourierService::clockInDemoCrew() {
+  const UtcTime now = server_.now();
+  constexpr std::chrono::hours kOpenFor{16};
+  for (const CourierShiftStart& courier : demoCrew_) {
+    if (Object* open = openShiftOf(courier.storeId, courier.courierId)) {
+      const UtcTime started = UtcDateTimeConverter::fromJson(jsonText(*open, "started_at"));
+      if (started + kOpenFor > now) {
+        continue;
+      }
+      endShift(jsonText(*open, "shift_id"), now);
+    }
+    CourierShiftStart arrival = courier;
+    arrival.startedAt = now;
+    startShift(arrival);
   }
 }
 

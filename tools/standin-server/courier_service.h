@@ -170,6 +170,13 @@ class CourierService {
   // "courier_id", "courier_name", "state", "started_minutes_ago",
   // "ended_minutes_ago"?}]}, times relative to the server clock.
   void loadDemo(const std::filesystem::path& file);
+  // The demo's couriers come to work when the server starts: each courier
+  // the demo file puts on shift whose shift ended (or went past the 16 hours
+  // after which a terminal no longer counts it as open, which then ends
+  // now) starts a new shift at the store, as the courier's phone does on
+  // arrival. A server started again on its courier log would otherwise
+  // offer no courier once the phones had ended the earlier shifts.
+  void clockInDemoCrew();
 
   // ---- Scripted answers ----
   // For the next request with this method and path (as sent; "" matches
@@ -253,6 +260,7 @@ class CourierService {
   std::map<std::string, boost::json::array> tracks_;
   std::map<std::string, boost::json::array> shapes_;
   std::map<std::string, int> counters_;
+  std::vector<CourierShiftStart> demoCrew_;
   std::optional<std::pair<std::string, std::string>> decider_;
   std::deque<std::pair<std::pair<std::string, std::string>, CourierScript>> scripts_;
   std::vector<CourierRequest> requests_;

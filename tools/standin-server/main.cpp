@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     }
     std::shared_ptr<pdv::standin::CourierPhones> phones;
     if (dispatch.couriers) {
+      dispatch.couriers->clockInDemoCrew();
       phones = pdv::standin::CourierPhones::install(
           server, dispatch.couriers, phoneStep.value_or(pdv::standin::CourierPhones::kDemoStep));
     }

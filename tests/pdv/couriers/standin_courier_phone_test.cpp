@@ -205,6 +205,76 @@ TEST_F(StandinCourierPhoneTest, AServerStartedAgainOnItsLogsPutsTheCouriersBack)
   EXPECT_GT(lines, 0u);
 }
 
+TEST_F(StandinCourierPhoneTest, TheDemoCouriersComeBackToWorkWhenTheServerStartsAgain) {
+  test::TempHome home;
+  const std::filesystem::path demo = home.path() / "courier_service.json";
+  std::ofstream(demo) << boost::json::serialize(boost::json::object{
+      {"stores", boost::json::array{kStore}},
+      {"linked", boost::json::array{}},
+      {"shifts",
+       boost::json::array{
+           boost::json::object{{"store_id", kStore},
+                               {"courier_id", kPaulo},
+                               {"courier_name", "Paulo"},
+                               {"state", "at_store"},
+                               {"started_minutes_ago", 90}},
+           boost::json::object{{"store_id", kStore},
+                               {"courier_id", "courier-2"},
+                               {"courier_name", "Marina"},
+                               {"state", "at_store"},
+                               {"started_minutes_ago", 30}},
+           boost::json::object{{"store_id", kStore},
+                               {"courier_id", "courier-3"},
+                               {"courier_name", "Tiago"},
+                               {"state", "at_store"},
+                               {"started_minutes_ago", 400},
+                               {"ended_minutes_ago", 60}}}}});
+  const std::filesystem::path pushLog = home.path() / "pushes.jsonl";
+  couriers_->loadDemo(demo);
+  standin::keepCourierChanges(*server_, *couriers_, pushLog);
+  couriers_->clockInDemoCrew();
+  EXPECT_EQ(couriers_->shiftIds().size(), 3u) << "a first start has its crew on shift already";
+  const std::string paulo = jsonText(*couriers_->openShift(kStore, kPaulo), "shift_id");
+  const std::string marina = jsonText(*couriers_->openShift(kStore, "courier-2"), "shift_id");
+  couriers_->endShift(paulo, serverNow());
+
+  // Started again the next morning: Paulo's phone ended his shift, and
+  // Marina's is past the hours a terminal counts as open.
+  time_.advance(17h);
+  auto restarted = std::make_unique<standin::StandinServer>(
+      standin::StandinOptions{.scheduler = &time_, .clock = [this] { return serverNow(); }});
+  couriers_ = standin::CourierService::install(*restarted);
+  server_ = std::move(restarted);
+  couriers_->loadDemo(demo);
+  standin::replayPushLog(*server_, pushLog);
+  standin::keepCourierChanges(*server_, *couriers_, pushLog);
+  couriers_->clockInDemoCrew();
+
+  EXPECT_FALSE(couriers_->shift(paulo)->at("ended_at").is_null()) << "the ended shift is kept";
+  EXPECT_FALSE(couriers_->shift(marina)->at("ended_at").is_null()) << "the stale one ends now";
+  for (const char* courier : {kPaulo, "courier-2"}) {
+    const boost::json::object* open = couriers_->openShift(kStore, courier);
+    ASSERT_NE(open, nullptr) << courier;
+    EXPECT_NE(jsonText(*open, "shift_id"), paulo);
+    EXPECT_NE(jsonText(*open, "shift_id"), marina);
+    EXPECT_EQ(UtcDateTimeConverter::fromJson(jsonText(*open, "started_at")),
+              std::chrono::floor<std::chrono::milliseconds>(serverNow()))
+        << courier;
+  }
+  EXPECT_EQ(couriers_->openShift(kStore, "courier-3"), nullptr) << "Tiago's day was over";
+
+  // What came back and who came in is what a third start finds.
+  const std::vector<std::string> shifts = couriers_->shiftIds();
+  auto third = std::make_unique<standin::StandinServer>(
+      standin::StandinOptions{.scheduler = &time_, .clock = [this] { return serverNow(); }});
+  couriers_ = standin::CourierService::install(*third);
+  server_ = std::move(third);
+  couriers_->loadDemo(demo);
+  standin::keepCourierChanges(*server_, *couriers_, pushLog);
+  couriers_->clockInDemoCrew();
+  EXPECT_EQ(couriers_->shiftIds(), shifts);
+}
+
 }  // namespace
 }  // namespace standin_courier_phone_test
 }  // namespace pdv
