@@ -31,7 +31,7 @@ void writePicture(const fs::path& file, const Bytes& bytes) {
   writeFileAtomically(
       file,
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-      AtomicWriteOptions{.temporarySuffix = ".part"});
+      AtomicWriteOptions{.temporarySuffix = ".part", .beforeRename = nullptr});
 }
 
 void sweepFolder(const fs::path& directory, std::uint64_t cap,

@@ -67,6 +67,7 @@
 
 #include "tools/standin-server/arrival_calls.h"
 #include "tools/standin-server/courier_phones.h"
+#include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/demo_catalog.h"
 #include "tools/standin-server/demo_day_orders.h"
 #include "tools/standin-server/demo_dispatch.h"

@@ -78,7 +78,9 @@ TEST_F(FiscalNumberingVerbTest, AFreshTerminalIssuesItsFirstNoteUnderThePrepared
       std::shared_ptr<SyncClient>(std::shared_ptr<void>(), client_.get()),
       container.read(fiscalAllocatorProvider), container.read(fiscalDocumentRepositoryProvider),
       queue, nullptr, std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_),
-      std::make_shared<FiscalUnqueuedNotes>(clock, home_.path() / "unqueued"),
+      std::make_shared<FiscalUnqueuedNotes>(
+          clock, std::shared_ptr<Scheduler>(std::shared_ptr<void>(), &time_),
+          home_.path() / "unqueued"),
       std::make_shared<FiscalEmissionsRunning>());
   ASSERT_TRUE(connect());
 
