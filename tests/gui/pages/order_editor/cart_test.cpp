@@ -7,6 +7,8 @@
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/order_catalog_view.h"
 #include "pdv/pages/order_editor/order_tab_editor.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
 #include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
@@ -14,6 +16,7 @@
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/typed_keys.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace cart_test {
@@ -245,6 +248,82 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
       EXPECT_EQ(line.quantity, 2);
     }
   }
+}
+
+// A cart longer than its column: the operator scrolls down and steps a
+// line's quantity with the pointer, and the list stays where it was; a
+// product picked from the catalog shows its new line, wherever the list
+// stood.
+TEST_F(CartTest, TheCartKeepsItsScrollAndShowsANewLine) {
+  seedCatalog();
+  open("/orders/new/tab-a", {}, 1280, 800);
+  for (int i = 1; i <= 12; ++i) {
+    const std::string n = std::to_string(i);
+    draft("tab-a").addCustomizedItem(cartTestLine("p" + n, "Produto " + n, 1000 + i, 2));
+  }
+  settle();
+  CartPanel& cart = catalogCart();
+  auto* list = dynamic_cast<Gtk::Container*>(findByName(cart, "cart-list"));
+  ASSERT_NE(list, nullptr);
+  Gtk::ScrolledWindow* scroller = nullptr;
+  for (Gtk::Widget* up = list->get_parent(); up != nullptr && scroller == nullptr;
+       up = up->get_parent()) {
+    scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+  }
+  ASSERT_NE(scroller, nullptr);
+  Glib::RefPtr<Gtk::Adjustment> rows = scroller->get_vadjustment();
+  ASSERT_GT(rows->get_upper(), 2 * rows->get_page_size()) << "the cart is longer than its column";
+  // Whether the whole of a row's card is in the part of the list shown.
+  auto inView = [&](Gtk::Widget& card) {
+    const Gtk::Allocation where = card.get_allocation();
+    return where.get_y() >= rows->get_value() &&
+           where.get_y() + where.get_height() <= rows->get_value() + rows->get_page_size();
+  };
+
+  // Down the list with the wheel.
+  pointAt(*scroller, scroller->get_allocated_width() / 2, scroller->get_allocated_height() / 2,
+          false);
+  test::xdotool({"click", "--repeat", "4", "5"});
+  settle();
+  const double scrolled = rows->get_value();
+  ASSERT_GT(scrolled, 0);
+
+  // "+" on a line in view.
+  CartItemCard* stepped = nullptr;
+  for (CartItemCard* card : all<CartItemCard>(*list)) {
+    if (stepped == nullptr && inView(*card)) {
+      stepped = card;
+    }
+  }
+  ASSERT_NE(stepped, nullptr);
+  Gtk::Button* plus = buttonIn(*stepped, "cart-plus");
+  ASSERT_NE(plus, nullptr);
+  const std::int64_t totalBefore = draft("tab-a").state().totalPriceCents;
+  pointAt(*plus, plus->get_allocated_width() / 2, plus->get_allocated_height() / 2, true, false);
+  ASSERT_TRUE(test::pumpUntil([&] {
+    return draft("tab-a").state().totalPriceCents != totalBefore;
+  }));
+  settle();
+  EXPECT_EQ(rows->get_value(), scrolled) << "the list went back to its top";
+  screenshot("cart_scrolled_after_plus");
+
+  // Back up to the top; "Pão de Queijo" from the catalog: its line comes at
+  // the end of the list, and into view.
+  test::xdotool({"click", "--repeat", "20", "4"});
+  settle();
+  ASSERT_EQ(rows->get_value(), 0);
+  ProductCard* pao =
+      editor_->activeEditor()->catalogView()->productsPage()->productCard("pao");
+  ASSERT_NE(pao, nullptr);
+  pointAt(*pao, ProductCard::kWidth / 2, ProductCard::kImageHeight / 2, true);
+  ASSERT_TRUE(test::pumpUntil([&] { return lineOf("tab-a", "pao") != nullptr; }));
+  settle();
+  ASSERT_EQ(cart.rowKeys().size(), 13u);
+  const std::vector<CartItemCard*> cards = all<CartItemCard>(*list);
+  ASSERT_EQ(cards.size(), 13u);
+  EXPECT_TRUE(inView(*cards.back())) << "the new line is out of sight";
+  EXPECT_TRUE(contains(texts(*cards.back()), "Pão de Queijo"));
+  screenshot("cart_new_line_in_view");
 }
 
 TEST_F(CartTest, SplittingALineLeavesTheRestAndInsertsTheConfiguredUnit) {
