@@ -2,6 +2,7 @@
 
 #include <glibmm/markup.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/asset_directory.h"
@@ -30,6 +31,7 @@ constexpr int kThreeColumnsFrom = 1280;
 constexpr int kTwoColumnsFrom = 900;
 constexpr int kCardWidth = 320;
 constexpr int kCardBesideFrom = 700;
+constexpr int kGateColumnWidth = 440;
 
 Argb pageLinkColor(InboxConnectionLink link) {
   switch (link) {
@@ -78,6 +80,23 @@ class PageCircle : public Gtk::DrawingArea {
 
  private:
   Argb color_;
+};
+
+// A column as wide as what it holds, and never wider than `limit`: text in
+// it wraps at the limit, and the column narrows with the room it is given.
+class LimitedColumn : public Gtk::Box {
+ public:
+  LimitedColumn(int spacing, int limit)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing), limit_(limit) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    natural = std::max(minimum, std::min(natural, limit_));
+  }
+
+ private:
+  int limit_;
 };
 
 }  // namespace
@@ -158,11 +177,10 @@ ConnectWhatsappView::ConnectWhatsappView(ProviderContainer& container,
     : container_(container), target_(std::move(target)) {
   set_name("inbox-connect-whatsapp");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  auto* column = Gtk::make_managed<LimitedColumn>(16, kGateColumnWidth);
   column->set_name("inbox-connect-whatsapp-body");
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
-  column->set_size_request(std::min(440, 440), -1);
   column->set_margin_top(24);
   column->set_margin_bottom(24);
 
@@ -198,7 +216,6 @@ ConnectWhatsappView::ConnectWhatsappView(ProviderContainer& container,
                    : "O painel abre no navegador para você conectar o número.");
   body->set_line_wrap(true);
   body->set_justify(Gtk::JUSTIFY_CENTER);
-  body->set_max_width_chars(48);
   column->pack_start(*body, Gtk::PACK_SHRINK);
 
   open_.set_name("inbox-connect-whatsapp-button");

@@ -19,6 +19,7 @@
 #include "tests/gui/pages/inbox/inbox_page_fixture.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_settle.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
@@ -377,6 +378,30 @@ TEST_F(InboxPageTest, DisconnectedNumbersShowTheGateUntilTheRecheckFindsOne) {
   recheck->clicked();
   ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp") == nullptr; }));
   EXPECT_NE(named("inbox-three-columns"), nullptr);
+}
+
+// The gate's column is as wide as what it holds, at most 440: its text
+// wraps at that width, and the column narrows with the room it gets.
+TEST_F(InboxPageTest, TheGateColumnIsAtMost440Wide) {
+  inbox_ = standin::InboxCalls::install(*server_);
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp-body") != nullptr; }));
+  const test::FitSize sizes[] = {test::kFitSizes[0], test::kFitSizes[2]};
+  test::expectFitsEverySize(
+      *window_, [&] { test::settleGtk(GTK_WIDGET(window_->gobj())); },
+      [&](const test::FitSize& size) {
+        Gtk::Widget* column = named("inbox-connect-whatsapp-body");
+        ASSERT_NE(column, nullptr);
+        EXPECT_LE(column->get_allocated_width(), 440);
+        int minimum = 0;
+        int natural = 0;
+        column->get_preferred_width(minimum, natural);
+        EXPECT_LT(minimum, 440) << "the column is kept at least 440 wide";
+        EXPECT_EQ(test::ellipsizedLabels(*column), std::vector<std::string>{});
+        EXPECT_EQ(test::wordsBrokenInside(*column), std::vector<std::string>{});
+        screenshot(std::string("inbox-connect-whatsapp-") + size.name);
+      },
+      sizes);
 }
 
 TEST_F(InboxPageTest, OfflineShowsTheBannerAndKeepsTheDraft) {
