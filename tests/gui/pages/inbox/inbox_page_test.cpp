@@ -20,6 +20,7 @@
 #include "tests/gui/support/screen_fit.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/gtk_settle.h"
+#include "tests/support/xtest_pointer.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
@@ -35,6 +36,21 @@ Gtk::Image* shownPicture(Gtk::Widget& root) {
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
       if (Gtk::Image* found = shownPicture(*child)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The first scrolled window inside `root`.
+Gtk::ScrolledWindow* firstScroller(Gtk::Widget& root) {
+  if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(&root)) {
+    return scroller;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::ScrolledWindow* found = firstScroller(*child)) {
         return found;
       }
     }
@@ -179,6 +195,14 @@ class InboxPageTest : public test::InboxPageFixture {
     std::string out;
     test::inboxLabelTexts(*window_, out);
     return out;
+  }
+
+  // The X server's pointer across `widget`, at `y` (its middle when
+  // negative), the move handled.
+  void pointerTo(Gtk::Widget& widget, int y = -1) {
+    test::xdotool(test::mouseMoveTo(test::screenPointOf(
+        widget, widget.get_allocated_width() / 2, y < 0 ? widget.get_allocated_height() / 2 : y)));
+    test::settleGtk(GTK_WIDGET(window_->gobj()));
   }
 
   std::vector<std::string> opened_;
@@ -402,6 +426,78 @@ TEST_F(InboxPageTest, TheGateColumnIsAtMost440Wide) {
         screenshot(std::string("inbox-connect-whatsapp-") + size.name);
       },
       sizes);
+}
+
+// The operator scrolls up a long conversation, opens its customer card and
+// closes it again, each with the pointer: the thread stays the same pane,
+// scrolled where it was, whether the card floats over it, stands beside it
+// or takes its place.
+TEST_F(InboxPageTest, TheCustomerCardComesAndGoesWithoutMovingTheThread) {
+  const auto now = time_.nowUtc();
+  for (int i = 0; i < 40; ++i) {
+    inbox_->addMessage(json(R"({"conversation_id":"c2","direction":"in","author":"customer",
+        "kind":"text","text":"Mensagem )" + std::to_string(i) + R"(","status":"received",
+        "created_at":")" + date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(
+                                                      now - std::chrono::hours(26) +
+                                                      std::chrono::minutes(i))) +
+                            R"("})"));
+  }
+  startPage(1000, std::string("c2"));
+  ASSERT_TRUE(waitFor([&] {
+    return container_->read(inboxThreadProvider("c2")).loaded && page_->threadPane() != nullptr &&
+           page_->threadPane()->entries().size() > 20;
+  }));
+  GtkWidget* window = GTK_WIDGET(window_->gobj());
+  test::settleGtk(window);
+  struct Arrangement {
+    int width;
+    const char* card;  // where the card shows
+  };
+  for (const Arrangement& arrangement : {Arrangement{1000, "inbox-card-overlay"},
+                                         Arrangement{1100, "inbox-card-side"},
+                                         Arrangement{800, "inbox-customer-card"}}) {
+    SCOPED_TRACE(arrangement.card);
+    resize(arrangement.width);
+    test::settleGtk(window);
+    ThreadPane* pane = page_->threadPane();
+    ASSERT_NE(pane, nullptr);
+    Gtk::Widget* wall = named("inbox-thread-wall");
+    ASSERT_NE(wall, nullptr);
+    Gtk::ScrolledWindow* scroller = firstScroller(*wall);
+    ASSERT_NE(scroller, nullptr);
+    Glib::RefPtr<Gtk::Adjustment> thread = scroller->get_vadjustment();
+    // Up from the newest message with the wheel.
+    // Above the wall's middle, where its (empty) state overlay lies.
+    pointerTo(*scroller, scroller->get_allocated_height() / 3);
+    test::xdotool({"click", "--repeat", "3", "4"});
+    test::settleGtk(window);
+    const double scrolled = thread->get_value();
+    ASSERT_LT(scrolled, thread->get_upper() - thread->get_page_size() - 4) << "not scrolled up";
+
+    auto press = [&](const std::string& name) {
+      Gtk::Widget* widget = named(name);
+      ASSERT_NE(widget, nullptr) << name;
+      ASSERT_TRUE(widget->get_mapped()) << name;
+      pointerTo(*widget);
+      test::xdotool({"click", "1"});
+      test::settleGtk(window);
+    };
+    press("inbox-header-identity");
+    ASSERT_TRUE(page_->cardOpen());
+    Gtk::Widget* card = named(arrangement.card);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->get_mapped());
+    EXPECT_EQ(page_->threadPane(), pane) << "the thread was made again";
+    EXPECT_EQ(thread->get_value(), scrolled);
+    screenshot(std::string("inbox-card-open-") + arrangement.card);
+
+    press("inbox-card-close");
+    ASSERT_FALSE(page_->cardOpen());
+    EXPECT_EQ(named(arrangement.card), nullptr);
+    EXPECT_EQ(page_->threadPane(), pane) << "the thread was made again";
+    EXPECT_TRUE(pane->get_mapped());
+    EXPECT_EQ(thread->get_value(), scrolled);
+  }
 }
 
 TEST_F(InboxPageTest, OfflineShowsTheBannerAndKeepsTheDraft) {
