@@ -87,18 +87,25 @@ class SelectionPanelsTest : public test::EditorFixture {
     return findLast<W>(*host_);
   }
 
+  // The customer panel on the customer on file and their one address, as
+  // an order that needs an address opens it.
+  Task<std::optional<CustomerSelectionResult>> showCustomerOnFile() {
+    registry_->customers.upsert(spCustomer());
+    notify(ResourceType::customers);
+    Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
+        page_, container_,
+        CustomerSelectionPanel::Options{.initialCustomer = spCustomer(),
+                                        .initialAddress = spCustomer().addresses.front(),
+                                        .requiresAddress = true});
+    settle();
+    return picked;
+  }
+
   Gtk::Label page_{"Pedido"};
 };
 
 TEST_F(SelectionPanelsTest, AFailedAddressSaveLeavesTheCustomerAsItWas) {
-  registry_->customers.upsert(spCustomer());
-  notify(ResourceType::customers);
-  Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
-      page_, container_,
-      CustomerSelectionPanel::Options{.initialCustomer = spCustomer(),
-                                      .initialAddress = spCustomer().addresses.front(),
-                                      .requiresAddress = true});
-  settle();
+  Task<std::optional<CustomerSelectionResult>> picked = showCustomerOnFile();
   auto* customers = panel<CustomerSelectionPanel>();
   ASSERT_NE(customers, nullptr);
   EXPECT_EQ(customers->step(), CustomerSelectionStep::details);
@@ -152,14 +159,7 @@ TEST_F(SelectionPanelsTest, AFailedAddressSaveLeavesTheCustomerAsItWas) {
 // one on file, each opened with the pointer: the postal code typed at once,
 // key by key, lands in "CEP". (Seven digits: the eighth would look it up.)
 TEST_F(SelectionPanelsTest, TheAddressFormOpensOnThePostalCode) {
-  registry_->customers.upsert(spCustomer());
-  notify(ResourceType::customers);
-  Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
-      page_, container_,
-      CustomerSelectionPanel::Options{.initialCustomer = spCustomer(),
-                                      .initialAddress = spCustomer().addresses.front(),
-                                      .requiresAddress = true});
-  settle();
+  Task<std::optional<CustomerSelectionResult>> picked = showCustomerOnFile();
   auto* customers = panel<CustomerSelectionPanel>();
   ASSERT_NE(customers, nullptr);
   ASSERT_EQ(customers->step(), CustomerSelectionStep::details);
