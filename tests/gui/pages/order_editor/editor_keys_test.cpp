@@ -19,6 +19,7 @@
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace editor_keys_test {
@@ -192,12 +193,14 @@ TEST_F(EditorKeysTest, ACardUnderThePanelItOpenedIsBackToItsSize) {
       ASSERT_NE(target, nullptr);
     }
     const int x = target->get_allocated_width() / 2;
-    const int y = click.onEditButton ? target->get_allocated_height() / 2
-                                     : ProductCard::kImageHeight / 2;
+    const int y =
+        click.onEditButton ? target->get_allocated_height() / 2 : ProductCard::kImageHeight / 2;
     pointAt(*target, x, y, false);
     EXPECT_TRUE(card->hovered());
     EXPECT_DOUBLE_EQ(card->scale(), 1.02);
-    pointAt(*target, x, y, true, false);
+    // Pressed where the pointer stands.
+    test::xdotool({"click", "1"});
+    settle();
     ASSERT_EQ(host_->openCount(), 1u) << "the configurator opens in a side panel";
     EXPECT_FALSE(card->hovered()) << "the panel lies between the pointer and the card";
     EXPECT_DOUBLE_EQ(card->scale(), 1.0);
