@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/app/asset_directory.h"
 #include "pdv/inbox/inbox_drafts.h"
@@ -27,15 +28,14 @@ namespace pdv {
 namespace inbox_page_test {
 namespace {
 
-// The first image inside `root` that shows a picture.
-Gtk::Image* shownPicture(Gtk::Widget& root) {
-  if (auto* image = dynamic_cast<Gtk::Image*>(&root);
-      image && image->get_storage_type() == Gtk::IMAGE_PIXBUF) {
-    return image;
+// The first widget inside `root`, `root` included, that `wanted` takes.
+Gtk::Widget* firstInside(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
+  if (wanted(root)) {
+    return &root;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Image* found = shownPicture(*child)) {
+      if (Gtk::Widget* found = firstInside(*child, wanted)) {
         return found;
       }
     }
@@ -43,19 +43,19 @@ Gtk::Image* shownPicture(Gtk::Widget& root) {
   return nullptr;
 }
 
+// The first image inside `root` that shows a picture.
+Gtk::Image* shownPicture(Gtk::Widget& root) {
+  return dynamic_cast<Gtk::Image*>(firstInside(root, [](Gtk::Widget& widget) {
+    auto* image = dynamic_cast<Gtk::Image*>(&widget);
+    return image != nullptr && image->get_storage_type() == Gtk::IMAGE_PIXBUF;
+  }));
+}
+
 // The first scrolled window inside `root`.
 Gtk::ScrolledWindow* firstScroller(Gtk::Widget& root) {
-  if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(&root)) {
-    return scroller;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::ScrolledWindow* found = firstScroller(*child)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
+  return dynamic_cast<Gtk::ScrolledWindow*>(firstInside(root, [](Gtk::Widget& widget) {
+    return dynamic_cast<Gtk::ScrolledWindow*>(&widget) != nullptr;
+  }));
 }
 
 void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
@@ -487,14 +487,14 @@ TEST_F(InboxPageTest, TheCustomerCardComesAndGoesWithoutMovingTheThread) {
     Gtk::Widget* card = named(arrangement.card);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->get_mapped());
-    EXPECT_EQ(page_->threadPane(), pane) << "the thread was made again";
+    ASSERT_EQ(page_->threadPane(), pane) << "the thread was made again";
     EXPECT_EQ(thread->get_value(), scrolled);
     screenshot(std::string("inbox-card-open-") + arrangement.card);
 
     press("inbox-card-close");
     ASSERT_FALSE(page_->cardOpen());
     EXPECT_EQ(named(arrangement.card), nullptr);
-    EXPECT_EQ(page_->threadPane(), pane) << "the thread was made again";
+    ASSERT_EQ(page_->threadPane(), pane) << "the thread was made again";
     EXPECT_TRUE(pane->get_mapped());
     EXPECT_EQ(thread->get_value(), scrolled);
   }
