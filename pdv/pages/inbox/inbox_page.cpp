@@ -2,6 +2,7 @@
 
 #include <glibmm/markup.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/asset_directory.h"
@@ -21,6 +22,7 @@
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "ui/app/ui_providers.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -30,6 +32,7 @@ constexpr int kThreeColumnsFrom = 1280;
 constexpr int kTwoColumnsFrom = 900;
 constexpr int kCardWidth = 320;
 constexpr int kCardBesideFrom = 700;
+constexpr int kGateColumnWidth = 440;
 
 Argb pageLinkColor(InboxConnectionLink link) {
   switch (link) {
@@ -78,6 +81,23 @@ class PageCircle : public Gtk::DrawingArea {
 
  private:
   Argb color_;
+};
+
+// A column as wide as what it holds, and never wider than `limit`: text in
+// it wraps at the limit, and the column narrows with the room it is given.
+class LimitedColumn : public Gtk::Box {
+ public:
+  LimitedColumn(int spacing, int limit)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing), limit_(limit) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    natural = std::max(minimum, std::min(natural, limit_));
+  }
+
+ private:
+  int limit_;
 };
 
 }  // namespace
@@ -158,11 +178,10 @@ ConnectWhatsappView::ConnectWhatsappView(ProviderContainer& container,
     : container_(container), target_(std::move(target)) {
   set_name("inbox-connect-whatsapp");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  auto* column = Gtk::make_managed<LimitedColumn>(16, kGateColumnWidth);
   column->set_name("inbox-connect-whatsapp-body");
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
-  column->set_size_request(std::min(440, 440), -1);
   column->set_margin_top(24);
   column->set_margin_bottom(24);
 
@@ -198,7 +217,6 @@ ConnectWhatsappView::ConnectWhatsappView(ProviderContainer& container,
                    : "O painel abre no navegador para você conectar o número.");
   body->set_line_wrap(true);
   body->set_justify(Gtk::JUSTIFY_CENTER);
-  body->set_max_width_chars(48);
   column->pack_start(*body, Gtk::PACK_SHRINK);
 
   open_.set_name("inbox-connect-whatsapp-button");
@@ -307,12 +325,19 @@ InboxPage::InboxPage(ProviderContainer& container,
     width_ = width;
     layout_ = inboxLayoutFor(width);
     const bool after = width_ - 361 >= kCardBesideFrom;
-    if (layout_ != old || (layout_ == InboxLayout::twoColumns && before != after)) {
-      // Not inside the allocation itself.
-      const AliveToken::Guard guard = alive_.guard();
+    // Not inside the allocation itself.
+    const AliveToken::Guard guard = alive_.guard();
+    if (layout_ != old) {
       Glib::signal_idle().connect_once([this, guard] {
         if (guard.alive()) {
           rebuildContent();
+        }
+      });
+    } else if (layout_ == InboxLayout::twoColumns && before != after) {
+      // Beside the thread or over it: only the card moves.
+      Glib::signal_idle().connect_once([this, guard] {
+        if (guard.alive()) {
+          placeCard();
         }
       });
     }
@@ -390,7 +415,7 @@ void InboxPage::select(std::optional<std::string> id) {
 
 void InboxPage::toggleCard() {
   cardOpen_ = !cardOpen_;
-  rebuildContent();
+  placeCard();
 }
 
 void InboxPage::onVisible() {
@@ -459,7 +484,7 @@ Gtk::Widget* InboxPage::cardFor(const std::string& id, bool closable) {
   if (closable) {
     close = [this] {
       cardOpen_ = false;
-      rebuildContent();
+      placeCard();
     };
   }
   auto* card = Gtk::make_managed<InboxCustomerCard>(
@@ -495,34 +520,26 @@ void InboxPage::openIgnoredNumbers() {
 void InboxPage::rebuildContent() {
   const InboxConnectionGate gate = container_.read(inboxConnectionGateProvider);
   shownGate_ = gate;
+  // The list and the thread pane outlive an arrangement: they only change
+  // places, so the thread keeps where it was scrolled to.
   pageDetach(list_.get());
   pageDetach(thread_.get());
+  threadRow_ = nullptr;
+  threadArea_ = nullptr;
+  stacked_ = nullptr;
+  card_ = nullptr;
   for (Gtk::Widget* child : content_.get_children()) {
-    content_.remove(*child);
+    discardWidgetLater(child);
   }
 
   if (gate.show) {
-    thread_.reset();
-    content_.pack_start(*Gtk::make_managed<ConnectWhatsappView>(container_, gate.target, gate.disconnected),
-                        true, true);
+    dropThread();
+    content_.pack_start(
+        *Gtk::make_managed<ConnectWhatsappView>(container_, gate.target, gate.disconnected), true,
+        true);
     content_.show_all();
     return;
   }
-
-  // A thread pane for the selection with the actions this layout gives it;
-  // another conversation gets a fresh pane.
-  auto threadFor = [this](bool back, bool toggle) -> Gtk::Widget* {
-    thread_.reset();
-    const std::string id = *selectedId_;
-    thread_ = std::make_unique<ThreadPane>(
-        container_, id,
-        back ? std::function<void()>([this] { select(std::nullopt); }) : std::function<void()>(),
-        toggle ? std::function<void()>([this] { toggleCard(); }) : std::function<void()>(),
-        [this, id](bool compact) -> Gtk::Widget* {
-          return Gtk::make_managed<NewOrderButton>(container_, id, /*fullWidth=*/false, compact);
-        });
-    return thread_.get();
-  };
 
   list_->setPanelWidth(layout_ == InboxLayout::threeColumns ? 340
                        : layout_ == InboxLayout::twoColumns  ? 360
@@ -541,7 +558,7 @@ void InboxPage::rebuildContent() {
       side->pack_start(*cardFor(*selectedId_, false), true, true);
       row->pack_start(*side, Gtk::PACK_SHRINK);
     } else {
-      thread_.reset();
+      dropThread();
       row->pack_start(*nothingSelected(), true, true);
     }
     content_.pack_start(*row, true, true);
@@ -550,50 +567,115 @@ void InboxPage::rebuildContent() {
     row->set_name("inbox-two-columns");
     row->pack_start(*list_, false, true);
     row->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
-    if (!selectedId_) {
-      thread_.reset();
-      row->pack_start(*nothingSelected(), true, true);
-    } else if (!cardOpen_) {
-      row->pack_start(*threadFor(false, true), true, true);
-    } else if (width_ - 361 >= kCardBesideFrom) {
-      row->pack_start(*threadFor(false, true), true, true);
-      row->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
-      auto* side = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-      side->set_name("inbox-card-side");
-      side->pack_start(*cardFor(*selectedId_, true), true, true);
-      row->pack_start(*side, Gtk::PACK_SHRINK);
+    if (selectedId_) {
+      // The thread area: the thread, and the card beside it or over it.
+      threadRow_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+      threadRow_->pack_start(*threadFor(false, true), true, true);
+      threadArea_ = Gtk::make_managed<Gtk::Overlay>();
+      threadArea_->add(*threadRow_);
+      row->pack_start(*threadArea_, true, true);
     } else {
-      auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-      overlay->add(*threadFor(false, true));
-      auto* floating = Gtk::make_managed<Gtk::Frame>();
-      floating->set_name("inbox-card-overlay");
-      floating->set_shadow_type(Gtk::SHADOW_OUT);
-      floating->set_halign(Gtk::ALIGN_END);
-      floating->set_valign(Gtk::ALIGN_FILL);
-      floating->set_size_request(kCardWidth, -1);
-      auto css = Gtk::CssProvider::create();
-      css->load_from_data("frame { background: @theme_bg_color; box-shadow: 0 4px 16px rgba(0,0,0,0.35); }");
-      floating->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-      floating->add(*cardFor(*selectedId_, true));
-      overlay->add_overlay(*floating);
-      row->pack_start(*overlay, true, true);
+      dropThread();
+      row->pack_start(*nothingSelected(), true, true);
     }
     content_.pack_start(*row, true, true);
   } else {
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    box->set_name("inbox-stacked");
-    if (!selectedId_) {
-      thread_.reset();
-      box->pack_start(*list_, true, true);
-    } else if (cardOpen_) {
-      thread_.reset();
-      box->pack_start(*cardFor(*selectedId_, true), true, true);
+    stacked_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    stacked_->set_name("inbox-stacked");
+    if (selectedId_) {
+      stacked_->pack_start(*threadFor(true, true), true, true);
     } else {
-      box->pack_start(*threadFor(true, true), true, true);
+      dropThread();
+      stacked_->pack_start(*list_, true, true);
     }
-    content_.pack_start(*box, true, true);
+    content_.pack_start(*stacked_, true, true);
   }
   content_.show_all();
+  placeCard();
+}
+
+Gtk::Widget* InboxPage::threadFor(bool back, bool toggle) {
+  std::function<void()> onBack;
+  if (back) {
+    onBack = [this] { select(std::nullopt); };
+  }
+  std::function<void()> onToggle;
+  if (toggle) {
+    onToggle = [this] { toggleCard(); };
+  }
+  const std::string id = *selectedId_;
+  if (thread_ && thread_->conversationId() == id) {
+    if (back != threadBack_ || toggle != threadToggle_) {
+      thread_->setActions(std::move(onBack), std::move(onToggle));
+    }
+  } else {
+    // Another conversation gets a fresh pane.
+    dropThread();
+    thread_ = std::make_unique<ThreadPane>(
+        container_, id, std::move(onBack), std::move(onToggle),
+        [this, id](bool compact) -> Gtk::Widget* {
+          return Gtk::make_managed<NewOrderButton>(container_, id, /*fullWidth=*/false, compact);
+        });
+  }
+  threadBack_ = back;
+  threadToggle_ = toggle;
+  return thread_.get();
+}
+
+void InboxPage::dropThread() {
+  // The pane may be inside one of its own handlers (its back button): it
+  // goes once that has returned.
+  discardWidgetLater(thread_.release());
+}
+
+void InboxPage::placeCard() {
+  if (card_ != nullptr) {
+    // Its close button may be the one being pressed.
+    discardWidgetLater(card_);
+    card_ = nullptr;
+  }
+  if (!selectedId_ || thread_ == nullptr || layout_ == InboxLayout::threeColumns) {
+    return;
+  }
+  if (stacked_ != nullptr) {
+    // One panel at a time: the card stands in the thread's place, and the
+    // hidden thread keeps where it was scrolled to.
+    thread_->set_visible(!cardOpen_);
+  }
+  if (!cardOpen_) {
+    return;
+  }
+  Gtk::Widget* card = cardFor(*selectedId_, true);
+  if (threadRow_ != nullptr && width_ - 361 >= kCardBesideFrom) {
+    auto* beside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    beside->pack_start(*pageDivider(), Gtk::PACK_SHRINK);
+    auto* side = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    side->set_name("inbox-card-side");
+    side->pack_start(*card, true, true);
+    beside->pack_start(*side, Gtk::PACK_SHRINK);
+    threadRow_->pack_start(*beside, Gtk::PACK_SHRINK);
+    card_ = beside;
+  } else if (threadArea_ != nullptr) {
+    auto* floating = Gtk::make_managed<Gtk::Frame>();
+    floating->set_name("inbox-card-overlay");
+    floating->set_shadow_type(Gtk::SHADOW_OUT);
+    floating->set_halign(Gtk::ALIGN_END);
+    floating->set_valign(Gtk::ALIGN_FILL);
+    floating->set_size_request(kCardWidth, -1);
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(
+        "frame { background: @theme_bg_color; box-shadow: 0 4px 16px rgba(0,0,0,0.35); }");
+    floating->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    floating->add(*card);
+    threadArea_->add_overlay(*floating);
+    card_ = floating;
+  } else if (stacked_ != nullptr) {
+    stacked_->pack_start(*card, true, true);
+    card_ = card;
+  }
+  if (card_ != nullptr) {
+    card_->show_all();
+  }
 }
 
 }  // namespace pdv

@@ -109,6 +109,13 @@ class InboxPage : public Gtk::Box, public RoutedPage {
   void checkGate();
   void arrange();
   void rebuildContent();
+  // The pane of the selected conversation with the controls the layout
+  // gives it: the one shown, when it shows that conversation.
+  Gtk::Widget* threadFor(bool back, bool toggle);
+  void dropThread();
+  // Shows or takes away the customer card in the arrangement on screen
+  // (beside the thread, over it, or in its place), leaving the rest as it is.
+  void placeCard();
   Gtk::Widget* cardFor(const std::string& id, bool closable);
   void newConversation();
   void openIgnoredNumbers();
@@ -138,6 +145,14 @@ class InboxPage : public Gtk::Box, public RoutedPage {
   std::optional<InboxConnectionGate> shownGate_;
   std::unique_ptr<ConversationList> list_;
   std::unique_ptr<ThreadPane> thread_;
+  bool threadBack_ = false;
+  bool threadToggle_ = false;
+  // Where the card goes in the arrangement on screen: the row and the
+  // overlay around the thread (two columns), or the single column.
+  Gtk::Box* threadRow_ = nullptr;
+  Gtk::Overlay* threadArea_ = nullptr;
+  Gtk::Box* stacked_ = nullptr;
+  Gtk::Widget* card_ = nullptr;
   AliveToken alive_;
 };
 

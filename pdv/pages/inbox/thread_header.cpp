@@ -63,6 +63,12 @@ ThreadHeader::~ThreadHeader() {
   timer_.cancel();
 }
 
+void ThreadHeader::setActions(std::function<void()> onBack, std::function<void()> onToggleCard) {
+  onBack_ = std::move(onBack);
+  onToggleCard_ = std::move(onToggleCard);
+  render();
+}
+
 void ThreadHeader::armTimer() {
   timer_.cancel();
   Scheduler* scheduler = container_.read(uiSchedulerProvider);

@@ -40,6 +40,8 @@ class ThreadHeader : public Gtk::Box {
   Gtk::Menu* menu() { return menu_.get(); }
   // Draws again at once (the redraw timer's tick).
   void redraw() { render(); }
+  // The back and card controls of another layout; drawn again at once.
+  void setActions(std::function<void()> onBack, std::function<void()> onToggleCard);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;

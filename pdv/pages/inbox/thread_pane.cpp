@@ -421,6 +421,10 @@ ThreadPane::ThreadPane(ProviderContainer& container, std::string conversationId,
   show_all();
 }
 
+void ThreadPane::setActions(std::function<void()> onBack, std::function<void()> onToggleCard) {
+  header_->setActions(std::move(onBack), std::move(onToggleCard));
+}
+
 ThreadPane::~ThreadPane() {
   shown_.clear();
 }

@@ -98,6 +98,9 @@ class ThreadPane : public Gtk::Box {
   ~ThreadPane() override;
 
   const std::string& conversationId() const { return conversationId_; }
+  // The header's back and card controls, for the layout the pane now
+  // stands in; the wall and the composer stay as they are.
+  void setActions(std::function<void()> onBack, std::function<void()> onToggleCard);
   InboxComposer& composer() { return *composer_; }
   ThreadHeader& header() { return *header_; }
   // The wall's entries as shown, oldest first.

@@ -118,7 +118,7 @@ AddressDialog::AddressDialog(ProviderContainer& container, std::optional<Custome
   buildForm();
   fillInitialValues();
   startLoadingPlaces();
-  zipCode_.entry().signal_map().connect([this] { zipCode_.entry().grab_focus(); });
+  focusWhenShown(*this, zipCode_.entry());
 }
 
 AddressDialog::~AddressDialog() {

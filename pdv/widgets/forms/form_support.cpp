@@ -2,6 +2,8 @@
 
 #include <sigc++/adaptors/track_obj.h>
 
+#include <memory>
+
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 
@@ -34,6 +36,22 @@ Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb 
   row->pack_start(*icon, false, false);
   row->pack_start(*label, true, true);
   return row;
+}
+
+void focusWhenShown(Gtk::Widget& form, Gtk::Widget& field) {
+  auto arriving = std::make_shared<bool>(false);
+  field.signal_map().connect([&field, arriving] {
+    field.grab_focus();
+    *arriving = true;
+    // Runs before any event waiting in the queue, so no key of the operator
+    // falls inside the turn that showed the form.
+    Glib::signal_idle().connect_once([arriving] { *arriving = false; }, Glib::PRIORITY_HIGH);
+  });
+  form.signal_focus().connect(
+      [&field, arriving](Gtk::DirectionType direction) {
+        return *arriving && direction == Gtk::DIR_TAB_FORWARD && field.is_focus();
+      },
+      false);
 }
 
 void installDismissal(Gtk::Widget& content, OverlayHost& host, std::function<bool()> canDismiss) {

@@ -21,6 +21,13 @@ void tintWidget(Gtk::Widget& widget, Argb colour, bool background = false);
 // A row of an icon and a wrapped text, both in `colour`.
 Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb colour);
 
+// Puts the focus on `field` whenever `form` comes on screen. A stack that
+// shows the form as its new page moves the focus into it right afterwards,
+// one step on from where the form put it; that step, taken in the same turn
+// of the main loop, leaves the focus on `field`. A Tab the operator presses
+// later moves on as usual.
+void focusWhenShown(Gtk::Widget& form, Gtk::Widget& field);
+
 class OverlayHost;
 // Lets Escape and a click on the barrier dismiss `content` (closed with no
 // answer) while `canDismiss` holds, and swallows both otherwise. The route

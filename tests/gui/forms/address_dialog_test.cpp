@@ -260,6 +260,37 @@ TEST_F(AddressDialogTest, AnswerForAnEarlierCodeIsIgnored) {
   EXPECT_EQ(finish(saved), std::nullopt);
 }
 
+// The form in a side panel of its own, for a new address and for one on
+// file: a postal code typed at once, key by key and with no click on a
+// field, lands in "CEP" (over the code on file). Seven digits: the eighth
+// would look the code up.
+TEST_F(AddressDialogTest, OnItsOwnTheFormOpensOnThePostalCode) {
+  seedStore();
+  struct Opening {
+    const char* what;
+    std::optional<CustomerAddress> address;
+    const char* street;  // the street the form shows, untouched by the typing
+  };
+  const std::vector<Opening> openings{
+      {"new_address", std::nullopt, ""},
+      {"address_on_file", pinnedAddress(), "Rua Barão de Jaguara"},
+  };
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.what);
+    auto saved = open(opening.address);
+    ASSERT_NE(dialog_, nullptr);
+    test::giveKeyboardFocus(*window_);
+    test::typeKeys(*window_, "1301000");
+    settle();
+    EXPECT_EQ(dialog_->zipCodeField().text(), "13010-00");
+    EXPECT_EQ(dialog_->streetField().text(), opening.street);
+    screenshot(std::string("address_dialog_typed_at_once_") + opening.what);
+    Gtk::Button& cancel = dialog_->actions().cancelButton();
+    pointAt(cancel, cancel.get_allocated_width() / 2, cancel.get_allocated_height() / 2, true);
+    EXPECT_EQ(finish(saved), std::nullopt);
+  }
+}
+
 // The drop-down arrow of the neighbourhood field opens the list of the
 // store's places, and a place is picked from it with the keyboard.
 TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {

@@ -276,6 +276,25 @@ TEST_F(CustomerDialogTest, FailedSaveToastsTheErrorAndKeepsWhatWasTyped) {
   EXPECT_EQ(finish(saved), std::nullopt);
 }
 
+// "Adicionar" pressed with the pointer, then the postal code typed at once,
+// key by key, without a click on its field: the form opened on it.
+TEST_F(CustomerDialogTest, TheAddressFormOpensOnThePostalCode) {
+  seedStore();
+  auto saved = open({});
+  test::giveKeyboardFocus(*window_);
+  Gtk::Button& add = dialog_->addAddressButton();
+  pointAt(add, add.get_allocated_width() / 2, add.get_allocated_height() / 2, true);
+  AddressDialog* form = dialog_->addressForm();
+  ASSERT_NE(form, nullptr);
+  test::typeKeys(*window_, "13010000");
+  ASSERT_TRUE(waitFor([&] { return !form->lookupRunning(); }));
+  EXPECT_EQ(form->zipCodeField().text(), "13010-000");
+  EXPECT_EQ(form->streetField().text(), "") << "the code went into another field";
+  screenshot("customer_dialog_address_typed_at_once");
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
 TEST_F(CustomerDialogTest, BackActionClosesOnlyTheAddressForm) {
   seedStore();
   // Escape and a click on the dimmed barrier beside the panel are both back

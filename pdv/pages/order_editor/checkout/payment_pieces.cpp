@@ -17,13 +17,16 @@ namespace pdv {
 
 namespace {
 
+// With `wrap`, the text breaks between words when its column is narrow,
+// never inside a word and never cut: "Cartão de Crédito" and "Cartão de
+// Débito" differ only in their last word.
 Gtk::Label* paymentPieceLabel(const std::string& text, std::initializer_list<const char*> classes,
-                              bool ellipsize = false) {
+                              bool wrap = false) {
   Gtk::Label* label = editorLabel(text, classes);
-  if (ellipsize) {
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
-    label->set_max_width_chars(1);
-    label->set_hexpand(true);
+  if (wrap) {
+    label->set_line_wrap(true);
+    label->set_line_wrap_mode(Pango::WRAP_WORD);
+    label->set_xalign(0);
   }
   return label;
 }
@@ -101,11 +104,8 @@ ReadOnlyPaymentItem::ReadOnlyPaymentItem(const OrderPayment& payment, const std:
   column->pack_start(*paymentPieceLabel(label, {"pdv-semibold"}, true), Gtk::PACK_SHRINK);
   if (const auto change = receivedAndChangeText(payment)) {
     // Wraps between its parts rather than widening the payment column.
-    Gtk::Label* received = paymentPieceLabel(*change, {"body-small", "pdv-tone-outline"});
-    received->set_line_wrap(true);
-    received->set_line_wrap_mode(Pango::WRAP_WORD);
-    received->set_xalign(0);
-    column->pack_start(*received, Gtk::PACK_SHRINK);
+    column->pack_start(*paymentPieceLabel(*change, {"body-small", "pdv-tone-outline"}, true),
+                       Gtk::PACK_SHRINK);
   }
   pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
   if (payment.online) {

@@ -170,7 +170,27 @@ void HoverScale::on_map() {
 }
 
 void HoverScale::keepClickable(Gtk::Widget* control) {
+  clickableEnter_.disconnect();
+  clickableLeave_.disconnect();
   clickable_ = control;
+  overClickable_ = false;
+  if (control != nullptr) {
+    clickableEnter_ = control->signal_enter_notify_event().connect(
+        [this](GdkEventCrossing*) {
+          overClickable_ = true;
+          followPointer();
+          return false;
+        },
+        false);
+    clickableLeave_ = control->signal_leave_notify_event().connect(
+        [this](GdkEventCrossing*) {
+          overClickable_ = false;
+          followPointer();
+          return false;
+        },
+        false);
+  }
+  followPointer();
 }
 
 void HoverScale::restack() {
@@ -214,19 +234,27 @@ bool HoverScale::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 bool HoverScale::on_enter_notify_event(GdkEventCrossing* event) {
   if (event->detail != GDK_NOTIFY_INFERIOR) {
-    animateTo(true);
+    overCard_ = true;
+    followPointer();
   }
   return false;
 }
 
 bool HoverScale::on_leave_notify_event(GdkEventCrossing* event) {
-  // Onto the edit button the pointer is still over the card.
-  const bool inside = event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() &&
-                      event->y < get_allocated_height();
-  if (event->detail != GDK_NOTIFY_INFERIOR && !inside) {
-    animateTo(false);
+  if (event->detail != GDK_NOTIFY_INFERIOR) {
+    overCard_ = false;
+    followPointer();
   }
   return false;
+}
+
+void HoverScale::followPointer() {
+  // Onto the edit button the card's window reports a leave and the button's
+  // an enter, both before the next frame: the card keeps its size.
+  const bool over = overCard_ || overClickable_;
+  if (over != hovered_) {
+    animateTo(over);
+  }
 }
 
 void HoverScale::animateTo(bool hovered) {

@@ -49,7 +49,8 @@ class HoverScale : public Gtk::EventBox {
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_map() override;
   // The control of the card that takes its own clicks (the edit button), or
-  // none; the card forgets the old one before its content goes.
+  // none; the card forgets the old one before its content goes. The pointer
+  // over the control is over the card.
   void keepClickable(Gtk::Widget* control);
   // After the content was rebuilt on screen: the card's input window goes
   // back above the new content's windows.
@@ -57,6 +58,9 @@ class HoverScale : public Gtk::EventBox {
 
  private:
   void animateTo(bool hovered);
+  // Grows or shrinks after the pointer crossed into or out of the card or
+  // its control.
+  void followPointer();
   bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
 
   bool grows_;
@@ -66,6 +70,13 @@ class HoverScale : public Gtk::EventBox {
   gint64 startUs_ = 0;
   guint tickId_ = 0;
   Gtk::Widget* clickable_ = nullptr;
+  // Where the pointer is: over the card's own input window, over its
+  // control's. Whatever comes between them and the pointer (a side panel
+  // opening over the card) takes it off both.
+  bool overCard_ = false;
+  bool overClickable_ = false;
+  sigc::connection clickableEnter_;
+  sigc::connection clickableLeave_;
 };
 
 class ProductCard : public HoverScale {

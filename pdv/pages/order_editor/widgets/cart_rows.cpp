@@ -1,5 +1,8 @@
 #include "pdv/pages/order_editor/widgets/cart_rows.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/logging/logger.h"
 #include "core/models/catalog/product_model.h"
 #include "core/models/order/order_model.h"
@@ -11,6 +14,7 @@
 #include "pdv/pages/order_editor/combo/combo_screen.h"
 #include "pdv/pages/order_editor/divider/divider_screen.h"
 #include "pdv/pages/order_editor/product_detail/product_detail_screen.h"
+#include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
 #include "ui/widgets/widget_disposal.h"
@@ -157,19 +161,39 @@ Gtk::Widget* CartRows::build(const OrderModel& order, const CartRowDescriptor& r
 
 std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widget& empty,
                                         const OrderModel& order, bool editable, int sideMargin) {
-  discardWidget(scroller.get_child());  // the viewport and the old cards with it
-  std::vector<std::string> keys;
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  list->set_name("cart-list");
+  // The list and its viewport stay, so the scroll position outlives the
+  // change; only the cards are made again.
+  auto* viewport = dynamic_cast<Gtk::Viewport*>(scroller.get_child());
+  auto* list = viewport != nullptr ? dynamic_cast<Gtk::Box*>(viewport->get_child()) : nullptr;
+  if (list == nullptr) {
+    discardWidget(scroller.get_child());
+    list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    list->set_name("cart-list");
+    scroller.add(*list);
+  }
   list->set_margin_start(sideMargin);
   list->set_margin_end(sideMargin);
+  discardChildren(*list);
+  cards_.clear();
+  std::vector<std::string> keys;
   for (const CartRowDescriptor& row : cartRowDescriptors(order.items)) {
     if (Gtk::Widget* card = build(order, row, editable)) {
       keys.push_back(row.key);
+      cards_[row.key] = card;
       list->pack_start(*card, Gtk::PACK_SHRINK);
     }
   }
-  scroller.add(*list);
+  // The operator sees what was just added, wherever the list stood.
+  if (filled_) {
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+      if (std::find(keys_.begin(), keys_.end(), *key) == keys_.end()) {
+        reveal(scroller, *cards_.at(*key), *key);
+        break;
+      }
+    }
+  }
+  filled_ = true;
+  keys_ = keys;
   const bool hasLines = !order.items.empty();
   scroller.set_visible(hasLines);
   empty.set_visible(!hasLines);
@@ -179,6 +203,27 @@ std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widg
     empty.show_all();
   }
   return keys;
+}
+
+void CartRows::reveal(Gtk::ScrolledWindow& scroller, Gtk::Widget& card, std::string key) {
+  // The card's place is known once it is allocated; the scroll moves from
+  // an idle after that, never inside the allocation. By then the rows may
+  // have been made again: the card is found by its row's key.
+  AliveToken::Guard guard = alive_.guard();
+  auto placed = std::make_shared<sigc::connection>();
+  *placed = card.signal_size_allocate().connect(
+      [this, guard, placed, &scroller, key](Gtk::Allocation&) {
+        placed->disconnect();
+        afterFrame(guard, [this, &scroller, key] {
+          const auto found = cards_.find(key);
+          if (found == cards_.end() || found->second->get_allocated_height() <= 1) {
+            return;
+          }
+          const Gtk::Allocation where = found->second->get_allocation();
+          scroller.get_vadjustment()->clamp_page(where.get_y(),
+                                                 where.get_y() + where.get_height());
+        });
+      });
 }
 
 Task<void> CartRows::discountLine(CartRows* self, AliveToken::Guard guard, std::size_t index,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,10 @@ class CartRows {
 
   // The card of one row of `order`; without `editable` it offers no action.
   Gtk::Widget* build(const OrderModel& order, const CartRowDescriptor& row, bool editable);
-  // Puts the cards of every row of `order` into `scroller` (replacing what
-  // it held), or shows `empty` instead when the order has no line. Gives the
-  // rows' keys in display order.
+  // Puts the cards of every row of `order` into `scroller` (replacing the
+  // cards it held), or shows `empty` instead when the order has no line.
+  // The list keeps where it was scrolled to; a row that was not there
+  // before is scrolled into view. Gives the rows' keys in display order.
   std::vector<std::string> fill(Gtk::ScrolledWindow& scroller, Gtk::Widget& empty,
                                 const OrderModel& order, bool editable, int sideMargin);
 
@@ -56,9 +58,15 @@ class CartRows {
   static Task<void> editGroup(CartRows* self, AliveToken::Guard guard, std::string code,
                               bool combo);
 
+  // Scrolls the card of row `key` into view once it has its place.
+  void reveal(Gtk::ScrolledWindow& scroller, Gtk::Widget& card, std::string key);
+
   ProviderContainer& container_;
   std::string tabId_;
   Gtk::Widget& context_;
+  bool filled_ = false;
+  std::vector<std::string> keys_;
+  std::map<std::string, Gtk::Widget*> cards_;
   AliveToken alive_;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/app/asset_directory.h"
 #include "pdv/inbox/inbox_drafts.h"
@@ -19,26 +20,42 @@
 #include "tests/gui/pages/inbox/inbox_page_fixture.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_settle.h"
+#include "tests/support/xtest_pointer.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
 namespace inbox_page_test {
 namespace {
 
-// The first image inside `root` that shows a picture.
-Gtk::Image* shownPicture(Gtk::Widget& root) {
-  if (auto* image = dynamic_cast<Gtk::Image*>(&root);
-      image && image->get_storage_type() == Gtk::IMAGE_PIXBUF) {
-    return image;
+// The first widget inside `root`, `root` included, that `wanted` takes.
+Gtk::Widget* firstInside(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
+  if (wanted(root)) {
+    return &root;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Image* found = shownPicture(*child)) {
+      if (Gtk::Widget* found = firstInside(*child, wanted)) {
         return found;
       }
     }
   }
   return nullptr;
+}
+
+// The first image inside `root` that shows a picture.
+Gtk::Image* shownPicture(Gtk::Widget& root) {
+  return dynamic_cast<Gtk::Image*>(firstInside(root, [](Gtk::Widget& widget) {
+    auto* image = dynamic_cast<Gtk::Image*>(&widget);
+    return image != nullptr && image->get_storage_type() == Gtk::IMAGE_PIXBUF;
+  }));
+}
+
+// The first scrolled window inside `root`.
+Gtk::ScrolledWindow* firstScroller(Gtk::Widget& root) {
+  return dynamic_cast<Gtk::ScrolledWindow*>(firstInside(root, [](Gtk::Widget& widget) {
+    return dynamic_cast<Gtk::ScrolledWindow*>(&widget) != nullptr;
+  }));
 }
 
 void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
@@ -178,6 +195,14 @@ class InboxPageTest : public test::InboxPageFixture {
     std::string out;
     test::inboxLabelTexts(*window_, out);
     return out;
+  }
+
+  // The X server's pointer across `widget`, at `y` (its middle when
+  // negative), the move handled.
+  void pointerTo(Gtk::Widget& widget, int y = -1) {
+    test::xdotool(test::mouseMoveTo(test::screenPointOf(
+        widget, widget.get_allocated_width() / 2, y < 0 ? widget.get_allocated_height() / 2 : y)));
+    test::settleGtk(GTK_WIDGET(window_->gobj()));
   }
 
   std::vector<std::string> opened_;
@@ -377,6 +402,102 @@ TEST_F(InboxPageTest, DisconnectedNumbersShowTheGateUntilTheRecheckFindsOne) {
   recheck->clicked();
   ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp") == nullptr; }));
   EXPECT_NE(named("inbox-three-columns"), nullptr);
+}
+
+// The gate's column is as wide as what it holds, at most 440: its text
+// wraps at that width, and the column narrows with the room it gets.
+TEST_F(InboxPageTest, TheGateColumnIsAtMost440Wide) {
+  inbox_ = standin::InboxCalls::install(*server_);
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return named("inbox-connect-whatsapp-body") != nullptr; }));
+  const test::FitSize sizes[] = {test::kFitSizes[0], test::kFitSizes[2]};
+  test::expectFitsEverySize(
+      *window_, [&] { test::settleGtk(GTK_WIDGET(window_->gobj())); },
+      [&](const test::FitSize& size) {
+        Gtk::Widget* column = named("inbox-connect-whatsapp-body");
+        ASSERT_NE(column, nullptr);
+        EXPECT_LE(column->get_allocated_width(), 440);
+        int minimum = 0;
+        int natural = 0;
+        column->get_preferred_width(minimum, natural);
+        EXPECT_LT(minimum, 440) << "the column is kept at least 440 wide";
+        EXPECT_EQ(test::ellipsizedLabels(*column), std::vector<std::string>{});
+        EXPECT_EQ(test::wordsBrokenInside(*column), std::vector<std::string>{});
+        screenshot(std::string("inbox-connect-whatsapp-") + size.name);
+      },
+      sizes);
+}
+
+// The operator scrolls up a long conversation, opens its customer card and
+// closes it again, each with the pointer: the thread stays the same pane,
+// scrolled where it was, whether the card floats over it, stands beside it
+// or takes its place.
+TEST_F(InboxPageTest, TheCustomerCardComesAndGoesWithoutMovingTheThread) {
+  const auto now = time_.nowUtc();
+  for (int i = 0; i < 40; ++i) {
+    inbox_->addMessage(json(R"({"conversation_id":"c2","direction":"in","author":"customer",
+        "kind":"text","text":"Mensagem )" + std::to_string(i) + R"(","status":"received",
+        "created_at":")" + date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(
+                                                      now - std::chrono::hours(26) +
+                                                      std::chrono::minutes(i))) +
+                            R"("})"));
+  }
+  startPage(1000, std::string("c2"));
+  ASSERT_TRUE(waitFor([&] {
+    return container_->read(inboxThreadProvider("c2")).loaded && page_->threadPane() != nullptr &&
+           page_->threadPane()->entries().size() > 20;
+  }));
+  GtkWidget* window = GTK_WIDGET(window_->gobj());
+  test::settleGtk(window);
+  struct Arrangement {
+    int width;
+    const char* card;  // where the card shows
+  };
+  for (const Arrangement& arrangement : {Arrangement{1000, "inbox-card-overlay"},
+                                         Arrangement{1100, "inbox-card-side"},
+                                         Arrangement{800, "inbox-customer-card"}}) {
+    SCOPED_TRACE(arrangement.card);
+    resize(arrangement.width);
+    test::settleGtk(window);
+    ThreadPane* pane = page_->threadPane();
+    ASSERT_NE(pane, nullptr);
+    Gtk::Widget* wall = named("inbox-thread-wall");
+    ASSERT_NE(wall, nullptr);
+    Gtk::ScrolledWindow* scroller = firstScroller(*wall);
+    ASSERT_NE(scroller, nullptr);
+    Glib::RefPtr<Gtk::Adjustment> thread = scroller->get_vadjustment();
+    // Up from the newest message with the wheel.
+    // Above the wall's middle, where its (empty) state overlay lies.
+    pointerTo(*scroller, scroller->get_allocated_height() / 3);
+    test::xdotool({"click", "--repeat", "3", "4"});
+    test::settleGtk(window);
+    const double scrolled = thread->get_value();
+    ASSERT_LT(scrolled, thread->get_upper() - thread->get_page_size() - 4) << "not scrolled up";
+
+    auto press = [&](const std::string& name) {
+      Gtk::Widget* widget = named(name);
+      ASSERT_NE(widget, nullptr) << name;
+      ASSERT_TRUE(widget->get_mapped()) << name;
+      pointerTo(*widget);
+      test::xdotool({"click", "1"});
+      test::settleGtk(window);
+    };
+    press("inbox-header-identity");
+    ASSERT_TRUE(page_->cardOpen());
+    Gtk::Widget* card = named(arrangement.card);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->get_mapped());
+    ASSERT_EQ(page_->threadPane(), pane) << "the thread was made again";
+    EXPECT_EQ(thread->get_value(), scrolled);
+    screenshot(std::string("inbox-card-open-") + arrangement.card);
+
+    press("inbox-card-close");
+    ASSERT_FALSE(page_->cardOpen());
+    EXPECT_EQ(named(arrangement.card), nullptr);
+    ASSERT_EQ(page_->threadPane(), pane) << "the thread was made again";
+    EXPECT_TRUE(pane->get_mapped());
+    EXPECT_EQ(thread->get_value(), scrolled);
+  }
 }
 
 TEST_F(InboxPageTest, OfflineShowsTheBannerAndKeepsTheDraft) {

@@ -8,12 +8,15 @@
 #include "pdv/pages/order_editor/order_catalog_view.h"
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/typed_keys.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace cart_test {
@@ -94,6 +97,16 @@ class CartTest : public test::EditorFixture {
     return found;
   }
 
+  // The scrolled window around the cart's list of cards.
+  Gtk::ScrolledWindow* listScroller(CartPanel& cart) {
+    Gtk::ScrolledWindow* scroller = nullptr;
+    for (Gtk::Widget* up = findByName(cart, "cart-list"); up != nullptr && scroller == nullptr;
+         up = up->get_parent()) {
+      scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+    }
+    return scroller;
+  }
+
   Gtk::Button* buttonIn(Gtk::Widget& root, const std::string& name) {
     return dynamic_cast<Gtk::Button*>(findByName(root, name));
   }
@@ -165,6 +178,16 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
     EXPECT_LE(top - std::max(previousBottom, 0), 8) << "a gap opens above a card";
     previousBottom = top + row->get_allocated_height();
   }
+
+  // The list went down to the line added last; the operator goes back up
+  // to the first with the wheel.
+  Gtk::ScrolledWindow* scroller = listScroller(cart);
+  ASSERT_NE(scroller, nullptr);
+  pointAt(*scroller, scroller->get_allocated_width() / 2, scroller->get_allocated_height() / 2,
+          false);
+  test::xdotool({"click", "--repeat", "10", "4"});
+  settle();
+  ASSERT_EQ(scroller->get_vadjustment()->get_value(), 0);
 
   // Pointing at the line's discount button names it.
   Gtk::Button* lineDiscount = buttonIn(*lines[0], "cart-discount");
@@ -245,6 +268,79 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
       EXPECT_EQ(line.quantity, 2);
     }
   }
+}
+
+// A cart longer than its column: the operator scrolls down and steps a
+// line's quantity with the pointer, and the list stays where it was; a
+// product picked from the catalog shows its new line, wherever the list
+// stood.
+TEST_F(CartTest, TheCartKeepsItsScrollAndShowsANewLine) {
+  seedCatalog();
+  open("/orders/new/tab-a", {}, 1280, 800);
+  for (int i = 1; i <= 12; ++i) {
+    const std::string n = std::to_string(i);
+    draft("tab-a").addCustomizedItem(cartTestLine("p" + n, "Produto " + n, 1000 + i, 2));
+  }
+  settle();
+  CartPanel& cart = catalogCart();
+  // The cards in display order, as shown now.
+  auto cards = [&] {
+    Gtk::Widget* list = findByName(cart, "cart-list");
+    return list != nullptr ? all<CartItemCard>(*list) : std::vector<CartItemCard*>{};
+  };
+  Gtk::ScrolledWindow* scroller = listScroller(cart);
+  ASSERT_NE(scroller, nullptr);
+  Glib::RefPtr<Gtk::Adjustment> rows = scroller->get_vadjustment();
+  ASSERT_GT(rows->get_upper(), 2 * rows->get_page_size()) << "the cart is longer than its column";
+  // Whether the whole of a row's card is in the part of the list shown.
+  auto inView = [&](Gtk::Widget& card) {
+    const Gtk::Allocation where = card.get_allocation();
+    return where.get_y() >= rows->get_value() &&
+           where.get_y() + where.get_height() <= rows->get_value() + rows->get_page_size();
+  };
+
+  // Down the list with the wheel.
+  pointAt(*scroller, scroller->get_allocated_width() / 2, scroller->get_allocated_height() / 2,
+          false);
+  test::xdotool({"click", "--repeat", "4", "5"});
+  settle();
+  const double scrolled = rows->get_value();
+  ASSERT_GT(scrolled, 0);
+
+  // "+" on a line in view.
+  CartItemCard* stepped = nullptr;
+  for (CartItemCard* card : cards()) {
+    if (stepped == nullptr && inView(*card)) {
+      stepped = card;
+    }
+  }
+  ASSERT_NE(stepped, nullptr);
+  Gtk::Button* plus = buttonIn(*stepped, "cart-plus");
+  ASSERT_NE(plus, nullptr);
+  const std::int64_t totalBefore = draft("tab-a").state().totalPriceCents;
+  pointAt(*plus, plus->get_allocated_width() / 2, plus->get_allocated_height() / 2, true, false);
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return draft("tab-a").state().totalPriceCents != totalBefore; }));
+  settle();
+  EXPECT_EQ(rows->get_value(), scrolled) << "the list went back to its top";
+  screenshot("cart_scrolled_after_plus");
+
+  // Back up to the top; "Pão de Queijo" from the catalog: its line comes at
+  // the end of the list, and into view.
+  test::xdotool({"click", "--repeat", "20", "4"});
+  settle();
+  ASSERT_EQ(rows->get_value(), 0);
+  ProductCard* pao = editor_->activeEditor()->catalogView()->productsPage()->productCard("pao");
+  ASSERT_NE(pao, nullptr);
+  pointAt(*pao, ProductCard::kWidth / 2, ProductCard::kImageHeight / 2, true);
+  ASSERT_TRUE(test::pumpUntil([&] { return lineOf("tab-a", "pao") != nullptr; }));
+  settle();
+  ASSERT_EQ(cart.rowKeys().size(), 13u);
+  const std::vector<CartItemCard*> shown = cards();
+  ASSERT_EQ(shown.size(), 13u);
+  EXPECT_TRUE(inView(*shown.back())) << "the new line is out of sight";
+  EXPECT_TRUE(contains(texts(*shown.back()), "Pão de Queijo"));
+  screenshot("cart_new_line_in_view");
 }
 
 TEST_F(CartTest, SplittingALineLeavesTheRestAndInsertsTheConfiguredUnit) {

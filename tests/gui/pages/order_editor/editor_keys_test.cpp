@@ -19,6 +19,7 @@
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace editor_keys_test {
@@ -168,6 +169,49 @@ TEST_F(EditorKeysTest, ARealClickAnywhereOnTheCardAddsTheProduct) {
   bringOnScreen(*pao);
   pointAt(*pao, ProductCard::kWidth / 2, ProductCard::kImageHeight / 2, true);
   EXPECT_EQ(quantityOf("tab-a", "pao"), 1);
+}
+
+// A card grows under the pointer. A click that opens a side panel over it,
+// on the card of a product with choices or on the edit button of one added
+// at once, takes the pointer off the card: it is back to its size behind
+// the panel, and grows again once the panel has gone from under the pointer.
+TEST_F(EditorKeysTest, ACardUnderThePanelItOpenedIsBackToItsSize) {
+  seedCatalog();
+  open("/orders/new/tab-a");
+  struct Click {
+    const char* product;
+    bool onEditButton;
+  };
+  for (const Click& click : {Click{"suco", false}, Click{"burger", true}}) {
+    SCOPED_TRACE(click.product);
+    ProductCard* card = page().productCard(click.product);
+    ASSERT_NE(card, nullptr);
+    bringOnScreen(*card);
+    Gtk::Widget* target = card;
+    if (click.onEditButton) {
+      target = card->detailButton();
+      ASSERT_NE(target, nullptr);
+    }
+    const int x = target->get_allocated_width() / 2;
+    const int y =
+        click.onEditButton ? target->get_allocated_height() / 2 : ProductCard::kImageHeight / 2;
+    pointAt(*target, x, y, false);
+    EXPECT_TRUE(card->hovered());
+    EXPECT_DOUBLE_EQ(card->scale(), 1.02);
+    // Pressed where the pointer stands.
+    test::xdotool({"click", "1"});
+    settle();
+    ASSERT_EQ(host_->openCount(), 1u) << "the configurator opens in a side panel";
+    EXPECT_FALSE(card->hovered()) << "the panel lies between the pointer and the card";
+    EXPECT_DOUBLE_EQ(card->scale(), 1.0);
+    screenshot(std::string("editor_card_under_panel_") + click.product);
+    test::pressKey(*window_, GDK_KEY_Escape);
+    advance(300ms);
+    ASSERT_EQ(host_->openCount(), 0u);
+    EXPECT_TRUE(card->hovered()) << "the pointer is over the card again";
+    pointAt(*window_, 1, 1, false, false);
+    EXPECT_FALSE(card->hovered());
+  }
 }
 
 TEST_F(EditorKeysTest, EnterAppliesTheItemDiscountWhenItsValuesAllowIt) {

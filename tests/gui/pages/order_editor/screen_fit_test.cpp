@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/models/order/status_history_factory.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/couriers/courier_board.h"
@@ -244,6 +246,34 @@ TEST_P(ScreenFitTest, AFinishedSaleWithChangeShowsItsWholePaymentColumn) {
     EXPECT_TRUE(contains(shown, "Subtotal"));
     EXPECT_TRUE(contains(shown, "Troco"));
   }
+}
+
+// A finished sale paid half by credit and half by debit card: the two
+// names differ only in their last word, so neither may be cut; a narrow
+// column breaks them between words.
+TEST_P(ScreenFitTest, AFinishedCardSaleNamesItsPaymentsWhole) {
+  OrderModel order = savedOrder("ord-4", "balcony", "finished");
+  std::vector<OrderPayment> payments;
+  for (const auto& [id, kind, name] : {std::tuple{"credit", "credit_card", "Cartão de Crédito"},
+                                       std::tuple{"debit", "debit_card", "Cartão de Débito"}}) {
+    OrderPayment card;
+    card.paymentId = id;
+    card.paymentKind = kind;
+    card.paymentName = name;
+    card.amountRequestCents = 1570;
+    card.amountPaidCents = 1570;
+    payments.push_back(card);
+  }
+  order.payments = payments;
+  CheckoutScreen& checkout = openOrder(order);
+  expectFits("finished_card_sale");
+  Gtk::Widget& area = paymentArea(checkout);
+  const std::vector<ReadOnlyPaymentItem*> rows = allOf<ReadOnlyPaymentItem>(area);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->labelText(), "Cartão de Crédito");
+  EXPECT_EQ(rows[1]->labelText(), "Cartão de Débito");
+  EXPECT_EQ(test::ellipsizedLabels(area), std::vector<std::string>{});
+  EXPECT_EQ(test::wordsBrokenInside(area), std::vector<std::string>{});
 }
 
 TEST_P(ScreenFitTest, ANewSaleShowsEveryPaymentMethodAndItsMainButtonWhole) {

@@ -87,18 +87,25 @@ class SelectionPanelsTest : public test::EditorFixture {
     return findLast<W>(*host_);
   }
 
+  // The customer panel on the customer on file and their one address, as
+  // an order that needs an address opens it.
+  Task<std::optional<CustomerSelectionResult>> showCustomerOnFile() {
+    registry_->customers.upsert(spCustomer());
+    notify(ResourceType::customers);
+    Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
+        page_, container_,
+        CustomerSelectionPanel::Options{.initialCustomer = spCustomer(),
+                                        .initialAddress = spCustomer().addresses.front(),
+                                        .requiresAddress = true});
+    settle();
+    return picked;
+  }
+
   Gtk::Label page_{"Pedido"};
 };
 
 TEST_F(SelectionPanelsTest, AFailedAddressSaveLeavesTheCustomerAsItWas) {
-  registry_->customers.upsert(spCustomer());
-  notify(ResourceType::customers);
-  Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
-      page_, container_,
-      CustomerSelectionPanel::Options{.initialCustomer = spCustomer(),
-                                      .initialAddress = spCustomer().addresses.front(),
-                                      .requiresAddress = true});
-  settle();
+  Task<std::optional<CustomerSelectionResult>> picked = showCustomerOnFile();
   auto* customers = panel<CustomerSelectionPanel>();
   ASSERT_NE(customers, nullptr);
   EXPECT_EQ(customers->step(), CustomerSelectionStep::details);
@@ -146,6 +153,45 @@ TEST_F(SelectionPanelsTest, AFailedAddressSaveLeavesTheCustomerAsItWas) {
   std::optional<CustomerSelectionResult> result = test::runToCompletion(std::move(picked));
   ASSERT_TRUE(result);
   EXPECT_EQ(result->address->reference, "Casa amarela");
+}
+
+// The address form of the customer panel, for a new address and for the
+// one on file, each opened with the pointer: the postal code typed at once,
+// key by key, lands in "CEP". (Seven digits: the eighth would look it up.)
+TEST_F(SelectionPanelsTest, TheAddressFormOpensOnThePostalCode) {
+  Task<std::optional<CustomerSelectionResult>> picked = showCustomerOnFile();
+  auto* customers = panel<CustomerSelectionPanel>();
+  ASSERT_NE(customers, nullptr);
+  ASSERT_EQ(customers->step(), CustomerSelectionStep::details);
+  test::giveKeyboardFocus(*window_);
+  struct Opening {
+    const char* what;
+    std::function<Gtk::Button*()> button;
+    const char* street;  // the street the form shows, untouched by the typing
+  };
+  const std::vector<Opening> openings{
+      {"new_address", [customers] { return customers->addAddressButton(); }, ""},
+      {"address_on_file", [customers] { return &customers->addressCards().front()->editButton(); },
+       "Rua Treze de Maio"},
+  };
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.what);
+    Gtk::Button* button = opening.button();
+    ASSERT_NE(button, nullptr);
+    pointAt(*button, button->get_allocated_width() / 2, button->get_allocated_height() / 2, true);
+    AddressDialog* form = customers->addressDialog();
+    ASSERT_NE(form, nullptr);
+    test::typeKeys(*window_, "1301000");
+    settle();
+    EXPECT_EQ(form->zipCodeField().text(), "13010-00");
+    EXPECT_EQ(form->streetField().text(), opening.street);
+    screenshot(std::string("selection_address_typed_at_once_") + opening.what);
+    ASSERT_TRUE(customers->handleBack());
+    settle();
+    ASSERT_EQ(customers->step(), CustomerSelectionStep::details);
+  }
+  host_->closeTop();
+  EXPECT_EQ(test::runToCompletion(std::move(picked)), std::nullopt);
 }
 
 TEST_F(SelectionPanelsTest, ANewCustomerFromAPhoneIsSavedAndGivenBack) {
