@@ -17,10 +17,6 @@ constexpr int kGlow = 3;
 
 StatusDot::StatusDot(int diameter, Argb color, bool glow)
     : diameter_(diameter), color_(color), glow_(glow) {
-  // Drawn only: without a window of its own the pointer reaches the button
-  // or row beneath it (a drawing area's own window took the clicks and the
-  // tooltip of the sidebar's store button over the middle of its icon).
-  set_has_window(false);
   resize();
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/app/asset_directory.h"
 #include "pdv/inbox/inbox_drafts.h"
@@ -19,26 +20,39 @@
 #include "tests/gui/pages/inbox/inbox_page_fixture.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/xtest_pointer.h"
 #include "ui/theme/theme_controller.h"
 
 namespace pdv {
 namespace inbox_page_test {
 namespace {
 
-// The first image inside `root` that shows a picture.
-Gtk::Image* shownPicture(Gtk::Widget& root) {
-  if (auto* image = dynamic_cast<Gtk::Image*>(&root);
-      image && image->get_storage_type() == Gtk::IMAGE_PIXBUF) {
-    return image;
+// The first `W` inside `root` (itself included), depth first, that `wanted`
+// accepts.
+template <typename W>
+W* firstInside(Gtk::Widget& root, const std::function<bool(W&)>& wanted) {
+  if (auto* widget = dynamic_cast<W*>(&root); widget && wanted(*widget)) {
+    return widget;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Image* found = shownPicture(*child)) {
+      if (W* found = firstInside(*child, wanted)) {
         return found;
       }
     }
   }
   return nullptr;
+}
+
+// The first image inside `root` that shows a picture.
+Gtk::Image* shownPicture(Gtk::Widget& root) {
+  return firstInside<Gtk::Image>(
+      root, [](Gtk::Image& image) { return image.get_storage_type() == Gtk::IMAGE_PIXBUF; });
+}
+
+// The first label inside `root`.
+Gtk::Label* firstLabel(Gtk::Widget& root) {
+  return firstInside<Gtk::Label>(root, [](Gtk::Label&) { return true; });
 }
 
 void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
@@ -267,6 +281,28 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   inbox_->receive("c1", "Ok, obrigada!");
   ASSERT_TRUE(waitFor([&] { return texts().find("Ok, obrigada!") != std::string::npos; }));
   screenshot("inbox-three-columns-sent");
+}
+
+// A conversation's row opens it wherever the pointer presses it: on the
+// customer's round picture as on the name beside it.
+TEST_F(InboxPageTest, AConversationOpensFromEveryPartOfItsRow) {
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded && named("inbox-tile-c1") != nullptr; }));
+  const struct {
+    const char* conversation;
+    bool onAvatar;
+  } presses[] = {{"c1", true}, {"c3", false}, {"c1", false}, {"c3", true}};
+  // Each press moves the selection to the other conversation.
+  for (const auto& press : presses) {
+    const std::string id = press.conversation;
+    SCOPED_TRACE(id + (press.onAvatar ? " avatar" : " name"));
+    Gtk::Widget* target = press.onAvatar ? named("inbox-avatar-" + id)
+                                         : firstLabel(*named("inbox-tile-" + id));
+    ASSERT_NE(target, nullptr);
+    test::clickAt(*target, target->get_allocated_width() / 2, target->get_allocated_height() / 2);
+    EXPECT_TRUE(waitFor([&] { return page_->selectedId() == std::optional<std::string>(id); }))
+        << "selected: " << page_->selectedId().value_or("none");
+  }
 }
 
 TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {
