@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/widgets/widget_disposal.h"
+
 namespace pdv {
 
 namespace {
@@ -21,9 +23,7 @@ StatusDot::StatusDot(int diameter, Argb color, bool glow)
 }
 
 StatusDot::~StatusDot() {
-  if (tick_ != 0) {
-    remove_tick_callback(tick_);
-  }
+  removeTickCallback(*this, tick_);
 }
 
 void StatusDot::resize() {
