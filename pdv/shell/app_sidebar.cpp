@@ -20,6 +20,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
@@ -48,14 +49,6 @@ void flatButton(Gtk::Button& button, const char* cssClass) {
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_can_focus(false);
   button.get_style_context()->add_class(cssClass);
-}
-
-// Puts a drawn-only layer (bar, badge, status dot) over a tile's icon.
-// GtkOverlay gives every overlay child an input window of its own, which
-// would take the clicks and the tooltip from the button underneath.
-void addDecoration(Gtk::Overlay& overlay, Gtk::Widget& layer) {
-  overlay.add_overlay(layer);
-  overlay.set_overlay_pass_through(layer, true);
 }
 
 }  // namespace

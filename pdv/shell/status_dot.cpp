@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/widgets/widget_disposal.h"
+
 namespace pdv {
 
 namespace {
@@ -17,17 +19,11 @@ constexpr int kGlow = 3;
 
 StatusDot::StatusDot(int diameter, Argb color, bool glow)
     : diameter_(diameter), color_(color), glow_(glow) {
-  // Drawn only: without a window of its own the pointer reaches the button
-  // or row beneath it (a drawing area's own window took the clicks and the
-  // tooltip of the sidebar's store button over the middle of its icon).
-  set_has_window(false);
   resize();
 }
 
 StatusDot::~StatusDot() {
-  if (tick_ != 0) {
-    remove_tick_callback(tick_);
-  }
+  removeTickCallback(*this, tick_);
 }
 
 void StatusDot::resize() {

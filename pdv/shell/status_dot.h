@@ -3,13 +3,14 @@
 #include <gtkmm.h>
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
 // A small round dot in a meaningful colour with a soft glow, or, while
 // `spinning`, a thin ring that keeps turning. An optional border in the
 // surface colour sets it off from an icon it overlaps.
-class StatusDot : public Gtk::DrawingArea {
+class StatusDot : public DrawnArea {
  public:
   explicit StatusDot(int diameter, Argb color = AppPalette::error, bool glow = true);
   ~StatusDot() override;

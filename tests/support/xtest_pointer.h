@@ -37,4 +37,13 @@ inline std::vector<std::string> mouseMoveTo(std::pair<int, int> point) {
   return {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second)};
 }
 
+// Moves the pointer to (x, y) of `widget` and clicks the first button there,
+// as an operator's mouse does: the X server and GDK decide which window and
+// widget get the press and the release.
+inline void clickAt(Gtk::Widget& widget, int x, int y) {
+  std::vector<std::string> steps = mouseMoveTo(screenPointOf(widget, x, y));
+  steps.insert(steps.end(), {"click", "1"});
+  xdotool(steps);
+}
+
 }  // namespace pdv::test

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
-class VexiAvatar : public Gtk::DrawingArea {
+class VexiAvatar : public DrawnArea {
  public:
   // One filled shape of the picture (even-odd rule), in the 28 by 27 design
   // grid.

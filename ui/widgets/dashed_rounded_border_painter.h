@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -33,7 +34,7 @@ class DashedRoundedBorderPainter {
 };
 
 // A drawing area that paints the dashed outline around its own area.
-class DashedRoundedBorder : public Gtk::DrawingArea {
+class DashedRoundedBorder : public DrawnArea {
  public:
   DashedRoundedBorder(Argb color, double radius) : painter_(color, radius) {}
   void setPainter(DashedRoundedBorderPainter painter);

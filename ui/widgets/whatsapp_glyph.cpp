@@ -73,8 +73,6 @@ const cairo_path_t& WhatsAppGlyph::contour() {
 }
 
 WhatsAppGlyph::WhatsAppGlyph(int size, Argb color) : color_(color) {
-  // Drawn only: the button that shows it keeps the pointer.
-  set_has_window(false);
   set_size_request(size, size);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);

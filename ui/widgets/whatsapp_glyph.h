@@ -5,10 +5,11 @@
 #include <gtkmm.h>
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
-class WhatsAppGlyph : public Gtk::DrawingArea {
+class WhatsAppGlyph : public DrawnArea {
  public:
   static constexpr Argb kMessengerGreen = 0xFF25D366;
 

@@ -23,4 +23,11 @@ void discardWidgetLater(Gtk::Widget* widget) {
   Glib::signal_idle().connect_once([widget] { discardWidget(widget); }, Glib::PRIORITY_LOW);
 }
 
+void removeTickCallback(Gtk::Widget& widget, guint& id) {
+  if (id != 0 && GTK_IS_WIDGET(widget.gobj())) {
+    widget.remove_tick_callback(id);
+  }
+  id = 0;
+}
+
 }  // namespace pdv

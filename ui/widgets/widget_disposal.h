@@ -21,4 +21,10 @@ void discardChildren(Gtk::Container& container);
 // For widgets that may be inside their own signal handler when they go.
 void discardWidgetLater(Gtk::Widget* widget);
 
+// Removes the frame callback `id` of `widget` and zeroes `id`. Safe in a
+// destructor: when the container deletes a managed widget, GTK has already
+// destroyed it (and dropped its frame callbacks) before the C++ destructor
+// runs, and there is nothing left to remove.
+void removeTickCallback(Gtk::Widget& widget, guint& id);
+
 }  // namespace pdv

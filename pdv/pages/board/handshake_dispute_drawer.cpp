@@ -16,6 +16,7 @@
 #include "pdv/workflow/ifood_dispute_service.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -352,7 +353,7 @@ Gtk::Widget* HandshakeDisputeDrawer::optionCard(DisputeChoice choice, const std:
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   box->set_border_width(12);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  auto* radio = Gtk::make_managed<Gtk::DrawingArea>();
+  auto* radio = Gtk::make_managed<DrawnArea>();
   radio->set_size_request(22, 22);
   radio->set_valign(Gtk::ALIGN_START);
   radio->signal_draw().connect([this, choice](const Cairo::RefPtr<Cairo::Context>& cr) {

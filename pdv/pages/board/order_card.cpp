@@ -249,9 +249,7 @@ OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOp
 
 OrderCard::~OrderCard() {
   firstFrame_.disconnect();
-  if (tickId_ != 0) {
-    remove_tick_callback(tickId_);
-  }
+  removeTickCallback(*this, tickId_);
 }
 
 void OrderCard::setOrder(OrderModel order) {

@@ -22,6 +22,7 @@
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "ui/app/ui_providers.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -64,7 +65,7 @@ void pageDetach(Gtk::Widget* widget) {
 }
 
 // A small filled circle.
-class PageCircle : public Gtk::DrawingArea {
+class PageCircle : public DrawnArea {
  public:
   PageCircle(int size, Argb color) : color_(color) { set_size_request(size, size); }
 

@@ -17,6 +17,7 @@
 #include "core/utils/utc_time.h"
 #include "pdv/inbox/inbox_gate.h"
 #include "ui/router/router_view.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -27,7 +28,7 @@ class InboxSurface;
 // The re-check of the connection gate while the page is on screen.
 inline constexpr std::chrono::seconds kInboxGateRecheck{120};
 
-class InboxStatusDot : public Gtk::DrawingArea {
+class InboxStatusDot : public DrawnArea {
  public:
   explicit InboxStatusDot(ProviderContainer& container);
   InboxConnectionLink link() const { return link_; }

@@ -16,6 +16,7 @@
 #include "base/bytes.h"
 #include "base/providers/providers.h"
 #include "pdv/images/product_image_cache.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -62,7 +63,7 @@ class CachedProductImage : public Gtk::Stack {
   std::optional<int> height_;
   PlaceholderBuilder placeholder_;
   Gtk::Widget* placeholderWidget_ = nullptr;
-  Gtk::DrawingArea canvas_;
+  DrawnArea canvas_;
   std::shared_ptr<GdkPixbuf> picture_;
   std::uint64_t generation_ = 0;
   bool started_ = false;

@@ -15,6 +15,7 @@
 #include "base/providers/providers.h"
 #include "core/net/http_stream_client.h"
 #include "core/models/inbox/inbox_conversation.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -29,7 +30,7 @@ extern const Provider<InboxAvatarImageLoader> inboxAvatarImageProvider;
 // Where the default loader fetches photos from.
 extern const Provider<std::shared_ptr<HttpStreamClient>> inboxAvatarHttpClientProvider;
 
-class InboxAvatar : public Gtk::DrawingArea {
+class InboxAvatar : public DrawnArea {
  public:
   InboxAvatar(ProviderContainer& container, const InboxConversation& conversation, int radius,
               int initialsWeight);

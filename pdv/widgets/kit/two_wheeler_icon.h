@@ -5,10 +5,11 @@
 #include <gtkmm.h>
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
-class TwoWheelerIcon : public Gtk::DrawingArea {
+class TwoWheelerIcon : public DrawnArea {
  public:
   explicit TwoWheelerIcon(Argb colour = 0xFF8B5CF6);
 

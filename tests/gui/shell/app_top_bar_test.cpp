@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "pdv/shell/status_dot.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
+#include "tests/support/framework_log_watch.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
 
@@ -53,6 +55,25 @@ TEST_F(AppTopBarTest, SyncIndicatorFollowsConnectionSyncAndOfflineMode) {
     EXPECT_EQ(sync.get_tooltip_text(), step.tooltipLine + "\nToque para ver o status");
     EXPECT_EQ(sync.indicator().dot().spinning(), step.spinning) << step.label;
   }
+}
+
+// A dot still turning when its row goes with it: GTK has already dropped the
+// dot's frame callback by the time it is deleted, and nothing is logged.
+TEST_F(AppTopBarTest, ASpinningDotGoesWithItsRowWithoutAComplaint) {
+  Gtk::Box page;
+  showInWindow(page, 400, 120);
+  auto* row = Gtk::make_managed<Gtk::Box>();
+  auto* dot = Gtk::make_managed<StatusDot>(10);
+  row->pack_start(*dot);
+  page.pack_start(*row);
+  page.show_all();
+  settle();
+  dot->setSpinning(true);
+  settle();
+  test::FrameworkLogWatch log;
+  delete row;
+  settle();
+  EXPECT_TRUE(log.seen().empty()) << ::testing::PrintToString(log.seen());
 }
 
 TEST_F(AppTopBarTest, StoreAndFiscalIndicatorsShowOnlyWithSomethingToSay) {

@@ -7,6 +7,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/widgets/images/cached_product_image.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kComboThumbSize = 40;
 
 // The round mark of a choice row, drawn in the row's text colour.
-class ComboRadioMark : public Gtk::DrawingArea {
+class ComboRadioMark : public DrawnArea {
  public:
   explicit ComboRadioMark(bool on) : on_(on) {
     set_size_request(20, 20);

@@ -13,6 +13,7 @@
 
 #include "base/providers/providers.h"
 #include "core/models/order/order_item.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -37,7 +38,7 @@ struct CartGroupActions {
 
 // A horizontal dashed rule: 2 px dashes every 8 px, 0.6 px high with 8 px
 // above and below, in the outline colour at 40 %.
-class DashedLine : public Gtk::DrawingArea {
+class DashedLine : public DrawnArea {
  public:
   DashedLine();
 

@@ -11,6 +11,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "ui/app/ui_providers.h"
 #include "ui/widgets/dashed_rounded_border_painter.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -107,9 +108,9 @@ OrderTabStrip::OrderTabStrip(ProviderContainer& container)
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*newTabRow);
   auto* outline = Gtk::make_managed<DashedRoundedBorder>(0x80737373, 8);
+  outline->set_name("new-tab-outline");
   outline->set_can_focus(false);
-  overlay->add_overlay(*outline);
-  overlay->set_overlay_pass_through(*outline, true);
+  addDecoration(*overlay, *outline);
   newTab_.add(*overlay);
   newTab_.set_relief(Gtk::RELIEF_NONE);
   newTab_.get_style_context()->add_class("pdv-new-tab");

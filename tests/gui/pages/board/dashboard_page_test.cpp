@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/models/order/status_history_factory.h"
+#include "pdv/alerts/alert_providers.h"
+#include "pdv/alerts/order_notification_service.h"
 #include "pdv/board/orders_filters.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/orders_filter_panel.h"
@@ -16,6 +18,7 @@
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
+#include "tests/support/framework_log_watch.h"
 #include "tests/support/xtest_pointer.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/toast/toast_overlay.h"
@@ -414,6 +417,33 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   ASSERT_NE(table, nullptr);
   pointAt(*table->rows().front(), 30, 10, true);
   EXPECT_EQ(ports_.navigation->locations.size(), 1U);
+}
+
+// The cards view is built anew whenever an order changes. A card still
+// pulsing for its new status goes with the old view without a complaint in
+// the log (GTK has already dropped its frame callback).
+TEST_F(DashboardPageTest, ACardPulsingWhenTheCardsViewIsBuiltAnewGoesQuietly) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  Gtk::Button& cardsMode = page.toolbar().viewModes().button(OrdersViewMode::cards);
+  pointAt(cardsMode, cardsMode.get_allocated_width() / 2, cardsMode.get_allocated_height() / 2,
+          true);
+  auto* cards = dynamic_cast<OrdersCardsView*>(page.currentView());
+  ASSERT_NE(cards, nullptr);
+  OrderCard* card = cards->cardFor("o-new");
+  ASSERT_NE(card, nullptr);
+
+  test::FrameworkLogWatch log;
+  container_.read(orderNotificationServiceProvider)->notifyStatusChange("o-new", "pending");
+  ASSERT_TRUE(test::pumpUntil([&] { return card->pulseValue() > 0; }))
+      << "the card pulses for its new status";
+  OrderModel changed = *registry_->orders.getById("o-prep");
+  changed.updatedAt += 1min;
+  registry_->orders.upsert(changed);
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+  settle();
+  ASSERT_NE(page.currentView(), cards) << "the view was built anew";
+  EXPECT_TRUE(log.seen().empty()) << ::testing::PrintToString(log.seen());
 }
 
 TEST_F(DashboardPageTest, FilterPanelChipsApplyAtOnceAndClearKeepsTheSearch) {

@@ -28,14 +28,16 @@ namespace pdv {
 namespace inbox_page_test {
 namespace {
 
-// The first widget inside `root`, `root` included, that `wanted` takes.
-Gtk::Widget* firstInside(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
-  if (wanted(root)) {
-    return &root;
+// The first `W` inside `root` (itself included), depth first, that `wanted`
+// accepts.
+template <typename W>
+W* firstInside(Gtk::Widget& root, const std::function<bool(W&)>& wanted) {
+  if (auto* widget = dynamic_cast<W*>(&root); widget && wanted(*widget)) {
+    return widget;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = firstInside(*child, wanted)) {
+      if (W* found = firstInside(*child, wanted)) {
         return found;
       }
     }
@@ -45,17 +47,18 @@ Gtk::Widget* firstInside(Gtk::Widget& root, const std::function<bool(Gtk::Widget
 
 // The first image inside `root` that shows a picture.
 Gtk::Image* shownPicture(Gtk::Widget& root) {
-  return dynamic_cast<Gtk::Image*>(firstInside(root, [](Gtk::Widget& widget) {
-    auto* image = dynamic_cast<Gtk::Image*>(&widget);
-    return image != nullptr && image->get_storage_type() == Gtk::IMAGE_PIXBUF;
-  }));
+  return firstInside<Gtk::Image>(
+      root, [](Gtk::Image& image) { return image.get_storage_type() == Gtk::IMAGE_PIXBUF; });
+}
+
+// The first label inside `root`.
+Gtk::Label* firstLabel(Gtk::Widget& root) {
+  return firstInside<Gtk::Label>(root, [](Gtk::Label&) { return true; });
 }
 
 // The first scrolled window inside `root`.
 Gtk::ScrolledWindow* firstScroller(Gtk::Widget& root) {
-  return dynamic_cast<Gtk::ScrolledWindow*>(firstInside(root, [](Gtk::Widget& widget) {
-    return dynamic_cast<Gtk::ScrolledWindow*>(&widget) != nullptr;
-  }));
+  return firstInside<Gtk::ScrolledWindow>(root, [](Gtk::ScrolledWindow&) { return true; });
 }
 
 void sendButtonEvent(Gtk::Widget& widget, GdkEventType type) {
@@ -292,6 +295,28 @@ TEST_F(InboxPageTest, OperatorFiltersSearchesOpensSendsAndReceives) {
   inbox_->receive("c1", "Ok, obrigada!");
   ASSERT_TRUE(waitFor([&] { return texts().find("Ok, obrigada!") != std::string::npos; }));
   screenshot("inbox-three-columns-sent");
+}
+
+// A conversation's row opens it wherever the pointer presses it: on the
+// customer's round picture as on the name beside it.
+TEST_F(InboxPageTest, AConversationOpensFromEveryPartOfItsRow) {
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded && named("inbox-tile-c1") != nullptr; }));
+  const struct {
+    const char* conversation;
+    bool onAvatar;
+  } presses[] = {{"c1", true}, {"c3", false}, {"c1", false}, {"c3", true}};
+  // Each press moves the selection to the other conversation.
+  for (const auto& press : presses) {
+    const std::string id = press.conversation;
+    SCOPED_TRACE(id + (press.onAvatar ? " avatar" : " name"));
+    Gtk::Widget* target = press.onAvatar ? named("inbox-avatar-" + id)
+                                         : firstLabel(*named("inbox-tile-" + id));
+    ASSERT_NE(target, nullptr);
+    test::clickAt(*target, target->get_allocated_width() / 2, target->get_allocated_height() / 2);
+    EXPECT_TRUE(waitFor([&] { return page_->selectedId() == std::optional<std::string>(id); }))
+        << "selected: " << page_->selectedId().value_or("none");
+  }
 }
 
 TEST_F(InboxPageTest, LayoutsFollowTheWidthAndTheRouteSelection) {

@@ -145,8 +145,8 @@ TEST_F(OrderEditorHostTest, TabsKeepTheirStepsAndTheCatalogReturnsFromCheckout) 
   settle();
   EXPECT_EQ(first->view(), OrderTabEditor::View::checkout);
 
-  editor_->strip().newTabButton().clicked();
-  settle();
+  Gtk::Button& newTab = editor_->strip().newTabButton();
+  pointAt(newTab, newTab.get_allocated_width() / 2, newTab.get_allocated_height() / 2, true);
   ASSERT_EQ(tabs().tabs.size(), 2u);
   EXPECT_EQ(router_->location(), PdvRoutes::orderNew(*tabs().activeId));
   EXPECT_EQ(editor_->activeEditor()->view(), OrderTabEditor::View::catalog);
@@ -161,6 +161,42 @@ TEST_F(OrderEditorHostTest, TabsKeepTheirStepsAndTheCatalogReturnsFromCheckout) 
   EXPECT_EQ(container_.read(orderTabStepProvider("tab-a").notifier()).backStack(),
             (std::vector<OrderTabStep>{OrderTabStep::catalog, OrderTabStep::checkout}))
       << "each step change keeps the one it left";
+}
+
+// "+ Novo Pedido" opens a tab wherever the pointer presses it: on its plus,
+// its label and the dashed outline drawn over the button.
+TEST_F(OrderEditorHostTest, TheNewOrderButtonOpensATabWhereverItIsPressed) {
+  seedCatalog();
+  open("/orders/new/tab-a");
+  Gtk::Button& button = editor_->strip().newTabButton();
+  Gtk::Widget* outline = findByName(button, "new-tab-outline");
+  ASSERT_NE(outline, nullptr);
+  const auto onOutline = [&](int x, int y) {
+    int bx = 0;
+    int by = 0;
+    EXPECT_TRUE(outline->translate_coordinates(button, x, y, bx, by));
+    return std::pair{bx, by};
+  };
+  const int w = outline->get_allocated_width();
+  const int h = outline->get_allocated_height();
+  const struct {
+    const char* where;
+    std::pair<int, int> point;
+  } presses[] = {
+      {"centre", onOutline(w / 2, h / 2)},
+      {"plus", onOutline(12, h / 2)},
+      {"outline's left edge", onOutline(1, h / 2)},
+      {"outline's top edge", onOutline(w / 2, 1)},
+      {"outline's bottom right corner", onOutline(w - 3, h - 3)},
+  };
+  std::size_t open = 1;
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.where);
+    pointAt(button, press.point.first, press.point.second, true);
+    ASSERT_EQ(tabs().tabs.size(), ++open);
+    EXPECT_EQ(router_->location(), PdvRoutes::orderNew(*tabs().activeId));
+  }
+  screenshot("order_tabs_opened_by_pointer");
 }
 
 }  // namespace
