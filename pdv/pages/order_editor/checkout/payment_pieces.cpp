@@ -12,6 +12,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "ui/widgets/dashed_rounded_border_painter.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -267,10 +268,10 @@ Gtk::Widget* PaymentMethodChips::methodChip(const PaymentModel& method, std::siz
   auto badges = std::make_pair(paymentSurchargeBadge(method),
                                paymentDiscountBadge(method, salesChannel_, storeId_));
   if (Gtk::Label* surcharge = chipCornerBadge(badges.first, "surcharge", Gtk::ALIGN_END)) {
-    overlay->add_overlay(*surcharge);
+    addDecoration(*overlay, *surcharge);
   }
   if (Gtk::Label* discount = chipCornerBadge(badges.second, "discount", Gtk::ALIGN_START)) {
-    overlay->add_overlay(*discount);
+    addDecoration(*overlay, *discount);
   }
   badges_.push_back(std::move(badges));
   chips_.push_back(chip);

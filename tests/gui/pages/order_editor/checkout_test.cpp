@@ -170,6 +170,29 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
   screenshot("checkout_wide_paid");
 }
 
+TEST_F(CheckoutTest, APressOnAChipsCornerBadgeChoosesTheChip) {
+  CheckoutScreen& checkout = newOrderAtCheckout(10000);
+  CheckoutPaymentSection& section = checkout.desktop()->paymentPanel().payments();
+  Gtk::Button* credit = chipNamed(section, "Crédito");
+  auto* overlay = dynamic_cast<Gtk::Overlay*>(credit->get_parent());
+  ASSERT_NE(overlay, nullptr);
+  Gtk::Label* badge = nullptr;
+  for (Gtk::Widget* child : overlay->get_children()) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(child);
+        label != nullptr && label->get_style_context()->has_class("pdv-pay-corner")) {
+      badge = label;
+    }
+  }
+  ASSERT_NE(badge, nullptr);
+  ASSERT_EQ(badge->get_text(), "+2,5%");
+
+  pointAt(*badge, badge->get_allocated_width() / 2, badge->get_allocated_height() / 2, true);
+  InlinePaymentCard* card = section.card().inlineCard(0);
+  ASSERT_NE(card, nullptr) << "the press on the badge went past the chip";
+  EXPECT_EQ(card->amountField().text(), "100,00");
+  EXPECT_EQ(draft("tab-c").state().payments->at(0).paymentId, std::optional<std::string>("credit"));
+}
+
 TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {
   CheckoutScreen& checkout = newOrderAtCheckout(10000);
   PaymentPanel& panel = checkout.desktop()->paymentPanel();
