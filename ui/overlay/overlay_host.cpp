@@ -245,17 +245,35 @@ void OverlayHost::finish(Route& route, Result value) {
   owned->completer.complete(std::move(value));
 }
 
-bool OverlayHost::close(Gtk::Widget& inside, Result value) {
-  for (Gtk::Widget* w = &inside; w != nullptr; w = w->get_parent()) {
-    for (auto& route : routes_) {
-      if (route->content == w) {
-        auto owned = route;
-        finish(*owned, std::move(value));
-        return true;
+std::shared_ptr<OverlayHost::Route> OverlayHost::routeHolding(Gtk::Widget& inside,
+                                                              bool leavingToo) const {
+  for (const Gtk::Widget* w = &inside; w != nullptr; w = w->get_parent()) {
+    auto holds = [w](const std::shared_ptr<Route>& route) { return route->content == w; };
+    if (auto open = std::find_if(routes_.begin(), routes_.end(), holds); open != routes_.end()) {
+      return *open;
+    }
+    if (leavingToo) {
+      if (auto leaving = std::find_if(leaving_.begin(), leaving_.end(), holds);
+          leaving != leaving_.end()) {
+        return *leaving;
       }
     }
   }
-  return false;
+  return nullptr;
+}
+
+bool OverlayHost::close(Gtk::Widget& inside, Result value) {
+  std::shared_ptr<Route> route = routeHolding(inside, false);
+  if (!route) {
+    return false;
+  }
+  finish(*route, std::move(value));
+  return true;
+}
+
+Gtk::Widget* OverlayHost::barrierOf(Gtk::Widget& inside) const {
+  std::shared_ptr<Route> route = routeHolding(inside, true);
+  return route ? route->barrier : nullptr;
 }
 
 bool OverlayHost::closeTop(Result value) {
