@@ -59,13 +59,8 @@ TEST_F(StatusSidebarTest, DrawerSlidesInOverADarkBackdropAndHandsBackItsValue) {
   settle();
   auto* wide = host.topmost();
   EXPECT_EQ(wide->get_allocated_width(), 440);
-  Gtk::Widget* wideBackdrop = host.barrierOf(*wide);
-  ASSERT_NE(wideBackdrop, nullptr);
-  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-  press->button.button = 1;
-  press->button.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
-  gtk_widget_event(GTK_WIDGET(wideBackdrop->gobj()), press);
-  gdk_event_free(press);
+  // A real press left of the drawer, where the backdrop shows.
+  pointAt(*window_, (1280 - 440) / 2, 400, true, false);
   EXPECT_EQ(test::runToCompletion(std::move(dismissed)), std::nullopt);
   EXPECT_EQ(host.openCount(), 0u);
 }
@@ -195,7 +190,7 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
 
   EXPECT_EQ(test::labelText(test::findNamed(*sheet, "status-sidebar-title")), "Status do terminal");
   EXPECT_EQ(test::labelText(test::findNamed(*sheet, "status-sidebar-store")), "Loja Centro");
-  EXPECT_EQ(sheet->closeButton().get_tooltip_text(), "Fechar");
+  EXPECT_EQ(hoverTooltip(sheet->closeButton()), "Fechar") << "with the pointer resting on it";
   auto* state = test::findNamed(*sheet, "connection-state");
   EXPECT_EQ(test::labelText(state), "Reconectando (tentativa 3)");
   EXPECT_TRUE(hasClass(*state, "fg-warning"));
