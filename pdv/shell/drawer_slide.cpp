@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/motion/reduced_motion.h"
+#include "ui/overlay/overlay_host.h"
 
 namespace pdv {
 
@@ -110,9 +111,9 @@ void DrawerSlide::arrive() {
 
 void DrawerSlide::moveTo(double shown) {
   shown_ = shown;
-  // The backdrop is the main child of the layer this slide stands in.
-  if (auto* layer = dynamic_cast<Gtk::Overlay*>(get_parent())) {
-    if (Gtk::Widget* backdrop = layer->get_child(); backdrop != nullptr && backdrop != this) {
+  // The backdrop is the barrier of the side panel this slide stands in.
+  if (OverlayHost* host = OverlayHost::of(*this)) {
+    if (Gtk::Widget* backdrop = host->barrierOf(*this)) {
       backdrop->set_opacity(shown);
     }
   }

@@ -14,8 +14,8 @@ namespace pdv {
 // Holds the side drawer's panel and slides it in from one panel width to
 // the right of its place, and back out. Opening follows an ease-out cubic
 // curve; closing plays the same curve backwards, so the panel leaves slowly
-// at first and fast at the end. The backdrop beneath (the main child of the
-// layer the slide stands in) fades with it. Without animations (the
+// at first and fast at the end. The backdrop beneath (the barrier of the
+// side panel the slide stands in) fades with it. Without animations (the
 // platform's request, or nothing on screen) every move is immediate.
 //
 // Frames pace the move; its time comes from the frame clock, or from

@@ -7,15 +7,14 @@ namespace pdv {
 
 namespace {
 
-// The overlay host puts each panel over a barrier of its own, in one layer;
-// the drawer's backdrop is darker than a plain panel's and is labelled for
-// assistive technologies.
-void restyleBackdrop(Gtk::Widget& panel) {
-  auto* layer = dynamic_cast<Gtk::Overlay*>(panel.get_parent());
-  if (layer == nullptr || layer->get_child() == nullptr) {
+// The overlay host puts each panel over a barrier of its own; the drawer's
+// backdrop is darker than a plain panel's and is labelled for assistive
+// technologies.
+void restyleBackdrop(OverlayHost& host, Gtk::Widget& panel) {
+  Gtk::Widget* backdrop = host.barrierOf(panel);
+  if (backdrop == nullptr) {
     return;
   }
-  Gtk::Widget* backdrop = layer->get_child();
   auto context = backdrop->get_style_context();
   context->remove_class("pdv-side-barrier");
   context->add_class("pdv-drawer-barrier");
@@ -55,7 +54,7 @@ Task<OverlayHost::Result> showPlatformDrawer(Gtk::Widget& context, PlatformDrawe
     slide->slideOut(std::move(removed));
   };
   Task<OverlayHost::Result> result = host->showSidePanel(slide, std::move(dialogOptions));
-  restyleBackdrop(*slide);
+  restyleBackdrop(*host, *slide);
   slide->show_all();
   slide->slideIn();
   return result;

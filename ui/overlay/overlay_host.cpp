@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <sigc++/adaptors/track_obj.h>
+
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -37,6 +39,27 @@ Gtk::Button* shownMainAction(Gtk::Widget& root) {
   return nullptr;
 }
 
+// The stage's window (the one the layer made for it, spanning the layer)
+// takes the pointer only over `content`. A pass-through window would not
+// do: GDK goes on looking below a window found inside one with the outer
+// window's coordinates, so the content's controls with windows of their
+// own (buttons, switches, entries) missed their clicks.
+void fitStageInput(Gtk::Widget& stage, Gtk::Widget& content) {
+  Glib::RefPtr<Gdk::Window> window = stage.get_window();
+  int x = 0;
+  int y = 0;
+  if (!window || !content.translate_coordinates(stage, 0, 0, x, y)) {
+    return;
+  }
+  const Gtk::Allocation area = stage.get_allocation();
+  const cairo_rectangle_int_t standing{area.get_x() + x, area.get_y() + y,
+                                       content.get_allocated_width(),
+                                       content.get_allocated_height()};
+  cairo_region_t* region = cairo_region_create_rectangle(&standing);
+  gdk_window_input_shape_combine_region(window->gobj(), region, 0, 0);
+  cairo_region_destroy(region);
+}
+
 }  // namespace
 
 struct OverlayHost::Route {
@@ -45,7 +68,8 @@ struct OverlayHost::Route {
   bool panelLayer = false;
   DialogOptions options;
   // One overlay child per route: the barrier with the content over it, so
-  // the two can never swap places.
+  // the two can never swap places. The content's parent is a stage between
+  // the two (see open); openers reach the barrier through barrierOf.
   Gtk::Overlay* layer = nullptr;
   Gtk::EventBox* barrier = nullptr;
   Gtk::Widget* content = nullptr;
@@ -159,9 +183,23 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
     content->set_margin_top(24);
     content->set_margin_bottom(24);
   }
+  // GTK looks for the widget under the pointer (for its tooltip) from the
+  // widget owning the window the motion came through, and takes that
+  // widget's first child holding the point. The windows an overlay makes
+  // for its children are its own, and the layer's first child is the
+  // barrier, which holds every point: the content stands on a stage of its
+  // own, whose only child it is. The stage spans the layer, so the content
+  // keeps its alignment and margins (also when the opener moves it, as a
+  // sheet does); its window takes the pointer only where the content
+  // stands, the barrier beneath has the rest.
+  auto* stage = Gtk::manage(new Gtk::Overlay());
+  stage->add_overlay(*content);
+  auto fit = [stage, content](Gtk::Allocation&) { fitStageInput(*stage, *content); };
+  stage->signal_size_allocate().connect(fit, true);
+  content->signal_size_allocate().connect(sigc::track_obj(fit, *stage), true);
   route->layer = Gtk::manage(new Gtk::Overlay());
   route->layer->add(*route->barrier);
-  route->layer->add_overlay(*content);
+  route->layer->add_overlay(*stage);
   add_overlay(*route->layer);
   route->layer->show_all();
   routes_.push_back(route);
@@ -245,17 +283,35 @@ void OverlayHost::finish(Route& route, Result value) {
   owned->completer.complete(std::move(value));
 }
 
-bool OverlayHost::close(Gtk::Widget& inside, Result value) {
-  for (Gtk::Widget* w = &inside; w != nullptr; w = w->get_parent()) {
-    for (auto& route : routes_) {
-      if (route->content == w) {
-        auto owned = route;
-        finish(*owned, std::move(value));
-        return true;
+std::shared_ptr<OverlayHost::Route> OverlayHost::routeHolding(Gtk::Widget& inside,
+                                                              bool leavingToo) const {
+  for (const Gtk::Widget* w = &inside; w != nullptr; w = w->get_parent()) {
+    auto holds = [w](const std::shared_ptr<Route>& route) { return route->content == w; };
+    if (auto open = std::find_if(routes_.begin(), routes_.end(), holds); open != routes_.end()) {
+      return *open;
+    }
+    if (leavingToo) {
+      if (auto leaving = std::find_if(leaving_.begin(), leaving_.end(), holds);
+          leaving != leaving_.end()) {
+        return *leaving;
       }
     }
   }
-  return false;
+  return nullptr;
+}
+
+bool OverlayHost::close(Gtk::Widget& inside, Result value) {
+  std::shared_ptr<Route> route = routeHolding(inside, false);
+  if (!route) {
+    return false;
+  }
+  finish(*route, std::move(value));
+  return true;
+}
+
+Gtk::Widget* OverlayHost::barrierOf(Gtk::Widget& inside) const {
+  std::shared_ptr<Route> route = routeHolding(inside, true);
+  return route ? route->barrier : nullptr;
 }
 
 bool OverlayHost::closeTop(Result value) {

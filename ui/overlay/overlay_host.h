@@ -60,6 +60,10 @@ class OverlayHost : public Gtk::Overlay {
   bool close(Gtk::Widget& inside, Result value = std::nullopt);
   // Closes the topmost dialog or panel.
   bool closeTop(Result value = std::nullopt);
+  // The dimmed barrier beneath the dialog or panel that holds `inside`, also
+  // while it runs its exit; null when `inside` is in none. Openers restyle
+  // it, fade it with their panel or hear its clicks first.
+  Gtk::Widget* barrierOf(Gtk::Widget& inside) const;
 
   std::size_t openCount() const { return routes_.size(); }
   Gtk::Widget* topmost() const;
@@ -77,6 +81,9 @@ class OverlayHost : public Gtk::Overlay {
   struct Route;
 
   Task<Result> open(Gtk::Widget* content, DialogOptions options, bool sidePanel);
+  // The route whose content is `inside` or holds it; with `leavingToo` also
+  // one running its exit.
+  std::shared_ptr<Route> routeHolding(Gtk::Widget& inside, bool leavingToo) const;
   void finish(Route& route, Result value);
   void restack();
   bool onKeyPress(GdkEventKey* event);

@@ -64,16 +64,14 @@ void installDismissal(Gtk::Widget& content, OverlayHost& host, std::function<boo
     return true;
   };
   // "event" is emitted before the specific signals the host listens to.
-  if (auto* layer = dynamic_cast<Gtk::Overlay*>(content.get_parent())) {
-    if (Gtk::Widget* barrier = layer->get_child()) {
-      barrier->signal_event().connect(sigc::track_obj(
-                                          [dismiss](GdkEvent* event) {
-                                            return event->type == GDK_BUTTON_PRESS ? dismiss()
-                                                                                   : false;
-                                          },
-                                          content),
-                                      false);
-    }
+  if (Gtk::Widget* barrier = host.barrierOf(content)) {
+    barrier->signal_event().connect(
+        sigc::track_obj(
+            [dismiss](GdkEvent* event) {
+              return event->type == GDK_BUTTON_PRESS ? dismiss() : false;
+            },
+            content),
+        false);
   }
   if (auto* window = dynamic_cast<Gtk::Window*>(content.get_toplevel())) {
     window->signal_event().connect(sigc::track_obj(

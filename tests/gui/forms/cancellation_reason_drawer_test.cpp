@@ -215,6 +215,10 @@ TEST_F(CancellationReasonDrawerTest, IfoodReasonsMissingOrFailingShowTheirPlaceh
                              "Failed to load cancellation reasons for order " + failing.id));
   pressEscape();
   EXPECT_EQ(finish(answer), std::nullopt) << "dismissed";
+  // A press on the dimmed barrier left of the drawer dismisses it too.
+  auto pressed = open(failing);
+  pointAt(*window_, 40, 400, true, false);
+  EXPECT_EQ(finish(pressed), std::nullopt) << "dismissed by the barrier";
 }
 
 TEST_F(CancellationReasonDrawerTest, RecentNfceIsCancelledWithTheOrderAndTheDrawerHoldsMeanwhile) {

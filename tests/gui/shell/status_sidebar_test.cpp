@@ -42,9 +42,8 @@ TEST_F(StatusSidebarTest, DrawerSlidesInOverADarkBackdropAndHandsBackItsValue) {
   EXPECT_EQ(drawer->shown(), 1.0) << "in place at once without animations";
   EXPECT_EQ(drawer->get_allocated_width(), 380) << "the default width";
   EXPECT_EQ(drawer->get_allocated_height(), 800) << "as tall as the window";
-  auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());
-  ASSERT_NE(layer, nullptr);
-  Gtk::Widget* backdrop = layer->get_child();
+  Gtk::Widget* backdrop = host.barrierOf(*drawer);
+  ASSERT_NE(backdrop, nullptr);
   EXPECT_TRUE(hasClass(*backdrop, "pdv-drawer-barrier"));
   EXPECT_EQ(backdrop->get_accessible()->get_name(), "Dismiss");
   ASSERT_NE(inside, nullptr);
@@ -60,12 +59,8 @@ TEST_F(StatusSidebarTest, DrawerSlidesInOverADarkBackdropAndHandsBackItsValue) {
   settle();
   auto* wide = host.topmost();
   EXPECT_EQ(wide->get_allocated_width(), 440);
-  auto* wideLayer = dynamic_cast<Gtk::Overlay*>(wide->get_parent());
-  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-  press->button.button = 1;
-  press->button.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
-  gtk_widget_event(GTK_WIDGET(wideLayer->get_child()->gobj()), press);
-  gdk_event_free(press);
+  // A real press left of the drawer, where the backdrop shows.
+  pointAt(*window_, (1280 - 440) / 2, 400, true, false);
   EXPECT_EQ(test::runToCompletion(std::move(dismissed)), std::nullopt);
   EXPECT_EQ(host.openCount(), 0u);
 }
@@ -98,9 +93,9 @@ TEST_F(StatusSidebarTest, ClosingSlidesThePanelOutAndFadesTheBackdropBeforeTheVa
                          {.clock = std::shared_ptr<const Clock>(std::shared_ptr<void>(), &time_)});
   auto* drawer = dynamic_cast<DrawerSlide*>(host.topmost());
   ASSERT_NE(drawer, nullptr);
-  auto* layer = dynamic_cast<Gtk::Overlay*>(drawer->get_parent());
-  ASSERT_NE(layer, nullptr);
-  Gtk::Widget* backdrop = layer->get_child();
+  Gtk::Widget* backdrop = host.barrierOf(*drawer);
+  ASSERT_NE(backdrop, nullptr);
+  Gtk::Widget* layer = backdrop->get_parent();
   // The layer (backdrop and drawer) is destroyed once removed: compare its
   // address only, and read the drawer only while the layer is there.
   auto layerShown = [&host, layer] {
@@ -195,7 +190,7 @@ TEST_F(StatusSidebarTest, SheetShowsTheTerminalAndRedrawsOnChange) {
 
   EXPECT_EQ(test::labelText(test::findNamed(*sheet, "status-sidebar-title")), "Status do terminal");
   EXPECT_EQ(test::labelText(test::findNamed(*sheet, "status-sidebar-store")), "Loja Centro");
-  EXPECT_EQ(sheet->closeButton().get_tooltip_text(), "Fechar");
+  EXPECT_EQ(hoverTooltip(sheet->closeButton()), "Fechar") << "with the pointer resting on it";
   auto* state = test::findNamed(*sheet, "connection-state");
   EXPECT_EQ(test::labelText(state), "Reconectando (tentativa 3)");
   EXPECT_TRUE(hasClass(*state, "fg-warning"));

@@ -135,6 +135,27 @@ class WidgetFixture : public ::testing::Test {
     return text;
   }
 
+  // The pointer goes to the window's corner, where nothing shows a tooltip,
+  // and the tooltip shown before goes.
+  void pointerToCorner() {
+    pointAt(*window_, 0, 0, false, false);
+    EXPECT_TRUE(pumpUntil([] { return shownTooltip() == nullptr; }))
+        << "a tooltip stays at the window's corner";
+  }
+
+  // The tooltip shown once the pointer rests on the middle of `widget`. It
+  // comes from the window's corner, so the one shown before is not taken
+  // for it, and takes a last small step there as a hand on a mouse does:
+  // GTK then sees the pointer move over the widget, not only enter it.
+  std::string hoverTooltip(Gtk::Widget& widget) {
+    pointerToCorner();
+    const int x = widget.get_allocated_width() / 2;
+    const int y = widget.get_allocated_height() / 2;
+    pointAt(widget, x, y, false, false);
+    pointAt(widget, x + 1, y, false, false);
+    return tooltipShown();
+  }
+
   static void collectText(Gtk::Widget& root, std::string& text) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped()) {
       text += label->get_text();

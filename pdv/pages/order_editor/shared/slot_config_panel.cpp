@@ -145,12 +145,8 @@ Task<OverlayHost::Result> openSlotConfigPanel(Gtk::Widget& context, ProviderCont
   if (!lowEnd) {
     backdrop = snapshotHost(*host);
   }
-  Gtk::Widget* barrier = nullptr;
   Task<OverlayHost::Result> result = host->showSidePanel(slide, std::move(options));
-  if (auto* layer = dynamic_cast<Gtk::Overlay*>(slide->get_parent())) {
-    barrier = layer->get_child();
-  }
-  if (barrier != nullptr) {
+  if (Gtk::Widget* barrier = host->barrierOf(*slide)) {
     barrier->set_name("slot-panel-barrier");
     if (auto accessible = barrier->get_accessible()) {
       accessible->set_name("Fechar");

@@ -231,6 +231,10 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   EXPECT_EQ(discount->finalPriceText(), "R$\u00A044,82");
   EXPECT_TRUE(discount->applyButton().get_sensitive());
   screenshot("cart_item_discount_dialog");
+  // Pointing at the dialog's icon names it.
+  Gtk::Widget* discountIcon = findByName(*discount, "cart-dialog-icon");
+  ASSERT_NE(discountIcon, nullptr);
+  EXPECT_EQ(hoverTooltip(*discountIcon), "Desconto no item");
   discount->applyButton().clicked();
   settleWork();
   ASSERT_NE(lineOf("tab-a", "burger"), nullptr);
