@@ -1,10 +1,13 @@
 // Order tabs opened and closed while a screen reader reads the window, end
 // to end with the real program against the stand-in server: every press is
 // the display's real pointer. A tab opens from the sidebar and another from
-// "+ Novo Pedido", the second closes from its chip, the first sells a
-// product in cash and is created, and the new order's card settles on the
-// board. Between the steps the whole accessibility tree is read. GLib, GTK
-// and ATK log no warning or critical on the way, and the application's log
+// "+ Novo Pedido", the second closes from its chip once the tooltip of its
+// cross has shown, the first sells a product in cash and is created, and
+// the new order's card settles on the board. Between the steps the whole
+// accessibility tree is read, and with it every object the accessibility
+// signals named on the way, registered as the desktop's bridge does
+// (closed tabs' widgets and the tooltip's window among them). GLib, GTK and
+// ATK log no warning or critical on the way, and the application's log
 // records no framework error.
 #include <gtest/gtest.h>
 
@@ -70,9 +73,27 @@ std::size_t recordedFrameworkErrors() {
   return service.repository()->getLogs(LogLevel::error, std::string("UI framework error")).size();
 }
 
-void readTheWindow(RunningApp& app, const std::string& when) {
+// The whole window, then every object the reader was told of on the way.
+void readTheWindow(RunningApp& app, test::AccessibleEventFollower& reader,
+                   const std::string& when) {
   SCOPED_TRACE(when);
   EXPECT_GT(test::readAccessibleTree(GTK_WIDGET(app.window().gobj())), 1);
+  reader.readHeard();
+}
+
+// The tooltip window on screen, or none.
+GtkWidget* shownTooltip() {
+  GtkWidget* shown = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+        gtk_widget_get_mapped(GTK_WIDGET(window))) {
+      shown = GTK_WIDGET(window);
+    }
+  }
+  g_list_free(windows);
+  return shown;
 }
 
 std::size_t openTabs(RunningApp& app) {
@@ -98,7 +119,8 @@ void openAndCloseTabsWhileAScreenReaderReads() {
   // The application's own hook keeps recording behind the watch.
   test::FrameworkLogWatch log(&LogPersistenceService::instance());
   const std::size_t errorsBefore = recordedFrameworkErrors();
-  readTheWindow(app, "the board");
+  test::AccessibleEventFollower reader;
+  readTheWindow(app, reader, "the board");
   step("signed in");
 
   AppSidebar* sidebar = app.shown<AppSidebar>();
@@ -122,16 +144,36 @@ void openAndCloseTabsWhileAScreenReaderReads() {
   ASSERT_TRUE(app.waitUntil([&] {
     return openTabs(app) == 2 && app.location() != "/orders/new/" + first;
   })) << "the outline takes the press from the button";
-  readTheWindow(app, "two tabs");
+  readTheWindow(app, reader, "two tabs");
   step("two tabs");
 
-  // The second tab, still empty, closes at once from its chip.
+  // The second tab, still empty, closes at once from its chip. The pointer
+  // rests on the cross until its tooltip shows, and the reader is told of
+  // the tooltip's window while it stands.
   ASSERT_EQ(strip->chips().size(), 2u);
-  pressCentre(app, strip->chips().back()->closeButton());
+  Gtk::Widget& cross = strip->chips().back()->closeButton();
+  const auto crossCentre =
+      test::screenPointOf(cross, cross.get_allocated_width() / 2, cross.get_allocated_height() / 2);
+  test::xdotool(test::mouseMoveTo(crossCentre));
+  GtkWidget* tooltip = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    tooltip = shownTooltip();
+    return tooltip != nullptr;
+  })) << "no tooltip on the cross";
+  readTheWindow(app, reader, "the cross's tooltip");
+  // GTK destroys the tooltip's window a moment after it hides.
+  g_object_add_weak_pointer(G_OBJECT(tooltip), reinterpret_cast<gpointer*>(&tooltip));
+  test::xdotool({"click", "1"});
+  app.settle();
   ASSERT_TRUE(app.waitUntil([&] { return app.location() == "/orders/new/" + first; }))
       << app.location();
   EXPECT_EQ(openTabs(app), 1u);
-  readTheWindow(app, "the second tab closed");
+  const bool tooltipGone = app.waitUntil([&] { return tooltip == nullptr; });
+  if (tooltip != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(tooltip), reinterpret_cast<gpointer*>(&tooltip));
+  }
+  ASSERT_TRUE(tooltipGone) << "the tooltip's window outlives its tab";
+  readTheWindow(app, reader, "the second tab closed");
   step("tab closed");
 
   ProductCard* product = nullptr;
@@ -155,10 +197,10 @@ void openAndCloseTabsWhileAScreenReaderReads() {
   ASSERT_NE(cash, methods.end()) << ::testing::PrintToString(methods);
   pressCentre(app, *panel->payments().card().chips()->chipButtons().at(
                        static_cast<std::size_t>(cash - methods.begin())));
-  ASSERT_TRUE(app.waitUntil(
-      [&] { return panel->payments().badge().text() == "Pagamento completo"; }))
-      << panel->payments().badge().text();
-  readTheWindow(app, "the checkout");
+  ASSERT_TRUE(app.waitUntil([&] {
+    return panel->payments().badge().text() == "Pagamento completo";
+  })) << panel->payments().badge().text();
+  readTheWindow(app, reader, "the checkout");
   step("checkout");
 
   std::set<std::string> known;
@@ -184,14 +226,16 @@ void openAndCloseTabsWhileAScreenReaderReads() {
   ASSERT_TRUE(app.waitUntil([&] {
     OrderCard* card = boardCardOf(app, created);
     return card != nullptr && card->pulseValue() == 0;
-  })) << "no card of " << created << " at " << app.location();
-  readTheWindow(app, "the board with the new order");
+  })) << "no card of "
+      << created << " at " << app.location();
+  readTheWindow(app, reader, "the board with the new order");
   ASSERT_TRUE(app.waitUntil([&] {
     const auto& pending = app.container().read(pendingSyncCountStreamProvider);
     return pending.hasValue() && pending.value() == 0;
   })) << "the new order reaches the server";
   step("created");
 
+  EXPECT_GT(reader.kept(), 0u) << "the reader was told of nothing";
   EXPECT_TRUE(log.seen().empty()) << ::testing::PrintToString(log.seen());
   EXPECT_EQ(recordedFrameworkErrors(), errorsBefore);
   if (::testing::Test::HasFailure()) {

@@ -94,6 +94,10 @@ class RunningApp {
  private:
   void installChannels();
 
+  // gtkmm keeps its wrappers under quarks it registers once: the window
+  // and the view below are the first wrappers of the process, built before
+  // the application's own start registers them.
+  bool gtkmmReady_ = (Gtk::Main::init_gtkmm_internals(), true);
   Gtk::Window& window_ = *new Gtk::Window();
   Gtk::EventBox& view_ = *Gtk::make_managed<Gtk::EventBox>();
   std::shared_ptr<LocalChannelRegistry> channels_ = std::make_shared<LocalChannelRegistry>();
