@@ -203,11 +203,11 @@ bool FiscalUnqueuedNotes::write(const FiscalUnqueuedNote& note, bool quietly) {
   }
 }
 
-void FiscalUnqueuedNotes::writeAndFollow(const FiscalUnqueuedNote& note) {
+bool FiscalUnqueuedNotes::writeAndFollow(const FiscalUnqueuedNote& note) {
   std::pair<std::string, std::string> key{note.tenantId, note.documentId};
   if (write(note)) {
     unwritten_.erase(key);
-    return;
+    return true;
   }
   unwritten_.insert(std::move(key));
   // The note is lost with this run unless a later write takes: a full disk
@@ -215,6 +215,7 @@ void FiscalUnqueuedNotes::writeAndFollow(const FiscalUnqueuedNote& note) {
   if (!rewriting_.active()) {
     rewriting_ = scheduler_->every(kRewritePeriod, [this] { rewrite(); });
   }
+  return false;
 }
 
 void FiscalUnqueuedNotes::rewrite() {
@@ -269,8 +270,7 @@ void FiscalUnqueuedNotes::forget(const FiscalUnqueuedNote& note) {
 bool FiscalUnqueuedNotes::keep(FiscalUnqueuedNote note) {
   load(note.tenantId);
   note.keptAt = std::chrono::floor<std::chrono::microseconds>(clock_->nowUtc());
-  writeAndFollow(note);
-  const bool written = !unwritten_.contains({note.tenantId, note.documentId});
+  const bool written = writeAndFollow(note);
   std::string documentId = note.documentId;
   notes_[note.tenantId].insert_or_assign(std::move(documentId), std::move(note));
   changes_.emit();

@@ -99,8 +99,9 @@ class FiscalUnqueuedNotes : public std::enable_shared_from_this<FiscalUnqueuedNo
   void load(const std::string& tenantId);
   // Logged when it fails, unless `quietly` (the periodic retries).
   bool write(const FiscalUnqueuedNote& note, bool quietly = false);
-  // Writes the note and follows whether it is on disk.
-  void writeAndFollow(const FiscalUnqueuedNote& note);
+  // Writes the note and follows whether it is on disk: false when it is not
+  // (tried again every kRewritePeriod).
+  bool writeAndFollow(const FiscalUnqueuedNote& note);
   void rewrite();
   void forget(const FiscalUnqueuedNote& note);
 
