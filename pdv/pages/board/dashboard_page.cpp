@@ -20,6 +20,7 @@
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "pdv/workflow/ports/navigation_port.h"
 #include "ui/app/ui_providers.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -153,8 +154,7 @@ OrdersToolbar::OrdersToolbar(ProviderContainer& container)
   badge_->set_halign(Gtk::ALIGN_END);
   badge_->set_valign(Gtk::ALIGN_START);
   badge_->set_no_show_all(true);
-  filterOverlay->add_overlay(*badge_);
-  filterOverlay->set_overlay_pass_through(*badge_, true);
+  addDecoration(*filterOverlay, *badge_);
   pack_start(*filterOverlay, false, false);
   filter_->signal_clicked().connect(
       [this] { showOrdersFilterPanel(*filter_, container_).detach(); });

@@ -29,6 +29,7 @@
 #include "pdv/widgets/kit/sales_channel_badge.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/end_wrap_row.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/tap_area.h"
@@ -207,8 +208,7 @@ OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOp
   check_.set_margin_end(6);
   setWidgetStyle(check_, "image { color: " + argbToCss(AppPalette::accent) + "; }");
   check_.set_no_show_all(true);
-  overlay_.add_overlay(check_);
-  overlay_.set_overlay_pass_through(check_, true);
+  addDecoration(overlay_, check_);
   frame_.pack_start(overlay_, true, true);
   if (options_.onQuickAction) {
     actions_ = Gtk::make_managed<OrderQuickActionsRow>(container_, order_, options_.onQuickAction);

@@ -15,6 +15,7 @@
 #include "pdv/pages/couriers/courier_view_parts.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -211,8 +212,7 @@ void KanbanColumnWidget::placeHint(Gtk::Widget* hint) {
   hint->set_margin_start(8);
   hint->set_margin_end(8);
   hint->set_margin_bottom(16);
-  overlay_.add_overlay(*hint);
-  overlay_.set_overlay_pass_through(*hint, true);
+  addDecoration(overlay_, *hint);
 }
 
 ClosedOrdersBar::ClosedOrdersBar(OrdersKanbanView& view, int columnIndex)

@@ -5,6 +5,7 @@
 
 #include "pdv/widgets/dispute/dispute_evidence_images.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_style.h"
 #include "ui/widgets/zoom_pan_picture.h"
@@ -214,8 +215,7 @@ DisputeFullscreenViewer::DisputeFullscreenViewer(std::shared_ptr<const DisputeIm
   placeholderSlot_.set_halign(Gtk::ALIGN_CENTER);
   placeholderSlot_.set_valign(Gtk::ALIGN_CENTER);
   placeholderSlot_.set_size_request(160, 160);
-  add_overlay(placeholderSlot_);
-  set_overlay_pass_through(placeholderSlot_, true);
+  addDecoration(*this, placeholderSlot_);
 
   // The flat, see-through bar: back on the left, paging on the right, white.
   const std::string white = "button, label, image { color: #FFFFFF; background: none;"

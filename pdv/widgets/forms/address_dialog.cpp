@@ -15,6 +15,7 @@
 #include "pdv/widgets/forms/form_support.h"
 #include "ui/app/ui_providers.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/flow_focus.h"
 
 namespace pdv {
@@ -141,8 +142,7 @@ void AddressDialog::buildForm() {
   zipOverlay_.add(zip);
   lookupSpinner_.set_size_request(kLookupSpinnerSize, kLookupSpinnerSize);
   lookupSpinner_.set_no_show_all(true);
-  zipOverlay_.add_overlay(lookupSpinner_);
-  zipOverlay_.set_overlay_pass_through(lookupSpinner_, true);
+  addDecoration(zipOverlay_, lookupSpinner_);
   zipOverlay_.signal_get_child_position().connect(
       [this](Gtk::Widget* child, Gdk::Rectangle& where) {
         if (child != &lookupSpinner_) {

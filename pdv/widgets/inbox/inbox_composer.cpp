@@ -7,6 +7,7 @@
 #include "pdv/inbox/inbox_texts.h"
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -73,8 +74,7 @@ InboxComposer::InboxComposer(ProviderContainer& container, std::string conversat
   hint_.set_margin_start(12);
   hint_.set_can_focus(false);
   // Clicks go through the hint to the field underneath.
-  fieldOverlay_.add_overlay(hint_);
-  fieldOverlay_.set_overlay_pass_through(hint_, true);
+  addDecoration(fieldOverlay_, hint_);
   pack_start(fieldOverlay_, true, true);
 
   send_.set_name("inbox-composer-send");

@@ -18,6 +18,7 @@
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "pdv/widgets/images/cached_product_image.h"
 #include "ui/motion/reduced_motion.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -129,9 +130,8 @@ void ProductCardImage::setTag(std::optional<ModalityTag> tag) {
     chip->set_margin_start(4);
     chip->set_margin_end(4);
     chip->set_margin_bottom(4);
-    add_overlay(*chip);
     // The tag informs; a click on it is a click on the card.
-    set_overlay_pass_through(*chip, true);
+    addDecoration(*this, *chip);
     chip->show();
     chip_ = chip;
   }

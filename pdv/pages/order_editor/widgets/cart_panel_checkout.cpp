@@ -4,6 +4,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "ui/dialog/app_dialog.h"
+#include "ui/widgets/drawn_area.h"
 
 namespace pdv {
 
@@ -40,8 +41,7 @@ ObservationField::ObservationField(const std::optional<std::string>& observation
   hint_.get_style_context()->add_class("pdv-muted");
   hint_.set_no_show_all(true);
   overlay_.add(view_);
-  overlay_.add_overlay(hint_);
-  overlay_.set_overlay_pass_through(hint_, true);
+  addDecoration(overlay_, hint_);
   pack_start(overlay_, Gtk::PACK_SHRINK);
   view_.get_buffer()->signal_changed().connect([this] {
     refreshHint();
