@@ -83,6 +83,7 @@ class OrderCard : public Gtk::EventBox {
   void buildActive(Gtk::Box& column, UtcTime now);
   void buildCompleted(Gtk::Box& column, UtcTime now);
   Gtk::Widget* channelBadge();
+  void makeRoomForCheck();
   void subscribeToNotifications();
   bool onFrame(const Glib::RefPtr<Gdk::FrameClock>& clock);
   Argb statusColour() const;
@@ -103,6 +104,8 @@ class OrderCard : public Gtk::EventBox {
   // redraws nothing.
   std::string shownKey_;
   Gtk::Label* timeLabel_ = nullptr;
+  // The active layout's first row, which ends in the channel badge.
+  Gtk::Box* header_ = nullptr;
   double pulse_ = 0;
   double shake_ = 0;
   std::int64_t pulseStart_ = -1;

@@ -34,6 +34,10 @@ Gtk::Button* makeButton(const std::string& label, const std::string& style,
   button->remove();
   button->get_style_context()->add_class(style);
   auto* content = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  // A button given more width than its text (a full-width "Despachar com …",
+  // the settlement's adjustment buttons in their grid) keeps the text in its
+  // middle, as a plain label button does.
+  content->set_halign(Gtk::ALIGN_CENTER);
   if (!iconName.empty()) {
     auto* image = Gtk::manage(new Gtk::Image());
     image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);

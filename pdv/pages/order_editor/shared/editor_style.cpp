@@ -66,7 +66,7 @@ std::string editorCss(const ThemeData& t) {
   css << ".pdv-tab-chip .pdv-chip-new { font-size: 14px; font-weight: 500; }\n";
   css << ".pdv-tab-chip.active .pdv-chip-new { font-weight: 700; }\n";
   css << ".pdv-tab-chip .pdv-chip-subtitle { font-size: 11px; opacity: 0.5; }\n";
-  css << ".pdv-new-tab { padding: 6px 12px; font-weight: 600; color: " << t.textSecondary
+  css << ".pdv-new-tab { padding: 0; font-weight: 600; color: " << t.textSecondary
       << "; }\n";
   // Side panels.
   css << ".pdv-slot-scaffold { background-color: " << t.pageBackground
@@ -159,7 +159,7 @@ std::string editorCss(const ThemeData& t) {
   css << ".pdv-cart-bar.filled .pdv-cart-count { color: " << t.onSurface << "; }\n";
   css << ".pdv-cart-bar.empty label, .pdv-cart-bar.empty image { color: " << t.outline << "; }\n";
   css << ".pdv-cart-column { background-color: " << t.surface << "; border-left: 1px solid "
-      << t.divider << "; }\n";
+      << t.divider << "; padding: 16px; }\n";
   // Cart cards and the line dialogs.
   const std::string danger = argbToCss(AppPalette::error);
   css << ".pdv-cart-card { background-color: " << t.surfaceContainer

@@ -105,6 +105,13 @@ OrderTabStrip::OrderTabStrip(ProviderContainer& container)
   plus->set_pixel_size(18);
   newTabRow->pack_start(*plus, Gtk::PACK_SHRINK);
   newTabRow->pack_start(*Gtk::make_managed<Gtk::Label>("Novo Pedido"), Gtk::PACK_SHRINK);
+  // The outline is drawn around the overlay: the space between it and the
+  // plus and text is the row's margin, not the button's padding, or the
+  // dashes would run through them.
+  newTabRow->set_margin_top(6);
+  newTabRow->set_margin_bottom(6);
+  newTabRow->set_margin_start(12);
+  newTabRow->set_margin_end(12);
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*newTabRow);
   auto* outline = Gtk::make_managed<DashedRoundedBorder>(0x80737373, 8);

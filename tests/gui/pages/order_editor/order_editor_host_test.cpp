@@ -171,6 +171,19 @@ TEST_F(OrderEditorHostTest, TheNewOrderButtonOpensATabWhereverItIsPressed) {
   Gtk::Button& button = editor_->strip().newTabButton();
   Gtk::Widget* outline = findByName(button, "new-tab-outline");
   ASSERT_NE(outline, nullptr);
+  // The dashes run around the plus and the text, clear of both.
+  visit(button, [&](Gtk::Widget& piece) {
+    if (dynamic_cast<Gtk::Image*>(&piece) == nullptr && dynamic_cast<Gtk::Label*>(&piece) == nullptr) {
+      return;
+    }
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(piece.translate_coordinates(*outline, 0, 0, x, y));
+    EXPECT_GE(x, 6);
+    EXPECT_GE(y, 4);
+    EXPECT_LE(x + piece.get_allocated_width(), outline->get_allocated_width() - 6);
+    EXPECT_LE(y + piece.get_allocated_height(), outline->get_allocated_height() - 4);
+  });
   const auto onOutline = [&](int x, int y) {
     int bx = 0;
     int by = 0;
