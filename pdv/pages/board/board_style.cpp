@@ -2,6 +2,7 @@
 
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/padded_event_box.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -40,14 +41,11 @@ Gtk::Image* boardIcon(const std::string& iconName, int pixelSize, const std::str
 }
 
 Gtk::Widget* boardCountPill(const std::string& text, Argb colour, int backgroundPercent) {
-  auto* pill = Gtk::make_managed<Gtk::EventBox>();
+  auto* pill = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*pill, "* { background-color: " + argbToCss(colour, backgroundPercent) +
                             "; border-radius: 9999px; padding: 1px 8px; }");
   Gtk::Label* label =
       boardLabel(text, {"label-small", "bold"}, "color: " + argbToCss(colour) + ";");
-  // An event box ignores CSS padding.
-  label->set_margin_start(8);
-  label->set_margin_end(8);
   pill->add(*label);
   pill->set_valign(Gtk::ALIGN_CENTER);
   return pill;

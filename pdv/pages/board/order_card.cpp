@@ -31,6 +31,7 @@
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/end_wrap_row.h"
+#include "ui/widgets/padded_event_box.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
@@ -41,6 +42,12 @@ namespace pdv {
 namespace {
 
 constexpr Argb kCardControlGrey = 0xFFA3A3A3;
+constexpr int kCardPadding = 12;
+constexpr int kCheckSize = 20;
+constexpr int kCheckInset = 6;
+// How far the header stops short of the card's padding while the check
+// stands in the corner: the check and a 4 px gap before it.
+constexpr int kCheckRoom = kCheckInset + kCheckSize + 4 - kCardPadding;
 
 // Pango markup takes "#RRGGBB", not CSS functions.
 std::string pangoColour(Argb colour) {
@@ -82,7 +89,7 @@ const char* quickActionIcon(OrderQuickAction action) {
 
 // A small rounded label in `colour` on that colour at 10 %.
 Gtk::Widget* cardTag(const std::string& icon, const std::string& text, Argb colour) {
-  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  auto* box = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*box, "* { background-color: " + argbToCss(colour, 10) +
                            "; border-radius: 6px; padding: 4px 6px; }");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -198,14 +205,14 @@ OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOp
   get_style_context()->add_class("pdv-order-card");
   set_visible_window(false);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  content_.set_border_width(12);
+  content_.set_border_width(kCardPadding);
   overlay_.add(content_);
   check_.set_from_icon_name("emblem-ok-symbolic", Gtk::ICON_SIZE_BUTTON);
-  check_.set_pixel_size(20);
+  check_.set_pixel_size(kCheckSize);
   check_.set_halign(Gtk::ALIGN_END);
   check_.set_valign(Gtk::ALIGN_START);
-  check_.set_margin_top(6);
-  check_.set_margin_end(6);
+  check_.set_margin_top(kCheckInset);
+  check_.set_margin_end(kCheckInset);
   setWidgetStyle(check_, "image { color: " + argbToCss(AppPalette::accent) + "; }");
   check_.set_no_show_all(true);
   addDecoration(overlay_, check_);
@@ -410,6 +417,7 @@ void OrderCard::refresh() {
   }
   setWidgetStyle(frame_, css + " }");
   check_.set_visible(selected_);
+  makeRoomForCheck();
 
   const OrderCardTime time =
       orderCardTime(order_, now, container_.read(clockProvider)->localZone());
@@ -453,9 +461,19 @@ Gtk::Widget* OrderCard::channelBadge() {
   return badge;
 }
 
+// The check of a selected card stands in its top right corner, where the
+// header ends in the channel badge: the header gives it room instead of
+// letting it cover the badge.
+void OrderCard::makeRoomForCheck() {
+  if (header_ != nullptr) {
+    header_->set_margin_end(selected_ ? kCheckRoom : 0);
+  }
+}
+
 void OrderCard::rebuildContent() {
   discardChildren(content_);
   timeLabel_ = nullptr;
+  header_ = nullptr;
   const UtcTime now = cardClockNow(container_.read(clockProvider));
   if (order_.isComplete()) {
     buildCompleted(content_, now);
@@ -465,6 +483,7 @@ void OrderCard::rebuildContent() {
   if (options_.fillHeight) {
     content_.set_size_request(-1, 132);
   }
+  makeRoomForCheck();
   content_.show_all();
 }
 
@@ -479,9 +498,10 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
   header->pack_start(*name, true, true);
   header->pack_end(*channelBadge(), false, false);
   column.pack_start(*header, false, false);
+  header_ = header;
 
   if (order_.scheduling || (order_.ifood && order_.ifood->schedule)) {
-    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    auto* box = Gtk::make_managed<PaddedEventBox>();
     setWidgetStyle(*box, "* { background-color: " + argbToCss(AppPalette::success, 12) +
                              "; border-radius: 6px; padding: 2px 6px; }");
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -512,7 +532,7 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
                       false, false);
   }
   if (const int added = orderNewItemCount(order_); added > 0) {
-    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    auto* box = Gtk::make_managed<PaddedEventBox>();
     setWidgetStyle(*box, "* { background-color: " + argbToCss(AppPalette::information, 10) +
                              "; border-radius: 6px; padding: 2px 6px; }");
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

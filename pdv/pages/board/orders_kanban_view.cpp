@@ -127,7 +127,7 @@ void KanbanDropTarget::showHint() {
   }
   if (action_) {
     const Argb colour = orderStatusColumns().at(columnIndex_).color;
-    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    auto* box = Gtk::make_managed<PaddedEventBox>();
     const std::string fg = hovering_ ? "#FFFFFF" : argbToCss(colour);
     const std::string bg = hovering_ ? argbToCss(colour) : boardTheme(view_.container()).surface;
     setWidgetStyle(*box, "* { background-color: " + bg + "; border: 1px solid " +
@@ -153,24 +153,20 @@ KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
   const KanbanColumn& column = orderStatusColumns().at(columnIndex);
   ProviderContainer& container = view.container();
   set_name("kanban-column-" + std::to_string(columnIndex));
-  auto* header = Gtk::make_managed<Gtk::EventBox>();
+  auto* header = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*header,
                  "* { background-color: " + argbToCss(column.color, kanbanTint(container, 20, 10)) +
                      "; border-top: 3px solid " + argbToCss(column.color) +
                      "; border-radius: 12px 12px 0 0; padding: 10px 12px; }");
   auto* headerRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  // An event box ignores CSS padding: the row keeps its distance itself.
-  headerRow->set_border_width(10);
   headerRow->pack_start(
       *boardLabel(column.title, {"title-small", "bold"}, "color: " + argbToCss(column.color) + ";"),
       true, true);
   count_ = boardLabel("0", {"label-small", "bold"}, "color: " + argbToCss(column.color) + ";");
-  auto* pill = Gtk::make_managed<Gtk::EventBox>();
+  auto* pill = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*pill,
                  "* { background-color: " + argbToCss(column.color, kanbanTint(container, 40, 20)) +
                      "; border-radius: 9999px; padding: 1px 8px; }");
-  count_->set_margin_start(8);
-  count_->set_margin_end(8);
   pill->add(*count_);
   pill->set_valign(Gtk::ALIGN_CENTER);
   headerRow->pack_end(*pill, false, false);
@@ -221,14 +217,10 @@ ClosedOrdersBar::ClosedOrdersBar(OrdersKanbanView& view, int columnIndex)
   row_.set_border_width(10);
   row_.pack_start(*boardLabel("Hoje", {"title-small", "bold"}), false, false);
   auto chip = [this](Argb colour, Gtk::Label*& label) {
-    auto* box = Gtk::make_managed<Gtk::EventBox>();
+    auto* box = Gtk::make_managed<PaddedEventBox>();
     setWidgetStyle(*box, "* { background-color: " + argbToCss(colour, 30) +
                              "; border-radius: 9999px; padding: 2px 10px; }");
     label = boardLabel("", {"label-medium", "bold"});
-    label->set_margin_start(10);
-    label->set_margin_end(10);
-    label->set_margin_top(2);
-    label->set_margin_bottom(2);
     box->add(*label);
     box->set_valign(Gtk::ALIGN_CENTER);
     row_.pack_start(*box, false, false);

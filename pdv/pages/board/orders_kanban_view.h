@@ -18,6 +18,7 @@
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/status_columns.h"
 #include "pdv/pages/board/order_card.h"
+#include "ui/widgets/padded_event_box.h"
 
 namespace pdv {
 
@@ -33,7 +34,7 @@ class OrdersKanbanView;
 class CourierRouteCard;
 
 // A place a card can be dropped on: a column or the closed bar.
-class KanbanDropTarget : public Gtk::EventBox {
+class KanbanDropTarget : public PaddedEventBox {
  public:
   KanbanDropTarget(OrdersKanbanView& view, int columnIndex);
   int columnIndex() const { return columnIndex_; }

@@ -97,7 +97,7 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
   set_margin_start(16);
   set_margin_end(16);
   set_margin_bottom(16);
-  auto* header = Gtk::make_managed<Gtk::EventBox>();
+  auto* header = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*header, "* { background-color: alpha(" + theme.surfaceContainerHighest +
                               ", 0.3); border-radius: 8px 8px 0 0; padding: 10px 12px; }");
   Gtk::Grid* captions = weightedRow();
@@ -137,7 +137,7 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     } else if (i % 2 == 1) {
       background = stripe.empty() ? theme.surface : stripe;
     }
-    auto* rowBox = Gtk::make_managed<Gtk::EventBox>();
+    auto* rowBox = Gtk::make_managed<PaddedEventBox>();
     rowBox->set_name("order-row-" + order.id);
     setWidgetStyle(*rowBox, "* { background-color: " + background +
                                 "; padding: 8px 12px; transition: background-color 200ms; }");

@@ -12,10 +12,11 @@
 #include "pdv/board/status_columns.h"
 #include "pdv/pages/board/order_card.h"
 #include "pdv/pages/board/orders_kanban_view.h"
+#include "ui/widgets/padded_event_box.h"
 
 namespace pdv {
 
-class OrdersStatusInfoBar : public Gtk::EventBox {
+class OrdersStatusInfoBar : public PaddedEventBox {
  public:
   OrdersStatusInfoBar(ProviderContainer& container, const GroupedOrders& grouped, int total);
   // "Novos 3", "Em preparo 2", …, "Total 10".

@@ -138,8 +138,8 @@ CourierShiftStrip::CourierShiftStrip(ProviderContainer& container)
       container_(container),
       watches_(container, [this] { refresh(); }) {
   set_name("courier-shift-strip");
-  set_border_width(8);
-  setWidgetStyle(*this, "box { background-color: " + argbToCss(kCourierOnRouteViolet, 10) + "; }");
+  setWidgetStyle(*this, "box { background-color: " + argbToCss(kCourierOnRouteViolet, 10) +
+                            "; padding: 8px; }");
   routeButton_ = Gtk::make_managed<MontarRotaButton>(container);
   routeButton_->set_valign(Gtk::ALIGN_CENTER);
   row_.pack_start(line_, true, true);

@@ -45,9 +45,10 @@ RouteSelectionBar::RouteSelectionBar(ProviderContainer& container)
       container_(container),
       watches_(container, [this] { refresh(); }) {
   set_name("route-selection-bar");
-  set_border_width(10);
+  // Padding rather than a border width: a box draws its background inside
+  // its border width, so the count and "Despachar" stood on the bar's edges.
   setWidgetStyle(*this, "box { background-color: " + boardTheme(container).surface +
-                            "; box-shadow: 0 -2px 6px rgba(0, 0, 0, 0.25); }");
+                            "; box-shadow: 0 -2px 6px rgba(0, 0, 0, 0.25); padding: 10px 16px; }");
   count_.get_style_context()->add_class("title-small");
   count_.set_name("route-selection-count");
   pack_start(count_, false, false);

@@ -8,6 +8,7 @@
 
 #include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
+#include "ui/widgets/padded_event_box.h"
 
 namespace pdv::test {
 
@@ -228,6 +229,59 @@ void forEachMappedLabel(Gtk::Widget& root, Visit visit) {
 }
 
 }  // namespace
+
+std::vector<std::string> ignoredInsets(Gtk::Widget& root) {
+  std::vector<std::string> found;
+  std::vector<GtkWidget*> pending{GTK_WIDGET(root.gobj())};
+  while (!pending.empty()) {
+    GtkWidget* widget = pending.back();
+    pending.pop_back();
+    if (!gtk_widget_get_mapped(widget)) {
+      continue;
+    }
+    if (GTK_IS_EVENT_BOX(widget) && g_object_get_data(G_OBJECT(widget), kPaddedEventBoxKey) == nullptr) {
+      GtkStyleContext* style = gtk_widget_get_style_context(widget);
+      const GtkStateFlags state = gtk_style_context_get_state(style);
+      GtkBorder padding{};
+      GtkBorder border{};
+      gtk_style_context_get_padding(style, state, &padding);
+      gtk_style_context_get_border(style, state, &border);
+      const int sum = padding.left + padding.right + padding.top + padding.bottom + border.left +
+                      border.right + border.top + border.bottom;
+      if (sum > 0) {
+        found.push_back("an event box does not make room for its padding and border: " +
+                        describeForFit(widget));
+      }
+    }
+    // A container draws its style's background inside its border width, so
+    // a border width on a container with a background leaves its content on
+    // the background's edge: the distance belongs in the style's padding.
+    if (GTK_IS_CONTAINER(widget) && gtk_container_get_border_width(GTK_CONTAINER(widget)) > 0 &&
+        !GTK_IS_WINDOW(widget)) {
+      GtkStyleContext* style = gtk_widget_get_style_context(widget);
+      GdkRGBA* background = nullptr;
+      gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color",
+                            &background, nullptr);
+      const bool painted = background != nullptr && background->alpha > 0;
+      if (background != nullptr) {
+        gdk_rgba_free(background);
+      }
+      if (painted) {
+        found.push_back("a border width instead of padding around a background: " +
+                        describeForFit(widget));
+      }
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+      gtk_container_forall(
+          GTK_CONTAINER(widget),
+          [](GtkWidget* child, gpointer data) {
+            static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
+          },
+          &pending);
+    }
+  }
+  return found;
+}
 
 std::vector<std::string> ellipsizedLabels(Gtk::Widget& root) {
   std::vector<std::string> found;

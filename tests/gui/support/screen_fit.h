@@ -45,6 +45,14 @@ void showBesideRail(Gtk::Window& window, const FitSize& size);
 // none when the screen fits.
 std::vector<std::string> horizontalOverflow(Gtk::Window& window, int width);
 
+// Distances a screen asks for that do not show, one line each: mapped event
+// boxes whose style gives them padding or a border, which GTK 3's event box
+// draws but does not make room for (our padded event box is left out), and
+// containers with a background and a border width, whose background is
+// drawn inside the border width. Either way the content stands on the edge
+// of its background.
+std::vector<std::string> ignoredInsets(Gtk::Widget& root);
+
 // The mapped labels under `root` whose text is cut with an ellipsis.
 std::vector<std::string> ellipsizedLabels(Gtk::Widget& root);
 
@@ -62,6 +70,9 @@ void expectFitsEverySize(Gtk::Window& window, Settle settle, Shot shot,
     showBesideRail(window, size);
     settle();
     for (const std::string& fault : horizontalOverflow(window, size.width)) {
+      ADD_FAILURE() << fault;
+    }
+    for (const std::string& fault : ignoredInsets(window)) {
       ADD_FAILURE() << fault;
     }
     shot(size);

@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/checkout/checkout_style.h"
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "ui/widgets/end_wrap_row.h"
 
 namespace pdv {
 
@@ -351,13 +352,13 @@ CheckoutPaymentSection::CheckoutPaymentSection(ProviderContainer& container, std
       watches_(container, [this] { update(); }) {
   ensureEditorStyle(container);
   set_name("checkout-payment-section");
-  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  title->pack_start(*editorLabel("Pagamento", {"title-medium", "bold"}), Gtk::PACK_EXPAND_WIDGET);
+  Gtk::Label* heading = editorLabel("Pagamento", {"title-medium", "bold"});
   const OrderModel& order = watches_.watch(orderTabProvider(tabId_));
   badge_ = Gtk::make_managed<PaymentStatusBadge>(
       order.payments.value_or(std::vector<OrderPayment>{}), order.totalPriceCents);
-  title->pack_end(*badge_, Gtk::PACK_SHRINK);
-  pack_start(*title, Gtk::PACK_SHRINK);
+  // In a narrow payment column the badge goes under the heading rather than
+  // widen the column.
+  pack_start(*Gtk::make_managed<EndWrapRow>(*heading, *badge_, 8, 4), Gtk::PACK_SHRINK);
   card_ = Gtk::make_managed<PaymentCard>(container_, inputsFor(order));
   pack_start(*card_, Gtk::PACK_SHRINK);
   show_all();

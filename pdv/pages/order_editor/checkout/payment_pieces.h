@@ -18,11 +18,12 @@
 #include "core/models/catalog/payment_model.h"
 #include "core/models/order/order_payment.h"
 #include "pdv/editor/checkout_payment_rules.h"
+#include "ui/widgets/padded_event_box.h"
 
 namespace pdv {
 
 // "Sem pagamento", "Pagamento completo", "Pago com troco" or "Restante: …".
-class PaymentStatusBadge : public Gtk::EventBox {
+class PaymentStatusBadge : public PaddedEventBox {
  public:
   PaymentStatusBadge(const std::vector<OrderPayment>& payments, std::int64_t totalCents);
   void update(const std::vector<OrderPayment>& payments, std::int64_t totalCents);

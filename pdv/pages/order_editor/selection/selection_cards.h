@@ -14,6 +14,7 @@
 #include "core/models/customer/customer_address.h"
 #include "core/models/customer/customer_model.h"
 #include "pdv/editor/freight_price.h"
+#include "ui/widgets/padded_event_box.h"
 
 namespace pdv {
 
@@ -21,7 +22,7 @@ namespace pdv {
 // under the value, and at the end a chevron (empty form) or a close button
 // (filled form, with a remove action). A tap outside the close button runs
 // the tap action; without one the card does nothing.
-class SummaryCard : public Gtk::EventBox {
+class SummaryCard : public PaddedEventBox {
  public:
   SummaryCard(const std::string& caption, const std::string& iconName, bool filledTile,
               const std::string& value, bool prompt, std::function<void()> onTap);
@@ -150,7 +151,7 @@ class CustomerInfoHeader : public Gtk::Box {
 };
 
 // One address of the chosen customer; selectable only with a select action.
-class SelectableAddressCard : public Gtk::EventBox {
+class SelectableAddressCard : public PaddedEventBox {
  public:
   SelectableAddressCard(const CustomerAddress& address, bool selected,
                         std::function<void()> onSelect, std::function<void()> onEdit);

@@ -20,8 +20,11 @@ CartPanel::CartPanel(ProviderContainer& container, std::string tabId,
       rows_(container, tabId_, *this) {
   ensureEditorStyle(container);
   set_name("cart-panel");
-  set_border_width(16);
-  if (!embedded) {
+  if (embedded) {
+    set_border_width(16);
+  } else {
+    // The column's own background: its distance is the style's padding, as
+    // a border width would leave the background inside it.
     get_style_context()->add_class("pdv-cart-column");
   }
   pack_start(*editorLabel("Pedido Atual", {"title-medium", "bold"}), Gtk::PACK_SHRINK);

@@ -13,6 +13,7 @@
 #include "pdv/board/route_selection.h"
 #include "pdv/cashier/cashier_bindings.h"
 #include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/board/order_card.h"
 #include "pdv/pages/couriers/add_route_orders_dialog.h"
 #include "pdv/pages/couriers/courier_conference_sheet.h"
 #include "pdv/pages/couriers/courier_route_card.h"
@@ -21,6 +22,7 @@
 #include "pdv/pages/couriers/courier_shift_strip.h"
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
 #include "pdv/pages/couriers/route_assembly_bar.h"
+#include "pdv/widgets/kit/sales_channel_badge.h"
 #include "tests/gui/pages/board/courier_board_fixture.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/support/xtest_pointer.h"
@@ -165,6 +167,54 @@ class CourierScreensTest : public test::CourierBoardFixture {
       }
     });
     return found;
+  }
+
+  // How far the middle of the button's text stands from the button's middle.
+  static int textOffCentre(Gtk::Button& button) {
+    Gtk::Label* text = nullptr;
+    visit(button, [&](Gtk::Widget& widget) {
+      auto* label = dynamic_cast<Gtk::Label*>(&widget);
+      text = text == nullptr && label != nullptr && label->get_mapped() ? label : text;
+    });
+    if (text == nullptr) {
+      return 1000;
+    }
+    int x = 0;
+    int y = 0;
+    text->translate_coordinates(button, 0, 0, x, y);
+    return std::abs(x + text->get_allocated_width() / 2 - button.get_allocated_width() / 2);
+  }
+
+  // Whether the check of a selected card lies over anything drawn in its
+  // header (the channel badge): the rectangles of the two on the card.
+  static bool checkCoversTheHeader(OrderCard& card) {
+    Gtk::Widget* check = nullptr;
+    Gtk::Widget* badge = nullptr;
+    visit(card, [&](Gtk::Widget& widget) {
+      if (auto* image = dynamic_cast<Gtk::Image*>(&widget);
+          image != nullptr && image->get_mapped() && image->get_icon_name() == "emblem-ok-symbolic") {
+        check = image;
+      }
+      if (badge == nullptr && dynamic_cast<SalesChannelBadge*>(&widget) != nullptr &&
+          widget.get_mapped()) {
+        badge = &widget;
+      }
+    });
+    if (check == nullptr || badge == nullptr) {
+      ADD_FAILURE() << "no check or no badge on the card";
+      return true;
+    }
+    const auto rectOf = [&](Gtk::Widget& widget) {
+      int x = 0;
+      int y = 0;
+      widget.translate_coordinates(card, 0, 0, x, y);
+      return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+    };
+    Gdk::Rectangle a = rectOf(*check);
+    const Gdk::Rectangle b = rectOf(*badge);
+    bool overlap = false;
+    a.intersect(b, overlap);
+    return overlap;
   }
 
   // Presses the middle of `widget` with the real pointer.
@@ -564,6 +614,14 @@ TEST_F(CourierScreensTest, TheSettlementOfAnEndedShiftIsTypedAndConfirmed) {
   }
   ASSERT_NE(block->confirmButton(), nullptr);
   EXPECT_FALSE(block->confirmButton()->get_sensitive());
+  // The full-width confirmation and the adjustment buttons, laid out wider
+  // than their texts, keep them in their middles.
+  EXPECT_LE(textOffCentre(*block->confirmButton()), 2);
+  for (const char* label : {"+ Viagem extra", "+ B\xC3\xB4nus", "Outro"}) {
+    Gtk::Button* add = buttonLabelled(*block, label);
+    ASSERT_NE(add, nullptr) << label;
+    EXPECT_LE(textOffCentre(*add), 2) << label;
+  }
   const auto scrollToEnd = [&] {
     for (Gtk::Widget* w = block->get_parent(); w != nullptr; w = w->get_parent()) {
       if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
@@ -808,6 +866,13 @@ TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
     pointAt(*picked, 40, 20, true);
   }
   ASSERT_EQ(page.routeBar().count().get_text(), "2 pedidos");
+  settle();
+  for (const char* id : {"o-a", "o-d"}) {
+    OrderCard* picked = page.kanban()->cardFor(id);
+    ASSERT_NE(picked, nullptr) << id;
+    EXPECT_FALSE(checkCoversTheHeader(*picked)) << id;
+  }
+  screenshot("courier_route_cards_picked");
   press(page.routeBar().dispatchButton());
   DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
   ASSERT_NE(sheet, nullptr);
@@ -845,6 +910,8 @@ TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
     ASSERT_TRUE(waitFor([&] { return contains(texts(*sheet->dispatchButton()), step.button); }));
     EXPECT_EQ(chosen(), std::vector<std::string>{chipOf(step.courierId)->label().get_text()});
     EXPECT_TRUE(sheet->dispatchButton()->get_sensitive());
+    // The button spans the sheet; its text stands in its middle.
+    EXPECT_LE(textOffCentre(*sheet->dispatchButton()), 2);
   }
   screenshot("courier_dispatch_chips_chosen");
 

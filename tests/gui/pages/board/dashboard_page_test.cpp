@@ -15,6 +15,7 @@
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
@@ -138,6 +139,7 @@ TEST_F(DashboardPageTest, KanbanShowsColumnsCardsAndTheClosedBar) {
   }
   EXPECT_FALSE(contains(shown, "Agendados"));
   EXPECT_TRUE(unresolvedIcons(page).empty());
+  EXPECT_EQ(test::ignoredInsets(page), std::vector<std::string>{});
   screenshot("board_kanban");
 }
 
@@ -400,6 +402,22 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   for (const char* text : {"CLIENTE", "AÇÕES", "Pedido Balcão", "Total", "Em preparo"}) {
     EXPECT_TRUE(contains(shown, text)) << text;
   }
+  // The header, the counts bar and every row keep their padding: no text
+  // stands on an edge of its band.
+  EXPECT_EQ(test::ignoredInsets(page), std::vector<std::string>{});
+  for (Gtk::Widget* row : table->rows()) {
+    Gtk::Label* control = nullptr;
+    visit(*row, [&](Gtk::Widget& widget) {
+      auto* label = dynamic_cast<Gtk::Label*>(&widget);
+      control = control == nullptr && label != nullptr ? label : control;
+    });
+    ASSERT_NE(control, nullptr);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(control->translate_coordinates(*row, 0, 0, x, y));
+    EXPECT_GE(x, 12) << control->get_text();
+    EXPECT_GE(y, 8) << control->get_text();
+  }
   screenshot("board_list");
 
   page.toolbar().viewModes().button(OrdersViewMode::cards).clicked();
@@ -408,6 +426,7 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   ASSERT_NE(cards, nullptr);
   EXPECT_NE(cards->cardFor("o-out"), nullptr);
   EXPECT_EQ(cards->perRow(), 4);
+  EXPECT_EQ(test::ignoredInsets(page), std::vector<std::string>{});
   screenshot("board_cards");
 
   // Tapping a row opens the order in the editor.

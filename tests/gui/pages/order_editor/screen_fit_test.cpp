@@ -202,6 +202,9 @@ class ScreenFitTest : protected FitPorts,
     for (const std::string& fault : test::horizontalOverflow(*window_, GetParam().width)) {
       ADD_FAILURE() << what << " at " << GetParam().name << ": " << fault;
     }
+    for (const std::string& fault : test::ignoredInsets(*window_)) {
+      ADD_FAILURE() << what << " at " << GetParam().name << ": " << fault;
+    }
     screenshot("fit_" + what + "_" + GetParam().name);
   }
 
