@@ -419,6 +419,15 @@ ProviderSubscription keepOrderAlertListener(ProviderContainer& container) {
       true);
 }
 
+void silenceOrderAlerts(ProviderContainer& container) {
+  container.invalidate(orderNotificationListenerProvider);
+  if (container.exists(orderNotificationServiceProvider)) {
+    container.read(orderNotificationServiceProvider)
+        ->retainAlerts([](const std::string&) { return false; })
+        .detach();
+  }
+}
+
 ProviderSubscription keepAudioNotificationSettingsApplied(ProviderContainer& container) {
   return container.listen(
       audioNotificationServiceListenerProvider, [](bool) {},

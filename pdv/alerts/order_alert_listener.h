@@ -137,6 +137,12 @@ extern const Provider<std::shared_ptr<OrderAlertListener>> orderNotificationList
 
 // The session's hold on the listener and on the sound settings' applier.
 ProviderSubscription keepOrderAlertListener(ProviderContainer& container);
+
+// At the end of a session: the listener stops, and the orders still
+// alerting stop alerting, so the sound does not go on over the sign-in
+// screen for a store nobody is signed in to. The next session's listener
+// reconciles the alerts afresh.
+void silenceOrderAlerts(ProviderContainer& container);
 ProviderSubscription keepAudioNotificationSettingsApplied(ProviderContainer& container);
 
 }  // namespace pdv

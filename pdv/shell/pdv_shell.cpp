@@ -28,6 +28,7 @@ SessionShellHooks pdvSessionShellHooks() {
   hooks.sessionServices.emplace_back(&keepInboxList);
   hooks.sessionServices.emplace_back(&keepInboxAlerts);
   hooks.sessionServices.emplace_back(&keepInboxMediaJanitor);
+  hooks.resetSessionExtras = &silenceOrderAlerts;
   hooks.resetTenantExtras = &resetInboxSession;
   hooks.refreshFiscalCertificate = &refreshFiscalCertificateAfterConnecting;
   hooks.disableCompanionAutoUpdates = [](ProviderContainer& container) {

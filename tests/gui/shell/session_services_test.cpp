@@ -1,7 +1,7 @@
 // The application's session services as the shell runs them: once an
 // operator is signed in with a resolved store, the inbox media janitor is
 // alive and has cleaned the media folder of the temporary HOME; signing out
-// disposes it.
+// disposes it. The orders alerting when the session ends stop alerting.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -9,6 +9,9 @@
 #include <fstream>
 
 #include "pdv/bindings/pdv_app_overrides.h"
+#include "pdv/alerts/alert_providers.h"
+#include "pdv/alerts/order_alert_listener.h"
+#include "pdv/alerts/order_notification_service.h"
 #include "pdv/bindings/session_shell.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/session/session_sync_port.h"
@@ -95,6 +98,29 @@ TEST_F(SessionServicesTest, ASignedInSessionRunsTheMediaJanitorAndSignOutStopsIt
   test::runToCompletion(shell_->signOut(), std::chrono::seconds(10), &time_);
   EXPECT_TRUE(test::pumpUntil([&] { return !app_->exists(inboxMediaJanitorProvider); }))
       << "the janitor outlived the session";
+}
+
+// A session that ends while orders alert (a refused refresh token at start,
+// a sign-out): the sign-in screen that follows stays quiet, and the alert
+// listener does not outlive the session.
+TEST_F(SessionServicesTest, TheAlertsOfASessionEndWithIt) {
+  storeSession(1);
+  SessionShellHooks hooks = pdvSessionShellHooks();
+  hooks.settleHandshake = [](ProviderContainer&) { return ready(); };
+  shell_ = std::make_unique<SessionShell>(*app_, std::move(hooks));
+  ASSERT_TRUE(test::pumpUntil([&] { return app_->exists(orderNotificationListenerProvider); },
+                              std::chrono::seconds(10), &time_))
+      << "the session never started its alert listener";
+  std::shared_ptr<OrderNotificationService> alerts = app_->read(orderNotificationServiceProvider);
+  test::runToCompletion(alerts->onNewOrder("o-1", "open"), std::chrono::seconds(10), &time_);
+  test::runToCompletion(alerts->onNewOrder("o-2", "new_items"), std::chrono::seconds(10), &time_);
+  ASSERT_EQ(alerts->alertingOrderIds().size(), 2u);
+
+  test::runToCompletion(shell_->signOut(), std::chrono::seconds(10), &time_);
+  EXPECT_TRUE(test::pumpUntil([&] { return alerts->alertingOrderIds().empty(); },
+                              std::chrono::seconds(10), &time_))
+      << ::testing::PrintToString(alerts->alertingOrderIds());
+  EXPECT_FALSE(app_->exists(orderNotificationListenerProvider));
 }
 
 }  // namespace
