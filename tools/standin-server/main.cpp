@@ -18,7 +18,9 @@
 //
 // With --demo-password (or STANDIN_DEMO_PASSWORD in the environment) the
 // sign-in REST API is served too, and the fixture's user signs in with
-// that password.
+// that password. With --push-log as well, the sessions it opens are kept in
+// "<stem>-sessions<extension>" beside the log and stay valid when the
+// server starts again.
 //
 // With --push-log every push the server receives is appended to FILE as one
 // JSON line (resource, event id, record) before it is confirmed, so a test
@@ -212,7 +214,11 @@ int main(int argc, char** argv) {
     }
     std::optional<pdv::standin::StandinAuth> auth;
     if (demoPassword) {
-      auth.emplace(server, pdv::standin::StandinAuthOptions{.password = *demoPassword});
+      pdv::standin::StandinAuthOptions options{.password = *demoPassword};
+      if (pushLog) {
+        options.sessionsFile = pdv::standin::sessionsFileBeside(*pushLog);
+      }
+      auth.emplace(server, std::move(options));
     }
     std::cout << server.baseUrl() << std::endl;
     std::cerr << "WebSocket: " << server.wsUrl() << "\n";

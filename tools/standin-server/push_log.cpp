@@ -108,6 +108,11 @@ std::filesystem::path courierLogBeside(const std::filesystem::path& pushLog) {
          (pushLog.stem().string() + "-couriers" + pushLog.extension().string());
 }
 
+std::filesystem::path sessionsFileBeside(const std::filesystem::path& pushLog) {
+  return pushLog.parent_path() /
+         (pushLog.stem().string() + "-sessions" + pushLog.extension().string());
+}
+
 std::size_t keepCourierChanges(StandinServer& server, CourierService& couriers,
                                const std::filesystem::path& pushLog) {
   const std::string ordersKey(ResourceType(ResourceType::orders).jsonKey());

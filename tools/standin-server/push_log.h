@@ -33,6 +33,10 @@ void logPushesTo(StandinServer& server, const std::filesystem::path& file);
 // "<stem>-couriers<extension>" in the same folder.
 std::filesystem::path courierLogBeside(const std::filesystem::path& pushLog);
 
+// "<stem>-sessions<extension>" beside the push log: the sign-in sessions
+// the server opened (standin_auth.h).
+std::filesystem::path sessionsFileBeside(const std::filesystem::path& pushLog);
+
 // Keeps the courier model (courier_service.h) across restarts of the server
 // that keeps its pushes in `pushLog`, as that log keeps what the terminals
 // pushed: every change of a shift, route, pairing or settlement, and every

@@ -2,8 +2,13 @@
 
 #include <glib.h>
 
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <set>
 
 namespace pdv::standin {
@@ -87,9 +92,49 @@ struct StandinAuth::State {
     return out;
   }
 
+  // The tokens of earlier runs, one JSON line each ({"refresh_token": …});
+  // the numbering goes on after the last one. A line that cannot be read
+  // is passed over.
+  void loadSessions() {
+    if (!options.sessionsFile) {
+      return;
+    }
+    std::ifstream in(*options.sessionsFile);
+    const std::string prefix = "standin-refresh-";
+    for (std::string line; std::getline(in, line);) {
+      boost::system::error_code error;
+      const value parsed = boost::json::parse(line, error);
+      if (error || !parsed.is_object()) {
+        continue;
+      }
+      const std::string token = jsonText(parsed.get_object(), "refresh_token");
+      const std::string digits = token.rfind(prefix, 0) == 0 ? token.substr(prefix.size()) : "";
+      if (digits.empty() || digits.size() > 9 ||
+          digits.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      issued.push_back(token);
+      counter = std::max(counter, std::stoi(digits));
+    }
+  }
+
+  void keepSession(const std::string& refresh) const {
+    if (!options.sessionsFile) {
+      return;
+    }
+    std::ofstream out(*options.sessionsFile, std::ios::app);
+    out << boost::json::serialize(object{{"refresh_token", refresh}}) << '\n';
+    out.flush();
+    if (!out) {
+      std::cerr << "standin: could not keep a session in " << options.sessionsFile->string()
+                << "\n";
+    }
+  }
+
   object tokenPair() {
     std::string refresh = "standin-refresh-" + std::to_string(++counter);
     issued.push_back(refresh);
+    keepSession(refresh);
     return object{{"access_token", server->token()},
                   {"refresh_token", refresh},
                   {"token_type", "bearer"},
@@ -252,6 +297,7 @@ StandinAuth::StandinAuth(StandinServer& server, StandinAuthOptions options)
     : state_(std::make_shared<State>()) {
   state_->server = &server;
   state_->options = std::move(options);
+  state_->loadSessions();
   std::shared_ptr<State> state = state_;
   server.handleRest("POST", "/auth/login",
                     [state](const RestRequest& r) { return state->login(r); });

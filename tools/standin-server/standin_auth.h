@@ -8,8 +8,12 @@
 // option or an environment variable of the executable, a field here);
 // nothing in the application knows it. Access tokens are the server's
 // accepted bearer token, so a signed-in terminal can open the WebSocket;
-// refresh tokens are issued per sign-in and can be revoked.
+// refresh tokens are issued per sign-in and can be revoked. With a sessions
+// file the refresh tokens issued are kept in it, one a line, and a server
+// started again on it still accepts them, as a real server keeps its
+// sessions: a terminal restarted beside it stays signed in.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +33,9 @@ struct StandinAuthOptions {
   std::int64_t expiresIn = 3600;
   // The token a password reset accepts.
   std::string resetToken = "standin-reset-token";
+  // Where the refresh tokens issued are kept across runs; none keeps them
+  // in memory only.
+  std::optional<std::filesystem::path> sessionsFile = std::nullopt;
 };
 
 class StandinAuth {

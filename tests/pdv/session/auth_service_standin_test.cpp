@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/exceptions/auth_exception.h"
@@ -10,6 +12,7 @@
 #include "pdv/session/auth_service.h"
 #include "tests/core/sync/sync_test_harness.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/temp_home.h"
 #include "tools/standin-server/standin_auth.h"
 
 namespace pdv {
@@ -137,6 +140,41 @@ TEST_F(AuthServiceStandinTest, TokenCallsSendTheirBodies) {
   auth_->revokeRefreshTokens();
   try {
     std::rethrow_exception(failureOf(client.refresh(renewed.refreshToken)));
+  } catch (const AuthException& e) {
+    EXPECT_EQ(e.statusCode(), 401);
+  }
+}
+
+// A server started again on its sessions file takes the refresh tokens the
+// earlier run issued, as a real server keeps its sessions, and goes on
+// numbering after them; a token it never issued stays refused.
+TEST_F(AuthServiceStandinTest, SessionsKeptInTheirFileOutliveTheServer) {
+  test::TempHome home;
+  const std::filesystem::path file = home.dataDir() / "pushes-sessions.jsonl";
+  std::filesystem::create_directories(file.parent_path());
+  std::string earlier;
+  {
+    standin::StandinServer first;
+    first.loadFixtures(kDemoDir);
+    standin::StandinAuth auth(first, {.password = "senha-de-teste", .sessionsFile = file});
+    AuthService client(first.baseUrl(), std::make_shared<SoupHttpClient>(std::shared_ptr<Scheduler>(
+                                            std::shared_ptr<void>(), &time_)));
+    earlier = await(client.login(EmailIdentity("operador@demo.local"), "senha-de-teste"))
+                  .tokens.refreshToken;
+  }
+  // A line written half by a run cut off is passed over.
+  std::ofstream(file, std::ios::app) << "{\"refresh_tok";
+
+  standin::StandinServer again;
+  again.loadFixtures(kDemoDir);
+  standin::StandinAuth auth(again, {.password = "senha-de-teste", .sessionsFile = file});
+  AuthService client(again.baseUrl(), std::make_shared<SoupHttpClient>(std::shared_ptr<Scheduler>(
+                                          std::shared_ptr<void>(), &time_)));
+  const TokenPair renewed = await(client.refresh(earlier));
+  EXPECT_NE(renewed.refreshToken, earlier);
+  EXPECT_EQ(auth.issuedRefreshTokens(), (std::vector<std::string>{earlier, renewed.refreshToken}));
+  try {
+    std::rethrow_exception(failureOf(client.refresh("standin-refresh-999")));
   } catch (const AuthException& e) {
     EXPECT_EQ(e.statusCode(), 401);
   }
