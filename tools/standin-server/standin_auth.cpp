@@ -2,10 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/alerts/alert_providers.h"
 #include "pdv/alerts/order_alert_listener.h"
 #include "pdv/alerts/order_notification_service.h"
+#include "pdv/bindings/pdv_app_overrides.h"
 #include "pdv/bindings/session_shell.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/session/session_sync_port.h"

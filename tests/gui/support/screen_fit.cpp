@@ -203,10 +203,10 @@ std::vector<std::string> horizontalOverflow(Gtk::Window& window, int width) {
 
 namespace {
 
-// Runs `visit` on every mapped label under `root`, the containers' internal
-// children included.
+// Runs `visit` on every mapped widget under `root`, the containers'
+// internal children included.
 template <class Visit>
-void forEachMappedLabel(Gtk::Widget& root, Visit visit) {
+void forEachMappedWidget(Gtk::Widget& root, Visit visit) {
   std::vector<GtkWidget*> pending{GTK_WIDGET(root.gobj())};
   while (!pending.empty()) {
     GtkWidget* widget = pending.back();
@@ -214,9 +214,7 @@ void forEachMappedLabel(Gtk::Widget& root, Visit visit) {
     if (!gtk_widget_get_mapped(widget)) {
       continue;
     }
-    if (GTK_IS_LABEL(widget)) {
-      visit(GTK_LABEL(widget));
-    }
+    visit(widget);
     if (GTK_IS_CONTAINER(widget)) {
       gtk_container_forall(
           GTK_CONTAINER(widget),
@@ -228,18 +226,22 @@ void forEachMappedLabel(Gtk::Widget& root, Visit visit) {
   }
 }
 
+template <class Visit>
+void forEachMappedLabel(Gtk::Widget& root, Visit visit) {
+  forEachMappedWidget(root, [&visit](GtkWidget* widget) {
+    if (GTK_IS_LABEL(widget)) {
+      visit(GTK_LABEL(widget));
+    }
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> ignoredInsets(Gtk::Widget& root) {
   std::vector<std::string> found;
-  std::vector<GtkWidget*> pending{GTK_WIDGET(root.gobj())};
-  while (!pending.empty()) {
-    GtkWidget* widget = pending.back();
-    pending.pop_back();
-    if (!gtk_widget_get_mapped(widget)) {
-      continue;
-    }
-    if (GTK_IS_EVENT_BOX(widget) && g_object_get_data(G_OBJECT(widget), kPaddedEventBoxKey) == nullptr) {
+  forEachMappedWidget(root, [&found](GtkWidget* widget) {
+    if (GTK_IS_EVENT_BOX(widget) &&
+        g_object_get_data(G_OBJECT(widget), kPaddedEventBoxKey) == nullptr) {
       GtkStyleContext* style = gtk_widget_get_style_context(widget);
       const GtkStateFlags state = gtk_style_context_get_state(style);
       GtkBorder padding{};
@@ -271,15 +273,7 @@ std::vector<std::string> ignoredInsets(Gtk::Widget& root) {
                         describeForFit(widget));
       }
     }
-    if (GTK_IS_CONTAINER(widget)) {
-      gtk_container_forall(
-          GTK_CONTAINER(widget),
-          [](GtkWidget* child, gpointer data) {
-            static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-          },
-          &pending);
-    }
-  }
+  });
   return found;
 }
 

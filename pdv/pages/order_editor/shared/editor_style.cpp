@@ -66,8 +66,7 @@ std::string editorCss(const ThemeData& t) {
   css << ".pdv-tab-chip .pdv-chip-new { font-size: 14px; font-weight: 500; }\n";
   css << ".pdv-tab-chip.active .pdv-chip-new { font-weight: 700; }\n";
   css << ".pdv-tab-chip .pdv-chip-subtitle { font-size: 11px; opacity: 0.5; }\n";
-  css << ".pdv-new-tab { padding: 0; font-weight: 600; color: " << t.textSecondary
-      << "; }\n";
+  css << ".pdv-new-tab { padding: 0; font-weight: 600; color: " << t.textSecondary << "; }\n";
   // Side panels.
   css << ".pdv-slot-scaffold { background-color: " << t.pageBackground
       << "; border-radius: 16px 0 0 16px; color: " << t.textPrimary << "; }\n";

@@ -192,7 +192,8 @@ class CourierScreensTest : public test::CourierBoardFixture {
     Gtk::Widget* badge = nullptr;
     visit(card, [&](Gtk::Widget& widget) {
       if (auto* image = dynamic_cast<Gtk::Image*>(&widget);
-          image != nullptr && image->get_mapped() && image->get_icon_name() == "emblem-ok-symbolic") {
+          image != nullptr && image->get_mapped() &&
+          image->get_icon_name() == "emblem-ok-symbolic") {
         check = image;
       }
       if (badge == nullptr && dynamic_cast<SalesChannelBadge*>(&widget) != nullptr &&

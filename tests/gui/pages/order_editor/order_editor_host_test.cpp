@@ -173,7 +173,8 @@ TEST_F(OrderEditorHostTest, TheNewOrderButtonOpensATabWhereverItIsPressed) {
   ASSERT_NE(outline, nullptr);
   // The dashes run around the plus and the text, clear of both.
   visit(button, [&](Gtk::Widget& piece) {
-    if (dynamic_cast<Gtk::Image*>(&piece) == nullptr && dynamic_cast<Gtk::Label*>(&piece) == nullptr) {
+    if (dynamic_cast<Gtk::Image*>(&piece) == nullptr &&
+        dynamic_cast<Gtk::Label*>(&piece) == nullptr) {
       return;
     }
     int x = 0;
