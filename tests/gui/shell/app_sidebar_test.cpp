@@ -289,11 +289,25 @@ TEST_F(AppSidebarTest, TheWholeStoreButtonTakesThePointer) {
   };
   for (const auto& point : points) {
     SCOPED_TRACE(point.where);
-    pointAt(*item, point.x, point.y, false);
+    // From the corner, with a last small step at the point, as a hand on a
+    // mouse moves: GTK shows a tooltip on a motion over the widget.
+    pointerToCorner();
+    pointAt(*item, point.x, point.y, false, false);
+    pointAt(*item, point.x + 1, point.y, false, false);
     EXPECT_EQ(tooltipShown(), "Status da loja: Delivery aberta · Balcão fechada");
-    pointAt(*item, point.x, point.y, true);
+    pointAt(*item, point.x, point.y, true, false);
     EXPECT_EQ(host.openCount(), 1u) << "the click opens the store status";
+    // The panel slides out before it goes; until then its barrier lies over
+    // the rail and takes the pointer.
+    gpointer panel = host.topmost() != nullptr ? host.topmost()->gobj() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    g_object_add_weak_pointer(G_OBJECT(panel), &panel);
     host.closeTop();
+    const bool gone = test::pumpUntil([&] { return panel == nullptr; });
+    if (panel != nullptr) {
+      g_object_remove_weak_pointer(G_OBJECT(panel), &panel);
+    }
+    ASSERT_TRUE(gone) << "the store status panel stays";
     settle();
   }
 }
