@@ -7,6 +7,8 @@
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "pdv/alerts/alert_providers.h"
 #include "pdv/alerts/order_alert_listener.h"
@@ -60,6 +62,31 @@ class SessionServicesTest : public test::SessionFixture {
     app_.reset();
   }
 
+  // An item last used 40 days ago (the default retention is 30) and the
+  // leftover of an interrupted download.
+  void seedExpiredMedia() {
+    fs::create_directories(media_);
+    std::ofstream(media_ / "OLDPHOTO01.jpg") << "old photo";
+    std::ofstream(media_ / "HALFVIDEO1.mp4.part") << "half";
+    const std::int64_t used =
+        std::chrono::floor<std::chrono::milliseconds>(time_.nowUtc() - std::chrono::days(40))
+            .time_since_epoch()
+            .count();
+    std::ofstream(media_ / "index.json") << boost::json::serialize(boost::json::object{
+        {"v", 1},
+        {"entries",
+         {{"OLDPHOTO01", {{"file", "OLDPHOTO01.jpg"}, {"size", 9}, {"accessed", used}}}}}});
+  }
+
+  // The janitor's first pass reads the test's clock; it has to be over before
+  // the fixture and its clock go.
+  bool janitorPassDone() {
+    std::ifstream in(media_ / "index.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !fs::exists(media_ / "OLDPHOTO01.jpg") && !text.empty() &&
+           text.find("OLDPHOTO01") == std::string::npos;
+  }
+
   test::TempHome home_;
   fs::path media_ = home_.cacheDir() / "com.corvel.pdv" / "inbox_media";
   std::unique_ptr<ProviderContainer> app_;
@@ -67,20 +94,7 @@ class SessionServicesTest : public test::SessionFixture {
 };
 
 TEST_F(SessionServicesTest, ASignedInSessionRunsTheMediaJanitorAndSignOutStopsIt) {
-  // An item last used 40 days ago (the default retention is 30) and the
-  // leftover of an interrupted download.
-  fs::create_directories(media_);
-  std::ofstream(media_ / "OLDPHOTO01.jpg") << "old photo";
-  std::ofstream(media_ / "HALFVIDEO1.mp4.part") << "half";
-  const std::int64_t used =
-      std::chrono::floor<std::chrono::milliseconds>(time_.nowUtc() - std::chrono::days(40))
-          .time_since_epoch()
-          .count();
-  std::ofstream(media_ / "index.json") << boost::json::serialize(boost::json::object{
-      {"v", 1},
-      {"entries",
-       {{"OLDPHOTO01", {{"file", "OLDPHOTO01.jpg"}, {"size", 9}, {"accessed", used}}}}}});
-
+  seedExpiredMedia();
   storeSession(1);
   SessionShellHooks hooks = pdvSessionShellHooks();
   hooks.settleHandshake = [](ProviderContainer&) { return ready(); };
@@ -104,6 +118,7 @@ TEST_F(SessionServicesTest, ASignedInSessionRunsTheMediaJanitorAndSignOutStopsIt
 // a sign-out): the sign-in screen that follows stays quiet, and the alert
 // listener does not outlive the session.
 TEST_F(SessionServicesTest, TheAlertsOfASessionEndWithIt) {
+  seedExpiredMedia();
   storeSession(1);
   SessionShellHooks hooks = pdvSessionShellHooks();
   hooks.settleHandshake = [](ProviderContainer&) { return ready(); };
@@ -115,12 +130,17 @@ TEST_F(SessionServicesTest, TheAlertsOfASessionEndWithIt) {
   test::runToCompletion(alerts->onNewOrder("o-1", "open"), std::chrono::seconds(10), &time_);
   test::runToCompletion(alerts->onNewOrder("o-2", "new_items"), std::chrono::seconds(10), &time_);
   ASSERT_EQ(alerts->alertingOrderIds().size(), 2u);
+  ASSERT_TRUE(test::pumpUntil([&] { return janitorPassDone(); }, std::chrono::seconds(10), &time_));
 
+  // The store is cleared first and the session's providers reset after it,
+  // each on a later turn of the loop.
   test::runToCompletion(shell_->signOut(), std::chrono::seconds(10), &time_);
+  EXPECT_TRUE(test::pumpUntil([&] { return !app_->exists(orderNotificationListenerProvider); },
+                              std::chrono::seconds(10), &time_))
+      << "the alert listener outlived the session";
   EXPECT_TRUE(test::pumpUntil([&] { return alerts->alertingOrderIds().empty(); },
                               std::chrono::seconds(10), &time_))
       << ::testing::PrintToString(alerts->alertingOrderIds());
-  EXPECT_FALSE(app_->exists(orderNotificationListenerProvider));
 }
 
 }  // namespace
