@@ -142,8 +142,10 @@ std::string editorCss(const ThemeData& t) {
       << "; border-radius: 8px; padding: 8px 12px; }\n";
   css << "button.pdv-path-chip { background-image: none; background-color: " << t.surfaceContainer
       << "; border: 1px solid " << t.divider << "; border-radius: 8px; padding: 8px 12px; }\n";
+  // The wider border of the chosen chip comes out of its padding, so the
+  // chips do not move when one is chosen.
   css << "button.pdv-path-chip.chosen { border: 2px solid " << accent
-      << "; background-color: " << argbToCss(AppPalette::accent, 12) << "; }\n";
+      << "; padding: 7px 11px; background-color: " << argbToCss(AppPalette::accent, 12) << "; }\n";
   css << ".pdv-combo-warning, .pdv-combo-warning image { color: " << argbToCss(AppPalette::error)
       << "; font-weight: 600; }\n";
   css << ".pdv-combo-thumb { border-radius: 8px; }\n";

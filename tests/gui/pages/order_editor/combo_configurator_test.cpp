@@ -5,6 +5,8 @@
 // combo is changed again from the cart.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/combo/combo_group_section.h"
 #include "pdv/pages/order_editor/combo/combo_screen.h"
@@ -228,6 +230,52 @@ TEST_F(ComboConfiguratorTest, AssembledWithAutoFillAConfiguredUnitAndAPathThenCh
   }
   EXPECT_TRUE(soda);
   EXPECT_EQ(sum, 4290);
+}
+
+// A path pressed with the pointer is marked by its border and tint, at the
+// size it had: neither it nor the chip beside it moves under the pointer.
+TEST_F(ComboConfiguratorTest, APathChosenWithThePointerKeepsTheChipsWhereTheyWere) {
+  seedCombo();
+  open("/orders/new/tab-a");
+  ComboCard* card = page().comboCard("combo-1");
+  ASSERT_NE(card, nullptr);
+  card->tap();
+  settlePanels();
+  settleWork();
+  auto boxOf = [&](const std::string& name) {
+    Gtk::Widget* chip = findByName(*host_, name);
+    EXPECT_NE(chip, nullptr) << name;
+    int x = 0;
+    int y = 0;
+    if (chip != nullptr) {
+      chip->translate_coordinates(*window_, 0, 0, x, y);
+      return std::array<int, 4>{x, y, chip->get_allocated_width(), chip->get_allocated_height()};
+    }
+    return std::array<int, 4>{};
+  };
+  // The chips lie below the groups: the panel is scrolled down to them.
+  Gtk::Widget* soda = findByName(*host_, "combo-path-refri");
+  ASSERT_NE(soda, nullptr);
+  Gtk::Widget* scroller = soda->get_parent();
+  while (scroller != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(scroller) == nullptr) {
+    scroller = scroller->get_parent();
+  }
+  ASSERT_NE(scroller, nullptr);
+  auto adjustment = static_cast<Gtk::ScrolledWindow*>(scroller)->get_vadjustment();
+  adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  settleWork();
+  const std::array<int, 4> sodaBefore = boxOf("combo-path-refri");
+  const std::array<int, 4> juiceBefore = boxOf("combo-path-suco");
+  ASSERT_LT(sodaBefore[1] + sodaBefore[3], 800) << "the chip is on screen";
+  pointAt(*soda, soda->get_allocated_width() / 2, soda->get_allocated_height() / 2, true);
+  settleWork();
+  ASSERT_NE(section("refri"), nullptr) << "the press chose the path";
+  Gtk::Widget* chosen = findByName(*host_, "combo-path-refri");
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(hasClass(*chosen, "chosen"));
+  EXPECT_EQ(boxOf("combo-path-refri"), sodaBefore);
+  EXPECT_EQ(boxOf("combo-path-suco"), juiceBefore);
+  screenshot("combo_path_chosen");
 }
 
 TEST_F(ComboConfiguratorTest, AGroupSectionSearchesFoldsAndKeepsNotedAndUnavailableUnitsApart) {
