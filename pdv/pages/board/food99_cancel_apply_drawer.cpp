@@ -11,6 +11,7 @@
 #include "pdv/workflow/food99_order_service.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/shown_on_demand.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_style.h"
 
@@ -117,7 +118,7 @@ void Food99CancelApplyDrawer::refresh() {
   refuse_.set_sensitive(canAct());
   accept_.set_sensitive(canAct());
   if (busy_) {
-    busyLayer_.show_all();
+    showWithContent(busyLayer_);
   } else {
     busyLayer_.hide();
   }

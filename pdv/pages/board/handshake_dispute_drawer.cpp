@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "core/logging/logger.h"
-#include "core/utils/currency_utils.h"
 #include "core/providers/time_providers.h"
+#include "core/utils/currency_utils.h"
 #include "pdv/dispute/dispute_drawer_ui.h"
 #include "pdv/dispute/dispute_texts.h"
 #include "pdv/shell/platform_drawer.h"
@@ -17,6 +17,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/widgets/drawn_area.h"
+#include "ui/widgets/shown_on_demand.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -149,7 +150,8 @@ void HandshakeDisputeDrawer::build() {
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   header->set_border_width(16);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  Gtk::Label* title = disputeLabel(disputeHeaderTitle(order_), {"title-medium"}, "font-weight: 700;");
+  Gtk::Label* title =
+      disputeLabel(disputeHeaderTitle(order_), {"title-medium"}, "font-weight: 700;");
   title->set_line_wrap(false);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   titles->pack_start(*title, false, false);
@@ -224,25 +226,25 @@ void HandshakeDisputeDrawer::build() {
     box->pack_start(*disputeLabel("Itens em disputa", {"title-small"}, "font-weight: 700;"), false,
                     false);
     for (const HandshakeItem& item : items) {
-      box->pack_start(*Gtk::make_managed<DisputeItemCard>(
-                          item.quantity, item.amountCents, item.reason,
-                          disputeItemName(order_, item.uniqueId), false),
-                      false, false);
+      box->pack_start(
+          *Gtk::make_managed<DisputeItemCard>(item.quantity, item.amountCents, item.reason,
+                                              disputeItemName(order_, item.uniqueId), false),
+          false, false);
     }
     for (const HandshakeGarnish& garnish : garnishes) {
-      box->pack_start(*Gtk::make_managed<DisputeItemCard>(
-                          garnish.quantity, garnish.amountCents, garnish.reason,
-                          disputeGarnishName(order_, garnish), true),
-                      false, false);
+      box->pack_start(
+          *Gtk::make_managed<DisputeItemCard>(garnish.quantity, garnish.amountCents, garnish.reason,
+                                              disputeGarnishName(order_, garnish), true),
+          false, false);
     }
     list->pack_start(*box, false, false);
   }
   if (canAct()) {
     auto* choices = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     choices->set_name("dispute-options");
-    choices->pack_start(
-        *disputeLabel("Escolha uma das opções pra responder:", {"title-small"}, "font-weight: 600;"),
-        false, false);
+    choices->pack_start(*disputeLabel("Escolha uma das opções pra responder:", {"title-small"},
+                                      "font-weight: 600;"),
+                        false, false);
 
     // Accept.
     Gtk::Box* acceptFields = nullptr;
@@ -422,7 +424,7 @@ void HandshakeDisputeDrawer::formChanged() {
 void HandshakeDisputeDrawer::refresh() {
   const bool submitting = watches_.watch(disputeDrawerUiProvider).submitting;
   if (submitting) {
-    busy_.show_all();
+    showWithContent(busy_);
   } else {
     busy_.hide();
   }
@@ -463,8 +465,8 @@ void HandshakeDisputeDrawer::rebuildEvidence() {
     return;
   }
   discardChildren(*evidenceSlot_);
-  evidence_ = Gtk::make_managed<DisputeEvidenceViewer>(
-      evidenceLoading_ ? nullptr : evidenceResult_, [this] { loadImages(); });
+  evidence_ = Gtk::make_managed<DisputeEvidenceViewer>(evidenceLoading_ ? nullptr : evidenceResult_,
+                                                       [this] { loadImages(); });
   evidenceSlot_->pack_start(*evidence_, false, false);
   evidence_->show_all();
 }
@@ -491,8 +493,7 @@ Task<void> HandshakeDisputeDrawer::loadImagesRun(HandshakeDisputeDrawer* self,
                                                  AliveToken::Guard guard, int counter,
                                                  std::string disputeId,
                                                  std::vector<std::string> urls) {
-  std::shared_ptr<IFoodDisputeService> service =
-      self->container_.read(ifoodDisputeServiceProvider);
+  std::shared_ptr<IFoodDisputeService> service = self->container_.read(ifoodDisputeServiceProvider);
   Task<DisputeImagesResult> fetching = service->fetchImages(std::move(disputeId), std::move(urls));
   DisputeImagesResult result = co_await std::move(fetching);
   // Only the last load started is shown.

@@ -16,6 +16,7 @@
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/flow_focus.h"
+#include "ui/widgets/shown_on_demand.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -703,7 +704,7 @@ void SyncQueueScreen::onWatchedChange() {
     text->set_name("queue-banner-text");
     styleWidget(*text, "color: " + argbToCss(colour) + "; font-weight: 500;");
     banner_.pack_start(*text, true, true);
-    banner_.show_all();
+    showWithContent(banner_);
   } else {
     banner_.hide();
   }

@@ -5,6 +5,7 @@
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/widgets/drawn_area.h"
+#include "ui/widgets/shown_on_demand.h"
 
 namespace pdv {
 
@@ -135,10 +136,13 @@ CartPanelCheckout::CartPanelCheckout(ProviderContainer& container, std::string t
 void CartPanelCheckout::update() {
   const OrderModel& order = watches_.watch(orderTabProvider(tabId_));
   editable_ = cartIsEditable(order);
-  actions_.set_visible(editable_);
   if (editable_) {
-    actions_.show_all();
+    showWithContent(actions_);
+  } else {
+    actions_.hide();
   }
+  // Without the actions row the first line would touch the card's top edge.
+  scroller_.set_margin_top(editable_ ? 0 : 16);
   clear_.set_sensitive(!order.items.empty());
 
   rows_.fill(scroller_, *empty_, order, editable_, 16);

@@ -372,6 +372,13 @@ TEST_F(MarketplaceDrawersTest, AFailedAnswerKeepsTheDrawerAndAnExpiredDisputeOff
             (std::vector<std::string>{"Aceitar cancelamento", "Recusar cancelamento"}));
   drawer->choose(DisputeChoice::accept);
   settle();
+  // While an answer is on its way the drawer says so (the stand-in answers
+  // too fast for the drawer to be seen busy during a real send).
+  container_.read(disputeDrawerUiProvider.notifier()).setSubmitting(true);
+  EXPECT_TRUE(waitFor([&] { return drawer->busyLayer()->get_mapped(); }))
+      << "nothing shows the answer is on its way";
+  container_.read(disputeDrawerUiProvider.notifier()).setSubmitting(false);
+  ASSERT_TRUE(waitFor([&] { return !drawer->busyLayer()->get_visible(); }));
   drawer->sendButton()->clicked();
   ASSERT_TRUE(waitFor([&] { return contains(toastTexts(), "Disputa já respondida"); }));
   EXPECT_NE(find<HandshakeDisputeDrawer>(*window_), nullptr) << "open for another try";
@@ -434,9 +441,12 @@ TEST_F(MarketplaceDrawersTest, TheFood99RequestIsAcceptedOnceAndAnEmptyOneCannot
   settle();
   drawer = find<Food99CancelApplyDrawer>(*window_);
   ASSERT_NE(drawer, nullptr);
+  bool busyShown = false;
+  drawer->busyLayer().signal_show().connect([&] { busyShown = true; });
   drawer->refuseButton().clicked();
   ASSERT_TRUE(
       waitFor([&] { return contains(toastTexts(), "Pedido de cancelamento já respondido"); }));
+  EXPECT_TRUE(busyShown) << "nothing showed the answer was on its way";
   EXPECT_NE(find<Food99CancelApplyDrawer>(*window_), nullptr);
   EXPECT_TRUE(drawer->refuseButton().get_sensitive());
   EXPECT_FALSE(drawer->busyLayer().get_visible());

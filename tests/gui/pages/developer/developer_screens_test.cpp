@@ -55,6 +55,21 @@ W* firstOf(Gtk::Widget& root) {
   return nullptr;
 }
 
+// The widget of that name when it is on screen.
+Gtk::Widget* mappedNamed(Gtk::Widget& root, const std::string& name) {
+  if (root.get_name() == name && root.get_mapped()) {
+    return &root;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = mappedNamed(*child, name)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
 Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& name) {
   if (root.get_name() == name && root.get_mapped()) {
     if (auto* button = dynamic_cast<Gtk::Button*>(&root)) {
@@ -183,6 +198,7 @@ TEST_F(DeveloperScreensTest, ARefusedItemShowsFailedIsRetriedThenDiscardedWithTh
   show(*screen);
   ASSERT_TRUE(waitFor([&] { return screen->tabs().badgeText(2) == "1"; }));
   EXPECT_EQ(screen->bannerText(), "Pedidos ou movimentações falharam ao sincronizar!");
+  EXPECT_NE(mappedNamed(*screen, "queue-banner-text"), nullptr) << "the warning is not on screen";
   EXPECT_EQ(screen->connectionText(), "Conectado");
   screen->selectTab(SyncItemStatus::failed);
   SyncItemsTab& failed = screen->tab(SyncItemStatus::failed);

@@ -193,6 +193,31 @@ TEST_F(CheckoutTest, APressOnAChipsCornerBadgeChoosesTheChip) {
   EXPECT_EQ(draft("tab-c").state().payments->at(0).paymentId, std::optional<std::string>("credit"));
 }
 
+// The cart of an order that takes changes heads its lines with "Adicionar"
+// and "Limpar", both on screen and both answering the pointer.
+TEST_F(CheckoutTest, TheCartsAddAndClearButtonsAreOnScreenAndAnswerThePointer) {
+  CheckoutScreen& checkout = newOrderAtCheckout(4590);
+  auto* clear = dynamic_cast<Gtk::Button*>(findByName(checkout, "cart-clear"));
+  auto* add = dynamic_cast<Gtk::Button*>(findByName(checkout, "cart-add-items"));
+  ASSERT_NE(clear, nullptr);
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(clear->get_mapped()) << "\"Limpar\" is not on screen";
+  ASSERT_TRUE(add->get_mapped()) << "\"Adicionar\" is not on screen";
+  EXPECT_GT(add->get_allocated_width(), 60);
+  screenshot("checkout_cart_actions");
+
+  pointAt(*clear, clear->get_allocated_width() / 2, clear->get_allocated_height() / 2, true);
+  ASSERT_TRUE(test::pumpUntil([&] { return contains(texts(*host_), "Limpar carrinho"); }))
+      << "the press asks before clearing";
+  host_->closeTop();
+  settle();
+  EXPECT_EQ(draft("tab-c").state().items.size(), 1u) << "dismissed: nothing cleared";
+
+  pointAt(*add, add->get_allocated_width() / 2, add->get_allocated_height() / 2, true);
+  EXPECT_EQ(editor_->activeEditor()->view(), OrderTabEditor::View::catalog)
+      << "the press goes back to the catalog";
+}
+
 TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {
   CheckoutScreen& checkout = newOrderAtCheckout(10000);
   PaymentPanel& panel = checkout.desktop()->paymentPanel();
@@ -254,6 +279,8 @@ TEST_F(CheckoutTest, AFinishedOrderShowsItsPaymentsReadOnlyWithoutChipsOrButton)
   ASSERT_NE(checkout, nullptr);
   PaymentPanel& panel = checkout->desktop()->paymentPanel();
   EXPECT_EQ(panel.payments().card().chips(), nullptr);
+  Gtk::Widget* add = findByName(*checkout, "cart-add-items");
+  EXPECT_TRUE(add == nullptr || !add->get_mapped()) << "a finished order takes no items";
   const auto items = panel.payments().card().readOnlyItems();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->labelText(), "Dinheiro");

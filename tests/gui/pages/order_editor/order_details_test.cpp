@@ -180,6 +180,35 @@ TEST_F(OrderDetailsTest, ASavedOrderShowsItsBarAndItsHistoryNewestFirst) {
   screenshot("order_details_history");
 }
 
+// A saved order whose lines are locked has no actions row over them: its
+// first line still stands clear of the cart's top edge, under the bar.
+TEST_F(OrderDetailsTest, ALockedCartStartsItsLinesClearOfItsTopEdge) {
+  OrderModel order = storedOrder("ord-1", "pdv", "open");
+  order.type = "table";
+  for (int i = 0; i < 2; ++i) {
+    OrderItem line;
+    line.id = "line-" + std::to_string(i);
+    line.product.id = "p" + std::to_string(i);
+    line.product.name = "Produto " + std::to_string(i);
+    line.product.priceCents = 1000;
+    line.product.un = "UN";
+    line.quantity = 1;
+    line.subTotalCents = 1000;
+    line.totalPriceCents = 1000;
+    order.items.push_back(line);
+  }
+  openStored(order);
+  Gtk::Widget* cart = findByName(*window_, "cart-panel-checkout");
+  Gtk::Widget* first = findByName(*window_, "cart-item-card");
+  ASSERT_NE(cart, nullptr);
+  ASSERT_NE(first, nullptr);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(first->translate_coordinates(*cart, 0, 0, x, y));
+  EXPECT_GE(y, 16) << "the first line touches the cart's top edge";
+  screenshot("order_details_locked_cart");
+}
+
 TEST_F(OrderDetailsTest, StatusDecidesTheCancelControlAndAnEmptyHistoryShowsItsEmptyState) {
   const struct {
     const char* status;
