@@ -134,17 +134,22 @@ class ComboConfiguratorTest : public test::EditorFixture {
     settleWork();
   }
 
+  // The combo's panel opened from its card on a new order's catalog.
+  void openCombo() {
+    seedCombo();
+    open("/orders/new/tab-a");
+    ComboCard* card = page().comboCard("combo-1");
+    ASSERT_NE(card, nullptr);
+    card->tap();
+    settlePanels();
+    settleWork();
+  }
+
   static std::string money(const std::string& amount) { return std::string("R$") + kNbsp + amount; }
 };
 
 TEST_F(ComboConfiguratorTest, AssembledWithAutoFillAConfiguredUnitAndAPathThenChangedFromTheCart) {
-  seedCombo();
-  open("/orders/new/tab-a");
-  ComboCard* card = page().comboCard("combo-1");
-  ASSERT_NE(card, nullptr);
-  card->tap();
-  settlePanels();
-  settleWork();
+  openCombo();
   ASSERT_EQ(host_->openCount(), 1u);
   EXPECT_TRUE(contains(texts(*host_), "Lanche, batata e bebida"));
   EXPECT_EQ(countText("acomp"), "1/1") << "the lone simple choice is placed by auto fill";
@@ -235,13 +240,7 @@ TEST_F(ComboConfiguratorTest, AssembledWithAutoFillAConfiguredUnitAndAPathThenCh
 // A path pressed with the pointer is marked by its border and tint, at the
 // size it had: neither it nor the chip beside it moves under the pointer.
 TEST_F(ComboConfiguratorTest, APathChosenWithThePointerKeepsTheChipsWhereTheyWere) {
-  seedCombo();
-  open("/orders/new/tab-a");
-  ComboCard* card = page().comboCard("combo-1");
-  ASSERT_NE(card, nullptr);
-  card->tap();
-  settlePanels();
-  settleWork();
+  openCombo();
   auto boxOf = [&](const std::string& name) {
     Gtk::Widget* chip = findByName(*host_, name);
     EXPECT_NE(chip, nullptr) << name;
