@@ -1,7 +1,5 @@
 #include "pdv/pages/board/dashboard_page.h"
 
-#include "pdv/pages/board/board_quick_action_prompts.h"
-
 #include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/board_order_actions.h"
@@ -20,6 +18,7 @@
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "pdv/workflow/ports/navigation_port.h"
 #include "ui/app/ui_providers.h"
+#include "ui/theme/theme_mode.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
@@ -58,8 +57,6 @@ ViewModeSelector::ViewModeSelector(ProviderContainer& container)
       watches_(container, [this] { refresh(); }) {
   set_name("view-mode-selector");
   set_size_request(-1, 40);
-  setWidgetStyle(*this, "box { background-color: " + boardTheme(container).surface +
-                            "; border-radius: 10px; padding: 2px; }");
   for (const ViewModeSpec& spec : kViewModes) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -78,7 +75,12 @@ ViewModeSelector::ViewModeSelector(ProviderContainer& container)
 
 void ViewModeSelector::refresh() {
   const OrdersViewMode selected = watches_.watch(ordersViewModeProvider);
+  // The board's colours are its widgets' own styles: they follow a change
+  // of theme only when built again.
+  watches_.watch(themeModeProvider);
   const ThemeData& theme = boardTheme(container_);
+  setWidgetStyle(
+      *this, "box { background-color: " + theme.surface + "; border-radius: 10px; padding: 2px; }");
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const bool on = kViewModes[i].mode == selected;
     setWidgetStyle(*buttons_[i],
@@ -286,6 +288,7 @@ void DashboardPage::refreshBody() {
   const GroupedOrders& grouped = watches_.watch(groupedOrdersProvider);
   const OrdersViewMode mode = watches_.watch(effectiveOrdersViewModeProvider);
   const OrdersFilters& filters = watches_.watch(ordersFiltersProvider);
+  const bool dark = brightnessOf(watches_.watch(themeModeProvider)) == Brightness::dark;
   const bool filtering = !filters.searchQuery.empty() || filters.hasActiveChipFilters();
   if (filtered.empty()) {
     const std::string key = filtering ? "empty-filtering" : "empty";
@@ -296,8 +299,9 @@ void DashboardPage::refreshBody() {
     }
     return;
   }
-  const std::string key =
-      std::to_string(filtered.size()) + "-" + std::string(ordersViewModeName(mode));
+  // A change of theme builds the view again with the new colours.
+  const std::string key = std::to_string(filtered.size()) + "-" +
+                          std::string(ordersViewModeName(mode)) + (dark ? "-dark" : "-light");
   if (mode == OrdersViewMode::kanban) {
     if (auto* kanban = dynamic_cast<OrdersKanbanView*>(currentView_);
         kanban && key == currentKey_) {

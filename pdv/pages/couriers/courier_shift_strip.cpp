@@ -13,6 +13,7 @@
 #include "pdv/pages/couriers/route_assembly_bar.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/theme/theme_mode.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -161,6 +162,8 @@ void CourierShiftStrip::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 void CourierShiftStrip::refresh() {
+  // The chips take the theme's colours when built.
+  watches_.watch(themeModeProvider);
   const bool enabled = watches_.watch(courierAppEnabledProvider);
   const bool realtime = watches_.watch(courierRealtimeProvider);
   const CourierBoardState& board = watches_.watch(courierBoardProvider);

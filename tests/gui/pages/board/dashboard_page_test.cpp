@@ -21,6 +21,7 @@
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tests/support/framework_log_watch.h"
 #include "tests/support/xtest_pointer.h"
+#include "ui/theme/theme_mode.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/toast/toast_overlay.h"
 
@@ -249,12 +250,9 @@ struct QuickPress {
 };
 
 const QuickPress kQuickPresses[] = {
-    {"q-ready", "Pronto", "ready"},
-    {"q-dispatch", "Saiu p/ entrega", "delivery"},
-    {"q-finish", "Finalizar", "finished"},
-    {"q-delivered", "Entregue", "finished"},
-    {"q-pickup", "Retirado", "finished"},
-    {"q-table", "Fechar conta", "finished"},
+    {"q-ready", "Pronto", "ready"},        {"q-dispatch", "Saiu p/ entrega", "delivery"},
+    {"q-finish", "Finalizar", "finished"}, {"q-delivered", "Entregue", "finished"},
+    {"q-pickup", "Retirado", "finished"},  {"q-table", "Fechar conta", "finished"},
 };
 
 class BoardQuickPressTest : public DashboardPageTest {
@@ -436,6 +434,45 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   ASSERT_NE(table, nullptr);
   pointAt(*table->rows().front(), 30, 10, true);
   EXPECT_EQ(ports_.navigation->locations.size(), 1U);
+}
+
+// The board's colours follow a change of theme made while it is shown: the
+// list's striped rows, the view switch and the counts bar take the dark
+// theme's surfaces instead of keeping the light ones under light text.
+TEST_F(DashboardPageTest, TheBoardTakesTheDarkThemeWhileItIsShown) {
+  seedOrders();
+  DashboardPage& page = openBoard();
+  page.toolbar().viewModes().button(OrdersViewMode::list).clicked();
+  settle();
+  auto background = [](Gtk::Widget& widget) {
+    GdkRGBA* colour = nullptr;
+    auto context = widget.get_style_context();
+    gtk_style_context_get(context->gobj(), static_cast<GtkStateFlags>(context->get_state()),
+                          GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &colour, nullptr);
+    const double lightness =
+        colour == nullptr ? -1 : (colour->red + colour->green + colour->blue) / 3;
+    if (colour != nullptr) {
+      gdk_rgba_free(colour);
+    }
+    return lightness;
+  };
+  Gtk::Widget* bar = findByName(page, "orders-status-info-bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GT(background(*bar), 0.9) << "light to begin with";
+
+  test::runToCompletion(
+      container_.read(themeModeProvider.notifier()).setThemeMode(ThemeMode::dark));
+  settle();
+  auto* table = dynamic_cast<OrdersTableView*>(page.currentView());
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(table->rows().size(), 2U);
+  EXPECT_LT(background(*table->rows().at(1)), 0.2) << "a striped row stayed light";
+  // The view built before the change stays a moment for the cross-fade.
+  bar = findByName(*table->get_parent(), "orders-status-info-bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LT(background(*bar), 0.2) << "the counts bar stayed light";
+  EXPECT_LT(background(page.toolbar().viewModes()), 0.2) << "the view switch stayed light";
+  screenshot("board_list_dark");
 }
 
 // The cards view is built anew whenever an order changes. A card still
