@@ -184,7 +184,7 @@ TEST_F(OrderDetailsTest, ASavedOrderShowsItsBarAndItsHistoryNewestFirst) {
 // first line still stands clear of the cart's top edge, under the bar.
 TEST_F(OrderDetailsTest, ALockedCartStartsItsLinesClearOfItsTopEdge) {
   OrderModel order = storedOrder("ord-1", "pdv", "open");
-  order.type = "table";
+  order.type = std::string(OrderType(OrderType::table).wire());
   for (int i = 0; i < 2; ++i) {
     OrderItem line;
     line.id = "line-" + std::to_string(i);
