@@ -62,13 +62,11 @@ std::string FiscalNumbering::generateCNfWith(std::int64_t nNf,
 std::string fiscalAllocationFailureText(FiscalAllocationFailure failure) {
   switch (failure) {
     case FiscalAllocationFailure::noSerie:
-      return "Este caixa não tem série cadastrada. Configurações → Emissão de "
-             "NFC-e.";
+      return "Este caixa não tem série cadastrada. Ajustes → Emissão de NFC-e.";
     case FiscalAllocationFailure::noStartingNumber:
       break;
   }
-  return "Informe de que número a série continua. Configurações → Emissão de "
-         "NFC-e.";
+  return "Informe de que número a série continua. Ajustes → Emissão de NFC-e.";
 }
 
 std::optional<FiscalAllocationFailure> FiscalAllocationResult::failure() const {

@@ -9,7 +9,7 @@
 //   pdv-probe geo distance LAT1 LNG1 LAT2 LNG2 | contains ZONE_JSON LAT LNG
 //   pdv-probe compose [--wire]                       a catalog fixture and choices on stdin
 //   pdv-probe sync --api URL --ws URL --token TOKEN --tenant T --store S --home DIR
-//   pdv-probe fiscal-numbering SERIE NEXT            this HOME's terminal, when it has none
+//   pdv-probe fiscal-numbering SERIE NEXT            this HOME's terminal, the values it lacks
 //   pdv-probe escpos project | sheet highlight|charset [--cols N] [--margin M] [--charset ID]
 //   pdv-probe print payload TYPE [--new-items ID,...]  an order (stored form) on stdin
 //   pdv-probe print render order|production|table [--cols N] [--profile ID] [--layout FILE]

@@ -49,7 +49,7 @@ void registerAutoAcceptEntries(ProbeRegistry& registry);
 // --home DIR`: one full sync with snapshot files and cursors under DIR.
 int runSyncVerb(const std::vector<std::string>& args);
 // `pdv-probe fiscal-numbering SERIE NEXT`: this HOME's terminal gets that
-// NFC-e numbering unless it has one.
+// NFC-e series and next number, each unless it has one.
 int runFiscalNumberingVerb(const std::vector<std::string>& args);
 // Error texts, validators and the offline password verifier.
 void registerPlatformEntries(ProbeRegistry& registry);

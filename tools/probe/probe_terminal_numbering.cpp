@@ -1,7 +1,8 @@
 // `pdv-probe fiscal-numbering SERIE NEXT`: gives the terminal of this HOME
 // the NFC-e series and next number the numbering dialog of the settings
-// would store, once: a terminal that has either value already keeps both,
-// since they are its owner's (or its own, moved on by every note issued).
+// would store, once: a value the terminal has already stays, since it is its
+// owner's (or its own, moved on by every note issued); a missing one is
+// filled in, so the first note can be issued.
 // The run script prepares its demo terminal with it.
 
 #include <boost/json/object.hpp>
@@ -47,14 +48,21 @@ int runFiscalNumberingVerb(const std::vector<std::string>& args) {
   AppPaths::init();
   PreferencesService preferences(
       PreferencesStore::open(AppPaths::dataDir() / PreferencesStore::kFileName));
-  const bool unset = !preferences.getFiscalSerie() && !preferences.getFiscalNextNumber();
-  if (unset) {
+  const std::optional<std::int64_t> hadSerie = preferences.getFiscalSerie();
+  const std::optional<std::int64_t> hadNext = preferences.getFiscalNextNumber();
+  // Half a numbering fails the first note: only the missing half is filled
+  // in, the one the terminal has stays.
+  if (!hadSerie && !hadNext) {
     preferences.saveFiscalNumbering(serie, next);
+  } else if (!hadSerie) {
+    preferences.saveFiscalSerie(serie);
+  } else if (!hadNext) {
+    preferences.saveFiscalNextNumber(next);
   }
   boost::json::object out;
   out["serie"] = optionalNumber(preferences.getFiscalSerie());
   out["next_number"] = optionalNumber(preferences.getFiscalNextNumber());
-  out["written"] = unset;
+  out["written"] = !hadSerie || !hadNext;
   std::cout << toJsonText(out) << '\n';
   return 0;
 }

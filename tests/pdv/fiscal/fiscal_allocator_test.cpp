@@ -105,8 +105,11 @@ TEST_F(FiscalAllocatorTest, WithoutSeriesOrStartingPointNothingChanges) {
   EXPECT_EQ(allocate("o-1").failure(), FiscalAllocationFailure::noStartingNumber);
   EXPECT_TRUE(documents().store().all().empty());
   EXPECT_EQ(preferences_->getFiscalNextNumber(), std::nullopt);
+  // Both name the page that holds the numbering.
   EXPECT_EQ(fiscalAllocationFailureText(FiscalAllocationFailure::noSerie),
-            "Este caixa não tem série cadastrada. Configurações → Emissão de NFC-e.");
+            "Este caixa não tem série cadastrada. Ajustes → Emissão de NFC-e.");
+  EXPECT_EQ(fiscalAllocationFailureText(FiscalAllocationFailure::noStartingNumber),
+            "Informe de que número a série continua. Ajustes → Emissão de NFC-e.");
 }
 
 TEST_F(FiscalAllocatorTest, AnOrderRetriesItsOldestOpenNumber) {

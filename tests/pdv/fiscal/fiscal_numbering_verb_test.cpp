@@ -104,16 +104,20 @@ TEST_F(FiscalNumberingVerbTest, AFreshTerminalIssuesItsFirstNoteUnderThePrepared
   EXPECT_EQ(numbering(), std::pair(std::optional<std::int64_t>(1), std::optional<std::int64_t>(2)));
 }
 
-// Whatever numbering the terminal has, even half of one, is its owner's.
-TEST_F(FiscalNumberingVerbTest, ATerminalWithANumberingKeepsIt) {
+// A value the terminal has is its owner's and stays; a missing one, which
+// would fail the first note, is filled in from the verb's.
+TEST_F(FiscalNumberingVerbTest, ATerminalKeepsItsValuesAndGetsTheMissingOne) {
+  using Numbering = std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>;
   const struct {
     const char* name;
     std::optional<std::int64_t> serie;
     std::optional<std::int64_t> next;
+    bool written;
+    Numbering after;
   } cases[] = {
-      {"both set in the settings", 7, 300},
-      {"series only", 3, std::nullopt},
-      {"next number only", std::nullopt, 40},
+      {"both set in the settings", 7, 300, false, {7, 300}},
+      {"series only", 3, std::nullopt, true, {3, 15}},
+      {"next number only", std::nullopt, 40, true, {2, 40}},
   };
   for (const auto& c : cases) {
     {
@@ -126,9 +130,14 @@ TEST_F(FiscalNumberingVerbTest, ATerminalWithANumberingKeepsIt) {
         store->setInt("fiscal_next_number", *c.next);
       }
     }
-    const boost::json::object out = printed(prepare("1", "1"));
-    EXPECT_EQ(out.at("written"), false) << c.name;
-    EXPECT_EQ(numbering(), std::pair(c.serie, c.next)) << c.name;
+    const boost::json::object out = printed(prepare("2", "15"));
+    EXPECT_EQ(out.at("written"), c.written) << c.name;
+    EXPECT_EQ(out.at("serie"), *c.after.first) << c.name;
+    EXPECT_EQ(out.at("next_number"), *c.after.second) << c.name;
+    EXPECT_EQ(numbering(), c.after) << c.name;
+    // The allocator finds a whole numbering.
+    PreferencesService preferences(PreferencesStore::open(file_));
+    EXPECT_TRUE(preferences.getFiscalSerie() && preferences.getFiscalNextNumber()) << c.name;
   }
 }
 
