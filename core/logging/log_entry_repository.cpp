@@ -137,10 +137,8 @@ void LogEntryRepository::insertBatch(const std::vector<LogEntry>& entries) {
   }
   std::filesystem::create_directories(file_->parent_path());
   // One write in append mode: a line is never split by another writer.
-  UniqueFd fd(::open(file_->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-  if (fd.get() < 0) {
-    throwFileError("cannot open the log file", *file_, errno);
-  }
+  // Never through a link planted at the log's name.
+  UniqueFd fd(openOwnFile(*file_, OwnFileContents::keep, true));
   writeAllToFd(fd.get(), text.data(), text.size(), *file_);
   fd.close(*file_);
   fileLines_ += entries.size();

@@ -17,6 +17,7 @@
 #include "core/app/app_paths.h"
 #include "core/exceptions/app_exception.h"
 #include "core/logging/logger.h"
+#include "core/store/atomic_file.h"
 
 namespace pdv {
 
@@ -101,12 +102,9 @@ void LoginErrorLog::write(const std::exception_ptr& error, std::string_view stac
     std::error_code ec;
     const auto size = std::filesystem::file_size(*path, ec);
     const bool tooLarge = !ec && size > kMaxBytes;
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (tooLarge ? O_TRUNC : 0);
-    const int fd = ::open(path->c_str(), flags, 0600);
-    if (fd < 0) {
-      throw std::filesystem::filesystem_error("cannot open", *path,
-                                              std::error_code(errno, std::generic_category()));
-    }
+    // Never through a link planted at the log's name.
+    const int fd =
+        openOwnFile(*path, tooLarge ? OwnFileContents::empty : OwnFileContents::keep, true);
     std::string record = "[" + localIsoTime(clock) + "] " + describe(error) + "\n";
     record += stackTrace;
     record += "\n---\n";

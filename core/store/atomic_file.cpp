@@ -48,7 +48,53 @@ int createTemporary(const std::filesystem::path& tmp) {
   return opened;
 }
 
+[[noreturn]] void refuseLink(const std::filesystem::path& path) {
+  createLogger("AtomicFile")
+      ->error("Not written: a symbolic link stands where the file {} goes", path.string());
+  throwFileError("file is a symbolic link", path, ELOOP);
+}
+
+bool isOwnFile(const struct stat& found) {
+  return S_ISREG(found.st_mode) && found.st_nlink == 1;
+}
+
 }  // namespace
+
+int openOwnFile(const std::filesystem::path& path, OwnFileContents contents, bool append) {
+  struct stat found {};
+  if (::lstat(path.c_str(), &found) == 0) {
+    if (S_ISLNK(found.st_mode)) {
+      refuseLink(path);
+    }
+    // Another name of some file (or a pipe, a device): this name goes, the
+    // other stays as it is.
+    if (!isOwnFile(found) && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      throwFileError("cannot remove file", path, errno);
+    }
+  }
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0);
+  UniqueFd fd(::open(path.c_str(), flags, 0600));
+  if (fd.get() < 0) {
+    if (errno == ELOOP) {
+      refuseLink(path);
+    }
+    throwFileError("cannot open file", path, errno);
+  }
+  // A name planted between the look and the open is never written through.
+  if (::fstat(fd.get(), &found) != 0) {
+    throwFileError("cannot read file status", path, errno);
+  }
+  if (!isOwnFile(found)) {
+    createLogger("AtomicFile")
+        ->error("Not written: {} became another name of some file while it was opened",
+                path.string());
+    throwFileError("file has other names", path, EEXIST);
+  }
+  if (contents == OwnFileContents::empty && ::ftruncate(fd.get(), 0) != 0) {
+    throwFileError("cannot empty file", path, errno);
+  }
+  return fd.release();
+}
 
 void syncDirectory(const std::filesystem::path& dir) {
   UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

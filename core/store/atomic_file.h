@@ -48,6 +48,19 @@ void writeFileAtomicallyFrom(const std::filesystem::path& path,
 void writeJsonFileAtomically(const std::filesystem::path& path, const boost::json::object& document,
                              const AtomicWriteOptions& options = {});
 
+// How openOwnFile treats what the file already holds.
+enum class OwnFileContents { keep, empty };
+
+// Opens `path` for writing as a file of this program's own, for files
+// written in place (appended logs, a download's partial file): a symbolic
+// link at its name is refused (logged, left where it is, ELOOP) and what it
+// points at untouched; a file that is another name of some file (or no
+// regular file) is unlinked and the file created afresh (mode 0600), so
+// nothing outside is ever written or truncated. With `append` every write
+// goes to the end. Returns the descriptor; throws
+// std::filesystem::filesystem_error.
+int openOwnFile(const std::filesystem::path& path, OwnFileContents contents, bool append);
+
 // Flushes a directory's entries (after a rename or an unlink inside it).
 void syncDirectory(const std::filesystem::path& dir);
 

@@ -1,5 +1,7 @@
 #include "pdv/update/update_downloader.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "base/crypto/file_digest.h"
 #include "core/exceptions/network_exception.h"
 #include "core/logging/logger.h"
+#include "core/store/atomic_file.h"
 #include "pdv/update/unsafe_update_address.h"
 #include "pdv/update/update_address.h"
 #include "pdv/update/update_integrity_exception.h"
@@ -23,9 +26,15 @@ namespace {
 // what was written for the next attempt.
 class PartialFile {
  public:
+  // Never through a link planted at the partial file's name.
   PartialFile(const fs::path& path, bool append) : path_(path) {
-    file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+    const int fd =
+        openOwnFile(path, append ? OwnFileContents::keep : OwnFileContents::empty, append);
+    file_ = ::fdopen(fd, append ? "ab" : "wb");
     if (file_ == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
       throw failure("cannot open the partial download");
     }
   }
@@ -99,9 +108,12 @@ Task<void> discardBody(HttpResponseStream& response) {
   }
 }
 
+// Only a partial file of our own is continued: a link at its name (or
+// another name of some file) is no download of ours.
 std::optional<std::int64_t> partialLength(const fs::path& partial) {
   std::error_code error;
-  if (!fs::is_regular_file(partial, error)) {
+  if (!fs::is_regular_file(fs::symlink_status(partial, error)) ||
+      fs::hard_link_count(partial, error) != 1 || error) {
     return std::nullopt;
   }
   const auto size = fs::file_size(partial, error);

@@ -10,33 +10,12 @@
 
 #include "core/exceptions/state_error.h"
 #include "core/logging/logger.h"
+#include "core/store/atomic_file.h"
 #include "pdv/update/update_paths.h"
 
 namespace pdv {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void writeAndSync(const fs::path& path, const std::string& text) {
-  const auto fail = [&](const char* what) {
-    return fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
-  };
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw fail("cannot write the installer script");
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                       std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int savedErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    errno = written ? errno : savedErrno;
-    throw fail("cannot write the installer script");
-  }
-}
-
-}  // namespace
 
 UpdateInstallerEnvironment UpdateInstallerEnvironment::defaults() {
   return UpdateInstallerEnvironment{
@@ -89,7 +68,9 @@ Task<void> UpdateInstaller::install(fs::path file) {
   const fs::path folder = environment_.updatesFolder();
   fs::create_directories(folder);
   const fs::path script = folder / kScriptName;
-  writeAndSync(script, scriptText());
+  // Created afresh and renamed into place: a link planted at the script's
+  // name is replaced, never written through.
+  writeFileAtomically(script, scriptText());
   fs::permissions(script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add);
   // Every value travels as its own argument; the script quotes them, so no

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -233,6 +235,32 @@ TEST_F(LogEntryRepositoryFileTest, AFailedWriteKeepsTheEntriesInMemoryAndSaysSo)
   LogEntryRepository store(file());
   EXPECT_THROW(store.insertBatch(numbered(0, 3)), std::filesystem::filesystem_error);
   EXPECT_EQ(store.getTotalCount(), 3u);
+}
+
+// A link planted at the log's name never takes a line: a symbolic one
+// fails the write (the entries stay in memory, the link stays for
+// inspection); another name of an outside file gives way to a file of the
+// store's own. The file outside keeps its bytes either way.
+TEST_F(LogEntryRepositoryFileTest, ALinkAtTheLogsNameIsNeverWrittenThrough) {
+  const std::filesystem::path outside = home_.path() / "outside.txt";
+  for (const test::PlantedLink link : test::kPlantedLinks) {
+    SCOPED_TRACE(test::plantedLinkName(link));
+    test::plantLink(link, outside, file());
+    test::LogCapture log;
+    LogEntryRepository store(file());
+    if (link == test::PlantedLink::hard) {
+      store.insertBatch(numbered(0, 2));
+      EXPECT_EQ(fileLines().size(), 2u);
+      EXPECT_FALSE(std::filesystem::is_symlink(file()));
+      EXPECT_EQ(std::filesystem::hard_link_count(file()), 1u);
+    } else {
+      EXPECT_THROW(store.insertBatch(numbered(0, 2)), std::filesystem::filesystem_error);
+      EXPECT_TRUE(log.contains(spdlog::level::err, "symbolic link"));
+      EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    }
+    EXPECT_EQ(store.getTotalCount(), 2u);
+    EXPECT_TRUE(test::outsideUntouched(link, outside));
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "core/exceptions/auth_exception.h"
 #include "core/exceptions/storage_exception.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -69,6 +71,43 @@ TEST_F(LoginErrorLogTest, EmptiedOnlyWhenLargerThanTheLimit) {
       EXPECT_GT(after, size);
     } else {
       EXPECT_LT(after, 100u);
+    }
+  }
+}
+
+// A link planted at the log's name never takes a record, nor is what it
+// names emptied when it is larger than the limit: a symbolic one is refused
+// (logged, left for inspection), another name of an outside file gives way
+// to a file of the log's own.
+TEST_F(LoginErrorLogTest, ALinkAtTheLogsNameIsNeverWrittenThrough) {
+  AppPaths::init();
+  const std::filesystem::path outside = home_.path() / "outside.txt";
+  const auto error = std::make_exception_ptr(std::runtime_error("e"));
+  for (const bool large : {false, true}) {
+    for (const test::PlantedLink link : test::kPlantedLinks) {
+      SCOPED_TRACE(std::string(test::plantedLinkName(link)) + (large ? ", large" : ""));
+      test::plantLink(link, outside, file());
+      std::string before = test::kOutsideBytes;
+      if (large && link != test::PlantedLink::dangling) {
+        before += std::string(300000, 'x');
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << before;
+      }
+      test::LogCapture log;
+      LoginErrorLog::write(error, "", time_);
+      if (link == test::PlantedLink::hard) {
+        EXPECT_EQ(test::readFile(file()), "[2024-05-01T12:00:00.250] std::runtime_error: e
+
+---
+");
+      } else {
+        EXPECT_TRUE(log.contains(spdlog::level::err, "symbolic link"));
+        EXPECT_TRUE(std::filesystem::is_symlink(file()));
+      }
+      if (link == test::PlantedLink::dangling) {
+        EXPECT_TRUE(test::outsideUntouched(link, outside));
+      } else {
+        EXPECT_EQ(test::readFile(outside), before);
+      }
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_home.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -200,6 +201,30 @@ TEST_F(UpdateControllerTest, ANewerReleaseIsResumedAfterAnInterruptionVerifiedAn
     }
   }
   EXPECT_EQ(distinct, expected);
+}
+
+// A link planted at the installer script's name is replaced by the script,
+// never written through: the file outside keeps its bytes (or is never
+// created) and the script run is the program's own.
+TEST_F(UpdateControllerTest, ALinkAtTheScriptsNameIsReplacedNeverWrittenThrough) {
+  const fs::path outside = home_.path() / "outside.sh";
+  const fs::path script = updates_ / "apply_update.sh";
+  int installs = 0;
+  for (const test::PlantedLink link : test::kPlantedLinks) {
+    SCOPED_TRACE(test::plantedLinkName(link));
+    test::plantLink(link, outside, script);
+    if (installs == 0) {
+      check();
+    } else {
+      test::runToCompletion(controller().retry());
+    }
+    ASSERT_TRUE(test::pumpUntil([&] { return exits_ == installs + 1; })) << state().errorMessage.value_or("");
+    ++installs;
+    EXPECT_FALSE(fs::is_symlink(script));
+    EXPECT_EQ(fs::hard_link_count(script), 1u);
+    EXPECT_EQ(test::readFile(script), UpdateInstaller::scriptText());
+    EXPECT_TRUE(test::outsideUntouched(link, outside));
+  }
 }
 
 TEST_F(UpdateControllerTest, AWrongChecksumIsRefusedBeforeAnythingRuns) {

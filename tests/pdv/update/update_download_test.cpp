@@ -14,6 +14,7 @@
 #include "pdv/update/update_integrity_exception.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_home.h"
 #include "tools/standin-server/standin_server.h"
 
@@ -151,6 +152,34 @@ TEST_F(UpdateDownloadTest, RefusedStatuses) {
     EXPECT_STREQ(e.what(), "Update download failed with status 404");
   }
   EXPECT_EQ(requests().size(), 5u);
+}
+
+// A link planted at the partial file's name never takes the image's bytes,
+// nor is it continued: a symbolic one fails the download (left for
+// inspection), another name of an outside file gives way to a download of
+// its own from the start. The file outside keeps its bytes either way.
+TEST_F(UpdateDownloadTest, ALinkAtThePartialFilesNameIsNeverWrittenThrough) {
+  const fs::path outside = home_.path() / "outside.bin";
+  std::size_t asked = 0;
+  for (const test::PlantedLink link : test::kPlantedLinks) {
+    SCOPED_TRACE(test::plantedLinkName(link));
+    fs::remove(target());
+    test::plantLink(link, outside, partial());
+    if (link == test::PlantedLink::hard) {
+      EXPECT_EQ(test::readFile(download(manifest())), image_);
+      ASSERT_EQ(requests().size(), asked + 1);
+      EXPECT_EQ(requests().back().range, std::nullopt) << "not a partial file of ours";
+    } else {
+      EXPECT_THROW(download(manifest()), fs::filesystem_error);
+      EXPECT_TRUE(fs::is_symlink(partial()));
+      EXPECT_FALSE(fs::exists(target()));
+      ASSERT_EQ(requests().size(), asked + 1);
+      EXPECT_EQ(requests().back().range, std::nullopt) << "not a partial file of ours";
+    }
+    asked = requests().size();
+    EXPECT_TRUE(test::outsideUntouched(link, outside));
+    fs::remove(partial());
+  }
 }
 
 TEST_F(UpdateDownloadTest, TheFileNameAndTheAddressAreChecked) {
