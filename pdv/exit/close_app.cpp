@@ -105,13 +105,30 @@ PendingSyncQuestion pendingSyncQuestion(std::int64_t count) {
                              "Fechar mesmo assim"};
 }
 
+namespace {
+
+constexpr const char* kKeepOpenAdvice =
+    "Mantenha o aplicativo aberto: o caixa tenta gravar de novo sozinho. Libere espaço no disco "
+    "ou confira a pasta de dados do aplicativo, e chame o suporte.";
+
+const char* unsavedFiscalNotesTitle(std::size_t count) {
+  return count == 1 ? "Nota fiscal não gravada" : "Notas fiscais não gravadas";
+}
+
+}  // namespace
+
 PendingSyncQuestion unsavedFiscalNotesQuestion(std::size_t count) {
-  return PendingSyncQuestion{
-      count == 1 ? "Nota fiscal não gravada" : "Notas fiscais não gravadas",
-      fiscalNotesOnlyInMemoryText(count) +
-          "\n\nMantenha o aplicativo aberto: o caixa tenta gravar de novo sozinho. Libere espaço "
-          "no disco ou confira a pasta de dados do aplicativo, e chame o suporte.",
-      "Fechar mesmo assim"};
+  return PendingSyncQuestion{unsavedFiscalNotesTitle(count),
+                             fiscalNotesOnlyInMemoryText(count) + "\n\n" + kKeepOpenAdvice,
+                             "Fechar mesmo assim"};
+}
+
+PendingSyncQuestion unsavedFiscalNotesUpdateQuestion(std::size_t count) {
+  return PendingSyncQuestion{unsavedFiscalNotesTitle(count),
+                             fiscalNotesOnlyInMemoryText(count) +
+                                 "\n\nA atualização fecha o aplicativo para ser instalada. " +
+                                 kKeepOpenAdvice,
+                             "Atualizar mesmo assim"};
 }
 
 Task<void> closeApp(ProviderContainer& container, bool confirmPending, bool confirmUnsavedNotes) {

@@ -50,6 +50,9 @@ PendingSyncQuestion pendingSyncQuestion(std::int64_t count);
 // The warning before closing while `count` signed fiscal notes live only in
 // memory (fiscalNotesOnlyInMemoryProvider).
 PendingSyncQuestion unsavedFiscalNotesQuestion(std::size_t count);
+// The same warning before the self-update closes the application to
+// install itself.
+PendingSyncQuestion unsavedFiscalNotesUpdateQuestion(std::size_t count);
 
 // Ends the process unless the operator cancels a confirmation. Callers on
 // the sign-in, recovery and workspace screens, and the data wipe, pass

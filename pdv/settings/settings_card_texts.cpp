@@ -4,6 +4,7 @@
 
 #include "pdv/display/date_time_display.h"
 #include "pdv/display/media_size_text.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/update/app_version.h"
 
 namespace pdv {
@@ -117,11 +118,15 @@ std::string forceResyncQuestion(std::int64_t unsentCount) {
          "Deseja continuar?";
 }
 
-std::string localDataConfirmMessage(std::int64_t pendingCount) {
+std::string localDataConfirmMessage(std::int64_t pendingCount, std::size_t notesOnlyInMemory) {
   std::string text =
       "Serão apagados o cache, a fila de sincronização, as preferências, as credenciais e o "
       "cliente de impressão deste dispositivo. O aplicativo será fechado e o próximo acesso "
       "exigirá login.";
+  if (notesOnlyInMemory > 0) {
+    text += "\n\nAtenção: " + fiscalNotesOnlyInMemoryText(notesOnlyInMemory) +
+            " Mantenha o aplicativo aberto e chame o suporte.";
+  }
   if (pendingCount == 1) {
     text += "\n\nAtenção: 1 item ainda não sincronizado será perdido.";
   } else if (pendingCount > 1) {

@@ -7,6 +7,7 @@
 // these out.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -74,7 +75,9 @@ std::string forceResyncQuestion(std::int64_t unsentCount);
 
 // ---- Local data card ----
 
-std::string localDataConfirmMessage(std::int64_t pendingCount);
+// The wipe's question: what goes, and first the fiscal notes held only in
+// memory that the close takes with it, then the unsent items.
+std::string localDataConfirmMessage(std::int64_t pendingCount, std::size_t notesOnlyInMemory = 0);
 
 // ---- Developer card ----
 

@@ -10,6 +10,8 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/time_providers.h"
 #include "pdv/async/finishes_within.h"
+#include "pdv/exit/close_app.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/update/app_version.h"
 #include "pdv/update/install_attempt_log.h"
 #include "pdv/update/update_error_log.h"
@@ -278,6 +280,15 @@ Task<void> UpdateController::downloadAndInstall(UpdateManifest manifest) {
     const std::filesystem::path file = co_await guarded(std::move(download), guard);
     update({.phase = UpdatePhase::verifying, .clearProgress = true});
     update({.phase = UpdatePhase::readyToInstall});
+    // The installer ends the process: a note nobody could write yet would
+    // go with it, so the operator answers first, as on any close.
+    Task<bool> confirming =
+        options_.confirmInstall ? options_.confirmInstall() : confirmUnsavedFiscalNotes();
+    if (!co_await guarded(std::move(confirming), guard)) {
+      updateLog()->warn("Update not installed: the application stays open for its fiscal notes");
+      update({.phase = UpdatePhase::idle});
+      co_return;
+    }
     update({.phase = UpdatePhase::installing});
 
     Task<void> flush = options_.beforeInstall ? options_.beforeInstall() : preInstallFlush();
@@ -310,6 +321,26 @@ void UpdateController::fail(std::exception_ptr error) {
   }
   UpdateErrorLog::write(error, report.errorLogKind);
   update({.phase = UpdatePhase::failed, .errorMessage = report.message, .errorKind = report.kind});
+}
+
+Task<bool> UpdateController::confirmUnsavedFiscalNotes() {
+  std::size_t count = 0;
+  try {
+    count = ref_->read(fiscalNotesOnlyInMemoryProvider)();
+  } catch (const std::exception& e) {
+    updateLog()->warn("Unsaved fiscal notes unknown before the update: {}", e.what());
+    co_return true;
+  }
+  if (count == 0) {
+    co_return true;
+  }
+  updateLog()->warn("{} fiscal note(s) held only in memory before the update", count);
+  std::shared_ptr<AppExitHost> host = ref_->read(appExitHostProvider);
+  Task<std::optional<bool>> asking = host->confirm(unsavedFiscalNotesUpdateQuestion(count));
+  const std::optional<bool> answer = co_await guarded(std::move(asking), aliveGuard());
+  // Nobody to ask: the update is no reason to lose a note; it waits for the
+  // next check.
+  co_return answer.value_or(false);
 }
 
 Task<void> UpdateController::preInstallFlush() {

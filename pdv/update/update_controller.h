@@ -25,6 +25,10 @@ struct UpdateControllerOptions {
   std::shared_ptr<UpdateInstaller> installer;
   // Replaces the pre-install flush (snapshots within 3 s, then the log).
   std::function<Task<void>()> beforeInstall;
+  // Whether the installer may end the process now; false leaves the
+  // application running. By default the warning about fiscal notes held
+  // only in memory, asked over the window as the close asks it.
+  std::function<Task<bool>()> confirmInstall;
   // Whether the last installation did not take effect (by default the
   // install marker's post-mortem).
   std::function<bool()> lastInstallFailed;
@@ -64,6 +68,7 @@ class UpdateController : public Notifier<UpdateState> {
   Task<void> resumeIfIdle();
   Task<void> downloadAndInstall(UpdateManifest manifest);
   Task<void> preInstallFlush();
+  Task<bool> confirmUnsavedFiscalNotes();
   void fail(std::exception_ptr error);
   void update(UpdateState::Changes changes);
 

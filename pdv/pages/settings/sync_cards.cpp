@@ -3,6 +3,7 @@
 #include "core/sync/sync_providers.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/pages/settings/settings_cards.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/chrome_watch.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
@@ -214,9 +215,18 @@ Task<void> LocalDataCard::confirmAndWipe() {
 Task<void> LocalDataCard::runWipe(LocalDataCard* self, AliveToken::Guard alive,
                                   std::int64_t pending) {
   ProviderContainer& container = self->container_;
-  Task<std::optional<bool>> asking = AppDialog::confirm(
-      *self, "Remover dados locais?", localDataConfirmMessage(pending), "Remover e fechar",
-      "Cancelar", makeIcon("dialog-warning-symbolic", 24, AppPalette::error), true, false);
+  // A note nobody could write yet goes with the close that follows the
+  // wipe: the question names it, as the window's close does.
+  std::size_t onlyInMemory = 0;
+  try {
+    onlyInMemory = container.read(fiscalNotesOnlyInMemoryProvider)();
+  } catch (const std::exception& e) {
+    createLogger("LocalDataCard")->warn("Unsaved fiscal notes unknown before the wipe: {}", e.what());
+  }
+  Task<std::optional<bool>> asking =
+      AppDialog::confirm(*self, "Remover dados locais?", localDataConfirmMessage(pending, onlyInMemory),
+                         onlyInMemory > 0 ? "Remover mesmo assim" : "Remover e fechar", "Cancelar",
+                         makeIcon("dialog-warning-symbolic", 24, AppPalette::error), true, false);
   const std::optional<bool> answer = co_await std::move(asking);
   if (answer != true) {
     co_return;

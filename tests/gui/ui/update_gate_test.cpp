@@ -2,12 +2,27 @@
 // update screen exactly while the controller's state blocks the interface.
 #include "pdv/shell/update_gate.h"
 
+#include "base/crypto/file_digest.h"
+#include "base/time/glib_scheduler.h"
+#include "core/app/app_paths.h"
+#include "core/net/soup_http_client.h"
+#include "core/net/soup_http_stream_client.h"
 #include "core/providers/core_providers.h"
 #include "pdv/app/pdv_app.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
+#include "pdv/ports/fiscal_service.h"
+#include "pdv/shell/gtk_app_exit_host.h"
 #include "pdv/shell/mandatory_update_screen.h"
 #include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
+#include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/widget_fixture.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
+#include "tests/support/temp_home.h"
+#include "tools/standin-server/standin_server.h"
+#include "ui/dialog/app_dialog.h"
+#include "ui/theme/theme_mode.h"
 
 namespace pdv {
 namespace update_gate_test {
@@ -146,6 +161,154 @@ TEST_F(UpdateGateStartTest, ControllersStartAfterTheFirstFrameAndHearTheResume) 
   }
   EXPECT_EQ(store.resumes, 2) << "only the returns to the foreground";
   EXPECT_EQ(container_.read(storeUpdateProvider).phase, StoreUpdatePhase::idle);
+}
+
+// The self-update with a contingency note held only in memory: the stand-in
+// server's release, the real downloader and installer (a recording process
+// starter), the desktop's question over the update screen.
+class RecordingStarter final : public ProcessStarter {
+ public:
+  void startDetached(const std::vector<std::string>& argv) override { calls.push_back(argv); }
+  std::vector<std::vector<std::string>> calls;
+};
+
+constexpr const char* kManifestPath = "/corvel-pdv/linux/manifest.json";
+constexpr const char* kImagePath = "/corvel-pdv/linux/corvel-pdv-3.22.0.AppImage";
+
+struct UpdateWithUnsavedNoteParts {
+  UpdateWithUnsavedNoteParts() {
+    AppPaths::resetForTesting();
+    AppPaths::init();
+    server.staticFiles().put(kImagePath, image);
+    const boost::json::object manifest{{"version", "3.22.0"},
+                                       {"url", server.baseUrl() + "/static" + kImagePath},
+                                       {"sha256", sha256OfBytes(image)},
+                                       {"sizeBytes", image.size()},
+                                       {"releaseNotes", "- Mais rápido"}};
+    server.staticFiles().put(kManifestPath, boost::json::serialize(manifest), "application/json");
+  }
+  ~UpdateWithUnsavedNoteParts() { AppPaths::resetForTesting(); }
+
+  UpdateControllerOptions options() {
+    auto real = std::make_shared<GlibScheduler>();
+    UpdateControllerOptions o;
+    o.checker = std::make_shared<UpdateChecker>(std::make_shared<SoupHttpClient>(real),
+                                                server.baseUrl() + "/static",
+                                                std::shared_ptr<Clock>(&notesTime, [](Clock*) {}));
+    o.downloader = std::make_shared<UpdateDownloader>(std::make_shared<SoupHttpStreamClient>(real),
+                                                      [this] { return updates; });
+    o.installer = std::make_shared<UpdateInstaller>(UpdateInstallerEnvironment{
+        .processStarter = starter,
+        .readEnv = [](const char* name) -> std::optional<std::string> {
+          return std::string(name) == "APPIMAGE" ? std::optional<std::string>("/opt/pdv.AppImage")
+                                                 : std::nullopt;
+        },
+        .updatesFolder = [this] { return updates; },
+        .processId = 4242,
+        .exitProcess = [this] { ++exits; },
+    });
+    o.beforeInstall = []() -> Task<void> { co_return; };
+    o.lastInstallFailed = [] { return true; };
+    o.random = [](std::int64_t bound) { return bound / 2; };
+    return o;
+  }
+
+  test::TempHome home;
+  VirtualTime notesTime;
+  std::shared_ptr<FiscalUnqueuedNotes> notes =
+      test::notesWithoutTheirFolder(notesTime, home.path() / "kept_notes");
+  standin::StandinServer server;
+  std::string image = std::string(64 * 1024, 'A');
+  std::filesystem::path updates = home.path() / "updates";
+  std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
+  int exits = 0;
+};
+
+class UpdateWithUnsavedNoteTest : protected UpdateWithUnsavedNoteParts,
+                                  public test::WidgetFixture {
+ protected:
+  UpdateWithUnsavedNoteTest()
+      : WidgetFixture({
+            overrideWithValue(appExitHostProvider,
+                              std::shared_ptr<AppExitHost>(std::make_shared<GtkAppExitHost>(nullptr))),
+            overrideWithValue(fiscalUnqueuedNotesProvider, notes),
+            overrideWith(updateControllerOptionsProvider, [this](Ref&) { return options(); }),
+        }) {
+    notes->keep(test::refusedContingencyNote(100));
+  }
+
+  UpdateController& controller() { return container_.read(updateControllerProvider.notifier()); }
+
+  // The question, once it stands over the update screen.
+  AppDialog* question(PdvApp& app) {
+    EXPECT_TRUE(test::pumpUntil([&] {
+      settle();
+      return dynamic_cast<AppDialog*>(app.overlays().topmost()) != nullptr;
+    }));
+    settle();
+    return dynamic_cast<AppDialog*>(app.overlays().topmost());
+  }
+
+  void press(Gtk::Widget& dialog, const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(test::findNamed(dialog, name));
+    ASSERT_NE(button, nullptr) << name;
+    pointAt(*button, button->get_allocated_width() / 2, button->get_allocated_height() / 2, true);
+  }
+};
+
+// The installer ends the process, and the note with it: the update warns
+// over its own screen, as the window's close does, and waits for the
+// operator. "Cancelar" gives the pages back without installing; "Atualizar
+// mesmo assim" installs. Pressed with the real pointer, in both themes.
+TEST_F(UpdateWithUnsavedNoteTest, TheUpdateWarnsAndWaitsForTheOperator) {
+  ASSERT_EQ(notes->onlyInMemory(), 1u);
+  PdvApp app(container_, time_);
+  showInWindow(app);
+  auto* gate = dynamic_cast<UpdateGate*>(app.overlays().get_child());
+  ASSERT_NE(gate, nullptr);
+
+  test::runToCompletion(controller().checkNow());
+  AppDialog* dialog = question(app);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(controller().state().phase, UpdatePhase::readyToInstall);
+  EXPECT_NE(gate->screen(), nullptr) << "asked over the update screen";
+  EXPECT_EQ(dialog->titleLabel()->get_text(), "Nota fiscal não gravada");
+  std::string shown;
+  collectText(*dialog, shown);
+  EXPECT_NE(shown.find(fiscalNotesOnlyInMemoryText(1)), std::string::npos) << shown;
+  EXPECT_NE(shown.find("A atualização fecha o aplicativo para ser instalada."), std::string::npos)
+      << shown;
+  EXPECT_EQ(test::ellipsizedLabels(*dialog), std::vector<std::string>{});
+  EXPECT_EQ(test::wordsBrokenInside(*dialog), std::vector<std::string>{});
+  auto* confirm = dynamic_cast<Gtk::Button*>(test::findNamed(*dialog, "confirm-ok"));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->get_label(), "Atualizar mesmo assim");
+  screenshot("update_warning_unsaved_note_light");
+  EXPECT_EQ(exits, 0);
+  EXPECT_TRUE(starter->calls.empty());
+
+  press(*dialog, "confirm-cancel");
+  ASSERT_TRUE(test::pumpUntil([&] {
+    settle();
+    return controller().state().phase == UpdatePhase::idle;
+  }));
+  settle();
+  EXPECT_EQ(app.overlays().topmost(), nullptr);
+  EXPECT_EQ(gate->screen(), nullptr);
+  EXPECT_TRUE(app.routerView().get_mapped()) << "the pages are back";
+  EXPECT_EQ(exits, 0);
+  EXPECT_TRUE(starter->calls.empty());
+
+  test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(ThemeMode::dark));
+  Task<void> retrying = controller().retry();
+  dialog = question(app);
+  ASSERT_NE(dialog, nullptr);
+  screenshot("update_warning_unsaved_note_dark");
+  press(*dialog, "confirm-ok");
+  test::runToCompletion(std::move(retrying));
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(starter->calls.size(), 1u);
+  EXPECT_EQ(notes->onlyInMemory(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/time/virtual_time.h"
 #include "core/core_version.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/settings/courier_app_texts.h"
 #include "pdv/settings/fiscal_card_texts.h"
 #include "tests/support/main_loop_pump.h"
@@ -126,6 +127,15 @@ TEST(LocalDataCardTextsTest, TheWarningAboutLostItemsFollowsTheCount) {
             base + "\n\nAtenção: 1 item ainda não sincronizado será perdido.");
   EXPECT_EQ(localDataConfirmMessage(7),
             base + "\n\nAtenção: 7 itens ainda não sincronizados serão perdidos.");
+  // A note held only in memory goes with the close that follows the wipe.
+  EXPECT_EQ(localDataConfirmMessage(0, 1),
+            base + "\n\nAtenção: 1 nota fiscal emitida em contingência não foi gravada neste "
+                   "caixa: ela existe só na memória do aplicativo e se perde se ele for fechado. "
+                   "Mantenha o aplicativo aberto e chame o suporte.");
+  EXPECT_EQ(localDataConfirmMessage(2, 3),
+            base + "\n\nAtenção: " + fiscalNotesOnlyInMemoryText(3) +
+                " Mantenha o aplicativo aberto e chame o suporte." +
+                "\n\nAtenção: 2 itens ainda não sincronizados serão perdidos.");
   EXPECT_EQ(developerQueueSubtitle(0), "0 itens pendentes");
   EXPECT_EQ(developerQueueSubtitle(1), "1 item pendente");
   EXPECT_EQ(developerQueueSubtitle(25), "25 itens pendentes");

@@ -15,10 +15,13 @@
 #include "core/net/soup_http_client.h"
 #include "core/net/soup_http_stream_client.h"
 #include "core/providers/time_providers.h"
+#include "pdv/exit/close_app.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
 #include "pdv/update/install_attempt_log.h"
 #include "pdv/update/update_error_log.h"
 #include "pdv/update/update_hold_sources.h"
 #include "pdv/update/update_integrity_exception.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/main_loop_pump.h"
@@ -64,6 +67,26 @@ class FakeQueue final : public UpdateQueueWork {
   bool broken = false;
   std::map<int, std::function<void()>> listeners;
   int lastId = 0;
+};
+
+// The window's question: each one waits for the test's answer, or is
+// answered at once with `immediate` (nothing: no window to ask over).
+class AskingExitHost final : public AppExitHost {
+ public:
+  Task<void> hideWindow() override { return ready(); }
+  Task<std::optional<bool>> confirm(PendingSyncQuestion question) override {
+    questions.push_back(std::move(question));
+    if (immediate) {
+      return ready(*immediate);
+    }
+    answers.emplace_back();
+    return answers.back().task();
+  }
+  void exitProcess(int) override { ADD_FAILURE() << "the update ends the process itself"; }
+
+  std::optional<std::optional<bool>> immediate;
+  std::vector<PendingSyncQuestion> questions;
+  std::vector<Completer<std::optional<bool>>> answers;
 };
 
 class BusyFlag : public Notifier<bool> {
@@ -144,7 +167,12 @@ class UpdateControllerTest : public ::testing::Test {
   std::optional<std::string> appImage_ = "/opt/corvel/Corvel PDV.AppImage";
   int exits_ = 0;
   int flushes_ = 0;
+  std::shared_ptr<AskingExitHost> exitHost_ = std::make_shared<AskingExitHost>();
+  std::shared_ptr<FiscalUnqueuedNotes> notes_ =
+      test::notesWithoutTheirFolder(time_, home_.path() / "unqueued");
   ProviderContainer container_{{
+      overrideWithValue(appExitHostProvider, std::shared_ptr<AppExitHost>(exitHost_)),
+      overrideWithValue(fiscalUnqueuedNotesProvider, notes_),
       overrideWithValue(schedulerProvider, std::shared_ptr<Scheduler>(&time_, [](Scheduler*) {})),
       overrideWithValue(clockProvider, std::shared_ptr<Clock>(&time_, [](Clock*) {})),
       overrideWith(updateControllerOptionsProvider, [this](Ref&) { return options(); }),
@@ -225,6 +253,74 @@ TEST_F(UpdateControllerTest, ALinkAtTheScriptsNameIsReplacedNeverWrittenThrough)
     EXPECT_EQ(test::readFile(script), UpdateInstaller::scriptText());
     EXPECT_TRUE(test::outsideUntouched(link, outside));
   }
+}
+
+// A contingency note held only in memory would go with the process the
+// installer ends: before it runs the operator is warned as on any close,
+// and the update waits for the answer. "Cancelar" leaves the application
+// running and usable; with nobody to ask the update waits for the next
+// check; closing anyway installs.
+TEST_F(UpdateControllerTest, ANoteHeldOnlyInMemoryIsAskedAboutBeforeTheInstallerRuns) {
+  ASSERT_FALSE(notes_->keep(test::refusedContingencyNote(17)));
+  ASSERT_EQ(notes_->onlyInMemory(), 1u);
+  const fs::path script = updates_ / "apply_update.sh";
+
+  check();
+  ASSERT_TRUE(test::pumpUntil([&] { return exitHost_->questions.size() == 1; }));
+  const PendingSyncQuestion& asked = exitHost_->questions[0];
+  EXPECT_EQ(asked.title, "Nota fiscal não gravada");
+  EXPECT_EQ(asked.message, fiscalNotesOnlyInMemoryText(1) +
+                               "\n\nA atualização fecha o aplicativo para ser instalada. "
+                               "Mantenha o aplicativo aberto: o caixa tenta gravar de novo "
+                               "sozinho. Libere espaço no disco ou confira a pasta de dados do "
+                               "aplicativo, e chame o suporte.");
+  EXPECT_EQ(asked.confirmLabel, "Atualizar mesmo assim");
+  // Waiting for the answer, whatever time passes.
+  time_.advance(std::chrono::minutes(5));
+  ASSERT_TRUE(test::pumpUntilIdle());
+  EXPECT_EQ(state().phase, UpdatePhase::readyToInstall);
+  EXPECT_EQ(exits_, 0);
+  EXPECT_TRUE(starter_->calls.empty());
+  EXPECT_FALSE(fs::exists(script));
+
+  struct Case {
+    const char* why;
+    std::optional<std::optional<bool>> immediate;  // else answered later
+    std::optional<bool> answer;
+    bool installs;
+  };
+  const Case cases[] = {
+      {"Cancelar", std::nullopt, false, false},
+      {"no window to ask over", std::make_optional(std::optional<bool>()), std::nullopt, false},
+      {"closing anyway", std::nullopt, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    exitHost_->immediate = c.immediate;
+    if (!exitHost_->answers.empty() && !exitHost_->answers.back().isCompleted()) {
+      exitHost_->answers.back().complete(c.answer);
+    } else {
+      const std::size_t before = exitHost_->questions.size();
+      const std::size_t answersBefore = exitHost_->answers.size();
+      Task<void> retrying = controller().retry();
+      if (!c.immediate) {
+        ASSERT_TRUE(test::pumpUntil([&] { return exitHost_->answers.size() > answersBefore; }));
+        exitHost_->answers.back().complete(c.answer);
+      }
+      test::runToCompletion(std::move(retrying));
+      EXPECT_EQ(exitHost_->questions.size(), before + 1) << "asked again";
+    }
+    ASSERT_TRUE(test::pumpUntilIdle());
+    EXPECT_EQ(exits_, c.installs ? 1 : 0);
+    EXPECT_EQ(starter_->calls.size(), c.installs ? 1u : 0u);
+    if (!c.installs) {
+      EXPECT_EQ(state().phase, UpdatePhase::idle);
+      EXPECT_FALSE(state().blocksUi());
+      EXPECT_FALSE(fs::exists(script));
+      EXPECT_FALSE(fs::exists(marker())) << "no installation was attempted";
+    }
+  }
+  EXPECT_EQ(notes_->onlyInMemory(), 1u);
 }
 
 TEST_F(UpdateControllerTest, AWrongChecksumIsRefusedBeforeAnythingRuns) {

@@ -24,6 +24,8 @@
 #include "pdv/fiscal/fiscal_allocator.h"
 #include "pdv/fiscal/fiscal_cli_installer.h"
 #include "pdv/fiscal/fiscal_providers.h"
+#include "pdv/fiscal/fiscal_unqueued_notes.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/pages/settings/courier_app/add_courier_qr_dialog.h"
@@ -35,6 +37,7 @@
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
+#include "tests/pdv/fiscal/unwritable_kept_notes.h"
 #include "tests/pdv/install/fake_companion_program.h"
 #include "tests/pdv/install/release_archive_fixture.h"
 #include "tests/support/build_paths.h"
@@ -43,8 +46,10 @@
 #include "tests/support/xtest_pointer.h"
 #include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/standin_server.h"
+#include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
+#include "ui/theme/theme_mode.h"
 #include "ui/widgets/wheel_past_choices.h"
 
 namespace pdv {
@@ -66,10 +71,17 @@ struct SettingsPageFiles {
   std::shared_ptr<MediaOnScreen> onScreen_ = std::make_shared<MediaOnScreen>();
 };
 
+std::vector<Override> withExtra(std::vector<Override> base, std::vector<Override> extra) {
+  for (auto& entry : extra) {
+    base.push_back(std::move(entry));
+  }
+  return base;
+}
+
 class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
  protected:
-  SettingsPageTest()
-      : ChromeFixture({
+  explicit SettingsPageTest(std::vector<Override> extra = {})
+      : ChromeFixture(withExtra({
             overrideWithValue(preferencesStoreProvider, store_),
             overrideWithValue(preferencesServiceProvider,
                               std::make_shared<PreferencesService>(store_)),
@@ -77,7 +89,7 @@ class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
             overrideWithValue(mediaOnScreenProvider, onScreen_),
             test::followState(pendingSyncCountStreamProvider,
                               [](const test::ChromeState& s) { return s.health.pending; }),
-        }) {}
+        }, std::move(extra))) {}
 
   void show(int width, int height = 1000) {
     theme_ = std::make_unique<ThemeController>(container_);
@@ -266,6 +278,90 @@ TEST_F(SettingsPageTest, CleaningMediaKeepsWhatIsOnScreenAndSaysWhatWasFreed) {
         return shown != nullptr && shown->get_text() == "Nada para limpar";
       },
       std::chrono::seconds(10)));
+}
+
+// A contingency note neither the queue nor its folder took (a file stands
+// where the folder goes) while the settings page is open.
+struct UnsavedNoteParts {
+  VirtualTime notesTime;
+  test::TempHome notesHome;
+  std::shared_ptr<FiscalUnqueuedNotes> notes =
+      test::notesWithoutTheirFolder(notesTime, notesHome.path() / "kept_notes");
+};
+
+class LocalDataWipeTest : protected UnsavedNoteParts, public SettingsPageTest {
+ protected:
+  LocalDataWipeTest() : SettingsPageTest({overrideWithValue(fiscalUnqueuedNotesProvider, notes)}) {
+    notes->keep(test::refusedContingencyNote(100));
+  }
+
+  // The wipe's button, scrolled into the window.
+  Gtk::Button* wipeButton() {
+    auto* card = dynamic_cast<SettingsCard*>(page_->card(K::localData));
+    EXPECT_NE(card, nullptr);
+    auto* wipe = card != nullptr ? dynamic_cast<Gtk::Button*>(card->find("local-data-wipe")) : nullptr;
+    EXPECT_NE(wipe, nullptr);
+    if (wipe == nullptr) {
+      return nullptr;
+    }
+    for (Gtk::Widget* up = wipe->get_parent(); up != nullptr; up = up->get_parent()) {
+      if (auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(up)) {
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(wipe->translate_coordinates(*scrolled->get_child(), 0, 0, x, y));
+        auto adjustment = scrolled->get_vadjustment();
+        adjustment->set_value(std::min<double>(y - 100, adjustment->get_upper() -
+                                                            adjustment->get_page_size()));
+        settleLayout();
+        break;
+      }
+    }
+    return wipe;
+  }
+};
+
+// The wipe closes the application: its question names the note held only
+// in memory, as the window's close and "Sair" do; "Cancelar" keeps
+// everything. Pressed with the real pointer, in both themes.
+TEST_F(LocalDataWipeTest, TheQuestionNamesANoteHeldOnlyInMemory) {
+  ASSERT_EQ(notes->onlyInMemory(), 1u);
+  show(1280, 800);
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(mode == ThemeMode::light ? "light" : "dark");
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(mode));
+    settleLayout();
+    Gtk::Button* wipe = wipeButton();
+    ASSERT_NE(wipe, nullptr);
+    pointAt(*wipe, wipe->get_allocated_width() / 2, wipe->get_allocated_height() / 2, true);
+    ASSERT_TRUE(test::pumpUntil([&] {
+      settle();
+      return dynamic_cast<AppDialog*>(host_->topmost()) != nullptr;
+    }));
+    settleLayout();
+    auto* dialog = dynamic_cast<AppDialog*>(host_->topmost());
+    EXPECT_EQ(dialog->titleLabel()->get_text(), "Remover dados locais?");
+    std::string shown;
+    collectText(*dialog, shown);
+    EXPECT_NE(shown.find(fiscalNotesOnlyInMemoryText(1)), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Mantenha o aplicativo aberto e chame o suporte."), std::string::npos)
+        << shown;
+    EXPECT_EQ(test::ellipsizedLabels(*dialog), std::vector<std::string>{});
+    EXPECT_EQ(test::wordsBrokenInside(*dialog), std::vector<std::string>{});
+    auto* confirm = dynamic_cast<Gtk::Button*>(test::findNamed(*dialog, "confirm-ok"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->get_label(), "Remover mesmo assim");
+    screenshot(mode == ThemeMode::light ? "settings_wipe_unsaved_note_light"
+                                        : "settings_wipe_unsaved_note_dark");
+    auto* cancel = dynamic_cast<Gtk::Button*>(test::findNamed(*dialog, "confirm-cancel"));
+    ASSERT_NE(cancel, nullptr);
+    pointAt(*cancel, cancel->get_allocated_width() / 2, cancel->get_allocated_height() / 2, true);
+    ASSERT_TRUE(test::pumpUntil([&] {
+      settle();
+      return host_->topmost() == nullptr;
+    }));
+    EXPECT_EQ(notes->onlyInMemory(), 1u) << "the note is still held";
+    EXPECT_TRUE(fs::exists(file_)) << "nothing was wiped";
+  }
 }
 
 // The NFC-e card and the courier-app settings against the stand-in server:
