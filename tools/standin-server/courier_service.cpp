@@ -781,6 +781,15 @@ boost::json::object CourierService::summaryOf(const Object& shift) const {
       {"items", std::move(items)}};
 }
 
+// The store's one pay rule: a fixed amount a delivery, the daily pay and a
+// rain bonus a delivery.
+boost::json::object CourierService::payRule() {
+  return Object{{"mode", "per_delivery"},
+                {"per_km_cents", nullptr},
+                {"fee_share_bps", nullptr},
+                {"rain_bonus_cents", kRainBonusCents}};
+}
+
 boost::json::object CourierService::previewOf(const Object& shift) const {
   const Object summary = summaryOf(shift);
   const std::int64_t delivered = summary.at("delivered").as_int64();
@@ -801,10 +810,7 @@ boost::json::object CourierService::previewOf(const Object& shift) const {
       {"shift_id", shift.at("shift_id")},
       {"shift_open", shift.at("ended_at").is_null()},
       {"summary", summary},
-      {"rule", Object{{"mode", "per_delivery"},
-                      {"per_km_cents", nullptr},
-                      {"fee_share_bps", nullptr},
-                      {"rain_bonus_cents", kRainBonusCents}}},
+      {"rule", payRule()},
       {"breakdown", Object{{"deliveries_pay_cents", kPayPerDeliveryCents * delivered},
                            {"daily_cents", kDailyPayCents},
                            {"total_pay_cents", kPayPerDeliveryCents * delivered + kDailyPayCents},
@@ -855,6 +861,8 @@ CourierService::Answer CourierService::confirmSettlement(const std::string& shif
       {"cash_difference_cents", received - summary.at("cash_cents").as_int64()},
       {"card_checked", isTrue(input, "card_checked")},
       {"rained", rained},
+      // The rule it was paid by, which the confirmed settlement is read with.
+      {"rule", payRule()},
       {"deliveries_pay_cents", deliveries},
       {"daily_cents", kDailyPayCents},
       {"rain_cents", rain},

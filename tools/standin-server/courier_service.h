@@ -221,6 +221,7 @@ class CourierService {
   boost::json::object* openShiftOf(const std::string& storeId, const std::string& courierId);
   bool onActiveRoute(const std::string& orderId) const;
   boost::json::object summaryOf(const boost::json::object& shift) const;
+  static boost::json::object payRule();
   boost::json::object previewOf(const boost::json::object& shift) const;
   void pushShift(const boost::json::object& shift);
   void pushRoute(const boost::json::object& route);

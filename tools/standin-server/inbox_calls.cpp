@@ -1,10 +1,12 @@
 #include "tools/standin-server/inbox_calls.h"
 
 #include <algorithm>
+#include <boost/json/serialize.hpp>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -347,6 +349,7 @@ boost::json::object InboxCalls::receive(const std::string& conversationId,
     (*conversation)["state_reason"] = "customer_message";
     (*conversation)["state_changed_at"] = UtcDateTimeConverter::toJson(server_.now());
   }
+  tellChanges();
   pushConversation(conversationId);
   return message;
 }
@@ -377,6 +380,159 @@ void InboxCalls::pushConversation(const std::string& id) {
 }
 
 std::optional<RpcReply> InboxCalls::answer(const RpcCall& call) {
+  std::optional<RpcReply> reply = answerCall(call);
+  tellChanges();
+  return reply;
+}
+
+namespace {
+
+constexpr const char* kConversationsRecord = "inbox_conversations";
+constexpr const char* kMessagesRecord = "inbox_messages";
+constexpr const char* kIgnoredRecord = "inbox_ignored_numbers";
+constexpr const char* kLinksRecord = "inbox_order_links";
+
+// The number an id made by nextId ends with ("msg-12" → 12); 0 for others.
+std::int64_t idNumber(std::string_view id) {
+  const std::size_t dash = id.rfind('-');
+  const std::string_view tail = dash == std::string_view::npos ? id : id.substr(dash + 1);
+  if (tail.empty() || tail.size() > 15 || tail.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  return std::stoll(std::string(tail));
+}
+
+}  // namespace
+
+InboxCalls::Told InboxCalls::current() const {
+  Told now;
+  for (const auto& conversation : conversations_) {
+    now.conversations[jsonText(conversation, "id")] = boost::json::serialize(conversation);
+  }
+  for (const auto& [id, list] : messages_) {
+    now.messages[id] = list.size();
+  }
+  now.ignored = boost::json::serialize(boost::json::array(ignored_.begin(), ignored_.end()));
+  now.links = orderLinks_;
+  return now;
+}
+
+void InboxCalls::addChangeListener(ChangeListener listener) {
+  if (listeners_.empty()) {
+    told_ = current();
+  }
+  listeners_.push_back(std::move(listener));
+}
+
+void InboxCalls::tellChanges() {
+  if (listeners_.empty()) {
+    return;
+  }
+  Told now = current();
+  std::vector<InboxRecord> changed;
+  for (const auto& conversation : conversations_) {
+    const std::string id = jsonText(conversation, "id");
+    const auto before = told_.conversations.find(id);
+    if (before == told_.conversations.end() || before->second != now.conversations[id]) {
+      changed.push_back({kConversationsRecord, conversation});
+    }
+  }
+  for (const auto& [id, list] : messages_) {
+    const auto before = told_.messages.find(id);
+    for (std::size_t i = before == told_.messages.end() ? 0 : before->second; i < list.size(); ++i) {
+      changed.push_back({kMessagesRecord, list[i]});
+    }
+  }
+  if (now.ignored != told_.ignored) {
+    changed.push_back(
+        {kIgnoredRecord,
+         boost::json::object{{"numbers", boost::json::array(ignored_.begin(), ignored_.end())}}});
+  }
+  for (const auto& [conversationId, orderId] : orderLinks_) {
+    const auto before = told_.links.find(conversationId);
+    if (before == told_.links.end() || before->second != orderId) {
+      changed.push_back(
+          {kLinksRecord,
+           boost::json::object{{"conversation_id", conversationId}, {"order_id", orderId}}});
+    }
+  }
+  told_ = std::move(now);
+  for (const InboxRecord& record : changed) {
+    for (const ChangeListener& listener : listeners_) {
+      listener(record);
+    }
+  }
+}
+
+std::vector<InboxRecord> InboxCalls::records() const {
+  std::vector<InboxRecord> out;
+  for (const auto& conversation : conversations_) {
+    out.push_back({kConversationsRecord, conversation});
+  }
+  for (const auto& conversation : conversations_) {
+    const auto found = messages_.find(jsonText(conversation, "id"));
+    if (found == messages_.end()) {
+      continue;
+    }
+    for (const auto& message : found->second) {
+      out.push_back({kMessagesRecord, message});
+    }
+  }
+  out.push_back(
+      {kIgnoredRecord,
+       boost::json::object{{"numbers", boost::json::array(ignored_.begin(), ignored_.end())}}});
+  for (const auto& [conversationId, orderId] : orderLinks_) {
+    out.push_back({kLinksRecord,
+                   boost::json::object{{"conversation_id", conversationId}, {"order_id", orderId}}});
+  }
+  return out;
+}
+
+void InboxCalls::restore(const std::vector<InboxRecord>& records) {
+  conversations_.clear();
+  messages_.clear();
+  ignored_.clear();
+  orderLinks_.clear();
+  std::int64_t highest = counter_;
+  const auto seen = [&highest](const boost::json::object& record, const char* key) {
+    highest = std::max(highest, idNumber(jsonText(record, key)));
+  };
+  for (const InboxRecord& record : records) {
+    if (record.resource == kConversationsRecord) {
+      seen(record.data, "id");
+      addConversation(record.data);
+    } else if (record.resource == kMessagesRecord) {
+      seen(record.data, "id");
+      seen(record.data, "provider_message_id");
+      auto& list = messages_[jsonText(record.data, "conversation_id")];
+      const std::string id = jsonText(record.data, "id");
+      const auto same = std::find_if(list.begin(), list.end(),
+                                     [&](const auto& m) { return jsonText(m, "id") == id; });
+      if (same != list.end()) {
+        *same = record.data;
+      } else {
+        list.push_back(record.data);
+      }
+    } else if (record.resource == kIgnoredRecord) {
+      ignored_.clear();
+      if (const auto* numbers = record.data.if_contains("numbers");
+          numbers != nullptr && numbers->is_array()) {
+        for (const auto& number : numbers->get_array()) {
+          if (number.is_object()) {
+            seen(number.get_object(), "id");
+            ignored_.push_back(number.get_object());
+          }
+        }
+      }
+    } else if (record.resource == kLinksRecord) {
+      orderLinks_[jsonText(record.data, "conversation_id")] = jsonText(record.data, "order_id");
+    }
+  }
+  counter_ = highest;
+  told_ = current();
+}
+
+std::optional<RpcReply> InboxCalls::answerCall(const RpcCall& call) {
   const boost::json::object& frame = call.frame;
   const std::string& action = call.action;
   const std::string now = UtcDateTimeConverter::toJson(server_.now());

@@ -12,6 +12,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,8 +35,19 @@ struct RpcReply;
 boost::json::object customerSummaryOf(const boost::json::array& orders,
                                       const std::string& customerId);
 
+// One record of the inbox as it is kept across restarts: "resource" is
+// "inbox_conversations" (a conversation), "inbox_messages" (a message),
+// "inbox_ignored_numbers" ({"numbers": the whole list}) or
+// "inbox_order_links" ({"conversation_id", "order_id"}).
+struct InboxRecord {
+  std::string resource;
+  boost::json::object data;
+};
+
 class InboxCalls {
  public:
+  using ChangeListener = std::function<void(const InboxRecord&)>;
+
   // Installs the fourteen handlers; they share the returned state, which
   // the handlers keep alive.
   static std::shared_ptr<InboxCalls> install(StandinServer& server);
@@ -71,6 +83,17 @@ class InboxCalls {
   const std::vector<boost::json::object>& ignoredNumbers() const { return ignored_; }
   std::optional<std::string> linkedOrder(const std::string& conversationId) const;
 
+  // ---- Keeping the inbox across restarts ----
+  // Told every record a call or an arriving message changed, after it did.
+  void addChangeListener(ChangeListener listener);
+  // The conversations, messages, ignored numbers and order links as records.
+  std::vector<InboxRecord> records() const;
+  // Puts the inbox back as `records` left it (later records of an id
+  // replace earlier ones) in place of the conversations, messages, ignored
+  // numbers and links it holds; new ids go on after the highest restored.
+  // Nothing is pushed and the listeners are not told.
+  void restore(const std::vector<InboxRecord>& records);
+
   // Sends the inbox push of one conversation to the terminals that asked.
   void pushConversation(const std::string& id);
 
@@ -79,6 +102,16 @@ class InboxCalls {
   std::optional<RpcReply> answer(const RpcCall& call);
 
  private:
+  // What the listeners were last told, to tell them only what changed.
+  struct Told {
+    std::map<std::string, std::string> conversations;  // id → its text
+    std::map<std::string, std::size_t> messages;       // conversation id → how many
+    std::string ignored;
+    std::map<std::string, std::string> links;
+  };
+  std::optional<RpcReply> answerCall(const RpcCall& call);
+  Told current() const;
+  void tellChanges();
   boost::json::object* findConversation(const std::string& id);
   boost::json::object appendMessage(boost::json::object& conversation, boost::json::object message);
   boost::json::object sendText(boost::json::object& conversation, const std::string& text,
@@ -93,6 +126,8 @@ class InboxCalls {
   std::map<std::string, boost::json::object> summaries_;
   std::map<std::string, std::string> orderLinks_;  // conversation id → order id
   std::int64_t counter_ = 0;
+  std::vector<ChangeListener> listeners_;
+  Told told_;
 };
 
 }  // namespace pdv::standin

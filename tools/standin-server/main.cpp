@@ -30,6 +30,8 @@
 // settlements, and the orders it sent out or reported delivered) go to
 // "<stem>-couriers<extension>" beside it, and a server started again puts
 // them back (push_log.h); without that file the demo's couriers start anew.
+// The demo's WhatsApp inbox is kept the same way in "<stem>-inbox<extension>":
+// the operators' replies and the customers' messages come back with it.
 //
 // With --inbox-log (and --demo) every message an operator sends through the
 // demo inbox and every order linked to a conversation is appended to FILE
@@ -203,6 +205,10 @@ int main(int argc, char** argv) {
       pdv::standin::replayPushLog(server, *pushLog);
       if (dispatch.couriers) {
         pdv::standin::keepCourierChanges(server, *dispatch.couriers, *pushLog);
+      }
+      // The operators' replies and the customers' messages too.
+      if (dispatch.inbox) {
+        pdv::standin::keepInboxChanges(*dispatch.inbox, *pushLog);
       }
       pdv::standin::logPushesTo(server, *pushLog);
     }

@@ -14,6 +14,7 @@
 #include "core/models/json/utc_date_time_converter.h"
 #include "tools/standin-server/courier_service.h"
 #include "tools/standin-server/fiscal_calls.h"
+#include "tools/standin-server/inbox_calls.h"
 #include "tools/standin-server/standin_server.h"
 
 namespace pdv::standin {
@@ -160,6 +161,33 @@ std::size_t keepCourierChanges(StandinServer& server, CourierService& couriers,
     server.setRows(ResourceType::orders, std::move(orders));
   }
   couriers.addChangeListener([log](const CourierRecord& record) {
+    writeLine(*log, record.resource, std::nullopt, record.data);
+  });
+  return kept.size();
+}
+
+std::filesystem::path inboxLogBeside(const std::filesystem::path& pushLog) {
+  return pushLog.parent_path() /
+         (pushLog.stem().string() + "-inbox" + pushLog.extension().string());
+}
+
+std::size_t keepInboxChanges(InboxCalls& inbox, const std::filesystem::path& pushLog) {
+  const std::filesystem::path file = inboxLogBeside(pushLog);
+  std::vector<InboxRecord> kept;
+  readLoggedRecords(file, [&](const std::string& key, const boost::json::value& data) {
+    if (data.is_object()) {
+      kept.push_back(InboxRecord{key, data.get_object()});
+    }
+  });
+  auto log = openLog(file, "inbox log");
+  if (kept.empty()) {
+    for (const InboxRecord& record : inbox.records()) {
+      writeLine(*log, record.resource, std::nullopt, record.data);
+    }
+  } else {
+    inbox.restore(kept);
+  }
+  inbox.addChangeListener([log](const InboxRecord& record) {
     writeLine(*log, record.resource, std::nullopt, record.data);
   });
   return kept.size();

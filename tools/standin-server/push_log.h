@@ -14,6 +14,7 @@ namespace pdv::standin {
 
 class StandinServer;
 class CourierService;
+class InboxCalls;
 
 // Folds every readable line of `file` into the served rows (replacing rows
 // with the same id, as a confirmed push does) and returns how many lines
@@ -51,5 +52,18 @@ std::filesystem::path sessionsFileBeside(const std::filesystem::path& pushLog);
 // opened.
 std::size_t keepCourierChanges(StandinServer& server, CourierService& couriers,
                                const std::filesystem::path& pushLog);
+
+// "<stem>-inbox<extension>" beside the push log: the WhatsApp inbox's log.
+std::filesystem::path inboxLogBeside(const std::filesystem::path& pushLog);
+
+// Keeps the WhatsApp inbox (inbox_calls.h) across restarts as the courier
+// model is kept: every conversation, message, ignored-number list and order
+// link a call or an arriving message changes is appended to
+// inboxLogBeside(pushLog) as one JSON line ({"resource", "data"}), flushed
+// line by line. A server started on an inbox log that holds records puts
+// the inbox back as they left it, in place of the demo's; a new log starts
+// with the inbox as loaded. Returns how many records were restored; throws
+// std::runtime_error when the file cannot be opened.
+std::size_t keepInboxChanges(InboxCalls& inbox, const std::filesystem::path& pushLog);
 
 }  // namespace pdv::standin

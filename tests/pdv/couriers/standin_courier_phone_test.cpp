@@ -9,6 +9,7 @@
 
 #include "core/models/courier_service/settlement_input.h"
 #include "core/models/json/utc_date_time_converter.h"
+#include "pdv/couriers/courier_settlement.h"
 #include "tests/pdv/couriers/standin_courier_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tools/standin-server/courier_phones.h"
@@ -94,6 +95,21 @@ TEST_F(StandinCourierPhoneTest, ThePhoneDeliversAStopAStepApartThenEndsTheShiftF
   ASSERT_TRUE(settled.settlement.has_value());
   EXPECT_EQ(settled.settlement->cashDifferenceCents, 0);
   EXPECT_EQ(settled.breakdown.perDelivery.size(), 2u);
+  // The confirmed settlement carries the rule it was paid by, so the
+  // conference reads its deliveries beside the daily pay.
+  const CourierSettlement& confirmed = *settled.settlement;
+  ASSERT_TRUE(confirmed.rule.has_value());
+  EXPECT_EQ(confirmed.rule->mode, "per_delivery");
+  EXPECT_EQ(confirmed.totalPayCents, 3400);
+  EXPECT_EQ(settlementBreakdownLine(confirmed.adjustmentsCents, confirmed.dailyCents,
+                                    confirmed.deliveriesPayCents, settled.breakdown.perDelivery,
+                                    confirmed.rainCents, confirmed.rule),
+            "Entregas R$ 14,00 (2 × R$ 7,00) · Diária R$ 20,00");
+  // Read again, as the conference does after the confirmation.
+  const SettlementPreview again = awaitRealOnly(client()->settlement(shiftId));
+  ASSERT_TRUE(again.settlement.has_value());
+  ASSERT_TRUE(again.settlement->rule.has_value());
+  EXPECT_EQ(again.settlement->rule->mode, "per_delivery");
 }
 
 // A shift given another route before the step that would end it goes on

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <boost/json.hpp>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/demo_folder.h"
 #include "tools/standin-server/inbox_calls.h"
+#include "tools/standin-server/push_log.h"
+#include "tests/support/temp_home.h"
 
 namespace pdv {
 namespace standin_inbox_test {
@@ -31,10 +34,28 @@ namespace {
 
 class StandinInboxTest : public test::SyncHarness {
  protected:
-  StandinInboxTest() : inbox_(standin::InboxCalls::install(*server_)) {
+  StandinInboxTest() : inbox_(standin::InboxCalls::install(*server_)) { loadConversation(); }
+
+  // The conversation the inbox starts with, as a demo file would give it.
+  void loadConversation() {
     inbox_->addConversation(parseJsonText(R"({"id":"c1","state":"bot","unread_count":0,
         "store_id":"s1","bot_stopped":false})")
                                 .as_object());
+  }
+
+  // The server stops and starts again with the inbox as loaded; the
+  // terminal connects to it anew.
+  void restartServer() {
+    test::runToCompletion(client_->disconnect(), test::kHangGuard, nullptr);
+    statusSubscription_.cancel();
+    client_.reset();
+    inbox_.reset();
+    server_ = std::make_unique<standin::StandinServer>(standin::StandinOptions{
+        .scheduler = &time_, .clock = [this] { return serverNow(); }});
+    inbox_ = standin::InboxCalls::install(*server_);
+    loadConversation();
+    client_ = makeClient();
+    client_->setInboxOptIn(true);
   }
 
   std::shared_ptr<standin::InboxCalls> inbox_;
@@ -74,6 +95,63 @@ TEST_F(StandinInboxTest, InboxPushesReachOnlyTerminalsThatAskedForThem) {
   ASSERT_EQ(other.size(), 1u);
   EXPECT_EQ(other[0].resource, ResourceType(ResourceType::orders));
   test::runToCompletion(second->disconnect(), test::kHangGuard, nullptr);
+}
+
+// The inbox kept beside the push log, as the couriers are: the operator's
+// reply, the customer's answer, an ignored number and an order link come
+// back when the server starts again on its logs, and the terminal reads
+// them as before; new ids go on after the kept ones and the log goes on.
+TEST_F(StandinInboxTest, AServerStartedAgainOnItsLogsKeepsTheOperatorsReply) {
+  test::TempHome home;
+  const std::filesystem::path pushLog = home.path() / "pushes.jsonl";
+  EXPECT_EQ(standin::inboxLogBeside(pushLog), home.path() / "pushes-inbox.jsonl");
+  EXPECT_EQ(standin::keepInboxChanges(*inbox_, pushLog), 0u)
+      << "a fresh log starts from the inbox as loaded";
+  ASSERT_TRUE(connect());
+  {
+    InboxService terminal({std::shared_ptr<void>(), client_.get()});
+    const InboxMessage reply = await(terminal.send("c1", "Seu pedido sai em 10 minutos", "tok-1"));
+    EXPECT_EQ(reply.text, "Seu pedido sai em 10 minutos");
+    EXPECT_TRUE(await(terminal.linkOrder("c1", "order-7")));
+    await(terminal.ignoredAddPhone("11 98888-7777", std::string("Spam")));
+  }
+  inbox_->receive("c1", "Obrigado!");
+  const boost::json::object conversation = *inbox_->conversation("c1");
+  const std::vector<boost::json::object> messages = inbox_->messages("c1");
+  const std::vector<boost::json::object> ignored = inbox_->ignoredNumbers();
+  ASSERT_EQ(messages.size(), 2u);
+
+  restartServer();
+  EXPECT_GT(standin::keepInboxChanges(*inbox_, pushLog), 0u);
+  EXPECT_EQ(inbox_->conversation("c1"), conversation);
+  EXPECT_EQ(inbox_->messages("c1"), messages);
+  EXPECT_EQ(inbox_->ignoredNumbers(), ignored);
+  EXPECT_EQ(inbox_->linkedOrder("c1"), "order-7");
+
+  ASSERT_TRUE(connect());
+  InboxService terminal({std::shared_ptr<void>(), client_.get()});
+  const InboxMessagePage page = await(terminal.messages("c1"));
+  std::vector<std::optional<std::string>> texts;
+  for (const InboxMessage& message : page.messages) {
+    texts.push_back(message.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::optional<std::string>>{"Seu pedido sai em 10 minutos",
+                                                            "Obrigado!"}));
+  // A retried send still finds the message it made before the restart.
+  EXPECT_EQ(await(terminal.send("c1", "Seu pedido sai em 10 minutos", "tok-1")).id,
+            page.messages.front().id);
+  const InboxMessage next = await(terminal.send("c1", "Saiu para entrega", "tok-2"));
+  for (const auto& message : messages) {
+    EXPECT_NE(next.id, standin::jsonText(message, "id"));
+    EXPECT_NE(standin::jsonText(inbox_->messages("c1").back(), "provider_message_id"),
+              standin::jsonText(message, "provider_message_id"));
+  }
+  std::ifstream log(standin::inboxLogBeside(pushLog));
+  std::size_t lines = 0;
+  for (std::string line; std::getline(log, line);) {
+    lines += line.find("Saiu para entrega") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_GT(lines, 0u) << "the log goes on";
 }
 
 TEST_F(StandinInboxTest, MediaIsServedToTheSessionsTokenByMessageId) {
