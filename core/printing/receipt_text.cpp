@@ -6,6 +6,7 @@
 #include "core/models/order/order_product.h"
 #include "core/utils/currency_utils.h"
 #include "core/utils/text_utils.h"
+#include "core/validation/document_input.h"
 
 namespace pdv {
 
@@ -358,12 +359,19 @@ std::string ReceiptText::cnpj(std::optional<std::string_view> text) {
   if (!isFilled(text)) {
     return "";
   }
+  // Fourteen digits among any text, as always; else digits and letters, the
+  // letters in upper case: a CNPJ of the new form has letters among its
+  // first twelve characters.
   const std::string digits = asciiDigits(*text);
-  if (digits.size() != 14) {
+  const std::string characters = digits.size() == 14 ? digits : DocumentInput::normalized(*text);
+  const bool cnpj = characters.size() == 14 &&
+                    std::all_of(characters.end() - 2, characters.end(),
+                                [](char c) { return c >= '0' && c <= '9'; });
+  if (!cnpj) {
     return std::string(trimUnicodeSpace(*text));
   }
-  return digits.substr(0, 2) + "." + digits.substr(2, 3) + "." + digits.substr(5, 3) + "/" +
-         digits.substr(8, 4) + "-" + digits.substr(12);
+  return characters.substr(0, 2) + "." + characters.substr(2, 3) + "." + characters.substr(5, 3) +
+         "/" + characters.substr(8, 4) + "-" + characters.substr(12);
 }
 
 std::optional<std::string> ReceiptText::cityState(std::optional<std::string_view> city,

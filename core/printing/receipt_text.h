@@ -93,7 +93,8 @@ class ReceiptText {
   // "(11) 98765-4321" or "(11) 3456-7890", the country code 55 dropped; a
   // number of another length is returned trimmed.
   static std::string phone(std::optional<std::string_view> text);
-  // "12.345.678/0001-90" from 14 digits; anything else trimmed.
+  // "12.345.678/0001-90" from 14 digits, "12.ABC.345/01DE-35" from a CNPJ
+  // with letters (in either case); anything else trimmed.
   static std::string cnpj(std::optional<std::string_view> text);
   // "City/ST", the city alone without a state, none without a city.
   static std::optional<std::string> cityState(std::optional<std::string_view> city,

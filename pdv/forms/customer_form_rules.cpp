@@ -57,7 +57,9 @@ CustomerModel buildCustomer(const std::optional<CustomerModel>& original,
   customer.phone = InputMasks::digitsOnly(fields.phone);
   const std::string_view email = trimUnicodeSpace(fields.email);
   customer.email = email.empty() ? std::nullopt : std::optional<std::string>(email);
-  customer.document = InputMasks::digitsOnly(fields.document);
+  // Digits and the upper-case letters of a CNPJ of the new form.
+  const std::string document = DocumentInput::normalized(fields.document);
+  customer.document = document.empty() ? std::nullopt : std::optional<std::string>(document);
   customer.addresses = std::move(addresses);
   return customer;
 }

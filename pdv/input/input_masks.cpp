@@ -12,7 +12,18 @@ constexpr std::string_view kCpfPattern = "###.###.###-##";
 constexpr std::string_view kCnpjPattern = "##.###.###/####-##";
 constexpr std::string_view kPhonePattern = "(##) #####-####";
 constexpr std::size_t kMaxPhoneDigits = 11;
-constexpr std::size_t kMaxDocumentDigits = 14;
+constexpr std::size_t kMaxDocumentCharacters = 14;
+// A CNPJ's letters stand in its first twelve characters; its check digits
+// are digits.
+constexpr std::size_t kDocumentLetterPlaces = 12;
+
+bool isAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 class PhoneFormatter final : public TextInputFormatter {
  public:
@@ -33,9 +44,18 @@ class DocumentFormatter final : public TextInputFormatter {
  public:
   TextEditingValue formatEditUpdate(const TextEditingValue&,
                                     const TextEditingValue& newValue) const override {
-    std::string digits = mask_edit::digitsOf(newValue.text);
-    digits.resize(std::min(digits.size(), kMaxDocumentDigits));
-    std::string shown = InputMasks::formatDocument(digits);
+    std::string characters;
+    for (const char c : newValue.text) {
+      if (characters.size() == kMaxDocumentCharacters) {
+        break;
+      }
+      if (c >= '0' && c <= '9') {
+        characters += c;
+      } else if (isAsciiLetter(c) && characters.size() < kDocumentLetterPlaces) {
+        characters += upperAscii(c);
+      }
+    }
+    std::string shown = InputMasks::formatDocument(characters);
     const auto end = static_cast<std::int64_t>(shown.size());
     return TextEditingValue::collapsed(std::move(shown), end);
   }
@@ -63,8 +83,16 @@ std::string InputMasks::applyPattern(std::string_view value, std::string_view pa
   return out;
 }
 
-std::string InputMasks::formatDocument(std::string_view digits) {
-  return applyPattern(digits, mask_edit::codePointCount(digits) < 12 ? kCpfPattern : kCnpjPattern);
+std::string InputMasks::formatDocument(std::string_view characters) {
+  std::string shown;
+  bool letters = false;
+  for (const char c : characters) {
+    letters = letters || isAsciiLetter(c);
+    shown += upperAscii(c);
+  }
+  // A CPF has no letters: one makes it a CNPJ however short it still is.
+  const bool cnpj = letters || mask_edit::codePointCount(shown) >= 12;
+  return applyPattern(shown, cnpj ? kCnpjPattern : kCpfPattern);
 }
 
 std::string InputMasks::nationalPhone(std::string digits) {

@@ -17,8 +17,9 @@ class InputMasks {
   InputMasks() = delete;
 
   // CPF "###.###.###-##" up to 11 characters, CNPJ "##.###.###/####-##"
-  // from 12 on.
-  static std::string formatDocument(std::string_view digits);
+  // from 12 on or as soon as a letter stands among them (a CNPJ's first
+  // twelve characters may be letters); letters shown in upper case.
+  static std::string formatDocument(std::string_view characters);
   // "(##) #####-####" over the national digits (a leading 55 of a 12- or
   // 13-digit number is the country code and goes), at most 11 of them.
   static std::string formatPhone(std::string_view text);
@@ -30,6 +31,8 @@ class InputMasks {
   static std::unique_ptr<MaskTextInputFormatter> date();
 
   static const TextInputFormatter& phone();
+  // Digits, and letters in upper case among the first twelve characters,
+  // at most 14, masked by formatDocument; the caret at the end.
   static const TextInputFormatter& document();
 
   // Walks the pattern: "#" takes the next character of the value, anything

@@ -122,6 +122,16 @@ void registerPlatformEntries(ProbeRegistry& registry) {
   registry.addFunction("DocumentInput.validator", [](std::string text) {
     return validationResult(DocumentInput::validator(text), documentName);
   });
+  registry.addFunction("DocumentInput.isValidCpf",
+                       [](std::string digits) { return DocumentInput::isValidCpf(digits); });
+  registry.addFunction("DocumentInput.isValidCnpj", [](std::string characters) {
+    return DocumentInput::isValidCnpj(characters);
+  });
+  registry.addFunction("DocumentInput.normalized",
+                       [](std::string text) { return DocumentInput::normalized(text); });
+  registry.addFunction("DocumentInput.cnpjCheckDigits", [](std::string twelve) {
+    return DocumentInput::cnpjCheckDigits(twelve);
+  });
   registry.addFunction("PasswordValidator.validate", [](std::string text) {
     return validationResult(PasswordValidator::validate(text), passwordName);
   });

@@ -26,9 +26,9 @@ std::shared_ptr<spdlog::logger> logger() {
   return createLogger("fiscal_dialogs");
 }
 
-bool isValidDocumentDigits(const std::string& digits) {
-  return (digits.size() == 11 && DocumentInput::isValidCpf(digits)) ||
-         (digits.size() == 14 && DocumentInput::isValidCnpj(digits));
+bool isValidDocument(const std::string& characters) {
+  return (characters.size() == 11 && DocumentInput::isValidCpf(characters)) ||
+         (characters.size() == 14 && DocumentInput::isValidCnpj(characters));
 }
 
 Gtk::Box* buttonRow() {
@@ -255,10 +255,12 @@ void FiscalEmissionDialog::showDocumentStep() {
   documentEntry_ = Gtk::manage(new Gtk::Entry());
   documentEntry_->set_name("invoice-document");
   documentEntry_->set_placeholder_text("CPF ou CNPJ");
-  documentEntry_->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+  // A CNPJ may carry letters.
+  documentEntry_->set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
   documentEntry_->set_icon_from_icon_name("contact-new-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   documentEntry_->set_text(InputMasks::formatDocument(suggestedDocument_));
-  // Digits only, at most 14, masked as CPF or CNPJ, caret at the end.
+  // Digits (and a CNPJ's letters), at most 14, masked as CPF or CNPJ, caret
+  // at the end.
   attachFormatter(*documentEntry_,
                   std::shared_ptr<const TextInputFormatter>(
                       std::shared_ptr<const TextInputFormatter>{}, &InputMasks::document()),
@@ -304,14 +306,14 @@ void FiscalEmissionDialog::confirmDocument() {
   if (busy_ || documentEntry_ == nullptr) {
     return;
   }
-  const std::string digits = InputMasks::digitsOnly(documentEntry_->get_text().raw()).value_or("");
-  if (!digits.empty() && !isValidDocumentDigits(digits)) {
+  const std::string document = DocumentInput::normalized(documentEntry_->get_text().raw());
+  if (!document.empty() && !isValidDocument(document)) {
     documentError_->set_text("CPF/CNPJ inválido");
     documentError_->show();
     return;
   }
   busy_ = true;
-  confirmAndEmit(this, guard(), digits).detach();
+  confirmAndEmit(this, guard(), document).detach();
 }
 
 void FiscalEmissionDialog::skipDocument() {

@@ -57,7 +57,8 @@ void CustomerDialog::buildForm() {
   email_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
   form_.pack_start(email_, false, false);
   document_.entry().set_placeholder_text("CPF ou CNPJ");
-  document_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+  // A CNPJ may carry letters.
+  document_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
   attachFormatter(document_.entry(), borrowed(InputMasks::document()), nullptr);
   form_.pack_start(document_, false, false);
 

@@ -164,6 +164,12 @@ TEST(ReceiptText, PhoneCnpjPlacesAndLists) {
   EXPECT_EQ(ReceiptText::cnpj("12345678000190"), "12.345.678/0001-90");
   EXPECT_EQ(ReceiptText::cnpj("12.345.678/0001-90"), "12.345.678/0001-90");
   EXPECT_EQ(ReceiptText::cnpj(" 1234567800019 "), "1234567800019");
+  // A CNPJ with letters is printed in the same form, its letters in upper
+  // case.
+  EXPECT_EQ(ReceiptText::cnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");
+  EXPECT_EQ(ReceiptText::cnpj("12.abc.345/01de-35"), "12.ABC.345/01DE-35");
+  EXPECT_EQ(ReceiptText::cnpj("CNPJ 12.345.678/0001-90"), "12.345.678/0001-90");
+  EXPECT_EQ(ReceiptText::cnpj("12ABC34501DEXY"), "12ABC34501DEXY") << "no check digits";
   EXPECT_EQ(ReceiptText::cnpj(std::nullopt), "");
 
   EXPECT_EQ(ReceiptText::cityState(" Santos ", " SP "), "Santos/SP");

@@ -119,12 +119,51 @@ TEST(DocumentInputTest, CpfAndCnpjCheckDigits) {
       {"529982247250", E::invalid},  // 12 digits
       {"5299822472", E::invalid},    // 10 digits
       {"abc", E::invalid},
+      // CNPJs with letters among their first twelve characters, each
+      // counted as its code minus 48.
+      {"12.ABC.345/01DE-35", std::nullopt},
+      {"12ABC34501DE35", std::nullopt},
+      {"12.abc.345/01de-35", std::nullopt},  // typed in lower case
+      {"A1.B2C.3D4/E5F6-68", std::nullopt},
+      {"AB.CDE.FGH/IJKL-80", std::nullopt},
+      {"00.000.000/ZZZZ-62", std::nullopt},
+      {"12.ABC.345/01DE-36", E::invalid},
+      {"12.ABC.345/01DE-53", E::invalid},
+      {"12.ABD.345/01DE-35", E::invalid},  // one letter changed
+      {"12ABC34501DE3X", E::invalid},      // a check digit is never a letter
+      {"12ABC34501DEXX", E::invalid},
+      {"529.982.247-2A", E::invalid},      // a CPF has no letters
+      {"12.ÁBC.345/01DE-35", E::invalid},  // nor a CNPJ other letters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(DocumentInput::validator(c.text), c.expected);
   }
   EXPECT_EQ(validationMessage(E::invalid), "CPF/CNPJ inválido");
+}
+
+// The check digits worked out by hand from the rule: for 12ABC34501DE the
+// first sum is 459 (remainder 8, digit 3) and the second 424 (remainder 6,
+// digit 5). Numeric CNPJs come out as they always did.
+TEST(DocumentInputTest, CnpjCheckDigitsOfDigitsAndLetters) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"12ABC34501DE", "35"},
+      {"A1B2C3D4E5F6", "68"},
+      {"ABCDEFGHIJKL", "80"},
+      {"112223330001", "81"},
+      {"123456830001", "06"},
+      {"123456780001", "95"},
+      {"12abc34501de", std::nullopt},  // letters in upper case only
+      {"12ABC34501D", std::nullopt},
+      {"12ABC34501DE3", std::nullopt},
+      {"12ABC-4501DE", std::nullopt},
+  };
+  for (const auto& [twelve, digits] : cases) {
+    EXPECT_EQ(DocumentInput::cnpjCheckDigits(twelve), digits) << twelve;
+  }
+  EXPECT_EQ(DocumentInput::normalized("12.abc.345/01de-35"), "12ABC34501DE35");
+  EXPECT_EQ(DocumentInput::normalized(" 529.982.247-25 "), "52998224725");
+  EXPECT_EQ(DocumentInput::normalized("ç-É"), "");
 }
 
 TEST(PasswordValidatorTest, LengthsInCharactersAndBlanksCount) {

@@ -3,6 +3,7 @@
 #include "pdv/widgets/forms/address_list_item.h"
 #include "tests/gui/forms/forms_fixture.h"
 #include "tests/gui/support/typed_keys.h"
+#include "ui/theme/theme_mode.h"
 
 namespace pdv {
 namespace customer_dialog_test {
@@ -193,6 +194,11 @@ TEST_F(CustomerDialogTest, MaskedFieldsTypedKeyByKey) {
       {"phone, a digit put in after the area code", phone, "Ⓐ1123456789⇱→→→→→9", "(11) 92345-6789"},
       {"CPF", document, "52998224725", "529.982.247-25"},
       {"CNPJ", document, "Ⓐ11222333000181", "11.222.333/0001-81"},
+      {"CNPJ with letters", document, "Ⓐ12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {"CNPJ with letters typed in lower case", document, "Ⓐ12abc34501de35", "12.ABC.345/01DE-35"},
+      {"no letter where a check digit goes", document, "Ⓐ12ABC34501DEXY35",
+       "12.ABC.345/01DE-35"},
+      {"a letter makes it a CNPJ at once", document, "Ⓐ12a", "12.A"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.what) + ": " + row.keys);
@@ -203,6 +209,30 @@ TEST_F(CustomerDialogTest, MaskedFieldsTypedKeyByKey) {
   screenshot("customer_dialog_typed");
   dialog_->actions().cancelButton().clicked();
   EXPECT_EQ(finish(saved), std::nullopt);
+}
+
+// A company registered this year: its CNPJ with letters is typed, accepted
+// and handed over as it is sent, in both themes; "Criar" pressed with the
+// real pointer.
+TEST_F(CustomerDialogTest, ACnpjWithLettersIsAcceptedAndKept) {
+  seedStore();
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(mode == ThemeMode::light ? "light" : "dark");
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(mode));
+    handed_.clear();
+    auto saved = open({});
+    test::typeKeysInto(dialog_->nameField().entry(), "Cia Nova");
+    test::typeKeysInto(dialog_->documentField().entry(), "12abc34501de35");
+    settle();
+    EXPECT_EQ(dialog_->documentField().text(), "12.ABC.345/01DE-35");
+    screenshot(mode == ThemeMode::light ? "customer_dialog_cnpj_letters_light"
+                                        : "customer_dialog_cnpj_letters_dark");
+    Gtk::Button& create = dialog_->actions().confirmButton();
+    pointAt(create, create.get_allocated_width() / 2, create.get_allocated_height() / 2, true);
+    const auto record = finish(saved);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->document, "12ABC34501DE35");
+  }
 }
 
 TEST_F(CustomerDialogTest, EditedCustomerKeepsItsRecordAndCancellingLeavesNothingBehind) {

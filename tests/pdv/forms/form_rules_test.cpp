@@ -364,6 +364,15 @@ TEST(CustomerFormRulesTest, SavedRecordReplacesOnlyTheFormsFields) {
   EXPECT_EQ(fresh.phone, std::nullopt);
   EXPECT_EQ(fresh.document, std::nullopt);
   EXPECT_EQ(fresh.email, "bia@x.com");
+
+  // A CNPJ with letters is kept with them, in upper case, as it is sent.
+  const auto company = buildCustomer(std::nullopt, {"Cia", "", "", "12.abc.345/01DE-35"}, {});
+  EXPECT_EQ(company.document, "12ABC34501DE35");
+  CustomerModel withLetters;
+  withLetters.document = "12ABC34501DE35";
+  EXPECT_EQ(initialCustomerFields(withLetters, std::nullopt, std::nullopt).document,
+            "12.ABC.345/01DE-35");
+  EXPECT_EQ(validateCustomerForm({"Cia", "", "", "12.ABC.345/01DE-35"}).document, std::nullopt);
 }
 
 OrderModel orderOf(std::string channel, std::string status) {

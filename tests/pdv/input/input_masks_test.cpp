@@ -18,6 +18,10 @@ TEST(InputMasks, FormatsDocumentsPhonesAndDigits) {
       {"", ""},
       {"123456789012", "12.345.678/9012"},  // 12 characters switch to the CNPJ mask
       {"123456789012345", "12.345.678/9012-34"},
+      // A CNPJ of the new form: letters among its first twelve.
+      {"12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {"12abc34501de35", "12.ABC.345/01DE-35"},
+      {"12A", "12.A"},  // a letter makes it a CNPJ at once
   };
   for (const auto& [digits, shown] : documents) {
     EXPECT_EQ(InputMasks::formatDocument(digits), shown) << digits;
@@ -105,6 +109,17 @@ TEST(InputMasks, DocumentFormatterCutsTo14DigitsWithTheCaretAtTheEnd) {
                    {"123.456.789-012", 15, 15},
                    {"12.345.678/9012", 15, 15}},
                   {"digits beyond 14", {"1234567800019599", 2, 2}, {"12.345.678/0001-95", 18, 18}},
+                  {"a letter typed", {"12A", 3, 3}, {"12.A", 4, 4}},
+                  {"a lower-case letter is shown in upper case",
+                   {"12.ABc", 6, 6},
+                   {"12.ABC", 6, 6}},
+                  {"a whole CNPJ with letters",
+                   {"12.ABC.345/01DE-35", 18, 18},
+                   {"12.ABC.345/01DE-35", 18, 18}},
+                  {"a letter where a check digit goes is dropped",
+                   {"12.ABC.345/01DE-3X", 18, 18},
+                   {"12.ABC.345/01DE-3", 17, 17}},
+                  {"other characters are dropped", {"12-ç*é", 6, 6}, {"12", 2, 2}},
               });
 }
 

@@ -182,7 +182,7 @@ TEST_F(FiscalEmissionDialogTest, TypingIsMaskedAndAnInvalidDocumentStopsTheConfi
   auto shown = openAtDocumentStep();
   Gtk::Entry& field = *dialog_->documentEntry();
   // Typed key by key, as the operator does.
-  test::typeKeysInto(field, "Ⓐ⌫abc5299822");
+  test::typeKeysInto(field, "Ⓐ⌫-*ç5299822");
   EXPECT_EQ(field.get_text().raw(), "529.982.2");
   test::typeKeysInto(field, "Ⓐ112223330001819999");
   EXPECT_EQ(field.get_text().raw(), "11.222.333/0001-81") << "cut to 14 digits";
@@ -198,6 +198,30 @@ TEST_F(FiscalEmissionDialogTest, TypingIsMaskedAndAnInvalidDocumentStopsTheConfi
   EXPECT_FALSE(dialog_->busy());
   screenshot("fiscal_emission_document_invalid");
   host_->closeTop();
+  test::runToCompletion(std::move(shown));
+}
+
+// A CNPJ of the new form typed key by key, in lower case: its letters stay,
+// in upper case, and the note is asked for with it; "Confirmar" pressed
+// with the real pointer.
+TEST_F(FiscalEmissionDialogTest, ACnpjWithLettersIsTypedAndGoesOnTheNote) {
+  auto shown = openAtDocumentStep();
+  Gtk::Entry& field = *dialog_->documentEntry();
+  test::typeKeysInto(field, "Ⓐ12abc34501de3X5");
+  EXPECT_EQ(field.get_text().raw(), "12.ABC.345/01DE-35") << "no letter where a check digit goes";
+  screenshot("fiscal_emission_document_cnpj_letters");
+  Gtk::Button* confirm = button("Confirmar");
+  ASSERT_NE(confirm, nullptr);
+  pointAt(*confirm, confirm->get_allocated_width() / 2, confirm->get_allocated_height() / 2, true);
+  ASSERT_TRUE(test::pumpUntil([&] {
+    settle();
+    return !fiscal_->emitted.empty();
+  }));
+  EXPECT_FALSE(dialog_->documentError()->get_visible());
+  EXPECT_EQ(fiscal_->emitted[0].invoiceDocument, "12ABC34501DE35");
+  ASSERT_EQ(records_->savedOrders.size(), 1u);
+  EXPECT_EQ(records_->savedOrders[0].invoiceDocument, "12ABC34501DE35");
+  fiscal_->answer(resultOf(FiscalEmissionStatus::authorized, "", documentNumbered(124, "issued")));
   test::runToCompletion(std::move(shown));
 }
 
