@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/async/background_jobs.h"
 #include "base/async/main_context.h"
@@ -96,17 +99,22 @@ bool anotherTaskBusy() {
   return busy;
 }
 
-// Bytes written on a TCP socket of this process that the peer's kernel has
-// not acknowledged yet. Over loopback the acknowledgement comes as the bytes
-// land in the peer's buffer, normally within the write itself; on a loaded
-// machine the kernel may defer that to a thread of its own.
-bool tcpBytesUnacknowledged() {
+// The TCP sockets of this process (IPv4 and IPv6 streams), with their
+// state and the bytes written on them that the peer's kernel has not
+// acknowledged.
+struct TcpSocket {
+  int fd = 0;
+  int state = 0;
+  int unacknowledged = 0;
+};
+
+std::vector<TcpSocket> tcpSockets() {
+  std::vector<TcpSocket> sockets;
   DIR* fds = ::opendir("/proc/self/fd");
   if (fds == nullptr) {
-    return false;
+    return sockets;
   }
   const int own = ::dirfd(fds);
-  bool unacknowledged = false;
   while (const dirent* entry = ::readdir(fds)) {
     if (entry->d_name[0] == '.') {
       continue;
@@ -127,14 +135,72 @@ bool tcpBytesUnacknowledged() {
     if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) {
       continue;
     }
-    int queued = 0;
-    if (::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0) {
-      unacknowledged = true;
-      break;
+    TcpSocket socket{.fd = fd};
+    tcp_info tcp{};
+    size = sizeof tcp;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &tcp, &size) == 0) {
+      socket.state = tcp.tcpi_state;
     }
+    // A listening socket has no queue of its own (the ioctl refuses it).
+    if (::ioctl(fd, SIOCOUTQ, &socket.unacknowledged) != 0) {
+      socket.unacknowledged = 0;
+    }
+    sockets.push_back(socket);
   }
   ::closedir(fds);
-  return unacknowledged;
+  return sockets;
+}
+
+// Whether bytes written on a socket in `state` can still reach its peer:
+// the connection is up, or only one side has closed and the peer still
+// acknowledges. A connection that was reset (or has ended) keeps the count of
+// what it never got acknowledged, but nothing of it will be.
+bool canStillDeliver(int state) {
+  switch (state) {
+    case TCP_ESTABLISHED:
+    case TCP_FIN_WAIT1:
+    case TCP_CLOSE_WAIT:
+    case TCP_LAST_ACK:
+    case TCP_CLOSING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* stateName(int state) {
+  switch (state) {
+    case TCP_ESTABLISHED: return "established";
+    case TCP_SYN_SENT: return "syn-sent";
+    case TCP_SYN_RECV: return "syn-received";
+    case TCP_FIN_WAIT1: return "fin-wait-1";
+    case TCP_FIN_WAIT2: return "fin-wait-2";
+    case TCP_TIME_WAIT: return "time-wait";
+    case TCP_CLOSE: return "closed";
+    case TCP_CLOSE_WAIT: return "close-wait";
+    case TCP_LAST_ACK: return "last-ack";
+    case TCP_LISTEN: return "listening";
+    case TCP_CLOSING: return "closing";
+    default: return "unknown";
+  }
+}
+
+// What realWorkInFlight saw, for the message of a guard that fired.
+std::string describeWorkInFlight() {
+  std::ostringstream out;
+  out << "main loop ready: " << (g_main_context_pending(g_main_context_default()) ? "yes" : "no")
+      << "; worker computations: " << backgroundJobsInFlight()
+      << "; another thread or child busy: " << (anotherTaskBusy() ? "yes" : "no")
+      << "; TCP sockets:";
+  const auto sockets = tcpSockets();
+  if (sockets.empty()) {
+    out << " none";
+  }
+  for (const TcpSocket& socket : sockets) {
+    out << " [fd " << socket.fd << " " << stateName(socket.state) << ", "
+        << socket.unacknowledged << " bytes unacknowledged]";
+  }
+  return out.str();
 }
 
 }  // namespace
@@ -145,7 +211,17 @@ void pumpPending() {
 
 bool realWorkInFlight() {
   return g_main_context_pending(g_main_context_default()) || backgroundJobsInFlight() > 0 ||
-         anotherTaskBusy() || tcpBytesUnacknowledged();
+         anotherTaskBusy() || tcpBytesInFlight();
+}
+
+// Over loopback the acknowledgement comes as the bytes land in the peer's
+// buffer, normally within the write itself; on a loaded machine the kernel
+// may defer it (to a thread of its own, or a delayed acknowledgement).
+bool tcpBytesInFlight() {
+  const auto sockets = tcpSockets();
+  return std::any_of(sockets.begin(), sockets.end(), [](const TcpSocket& socket) {
+    return socket.unacknowledged > 0 && canStillDeliver(socket.state);
+  });
 }
 
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
@@ -191,6 +267,8 @@ bool pumpUntilIdle(std::chrono::milliseconds timeout) {
   while (true) {
     const auto now = Steady::now();
     if (now >= deadline) {
+      std::fprintf(stderr, "pumpUntilIdle: still in flight after the guard: %s\n",
+                   describeWorkInFlight().c_str());
       return false;
     }
     if (g_main_context_iteration(ctx, FALSE)) {

@@ -32,8 +32,16 @@ void pumpPending();
 // see later: a source ready now, a worker computation not yet handed back,
 // another of its threads or a child process running (or waiting for a
 // processor or the disk), or bytes on a TCP socket that its peer's kernel
-// has not yet taken. Decided on the state of these, never on time.
+// has not yet taken (tcpBytesInFlight). Decided on the state of these, never
+// on time.
 bool realWorkInFlight();
+
+// True while bytes written on a TCP socket of this process can still reach
+// a peer that has not acknowledged them: the socket's connection is up, or
+// only half closed. A connection reset before the peer acknowledged its
+// last bytes keeps them counted as unacknowledged for as long as it stays
+// open, but none of them will ever be delivered: it has nothing in flight.
+bool tcpBytesInFlight();
 
 // Runs the main loop until `done()` holds or `timeout` of real time passed
 // (a guard against hangs); true when `done()` held. With `virtualTime`, the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -103,12 +104,10 @@ struct Screen {
   std::vector<std::string> shown;
 };
 
-Task<void> decodeFor(Screen* screen, std::shared_ptr<std::atomic<bool>> release,
+Task<void> decodeFor(Screen* screen, std::shared_future<void> release,
                      test::InstanceCounter::Token) {
   auto work = [release] {
-    while (!release->load()) {
-      std::this_thread::sleep_for(1ms);
-    }
+    release.wait();
     return std::string("decoded");
   };
   auto decoding = runInBackground(screen->token.guard(), std::move(work));
@@ -121,12 +120,12 @@ TEST_F(BackgroundTest, WithAGuardTheResultIsShownOnlyWhileTheOwnerLives) {
     SCOPED_TRACE(ownerStays ? "owner stays" : "owner leaves");
     test::InstanceCounter frames;
     auto screen = std::make_unique<Screen>();
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    Task<void> work = decodeFor(screen.get(), release, frames.track());
+    std::promise<void> release;
+    Task<void> work = decodeFor(screen.get(), release.get_future().share(), frames.track());
     if (!ownerStays) {
       screen.reset();
     }
-    release->store(true);
+    release.set_value();
     if (ownerStays) {
       test::runToCompletion(std::move(work));
       EXPECT_EQ(screen->shown, (std::vector<std::string>{"decoded"}));

@@ -1,5 +1,6 @@
 #include "base/time/glib_scheduler.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,22 @@ namespace glib_scheduler_test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Runs the loop until a GLib timer due `span` from now has fired: every
+// timer that came due before it has had its turn by then, as the loop
+// dispatches all the sources that are ready whenever it runs one. What a
+// test then finds not to have happened did not happen in time to.
+void runPast(std::chrono::milliseconds span) {
+  bool passed = false;
+  g_timeout_add(
+      static_cast<guint>(span.count()),
+      [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &passed);
+  EXPECT_TRUE(test::pumpUntil([&] { return passed; }));
+}
 
 // Real timers on the real loop, with short real delays.
 class GlibSchedulerTest : public ::testing::Test {
@@ -29,7 +46,7 @@ TEST_F(GlibSchedulerTest, OneShotFiresOnceFromTheLoop) {
   EXPECT_EQ(fired, 0) << "never inside after()";
   ASSERT_TRUE(test::pumpUntil([&] { return fired == 1; }));
   EXPECT_FALSE(timer.active());
-  test::pumpUntil([] { return false; }, 30ms);
+  runPast(30ms);
   EXPECT_EQ(fired, 1);
 }
 
@@ -49,7 +66,7 @@ TEST_F(GlibSchedulerTest, PeriodicTimersStopWhenCancelledOrDestroyedInTheirCallb
     }
   });
   ASSERT_TRUE(test::pumpUntil([&] { return byCancel == 3 && byDestroy == 2; }));
-  test::pumpUntil([] { return false; }, 30ms);
+  runPast(30ms);
   EXPECT_EQ(byCancel, 3);
   EXPECT_EQ(byDestroy, 2);
   EXPECT_FALSE(cancelled.active());
@@ -65,7 +82,7 @@ TEST_F(GlibSchedulerTest, CancelledTimersNeverFireAndDetachedOnesDo) {
   cancelled.cancel();
   scheduler_.after(1ms, [&] { ++detachedFired; }).detach();
   ASSERT_TRUE(test::pumpUntil([&] { return detachedFired == 1; }));
-  test::pumpUntil([] { return false; }, 20ms);
+  runPast(20ms);
   EXPECT_EQ(cancelledFired, 0);
 }
 

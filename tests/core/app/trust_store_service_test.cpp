@@ -97,6 +97,14 @@ class LoopbackHttpsServer {
   // The certificate names localhost, not the address.
   std::string url() const { return "https://localhost:" + std::to_string(port_) + "/"; }
   bool listening() const { return port_ != 0; }
+  // Connections the server has not closed yet.
+  int openConnections() const {
+    int open = 0;
+    for (GIOStream* stream : state_->streams) {
+      open += g_io_stream_is_closed(stream) ? 0 : 1;
+    }
+    return open;
+  }
 
  private:
   struct State {
@@ -124,11 +132,19 @@ class LoopbackHttpsServer {
     return TRUE;
   }
 
+  // A connection ends on the server's side as soon as it has nothing more to
+  // say: one left open after its client went would hold its socket, and
+  // whatever the kernel still counts on it, until the server goes.
+  static void finish(Step* step) {
+    g_io_stream_close(step->stream, nullptr, nullptr);
+    delete step;
+  }
+
   static void onHandshake(GObject* source, GAsyncResult* result, gpointer data) {
     auto* step = static_cast<Step*>(data);
     if (!g_tls_connection_handshake_finish(G_TLS_CONNECTION(source), result, nullptr)) {
       // The client refused the certificate.
-      delete step;
+      finish(step);
       return;
     }
     g_input_stream_read_async(g_io_stream_get_input_stream(step->stream), step->buffer,
@@ -138,7 +154,7 @@ class LoopbackHttpsServer {
   static void onRequest(GObject* source, GAsyncResult* result, gpointer data) {
     auto* step = static_cast<Step*>(data);
     if (g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr) <= 0) {
-      delete step;
+      finish(step);
       return;
     }
     static constexpr char kReply[] =
@@ -151,8 +167,7 @@ class LoopbackHttpsServer {
   static void onReplied(GObject* source, GAsyncResult* result, gpointer data) {
     auto* step = static_cast<Step*>(data);
     g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, nullptr);
-    g_io_stream_close(step->stream, nullptr, nullptr);
-    delete step;
+    finish(step);
   }
 
   std::shared_ptr<State> state_;
@@ -312,6 +327,8 @@ TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
   EXPECT_THROW(test::runToCompletion(refusing->send(request)), NetworkException);
   g_tls_backend_set_default_database(backend, systemRoots.get());
   closeSession(sockets.get());
+  EXPECT_TRUE(test::pumpUntil([&] { return server.openConnections() == 0; }))
+      << "the server keeps " << server.openConnections() << " connections open";
 }
 
 TEST(TrustStoreServiceTest, AnUnusableDeferredBundleIsLoggedOnceAndKeepsTheSystemRoots) {

@@ -289,12 +289,8 @@ TEST_F(AppSidebarTest, TheWholeStoreButtonTakesThePointer) {
   };
   for (const auto& point : points) {
     SCOPED_TRACE(point.where);
-    // From the corner, with a last small step at the point, as a hand on a
-    // mouse moves: GTK shows a tooltip on a motion over the widget.
-    pointerToCorner();
-    pointAt(*item, point.x, point.y, false, false);
-    pointAt(*item, point.x + 1, point.y, false, false);
-    EXPECT_EQ(tooltipShown(), "Status da loja: Delivery aberta · Balcão fechada");
+    EXPECT_EQ(hoverTooltipAt(*item, point.x, point.y),
+              "Status da loja: Delivery aberta · Balcão fechada");
     pointAt(*item, point.x, point.y, true, false);
     EXPECT_EQ(host.openCount(), 1u) << "the click opens the store status";
     // The panel slides out before it goes; until then its barrier lies over
@@ -325,9 +321,7 @@ TEST_F(HomeChromeTest, AClickOnTheTooltipOfTheTileAboveReachesTheTileBeneath) {
   Gtk::Button* customers = rail->tileFor(D::customers);
   Gtk::Button* inboxTile = rail->tileFor(D::inbox);
   ASSERT_NE(inboxTile, nullptr);
-  pointAt(*customers, customers->get_allocated_width() / 2, customers->get_allocated_height() / 2,
-          false);
-  ASSERT_EQ(tooltipShown(), "Clientes");
+  ASSERT_EQ(hoverTooltip(*customers), "Clientes");
   // The tooltip covers the middle of the inbox tile.
   Gtk::Window* tooltip = shownTooltip();
   ASSERT_NE(tooltip, nullptr);

@@ -119,20 +119,18 @@ class WidgetFixture : public ::testing::Test {
     return nullptr;
   }
 
-  // The text of the tooltip on screen, as soon as one shows (GTK waits half
-  // a second of real time before showing one); "" when none showed within
-  // `limit`.
-  std::string tooltipShown(std::chrono::milliseconds limit = kHangGuard) {
-    std::string text;
-    pumpUntil(
-        [&] {
-          if (Gtk::Window* tooltip = shownTooltip()) {
-            collectText(*tooltip, text);
-          }
-          return !text.empty();
-        },
-        limit);
-    return text;
+  // The window of GTK's tooltip object for the display, mapped or not.
+  // GTK makes the object, and its window with it, on the first motion over
+  // a widget that has a tooltip, keeps it while it shows one tooltip after
+  // another, and destroys it, window and all, when its browse mode ends; a
+  // widget of ours has no tooltip window of its own.
+  static Gtk::Window* tooltipWindow() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP) {
+        return window;
+      }
+    }
+    return nullptr;
   }
 
   // The pointer goes to the window's corner, where nothing shows a tooltip,
@@ -143,17 +141,80 @@ class WidgetFixture : public ::testing::Test {
         << "a tooltip stays at the window's corner";
   }
 
-  // The tooltip shown once the pointer rests on the middle of `widget`. It
-  // comes from the window's corner, so the one shown before is not taken
-  // for it, and takes a last small step there as a hand on a mouse does:
-  // GTK then sees the pointer move over the widget, not only enter it.
+  // The tooltip shown once the pointer rests on the middle of `widget`.
   std::string hoverTooltip(Gtk::Widget& widget) {
+    return hoverTooltipAt(widget, widget.get_allocated_width() / 2,
+                          widget.get_allocated_height() / 2);
+  }
+
+  // The tooltip shown once the pointer rests on (x, y) of `widget`, or ""
+  // as soon as GTK found none there. The pointer comes from the window's
+  // corner, so the one shown before is not taken for it, and takes a last
+  // small step there as a hand on a mouse does: GTK then sees the pointer
+  // move over the widget, not only enter it.
+  //
+  // A tooltip that has just gone leaves GTK in browse mode for half a
+  // second, in which the next one shows 60 ms after the pointer stops;
+  // when browse mode ends GTK destroys its tooltip object with the tooltip
+  // still waiting to show, and starts no other until the pointer moves
+  // again. A rest that began just before that end is then a small step
+  // more: the new object is not in browse mode, and shows its tooltip in
+  // its own time.
+  std::string hoverTooltipAt(Gtk::Widget& widget, int x, int y) {
     pointerToCorner();
-    const int x = widget.get_allocated_width() / 2;
-    const int y = widget.get_allocated_height() / 2;
+    // GTK asks the top-level window last, when nothing under the pointer
+    // had a tooltip: its query marks a look-up that found none (as the
+    // window's own tooltip it declines).
+    Gtk::Widget* top = widget.get_toplevel();
+    const bool hadTooltip = top->get_has_tooltip();
+    bool asked = false;
+    sigc::connection asking = top->signal_query_tooltip().connect(
+        [&asked](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>&) {
+          asked = true;
+          return false;
+        });
+    top->set_has_tooltip(true);
+    std::string text;
+    // Until the tooltip shows or GTK finds none; true when GTK destroyed the
+    // tooltip object that was about to show it instead.
+    auto dropped = [&] {
+      gpointer object = nullptr;
+      bool seen = false;
+      pumpUntil([&] {
+        if (Gtk::Window* tooltip = shownTooltip()) {
+          collectText(*tooltip, text);
+        }
+        if (!text.empty() || asked) {
+          return true;
+        }
+        if (!seen) {
+          if (Gtk::Window* window = tooltipWindow()) {
+            object = window->gobj();
+            g_object_add_weak_pointer(G_OBJECT(object), &object);
+            seen = true;
+          }
+          return false;
+        }
+        return object == nullptr;
+      });
+      if (object != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(object), &object);
+        return false;
+      }
+      return seen && text.empty() && !asked;
+    };
     pointAt(widget, x, y, false, false);
+    // The windows the pointer left on its way here are asked too: only the
+    // look-ups at the resting place count.
+    asked = false;
     pointAt(widget, x + 1, y, false, false);
-    return tooltipShown();
+    if (dropped()) {
+      pointAt(widget, x, y, false, false);
+      EXPECT_FALSE(dropped()) << "GTK dropped a tooltip that was not in browse mode";
+    }
+    asking.disconnect();
+    top->set_has_tooltip(hadTooltip);
+    return text;
   }
 
   static void collectText(Gtk::Widget& root, std::string& text) {

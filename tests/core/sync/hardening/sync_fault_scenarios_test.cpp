@@ -97,7 +97,7 @@ class SyncFaultScenarioBase : public test::OrchestratorHarness {
   void expectNothingMoreIsPushed() {
     const std::size_t before = server_->pushes().size();
     time_.advance(std::chrono::minutes(20));
-    test::pumpUntil([] { return false; }, std::chrono::milliseconds(300), nullptr);
+    EXPECT_TRUE(test::pumpUntilIdle());
     EXPECT_EQ(server_->pushes().size(), before);
   }
 

@@ -192,9 +192,7 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
   // Pointing at the line's discount button names it.
   Gtk::Button* lineDiscount = buttonIn(*lines[0], "cart-discount");
   ASSERT_NE(lineDiscount, nullptr);
-  pointAt(*lineDiscount, lineDiscount->get_allocated_width() / 2,
-          lineDiscount->get_allocated_height() / 2, false);
-  EXPECT_EQ(tooltipShown(), "Desconto no item");
+  EXPECT_EQ(hoverTooltip(*lineDiscount), "Desconto no item");
   // The pointer leaves for the window's corner and the tooltip goes, so the
   // dialog's own is not mistaken for it.
   pointAt(*window_, 1, 1, false, false);

@@ -310,8 +310,7 @@ TEST_F(PrintersCardTest, WithoutThePrintClientNothingCanBeAdded) {
             0.2)
       << "a disabled filled button is not painted in the accent colour";
   gdk_rgba_free(background);
-  pointAt(add, 10, 10, false);
-  EXPECT_EQ(tooltipShown(), "Instale o plugin de impressão para adicionar impressoras.");
+  EXPECT_EQ(hoverTooltipAt(add, 10, 10), "Instale o plugin de impressão para adicionar impressoras.");
   screenshot("printers_card_add_disabled");
   EXPECT_TRUE(card_->rows().empty());
   card_->receiveSwitch()->set_active(true);
