@@ -18,6 +18,7 @@
 #include "base/time/virtual_time.h"
 #include "core/exceptions/app_exception.h"
 #include "core/exceptions/auth_exception.h"
+#include "core/logging/log_entry_repository.h"
 #include "core/models/auth/login_result.h"
 #include "core/models/auth/tenant_page.h"
 #include "core/models/auth/token_pair.h"
@@ -488,6 +489,33 @@ void readAuthReply(std::string_view input) {
   refusalsAllowed([&] { entry->read(*reply); });
 }
 
+void readLogLines(std::string_view input) {
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    const std::size_t end = input.find('\n', start);
+    const std::string_view line =
+        input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    refusalsAllowed([&] {
+      const std::optional<LogEntry> entry = logEntryFromLine(line);
+      if (!entry) {
+        return;
+      }
+      const std::string written = logEntryLine(*entry);
+      const std::optional<LogEntry> again = logEntryFromLine(written);
+      if (!again) {
+        broken("a written log entry does not read back", written);
+      }
+      if (logEntryLine(*again) != written) {
+        broken("a log entry changes when written again", written + "\n" + logEntryLine(*again));
+      }
+    });
+    if (end == std::string_view::npos) {
+      break;
+    }
+    start = end + 1;
+  }
+}
+
 std::span<const FuzzEntry> fuzzEntries() {
   static constexpr std::array kEntries{
       FuzzEntry{"records", &readRecord},
@@ -496,6 +524,7 @@ std::span<const FuzzEntry> fuzzEntries() {
       FuzzEntry{"queue_item", &readQueueItem},
       FuzzEntry{"courier_answer", &readCourierAnswer},
       FuzzEntry{"auth_reply", &readAuthReply},
+      FuzzEntry{"log_lines", &readLogLines},
   };
   return kEntries;
 }

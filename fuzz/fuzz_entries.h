@@ -41,6 +41,9 @@ void readCourierAnswer(std::string_view input);
 // "<reply kind>\n<body>": one reply of the sign-in server (`login`,
 // `tokens`, `tenants`, and `error` for the body of a refusal).
 void readAuthReply(std::string_view input);
+// The application log file: every line read as an entry, and an entry
+// written again must read back to the same line.
+void readLogLines(std::string_view input);
 
 // For the entries of other libraries: the first line of `input` and the
 // rest; none without a line feed.

@@ -17,6 +17,7 @@
 #include "pdv/location/location_calls.h"
 #include "pdv/location/via_cep_service.h"
 #include "pdv/printing/print_client_cli_service.h"
+#include "pdv/store_status/ifood_status.h"
 #include "pdv/update/update_address.h"
 #include "pdv/update/update_manifest.h"
 #include "pdv/update/version_compare.h"
@@ -216,6 +217,19 @@ void readInboxReply(std::string_view input) {
   });
 }
 
+void readMarketplaceStatus(std::string_view input) {
+  boost::system::error_code error;
+  const boost::json::value reply = boost::json::parse(input, error);
+  if (error) {
+    return;
+  }
+  allowingRefusals([&] {
+    if (const std::optional<IfoodStatus> status = IfoodStatus::fromMerchantStatusReply(reply)) {
+      (void)status->hasNotice();
+    }
+  });
+}
+
 std::span<const FuzzEntry> pdvFuzzEntries() {
   static constexpr std::array kEntries{
       FuzzEntry{"update_manifest", &readUpdateManifest},
@@ -223,6 +237,7 @@ std::span<const FuzzEntry> pdvFuzzEntries() {
       FuzzEntry{"print_client", &readPrintClientAnswer},
       FuzzEntry{"location_reply", &readLocationReply},
       FuzzEntry{"inbox_reply", &readInboxReply},
+      FuzzEntry{"marketplace_status", &readMarketplaceStatus},
   };
   return kEntries;
 }

@@ -28,6 +28,8 @@ void readLocationReply(std::string_view input);
 // `link-order`, `ignored-list`, `ignored`, `customer-summary`), and the
 // messages' texts as the conversation view formats them.
 void readInboxReply(std::string_view input);
+// The marketplace's merchant status reply, as the store status reads it.
+void readMarketplaceStatus(std::string_view input);
 
 std::span<const FuzzEntry> pdvFuzzEntries();
 
