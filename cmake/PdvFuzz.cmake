@@ -13,6 +13,12 @@ set(PDV_FUZZ_FLAGS "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-re
 string(APPEND CMAKE_C_FLAGS " ${PDV_FUZZ_FLAGS}")
 string(APPEND CMAKE_CXX_FLAGS " ${PDV_FUZZ_FLAGS}")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fsanitize=address,undefined")
+# fmt as headers only: Debian's libfmt.so is built by GCC, which mangles
+# vformat_to's parameter (a buffer_context of type_identity_t<Char>) in a way
+# clang 14 does not, so every spdlog call compiled here referred to a symbol
+# that the library does not have. With the headers alone those functions are
+# instantiated in our own objects.
+add_compile_definitions(FMT_HEADER_ONLY)
 # Warnings clang has and GCC does not stay warnings here; the GCC build is
 # the one that keeps the tree clean of them.
 list(APPEND PDV_WARNINGS -Wno-error)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,17 @@
 
 #include "base/time/virtual_time.h"
 #include "core/exceptions/app_exception.h"
+#include "core/exceptions/auth_exception.h"
+#include "core/logging/log_entry_repository.h"
+#include "core/models/auth/login_result.h"
+#include "core/models/auth/tenant_page.h"
+#include "core/models/auth/token_pair.h"
+#include "core/models/courier_service/courier_board.h"
+#include "core/models/courier_service/courier_position.h"
+#include "core/models/courier_service/route_plan.h"
+#include "core/models/courier_service/route_suggestion.h"
+#include "core/models/courier_service/settlement_preview.h"
+#include "core/models/courier_service/shift_summary.h"
 #include "core/models/courier_service/courier_pairing.h"
 #include "core/models/courier_service/courier_route.h"
 #include "core/models/courier_service/courier_settlement.h"
@@ -45,6 +57,31 @@
 
 namespace pdv::fuzz {
 
+void broken(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "fuzz: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+std::optional<boost::json::object> objectOf(std::string_view text) {
+  try {
+    boost::json::value value = parseJsonText(text);
+    if (value.is_object()) {
+      return std::move(value.get_object());
+    }
+  } catch (const JsonFormatError&) {
+  }
+  return std::nullopt;
+}
+
+std::optional<KindAndBody> kindAndBody(std::string_view input) {
+  const std::size_t newline = input.find('\n');
+  if (newline == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return KindAndBody{input.substr(0, newline), input.substr(newline + 1)};
+}
+
 namespace {
 
 // Runs `read`; a refusal that names its reason is the reader doing its job.
@@ -64,23 +101,6 @@ void refusalsAllowed(F read) {
   }
 }
 
-[[noreturn]] void broken(std::string_view what, std::string_view detail) {
-  std::fprintf(stderr, "fuzz: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(detail.size()), detail.data());
-  std::abort();
-}
-
-// Parses `text` as one JSON object; nothing for anything else.
-std::optional<boost::json::object> objectOf(std::string_view text) {
-  try {
-    boost::json::value value = parseJsonText(text);
-    if (value.is_object()) {
-      return std::move(value.get_object());
-    }
-  } catch (const JsonFormatError&) {
-  }
-  return std::nullopt;
-}
 
 // The same JSON, but for reals a few units apart in their last place:
 // Boost.JSON 1.81 parses some long numbers (many digits, large exponents)
@@ -316,7 +336,52 @@ void readPreferenceValues(const std::shared_ptr<PreferencesStore>& store) {
   refusalsAllowed([&] { (void)printers.getDevice(); });
 }
 
+// ---- Courier service and sign-in answers ----
+
+template <class T>
+void readAnswerRecord(const boost::json::object& item) {
+  (void)T::fromJson(item);
+}
+
+struct AnswerEntry {
+  std::string_view name;
+  void (*read)(const boost::json::object& json);
+};
+
+constexpr std::array kCourierAnswers{
+    AnswerEntry{"board", &readAnswerRecord<CourierBoard>},
+    AnswerEntry{"position", &readAnswerRecord<CourierPosition>},
+    AnswerEntry{"pairing", &readAnswerRecord<CourierPairing>},
+    AnswerEntry{"route", &readAnswerRecord<CourierRoute>},
+    AnswerEntry{"route-plan", &readAnswerRecord<RoutePlan>},
+    AnswerEntry{"route-suggestion", &readAnswerRecord<RouteSuggestion>},
+    AnswerEntry{"shift-summary", &readAnswerRecord<ShiftSummary>},
+    AnswerEntry{"settlement-preview", &readAnswerRecord<SettlementPreview>},
+};
+
+void readTenantPage(const boost::json::object& json) {
+  (void)TenantPage::fromJson(json, 1);
+}
+
+constexpr std::array kAuthReplies{
+    AnswerEntry{"login", &readAnswerRecord<LoginResult>},
+    AnswerEntry{"tokens", &readAnswerRecord<TokenPair>},
+    AnswerEntry{"tenants", &readTenantPage},
+};
+
 }  // namespace
+
+void allowingRefusals(const std::function<void()>& read) {
+  refusalsAllowed(read);
+}
+
+void roundTripRecord(std::string_view kind, const boost::json::object& json) {
+  const RecordEntry* entry = recordEntry(kind);
+  if (entry == nullptr) {
+    broken("no record reader named", kind);
+  }
+  (void)entry->run(json);
+}
 
 void readRecord(std::string_view input) {
   const std::size_t newline = input.find('\n');
@@ -387,12 +452,79 @@ void readQueueItem(std::string_view input) {
   });
 }
 
+void readCourierAnswer(std::string_view input) {
+  const std::optional<KindAndBody> parts = kindAndBody(input);
+  if (!parts) {
+    return;
+  }
+  const auto entry = std::find_if(kCourierAnswers.begin(), kCourierAnswers.end(),
+                                  [&](const AnswerEntry& e) { return e.name == parts->kind; });
+  const std::optional<boost::json::object> answer = objectOf(parts->body);
+  if (entry == kCourierAnswers.end() || !answer) {
+    return;
+  }
+  const auto* items = answer->if_contains("items");
+  if (items == nullptr || !items->is_array() || items->get_array().empty() ||
+      !items->get_array().front().is_object()) {
+    return;
+  }
+  refusalsAllowed([&] { entry->read(items->get_array().front().get_object()); });
+}
+
+void readAuthReply(std::string_view input) {
+  const std::optional<KindAndBody> parts = kindAndBody(input);
+  if (!parts) {
+    return;
+  }
+  if (parts->kind == "error") {
+    refusalsAllowed([&] { (void)AuthException::serverMessageFromBody(std::string(parts->body)); });
+    return;
+  }
+  const auto entry = std::find_if(kAuthReplies.begin(), kAuthReplies.end(),
+                                  [&](const AnswerEntry& e) { return e.name == parts->kind; });
+  const std::optional<boost::json::object> reply = objectOf(parts->body);
+  if (entry == kAuthReplies.end() || !reply) {
+    return;
+  }
+  refusalsAllowed([&] { entry->read(*reply); });
+}
+
+void readLogLines(std::string_view input) {
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    const std::size_t end = input.find('\n', start);
+    const std::string_view line =
+        input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    refusalsAllowed([&] {
+      const std::optional<LogEntry> entry = logEntryFromLine(line);
+      if (!entry) {
+        return;
+      }
+      const std::string written = logEntryLine(*entry);
+      const std::optional<LogEntry> again = logEntryFromLine(written);
+      if (!again) {
+        broken("a written log entry does not read back", written);
+      }
+      if (logEntryLine(*again) != written) {
+        broken("a log entry changes when written again", written + "\n" + logEntryLine(*again));
+      }
+    });
+    if (end == std::string_view::npos) {
+      break;
+    }
+    start = end + 1;
+  }
+}
+
 std::span<const FuzzEntry> fuzzEntries() {
   static constexpr std::array kEntries{
       FuzzEntry{"records", &readRecord},
       FuzzEntry{"sync_frame", &readSyncFrame},
       FuzzEntry{"preferences", &readPreferences},
       FuzzEntry{"queue_item", &readQueueItem},
+      FuzzEntry{"courier_answer", &readCourierAnswer},
+      FuzzEntry{"auth_reply", &readAuthReply},
+      FuzzEntry{"log_lines", &readLogLines},
   };
   return kEntries;
 }

@@ -12,6 +12,9 @@
 // an allocation failure, or a broken promise such as a record written by
 // the terminal that it cannot read back.
 
+#include <boost/json/object.hpp>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -30,6 +33,34 @@ void readSyncFrame(std::string_view input);
 void readPreferences(std::string_view input);
 // One file of the outgoing queue.
 void readQueueItem(std::string_view input);
+// "<answer kind>\n<body>": one answer of the courier service's HTTP calls
+// (`board`, `position`, `pairing`, `route`, `route-plan`,
+// `route-suggestion`, `shift-summary`, `settlement-preview`), its record
+// taken from the first element of "items" as the calls take it.
+void readCourierAnswer(std::string_view input);
+// "<reply kind>\n<body>": one reply of the sign-in server (`login`,
+// `tokens`, `tenants`, and `error` for the body of a refusal).
+void readAuthReply(std::string_view input);
+// The application log file: every line read as an entry, and an entry
+// written again must read back to the same line.
+void readLogLines(std::string_view input);
+
+// For the entries of other libraries: the first line of `input` and the
+// rest; none without a line feed.
+struct KindAndBody {
+  std::string_view kind;
+  std::string_view body;
+};
+std::optional<KindAndBody> kindAndBody(std::string_view input);
+// `text` as one JSON object; none for anything else.
+std::optional<boost::json::object> objectOf(std::string_view text);
+// Reads, writes and reads again one record of the named kind of
+// `readRecord` (a written record must read back to the same text).
+void roundTripRecord(std::string_view kind, const boost::json::object& json);
+// Runs `read`, letting through what is not a refusal (see above).
+void allowingRefusals(const std::function<void()>& read);
+// Reports a broken promise of a reader and aborts.
+[[noreturn]] void broken(std::string_view what, std::string_view detail);
 
 struct FuzzEntry {
   std::string_view name;  // also the folder of its kept inputs

@@ -116,26 +116,6 @@ Task<std::optional<SignedContingency>> FiscalContingencySigner::sign(
                                outcome == "config_error");
 }
 
-FiscalDocumentModel FiscalContingencySigner::documentFrom(
-    json::object signerDocument, const OrderModel& order,
-    const std::optional<std::string>& originalKey, const FiscalDocumentModel& allocated,
-    UtcTime now) {
-  json::value status = nullptr;
-  if (const json::value* given = signerDocument.if_contains("status")) {
-    status = *given;
-  }
-  signerDocument["id"] = allocated.id;
-  signerDocument["tenant_id"] = order.tenantId;
-  signerDocument["store_id"] = order.storeId;
-  signerDocument["order_id"] = order.id;
-  signerDocument["status_current"] = status.is_null() ? json::value("contingency") : status;
-  signerDocument["created_at"] = UtcDateTimeConverter::toJson(allocated.createdAt);
-  signerDocument["updated_at"] = UtcDateTimeConverter::toJson(now);
-  FiscalDocumentModel out = FiscalDocumentModel::fromJson(signerDocument);
-  out.originalKey = originalKey;
-  return out;
-}
-
 const Provider<std::shared_ptr<FiscalContingencySigner>> fiscalContingencySignerProvider{
     "fiscalContingencySignerProvider", [](Ref& ref) -> std::shared_ptr<FiscalContingencySigner> {
       std::shared_ptr<FiscalCertificateCache> certificates =

@@ -14,17 +14,6 @@ namespace pdv {
 
 namespace {
 
-std::string textOrEmpty(const boost::json::object& reply, std::string_view key) {
-  const auto* value = reply.if_contains(key);
-  if (value == nullptr || value->is_null()) {
-    return {};
-  }
-  if (!value->is_string()) {
-    throw JsonFormatError("ViaCepResult: \"" + std::string(key) + "\" is not a text");
-  }
-  return std::string(value->get_string());
-}
-
 const char* kindName(NetworkException::Kind kind) {
   switch (kind) {
     case NetworkException::Kind::tlsHandshake:
@@ -40,23 +29,6 @@ const char* kindName(NetworkException::Kind kind) {
 }
 
 }  // namespace
-
-std::optional<ViaCepResult> ViaCepResult::fromReply(const boost::json::value& reply) {
-  if (!reply.is_object()) {
-    throw JsonFormatError("ViaCepResult: expected a JSON object");
-  }
-  const auto& object = reply.get_object();
-  if (const auto* error = object.if_contains("erro");
-      error && error->is_bool() && error->get_bool()) {
-    return std::nullopt;
-  }
-  return ViaCepResult{textOrEmpty(object, "logradouro"), textOrEmpty(object, "bairro"),
-                      textOrEmpty(object, "localidade"), textOrEmpty(object, "uf")};
-}
-
-boost::json::object ViaCepResult::toJson() const {
-  return {{"street", street}, {"district", district}, {"city", city}, {"state", state}};
-}
 
 ViaCepService::ViaCepService(std::shared_ptr<HttpClient> http, std::string baseUrl)
     : http_(std::move(http)), baseUrl_(std::move(baseUrl)) {

@@ -88,36 +88,6 @@ PrintPayloadFile writePayloadFile(const std::string& data) {
   }
 }
 
-std::optional<std::string> updateAnswerText(const boost::json::object& json, std::string_view key) {
-  const boost::json::value* value = json.if_contains(key);
-  if (value == nullptr || value->is_null()) {
-    return std::nullopt;
-  }
-  if (!value->is_string()) {
-    throw std::runtime_error("\"" + std::string(key) + "\" is not a text");
-  }
-  return std::string(value->get_string());
-}
-
-CheckUpdateResult readCheckUpdate(const std::string& line) {
-  const boost::json::value json = parseJsonText(line);
-  if (!json.is_object()) {
-    throw std::runtime_error("the answer is not a JSON object");
-  }
-  const boost::json::object& object = json.get_object();
-  CheckUpdateResult result;
-  result.current = updateAnswerText(object, "current").value_or("");
-  result.latest = updateAnswerText(object, "latest");
-  if (const boost::json::value* flag = object.if_contains("updateAvailable");
-      flag != nullptr && !flag->is_null()) {
-    if (!flag->is_bool()) {
-      throw std::runtime_error("\"updateAvailable\" is not a boolean");
-    }
-    result.updateAvailable = flag->get_bool();
-  }
-  return result;
-}
-
 }  // namespace
 
 PrintPayloadFile::~PrintPayloadFile() {
@@ -276,17 +246,8 @@ Task<std::optional<CheckUpdateResult>> PrintClientCliService::checkUpdate() {
                   clipForLog(output->standardOutput + output->standardError));
     co_return std::nullopt;
   }
-  std::optional<std::string> answer;
-  for (std::string& line : outputLines(output->standardOutput)) {
-    if (line.size() >= 2 && line.front() == '{' && line.back() == '}') {
-      answer = std::move(line);
-    }
-  }
-  if (!answer) {
-    co_return std::nullopt;
-  }
   try {
-    co_return readCheckUpdate(*answer);
+    co_return readCheckUpdateOutput(output->standardOutput);
   } catch (const std::exception& error) {
     logger_->warn("PrintClientConsole --check-update failed: {}", error.what());
     co_return std::nullopt;

@@ -35,6 +35,11 @@ struct CheckUpdateResult {
   friend bool operator==(const CheckUpdateResult&, const CheckUpdateResult&) = default;
 };
 
+// The answer in the standard output of "--check-update": its last line,
+// trimmed, that reads "{…}"; none without one. Throws for an answer that is
+// not one (a JSON format error, or a runtime error naming the field).
+std::optional<CheckUpdateResult> readCheckUpdateOutput(std::string_view standardOutput);
+
 // A job's payload does not fit in one command-line argument.
 class PrintPayloadTooLarge : public std::runtime_error {
  public:
