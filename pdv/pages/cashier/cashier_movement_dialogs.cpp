@@ -80,8 +80,13 @@ CashierMovementDialog::CashierMovementDialog(ProviderContainer& container, Mode 
       part->set_no_show_all(true);
       paymentArea_.pack_start(*part, false, false);
     }
-    payment_.signal_changed().connect(
-        [this] { paymentProblem_.set_visible(payment_.get_active_row_number() < 0); });
+    // The check runs on "Registrar"; a method chosen afterwards clears it.
+    paymentProblem_.set_text("Selecione uma forma de pagamento");
+    payment_.signal_changed().connect([this] {
+      if (payment_.get_active_row_number() >= 0) {
+        paymentProblem_.hide();
+      }
+    });
     content->pack_start(paymentArea_, false, false);
   } else {
     content->pack_start(*makeLabel("Retirar dinheiro do caixa", {"body-medium"}), false, false);
@@ -188,8 +193,6 @@ void CashierMovementDialog::refreshPayments() {
   if (chosen) {
     payment_.set_active_id(*chosen);
   }
-  paymentProblem_.set_text("Selecione uma forma de pagamento");
-  paymentProblem_.set_visible(payment_.get_active_row_number() < 0);
 }
 
 void CashierMovementDialog::setSubmitting(bool submitting) {
@@ -225,10 +228,16 @@ void CashierMovementDialog::submit() {
   if (submitting_) {
     return;
   }
-  if (!amount_->validate()) {
+  // Every check of the form shows its text under its field at once.
+  const bool amountValid = amount_->validate();
+  const bool noPayment = mode_ == Mode::manual && payment_.get_active_row_number() < 0;
+  const bool paymentChecked = noPayment && payment_.get_visible();
+  paymentProblem_.set_visible(paymentChecked);
+  if (!amountValid || paymentChecked) {
     return;
   }
-  if (mode_ == Mode::manual && payment_.get_active_row_number() < 0) {
+  if (noPayment) {
+    // No list to choose from (still loading, or it failed).
     toastsOf(container_).warning("Selecione uma forma de pagamento");
     return;
   }

@@ -1,5 +1,7 @@
 #include "pdv/pages/cashier/cashier_page.h"
 
+#include <tuple>
+
 #include "core/logging/logger.h"
 #include "core/models/catalog/payment_model.h"
 #include "core/providers/core_providers.h"
@@ -125,9 +127,18 @@ CashierPage::CashierPage(ProviderContainer& container)
   toolbar_.set_margin_top(8);
   toolbar_.set_margin_bottom(8);
   paymentFilter_.set_name("cashier-payment-filter");
-  paymentFilter_.set_tooltip_text("Pagamento");
   kindFilter_.set_name("cashier-kind-filter");
-  kindFilter_.set_tooltip_text("Tipo");
+  // Each filter stands after its name; the name labels the drop-down for a
+  // screen reader too.
+  for (auto [field, caption, filter] :
+       {std::tuple{&paymentField_, &paymentCaption_, &paymentFilter_},
+        std::tuple{&kindField_, &kindCaption_, &kindFilter_}}) {
+    caption->get_style_context()->add_class("body-medium");
+    caption->get_style_context()->add_class("pdv-outline-text");
+    caption->set_mnemonic_widget(*filter);
+    field->pack_start(*caption, false, false);
+    field->pack_start(*filter, true, true);
+  }
   kindFilter_.append("", "Todos");
   kindFilter_.append("entry", "Entrada");
   kindFilter_.append("withdrawal", "Saída");
@@ -169,7 +180,8 @@ CashierPage::~CashierPage() {
   // The persistent parts leave their managed parents before those go.
   for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{
            table_.get(), list_.get(), resume_.get(), &display_, &summary_, &filterRow_,
-           &paymentFilter_, &kindFilter_, &toolbar_, &body_, &tabs_, &tabSwitcher_, &movementsTab_,
+           &paymentFilter_, &kindFilter_, &paymentCaption_, &kindCaption_, &paymentField_,
+           &kindField_, &toolbar_, &body_, &tabs_, &tabSwitcher_, &movementsTab_,
            &actionsBox_}) {
     unparentCashierWidget(*widget);
   }
@@ -502,8 +514,8 @@ void CashierPage::rebuildBody() {
   // Rebuilding follows every resize: the tab the operator chose stays chosen.
   const Glib::ustring chosenTab = tabs_.get_visible_child_name();
   for (Gtk::Widget* widget :
-       std::initializer_list<Gtk::Widget*>{&display_, &summary_, &filterRow_, &paymentFilter_,
-                                           &kindFilter_, &tabs_, &tabSwitcher_}) {
+       std::initializer_list<Gtk::Widget*>{&display_, &summary_, &filterRow_, &paymentField_,
+                                           &kindField_, &tabs_, &tabSwitcher_}) {
     unparentCashierWidget(*widget);
   }
   clearCashierBox(body_);
@@ -512,13 +524,13 @@ void CashierPage::rebuildBody() {
   paymentFilter_.set_size_request(wide_ ? 200 : -1, -1);
   kindFilter_.set_size_request(wide_ ? 150 : -1, -1);
   if (wide_) {
-    toolbar_.pack_start(paymentFilter_, false, false);
-    toolbar_.pack_start(kindFilter_, false, false);
+    toolbar_.pack_start(paymentField_, false, false);
+    toolbar_.pack_start(kindField_, false, false);
     unparentCashierWidget(actionsBox_);
     toolbar_.pack_end(actionsBox_, false, false);
   } else {
-    filterRow_.pack_start(paymentFilter_, true, true);
-    filterRow_.pack_start(kindFilter_, true, true);
+    filterRow_.pack_start(paymentField_, true, true);
+    filterRow_.pack_start(kindField_, true, true);
   }
   if (!shown()) {
     body_.pack_start(*cashierEmptyMovements("Abra o caixa para ver movimentações"), true, true);

@@ -56,6 +56,9 @@ CourierConferenceSheet::CourierConferenceSheet(ProviderContainer& container,
   pack_start(subtitle_, false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // The amounts end at the right edge: a scrollbar drawn over them hid
+  // their last digit. It takes a room of its own beside them instead.
+  scroller->set_overlay_scrolling(false);
   scroller->add(body_);
   pack_start(*scroller, true, true);
   load();

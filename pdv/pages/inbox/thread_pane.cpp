@@ -19,6 +19,7 @@
 #include "pdv/widgets/inbox/media_bubble.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/vexi/vexi_avatar.h"
+#include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
 
@@ -500,9 +501,9 @@ void ThreadPane::renderWall() {
   // What is left in shown_ is gone from the wall; destroying it removes it.
   shown_ = std::move(next);
 
-  for (Gtk::Widget* child : wallState_.get_children()) {
-    wallState_.remove(*child);
-  }
+  // The spinner or the failure text shown before goes for good; only taken
+  // out, each one would live on with the pane.
+  discardChildren(wallState_);
   const bool showList = thread.loaded || !entries_.empty();
   scroller_.set_visible(showList);
   if (!showList) {

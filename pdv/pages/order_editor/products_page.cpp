@@ -12,6 +12,7 @@
 #include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
+#include "ui/widgets/sideways_wheel.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -81,6 +82,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, std::string tabId)
   categoryScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   categoryScroller_.add(categoryRow_);
   categoryScroller_.set_size_request(-1, kCategoryBarHeight);
+  letWheelScrollSideways(categoryScroller_);
   categoryLoading_.set_size_request(-1, kCategoryBarHeight);
   categoryLoading_.pack_start(*productsSpinner(), Gtk::PACK_EXPAND_WIDGET);
   categoryBar_.add(categoryLoading_, "loading");

@@ -35,6 +35,7 @@ class ProductsPage : public Gtk::Box {
   std::string messageText() const;
 
   std::vector<std::string> categoryChipLabels() const;
+  Gtk::ScrolledWindow& categoryStrip() { return categoryScroller_; }
   // Taps the chip of a category ("Todos" for nothing); the selected chip
   // again clears the choice.
   void tapCategory(const std::optional<std::string>& categoryId);

@@ -208,10 +208,15 @@ void ComandaEditor::buildContent() {
   dirty_.set_text("Alterações não salvas");
   dirty_.get_style_context()->add_class("body-small");
   styleWidget(dirty_, "color: " + argbToCss(AppPalette::warningDeep) + ";");
-  dirty_.set_no_show_all(true);
+  // The line comes with the first change, but its room is there from the
+  // start: the actions under the header stay under the pointer.
+  dirtySlot_.set_vhomogeneous(true);
+  dirtySlot_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  dirtySlot_.add(dirty_, "dirty");
+  dirtySlot_.add(clean_, "clean");
   header_.pack_start(title_, false, false);
   header_.pack_start(subtitle_, false, false);
-  header_.pack_start(dirty_, false, false);
+  header_.pack_start(dirtySlot_, false, false);
 
   // The print client's warning.
   banner_.set_name("comanda-update-banner");
@@ -436,14 +441,22 @@ void ComandaEditor::placeContent() {
   }
   pack_start(*content_, true, true);
   content_->show_all();
-  dirty_.set_visible(state_ && state_->dirty());
+  showDirty(state_ && state_->dirty());
   banner_.set_visible(bannerShown_);
+}
+
+void ComandaEditor::showDirty(bool dirty) {
+  if (dirty) {
+    dirtySlot_.set_visible_child(dirty_);
+  } else {
+    dirtySlot_.set_visible_child(clean_);
+  }
 }
 
 void ComandaEditor::showState(const ComandaEditorState& state) {
   title_.set_text(comandaTrimmedName(state.name));
   subtitle_.set_text(comandaModelLine(state.draft));
-  dirty_.set_visible(state.dirty());
+  showDirty(state.dirty());
 
   const ComandaTab tab = tab_.value_or(ComandaTab::order);
   const ComandaPageActions actions = comandaPageActions(state, tab, testsAllowed_, printing_);

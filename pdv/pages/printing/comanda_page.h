@@ -44,6 +44,8 @@ class ComandaEditor : public Gtk::Box {
   Gtk::Label& titleLabel() { return title_; }
   Gtk::Label& subtitleLabel() { return subtitle_; }
   Gtk::Label& dirtyLabel() { return dirty_; }
+  // "Alterações não salvas" on screen (its room is kept when it is not).
+  bool dirtyShown() const { return dirtySlot_.get_visible_child() == &dirty_; }
   Gtk::Widget* banner() { return bannerShown_ ? &banner_ : nullptr; }
   Gtk::Label& bannerText() { return bannerText_; }
   Gtk::Button& recheckButton() { return recheck_; }
@@ -85,6 +87,7 @@ class ComandaEditor : public Gtk::Box {
   void buildContent();
   void placeContent();
   void showState(const ComandaEditorState& state);
+  void showDirty(bool dirty);
   void refreshBody(const ComandaEditorState& state);
   ComandaPreviewRequest previewRequest(const ComandaEditorState& state) const;
 
@@ -112,7 +115,9 @@ class ComandaEditor : public Gtk::Box {
   Gtk::Box header_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Label title_;
   Gtk::Label subtitle_;
+  Gtk::Stack dirtySlot_;
   Gtk::Label dirty_;
+  Gtk::Box clean_;
   Gtk::Box banner_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label bannerText_;
   Gtk::Button recheck_;

@@ -41,31 +41,86 @@ SettingsColumns::~SettingsColumns() {
   children_.clear();
 }
 
-std::vector<Gtk::Widget*> SettingsColumns::shown() const {
-  std::vector<Gtk::Widget*> out;
-  for (Gtk::Widget* child : children_) {
-    if (child->get_visible()) {
-      out.push_back(child);
+void SettingsColumns::arrange(std::vector<Gtk::Widget*> single, std::vector<Gtk::Widget*> left,
+                              std::vector<Gtk::Widget*> right) {
+  single_ = std::move(single);
+  left_ = std::move(left);
+  right_ = std::move(right);
+  const auto named = [this](Gtk::Widget* card) {
+    return std::find(single_.begin(), single_.end(), card) != single_.end();
+  };
+  for (Gtk::Widget* child : std::vector<Gtk::Widget*>(children_)) {
+    if (!named(child)) {
+      remove(*child);
     }
   }
-  return out;
+  for (Gtk::Widget* card : single_) {
+    if (std::find(children_.begin(), children_.end(), card) == children_.end()) {
+      add(*card);
+    }
+  }
+  queue_resize();
 }
 
-std::vector<int> SettingsColumns::split(int width) const {
-  const auto columns = shown();
-  if (columns.size() < 2) {
-    return std::vector<int>(columns.size(), width);
-  }
+int SettingsColumns::availableFor(int width) const {
+  return width + get_margin_start() + get_margin_end();
+}
+
+std::vector<std::vector<SettingsColumns::Placed>> SettingsColumns::columnsFor(int width,
+                                                                              bool& two) const {
+  const auto shownOf = [](const std::vector<Gtk::Widget*>& cards) {
+    std::vector<Gtk::Widget*> out;
+    for (Gtk::Widget* card : cards) {
+      if (card->get_visible()) {
+        out.push_back(card);
+      }
+    }
+    return out;
+  };
+  const auto widestMinimum = [](const std::vector<Gtk::Widget*>& cards) {
+    int widest = 0;
+    for (const Gtk::Widget* card : cards) {
+      widest = std::max(widest, minimumWidthOf(*card));
+    }
+    return widest;
+  };
+  const auto place = [](const std::vector<Gtk::Widget*>& cards, int x, int columnWidth) {
+    std::vector<Placed> column;
+    for (Gtk::Widget* card : cards) {
+      column.push_back({card, x, columnWidth});
+    }
+    return column;
+  };
+  const std::vector<Gtk::Widget*> left = shownOf(left_);
+  const std::vector<Gtk::Widget*> right = shownOf(right_);
+  const int leftMinimum = widestMinimum(left);
+  const int rightMinimum = widestMinimum(right);
   const int inner = std::max(0, width - kGap);
-  const int leftMinimum = minimumWidthOf(*columns[0]);
-  const int rightMinimum = minimumWidthOf(*columns[1]);
-  int right = std::max(inner / 3, rightMinimum);
-  int left = inner - right;
-  if (left < leftMinimum) {
-    left = leftMinimum;
-    right = std::max(rightMinimum, inner - left);
+  // Two columns only where both keep their minimum: a page squeezed below
+  // it stands in one column, whatever the width says.
+  two = availableFor(width) >= kSettingsTwoColumnWidth && !left.empty() && !right.empty() &&
+        inner >= leftMinimum + rightMinimum;
+  if (!two) {
+    return {place(shownOf(single_), 0, width)};
   }
-  return {left, right};
+  int rightWidth = std::max(inner / 3, rightMinimum);
+  int leftWidth = inner - rightWidth;
+  if (leftWidth < leftMinimum) {
+    leftWidth = leftMinimum;
+    rightWidth = std::max(rightMinimum, inner - leftWidth);
+  }
+  return {place(left, 0, leftWidth), place(right, leftWidth + kGap, rightWidth)};
+}
+
+int SettingsColumns::columnHeight(const std::vector<Placed>& column) {
+  int height = 0;
+  for (const Placed& placed : column) {
+    height += heightOf(*placed.card, placed.width);
+  }
+  if (column.size() > 1) {
+    height += kGap * static_cast<int>(column.size() - 1);
+  }
+  return height;
 }
 
 Gtk::SizeRequestMode SettingsColumns::get_request_mode_vfunc() const {
@@ -73,24 +128,22 @@ Gtk::SizeRequestMode SettingsColumns::get_request_mode_vfunc() const {
 }
 
 void SettingsColumns::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  // The narrowest the page may be is its one column.
   minimum = 0;
-  const auto columns = shown();
-  for (Gtk::Widget* column : columns) {
-    minimum += minimumWidthOf(*column);
-  }
-  if (columns.size() > 1) {
-    minimum += kGap;
+  for (const Gtk::Widget* card : single_) {
+    if (card->get_visible()) {
+      minimum = std::max(minimum, minimumWidthOf(*card));
+    }
   }
   natural = minimum;
 }
 
 void SettingsColumns::get_preferred_height_for_width_vfunc(int width, int& minimum,
                                                            int& natural) const {
-  const auto columns = shown();
-  const auto widths = split(width);
+  bool two = false;
   minimum = 0;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    minimum = std::max(minimum, heightOf(*columns[i], widths[i]));
+  for (const std::vector<Placed>& column : columnsFor(width, two)) {
+    minimum = std::max(minimum, columnHeight(column));
   }
   natural = minimum;
 }
@@ -109,14 +162,62 @@ void SettingsColumns::get_preferred_width_for_height_vfunc(int /*height*/, int& 
 
 void SettingsColumns::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
-  const auto columns = shown();
-  const auto widths = split(allocation.get_width());
-  int x = allocation.get_x();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    Gtk::Allocation place(x, allocation.get_y(), widths[i], allocation.get_height());
-    columns[i]->size_allocate(place);
-    x += widths[i] + kGap;
+  bool two = false;
+  for (const std::vector<Placed>& column : columnsFor(allocation.get_width(), two)) {
+    int y = allocation.get_y();
+    for (const Placed& placed : column) {
+      const int height = heightOf(*placed.card, placed.width);
+      Gtk::Allocation place(allocation.get_x() + placed.x, y, placed.width, height);
+      placed.card->size_allocate(place);
+      y += height + kGap;
+    }
   }
+  if (!arranged_ || two != twoColumns_) {
+    arranged_ = true;
+    twoColumns_ = two;
+    if (onArranged) {
+      onArranged(availableFor(allocation.get_width()), two);
+    }
+  }
+}
+
+bool SettingsColumns::on_focus(Gtk::DirectionType direction) {
+  if (direction != Gtk::DIR_TAB_FORWARD && direction != Gtk::DIR_TAB_BACKWARD) {
+    return Gtk::Container::on_focus(direction);
+  }
+  // Tab goes down the left column and then down the right one, as the cards
+  // are read; GTK's own order would zigzag between the columns by height.
+  std::vector<Gtk::Widget*> order;
+  for (const std::vector<Gtk::Widget*>* column :
+       twoColumns_ ? std::vector<const std::vector<Gtk::Widget*>*>{&left_, &right_}
+                   : std::vector<const std::vector<Gtk::Widget*>*>{&single_}) {
+    for (Gtk::Widget* card : *column) {
+      if (card->get_visible() && card->get_child_visible()) {
+        order.push_back(card);
+      }
+    }
+  }
+  if (direction == Gtk::DIR_TAB_BACKWARD) {
+    std::reverse(order.begin(), order.end());
+  }
+  auto next = order.begin();
+  if (const Gtk::Widget* current = get_focus_child()) {
+    next = std::find(order.begin(), order.end(), current);
+    if (next != order.end()) {
+      if ((*next)->child_focus(direction)) {
+        return true;
+      }
+      ++next;
+    } else {
+      next = order.begin();
+    }
+  }
+  for (; next != order.end(); ++next) {
+    if ((*next)->child_focus(direction)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void SettingsColumns::forall_vfunc(gboolean /*includeInternals*/, GtkCallback callback,
@@ -159,14 +260,13 @@ SettingsPage::SettingsPage(ProviderContainer& container)
   columns_.set_margin_bottom(16);
   columns_.set_margin_start(16);
   columns_.set_margin_end(16);
-  left_.set_valign(Gtk::ALIGN_START);
-  right_.set_valign(Gtk::ALIGN_START);
-  columns_.add(left_);
-  columns_.add(right_);
-  right_.set_no_show_all(true);
+  columns_.set_valign(Gtk::ALIGN_START);
+  columns_.onArranged = [this](int width, bool) {
+    // Only what the page reports; the cards have their places already.
+    width_ = width;
+    layout_ = settingsPageLayout(width_, fiscal_, developer_);
+  };
   scroller_.add(columns_);
-  scroller_.signal_size_allocate().connect(
-      sigc::mem_fun(*this, &SettingsPage::onScrollerAllocated));
   pack_start(scroller_, true, true);
   fiscal_ = watchOr(watches_, fiscalEnabledProvider, false);
   developer_ = watchOr(watches_, developerModeProvider, false);
@@ -175,7 +275,8 @@ SettingsPage::SettingsPage(ProviderContainer& container)
 }
 
 SettingsPage::~SettingsPage() {
-  *alive_ = false;
+  // The page owns the cards: they leave the columns before they go.
+  columns_.arrange({}, {}, {});
 }
 
 Gtk::Widget* SettingsPage::card(SettingsCardKind kind) const {
@@ -192,24 +293,6 @@ void SettingsPage::watchFlags() {
   fiscal_ = fiscal;
   developer_ = developer;
   relayout();
-}
-
-void SettingsPage::onScrollerAllocated(Gtk::Allocation& allocation) {
-  const int width = allocation.get_width();
-  const bool crossed = (width >= kSettingsTwoColumnWidth) != (width_ >= kSettingsTwoColumnWidth);
-  width_ = width;
-  if (!crossed || relayoutQueued_) {
-    return;
-  }
-  // Never re-parent inside a size allocation.
-  relayoutQueued_ = true;
-  std::shared_ptr<bool> alive = alive_;
-  Glib::signal_idle().connect_once([this, alive] {
-    if (*alive) {
-      relayoutQueued_ = false;
-      relayout();
-    }
-  });
 }
 
 Gtk::Widget* SettingsPage::cardFor(SettingsCardKind kind) {
@@ -260,38 +343,27 @@ Gtk::Widget* SettingsPage::cardFor(SettingsCardKind kind) {
 
 void SettingsPage::relayout() {
   layout_ = settingsPageLayout(width_, fiscal_, developer_);
-  for (Gtk::Box* column : {&left_, &right_}) {
-    for (Gtk::Widget* child : column->get_children()) {
-      column->remove(*child);  // the page owns the cards
-    }
-  }
-  // Cards no longer shown go.
-  for (auto it = cards_.begin(); it != cards_.end();) {
-    const auto& all = layout_.left;
-    const bool shown =
-        std::find(all.begin(), all.end(), it->first) != all.end() ||
-        std::find(layout_.right.begin(), layout_.right.end(), it->first) != layout_.right.end();
-    it = shown ? std::next(it) : cards_.erase(it);
-  }
-  auto place = [this](Gtk::Box& column, const std::vector<SettingsCardKind>& kinds) {
+  const SettingsPageLayout single = settingsPageLayout(0, fiscal_, developer_);
+  const SettingsPageLayout two = settingsPageLayout(kSettingsTwoColumnWidth, fiscal_, developer_);
+  const auto cardsOf = [this](const std::vector<SettingsCardKind>& kinds) {
+    std::vector<Gtk::Widget*> out;
     for (SettingsCardKind kind : kinds) {
       if (Gtk::Widget* widget = cardFor(kind)) {
-        column.pack_start(*widget, false, false);
+        out.push_back(widget);
       }
     }
+    return out;
   };
-  place(left_, layout_.left);
-  place(right_, layout_.right);
-  left_.show_all();
-  if (layout_.twoColumns) {
-    right_.show();
-    for (Gtk::Widget* card : right_.get_children()) {
-      card->show_all();
-    }
-  } else {
-    right_.hide();
+  columns_.arrange(cardsOf(single.left), cardsOf(two.left), cardsOf(two.right));
+  // Cards no longer shown go (the columns let them go above).
+  for (auto it = cards_.begin(); it != cards_.end();) {
+    const bool shown =
+        std::find(single.left.begin(), single.left.end(), it->first) != single.left.end();
+    it = shown ? std::next(it) : cards_.erase(it);
   }
-  columns_.queue_resize();
+  for (const auto& [kind, card] : cards_) {
+    card->show_all();
+  }
 }
 
 }  // namespace pdv

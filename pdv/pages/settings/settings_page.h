@@ -6,6 +6,7 @@
 
 #include <gtkmm.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,16 +17,30 @@
 
 namespace pdv {
 
-// Two columns side by side at their tops, 16 px apart, sharing the width
-// two to one; a column never gets less than its minimum. With the right
-// column hidden the left one takes the whole width.
+// The cards in one column, or in two side by side at their tops, 16 px
+// apart, sharing the width two to one; a column never gets less than its
+// minimum. Which of the two arrangements shows is decided in the same pass
+// that lays the cards out, from the width the scrolling area offers (this
+// widget's width and its margins), so the first frame already has the
+// arrangement of its width and nothing is moved from one column to another
+// a moment later.
 class SettingsColumns : public Gtk::Container {
  public:
   static constexpr int kGap = 16;
 
   SettingsColumns();
   ~SettingsColumns() override;
-  // The first added child is the left column, the second the right one.
+
+  // Every card of the page, each in `single` and once in `left` or
+  // `right`. Cards not named any more are taken out (their owner keeps
+  // them); new ones are added.
+  void arrange(std::vector<Gtk::Widget*> single, std::vector<Gtk::Widget*> left,
+               std::vector<Gtk::Widget*> right);
+  // Whether the last layout stood in two columns.
+  bool twoColumns() const { return twoColumns_; }
+  // Called during the layout when the arrangement changes, with the width
+  // the scrolling area offers. It must not change the widgets.
+  std::function<void(int availableWidth, bool twoColumns)> onArranged;
 
  protected:
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
@@ -34,17 +49,31 @@ class SettingsColumns : public Gtk::Container {
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_focus(Gtk::DirectionType direction) override;
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
   void on_add(Gtk::Widget* child) override;
   void on_remove(Gtk::Widget* child) override;
   GType child_type_vfunc() const override;
 
  private:
-  std::vector<Gtk::Widget*> shown() const;
-  // The widths of the shown columns for `width`.
-  std::vector<int> split(int width) const;
+  struct Placed {
+    Gtk::Widget* card;
+    int x;
+    int width;
+  };
+  // The width the scrolling area offers when this widget is `width` wide.
+  int availableFor(int width) const;
+  // Where each shown card goes at `width`, column by column, and whether
+  // that is two columns.
+  std::vector<std::vector<Placed>> columnsFor(int width, bool& two) const;
+  static int columnHeight(const std::vector<Placed>& column);
 
   std::vector<Gtk::Widget*> children_;
+  std::vector<Gtk::Widget*> single_;
+  std::vector<Gtk::Widget*> left_;
+  std::vector<Gtk::Widget*> right_;
+  bool twoColumns_ = false;
+  bool arranged_ = false;
 };
 
 class SettingsPage : public Gtk::Box {
@@ -59,7 +88,6 @@ class SettingsPage : public Gtk::Box {
 
  private:
   void watchFlags();
-  void onScrollerAllocated(Gtk::Allocation& allocation);
   void relayout();
   Gtk::Widget* cardFor(SettingsCardKind kind);
 
@@ -67,15 +95,11 @@ class SettingsPage : public Gtk::Box {
   ProviderSubscriptionSet watches_;
   Gtk::ScrolledWindow scroller_;
   SettingsColumns columns_;
-  Gtk::Box left_{Gtk::ORIENTATION_VERTICAL, 16};
-  Gtk::Box right_{Gtk::ORIENTATION_VERTICAL, 16};
   std::map<SettingsCardKind, std::unique_ptr<Gtk::Widget>> cards_;
   SettingsPageLayout layout_;
   int width_ = 0;
   bool fiscal_ = false;
   bool developer_ = false;
-  bool relayoutQueued_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace pdv

@@ -28,6 +28,9 @@ Gtk::Label* innerLabel(Gtk::Widget& root) {
   return nullptr;
 }
 
+constexpr const char* kUnconfirmedText = "Nenhum valor informado: o caixa abrirá com R$ 0,00.";
+constexpr const char* kConfirmText = "Confirme para abrir o caixa sem dinheiro em gaveta.";
+
 // Outside the coroutine: GCC 12 mishandles literals in coroutine frames.
 std::string openFailureText(const CashierNotifierPort& cashier) {
   std::optional<std::string> error = cashier.error();
@@ -95,18 +98,33 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
   helper->set_margin_top(8);
   content->pack_start(*helper, false, false);
 
-  warning_.set_margin_top(16);
-  styleWidget(warning_,
-              "padding: 16px; border-radius: 8px; background-color: " + argbToCss(AppPalette::warning, 10) +
-                  "; border: 1px solid " + argbToCss(AppPalette::warning) + ";");
-  warningText_.set_xalign(0);
-  warningText_.set_line_wrap(true);
-  warningText_.get_style_context()->add_class("body-small");
-  styleWidget(warningText_, "color: " + argbToCss(AppPalette::warning) + ";");
-  warning_.pack_start(warningText_, false, false);
-  warning_.set_no_show_all(true);
-  warningText_.show();
-  content->pack_start(warning_, false, false);
+  // The notice shows only while the amount is zero, but its room stays: the
+  // dialog keeps its size as the first digit is typed, and "Abrir Caixa"
+  // stays under the pointer. The slot is as tall as the taller of its two
+  // texts, so the second press does not move the button either.
+  const auto styleNotice = [](Gtk::Box& box, Gtk::Label& text) {
+    styleWidget(box, "padding: 16px; border-radius: 8px; background-color: " +
+                         argbToCss(AppPalette::warning, 10) + "; border: 1px solid " +
+                         argbToCss(AppPalette::warning) + ";");
+    text.set_xalign(0);
+    text.set_line_wrap(true);
+    text.get_style_context()->add_class("body-small");
+    styleWidget(text, "color: " + argbToCss(AppPalette::warning) + ";");
+    box.pack_start(text, false, false);
+  };
+  styleNotice(warning_, warningText_);
+  warningSlot_.set_name("opening-amount-notice");
+  warningSlot_.set_margin_top(16);
+  warningSlot_.set_vhomogeneous(true);
+  warningSlot_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  warningSlot_.add(warning_, "notice");
+  warningSlot_.add(noWarning_, "none");
+  for (const char* text : {kUnconfirmedText, kConfirmText}) {
+    auto* room = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    styleNotice(*room, *Gtk::make_managed<Gtk::Label>(text));
+    warningSlot_.add(*room);
+  }
+  content->pack_start(warningSlot_, false, false);
 
   DialogActionButtons::Options buttons;
   buttons.confirmLabel = "Abrir Caixa";
@@ -127,7 +145,12 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
 
   userWatch_ =
       container_.listen(currentUserProvider, [this](const std::optional<AuthUser>&) { refresh(); });
+  show_all();
   refresh();
+}
+
+bool OpenCashierDialog::warningShown() const {
+  return warningSlot_.get_visible_child() == &warning_;
 }
 
 std::int64_t OpenCashierDialog::amountCents() const {
@@ -142,9 +165,12 @@ void OpenCashierDialog::refresh() {
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   operatorName_.set_text(user ? user->name : "Usuário");
   const bool zero = amountCents() == 0;
-  warning_.set_visible(zero);
-  warningText_.set_text(zeroConfirmed_ ? "Confirme para abrir o caixa sem dinheiro em gaveta."
-                                       : "Nenhum valor informado: o caixa abrirá com R$ 0,00.");
+  if (zero) {
+    warningSlot_.set_visible_child(warning_);
+  } else {
+    warningSlot_.set_visible_child(noWarning_);
+  }
+  warningText_.set_text(zeroConfirmed_ ? kConfirmText : kUnconfirmedText);
   if (confirmText_) {
     confirmText_->set_text(zero && zeroConfirmed_ ? "Abrir com R$ 0,00" : "Abrir Caixa");
   }

@@ -29,7 +29,9 @@ class OpenCashierDialog : public DialogRoot {
   DialogActionButtons& actions() { return *actions_; }
   Gtk::Label& warningLabel() { return warningText_; }
   Gtk::Label& operatorLabel() { return operatorName_; }
-  bool warningShown() const { return warning_.get_visible(); }
+  bool warningShown() const;
+  // Where the zero-amount notice stands, shown or not.
+  Gtk::Widget& warningSlot() { return warningSlot_; }
   std::string confirmLabel() const;
   std::int64_t amountCents() const;
   bool loading() const { return loading_; }
@@ -43,8 +45,10 @@ class OpenCashierDialog : public DialogRoot {
 
   Gtk::Label operatorName_;
   std::unique_ptr<CurrencyTextField> amount_;
+  Gtk::Stack warningSlot_;
   Gtk::Box warning_;
   Gtk::Label warningText_;
+  Gtk::Box noWarning_;
   DialogActionButtons* actions_ = nullptr;
   Gtk::Label* confirmText_ = nullptr;
   bool loading_ = false;

@@ -32,7 +32,11 @@ CustomerDialog::CustomerDialog(ProviderContainer& container, Options options)
   email_.entry().set_text(initial.email);
   document_.entry().set_text(initial.document);
   rebuildAddressList();
-  name_.entry().signal_map().connect([this] { name_.entry().grab_focus(); });
+  // "Nome" has the focus whenever the customer form shows: when it opens
+  // (also in a panel whose stack would move the focus one field on) and when
+  // it comes back from the address form. Its text is left unselected, so a
+  // key pressed then does not replace a name typed or proposed before.
+  focusWhenShown(*this, name_.entry(), FocusedText::caretAtEnd);
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachBackKey(); });
 }
 
@@ -190,7 +194,17 @@ void CustomerDialog::openAddressForm(std::optional<std::size_t> index) {
 }
 
 void CustomerDialog::closeAddressForm() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  const Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  const bool focusInside = focus != nullptr && (focus == this || focus->is_ancestor(*this));
   stack_.set_visible_child("customer");
+  // The stack gives the focus back to the control that had it when the
+  // address form opened ("Adicionar", "Editar"); the form says "Nome" has
+  // it whenever the customer form shows, unselected as on opening.
+  if (focusInside) {
+    name_.entry().grab_focus_without_selecting();
+    name_.entry().set_position(-1);
+  }
   if (addressForm_ != nullptr) {
     AddressDialog* form = addressForm_;
     addressForm_ = nullptr;
@@ -234,21 +248,19 @@ void CustomerDialog::attachBackKey() {
     return;
   }
   // A click on the barrier of the panel that holds this form is a back
-  // action too. The barrier is the main child of the panel's layer (the
-  // overlay host's child holding this form); "event" runs before the host's
-  // button-press-event handler there, which would close the whole panel.
-  if (OverlayHost* host = OverlayHost::of(*this)) {
-    Gtk::Widget* layer = this;
-    while (layer->get_parent() != nullptr && layer->get_parent() != host) {
-      layer = layer->get_parent();
-    }
-    auto* overlay = dynamic_cast<Gtk::Overlay*>(layer);
-    Gtk::Widget* barrier = overlay != nullptr ? overlay->get_child() : nullptr;
-    if (barrier != nullptr && barrier != this && !barrier->is_ancestor(*this)) {
-      barrierPress_ = barrier->signal_event().connect(
-          [this](GdkEvent* event) { return event->type == GDK_BUTTON_PRESS && handleBack(); },
-          false);
-    }
+  // action too. "event" runs before the host's button-press-event handler
+  // there, which would close the whole panel. A host that shows this form as
+  // its own panel puts it in its place before it registers the panel: the
+  // barrier is found once that is done, before any click can come.
+  if (!hearBarrier() && OverlayHost::of(*this) != nullptr) {
+    auto alive = alive_.guard();
+    Glib::signal_idle().connect_once(
+        [this, alive] {
+          if (alive) {
+            hearBarrier();
+          }
+        },
+        Glib::PRIORITY_HIGH);
   }
   // "event" runs before the overlay's Escape handler on key-press-event, so
   // a back action with the address form open closes only that form.
@@ -266,6 +278,18 @@ void CustomerDialog::attachBackKey() {
         return handleBack();
       },
       false);
+}
+
+bool CustomerDialog::hearBarrier() {
+  barrierPress_.disconnect();
+  OverlayHost* host = OverlayHost::of(*this);
+  Gtk::Widget* barrier = host != nullptr ? host->barrierOf(*this) : nullptr;
+  if (barrier == nullptr) {
+    return false;
+  }
+  barrierPress_ = barrier->signal_event().connect(
+      [this](GdkEvent* event) { return event->type == GDK_BUTTON_PRESS && handleBack(); }, false);
+  return true;
 }
 
 bool CustomerDialog::validate() {

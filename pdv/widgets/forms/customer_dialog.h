@@ -72,6 +72,9 @@ class CustomerDialog : public Gtk::Box {
   void applyAddress(CustomerAddress address);
   void setSaving(bool saving);
   void attachBackKey();
+  // Hears clicks on the barrier of the panel holding this form; false while
+  // the host has not registered that panel yet.
+  bool hearBarrier();
   bool validate();
   static Task<void> runSave(CustomerDialog* self, AliveToken::Guard alive, CustomerModel record);
 

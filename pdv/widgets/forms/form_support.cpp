@@ -38,10 +38,16 @@ Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb 
   return row;
 }
 
-void focusWhenShown(Gtk::Widget& form, Gtk::Widget& field) {
+void focusWhenShown(Gtk::Widget& form, Gtk::Widget& field, FocusedText text) {
   auto arriving = std::make_shared<bool>(false);
-  field.signal_map().connect([&field, arriving] {
-    field.grab_focus();
+  field.signal_map().connect([&field, arriving, text] {
+    auto* entry = dynamic_cast<Gtk::Entry*>(&field);
+    if (entry != nullptr && text == FocusedText::caretAtEnd) {
+      entry->grab_focus_without_selecting();
+      entry->set_position(-1);
+    } else {
+      field.grab_focus();
+    }
     *arriving = true;
     // Runs before any event waiting in the queue, so no key of the operator
     // falls inside the turn that showed the form.

@@ -26,7 +26,12 @@ Gtk::Box* makeNotice(const std::string& iconName, const std::string& text, Argb 
 // one step on from where the form put it; that step, taken in the same turn
 // of the main loop, leaves the focus on `field`. A Tab the operator presses
 // later moves on as usual.
-void focusWhenShown(Gtk::Widget& form, Gtk::Widget& field);
+// An entry takes the focus with its text selected, as Tab gives it, or with
+// `FocusedText::caretAtEnd` unselected and the caret after its text, for a
+// field whose text one keystroke must not replace (a name typed before).
+enum class FocusedText { selected, caretAtEnd };
+void focusWhenShown(Gtk::Widget& form, Gtk::Widget& field,
+                    FocusedText text = FocusedText::selected);
 
 class OverlayHost;
 // Lets Escape and a click on the barrier dismiss `content` (closed with no

@@ -325,6 +325,45 @@ TEST_F(CustomerDialogTest, TheAddressFormOpensOnThePostalCode) {
   EXPECT_EQ(finish(saved), std::nullopt);
 }
 
+// "Nome" has the focus whenever the customer form shows, with its text not
+// selected: a key typed goes after the name instead of replacing it, both
+// on opening with a proposed name and after an address was added (pressed,
+// typed and saved with the pointer and the keys).
+TEST_F(CustomerDialogTest, TheNameIsTypedOnNotOverWhenTheFormShows) {
+  seedStore();
+  auto saved = open({.initialName = "Carla"});
+  test::giveKeyboardFocus(*window_);
+  settle();
+  Gtk::Entry& name = dialog_->nameField().entry();
+  EXPECT_TRUE(name.has_focus());
+  test::typeKeys(*window_, " Souza");
+  settle();
+  EXPECT_EQ(dialog_->nameField().text(), "Carla Souza");
+
+  Gtk::Button& add = dialog_->addAddressButton();
+  pointAt(add, add.get_allocated_width() / 2, add.get_allocated_height() / 2, true);
+  AddressDialog* form = dialog_->addressForm();
+  ASSERT_NE(form, nullptr);
+  test::typeKeysInto(form->streetField().entry(), "Rua C");
+  test::typeKeysInto(form->numberField().entry(), "12");
+  test::typeKeysInto(form->neighborhoodField().entry(), "Centro");
+  settle();
+  Gtk::Button& keep = form->actions().confirmButton();
+  pointAt(keep, keep.get_allocated_width() / 2, keep.get_allocated_height() / 2, true);
+  ASSERT_TRUE(waitFor([&] { return dialog_->addressForm() == nullptr; }));
+  ASSERT_EQ(rows().size(), 1u);
+  EXPECT_TRUE(name.has_focus()) << "the focus is back on the name";
+  int start = 0;
+  int end = 0;
+  EXPECT_FALSE(name.get_selection_bounds(start, end)) << "the name is not selected";
+  test::typeKeys(*window_, " Lima");
+  settle();
+  EXPECT_EQ(dialog_->nameField().text(), "Carla Souza Lima");
+  screenshot("customer_dialog_name_after_address");
+  dialog_->actions().cancelButton().clicked();
+  EXPECT_EQ(finish(saved), std::nullopt);
+}
+
 TEST_F(CustomerDialogTest, BackActionClosesOnlyTheAddressForm) {
   seedStore();
   // Escape and a click on the dimmed barrier beside the panel are both back

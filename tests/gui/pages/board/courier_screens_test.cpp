@@ -780,6 +780,74 @@ TEST_F(CourierScreensTest, AStopsQuickActionOnTheRouteCardKeepsTheBoard) {
   EXPECT_TRUE(page.get_mapped());
 }
 
+// The conference of an ended shift with its settlement typed, taller than
+// the panel: the amounts end at the right of the sheet, and the scrollbar
+// stands beside them, not over their last digit. At the default window and
+// the two small ones beside the rail.
+TEST_F(CourierScreensTest, TheConferenceScrollbarLeavesTheAmountsWhole) {
+  const std::string shift = startShift("c-1", "Paulo Souza", 8h);
+  couriers_->endShift(shift, virtualNow() - 5min);
+  auto* page = Gtk::manage(new Gtk::Box());
+  host_->setPages(*page);
+  showInWindow(*test::besideRail(*host_), 1280, 800);
+  settle();
+  Task<void> shown = CourierConferenceSheet::show(*page, container_, "Paulo Souza", shift);
+  settle();
+  CourierConferenceSheet* conference = topmostAs<CourierConferenceSheet>();
+  ASSERT_NE(conference, nullptr);
+  ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
+  CourierSettlementBlock* block = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    visit(*conference, [&](Gtk::Widget& widget) {
+      block = block != nullptr ? block : dynamic_cast<CourierSettlementBlock*>(&widget);
+    });
+    return block != nullptr && block->model().view() == CourierSettlementModel::View::edit;
+  }));
+  CourierSettlementModel& model = block->model();
+  model.setCashText("5,00");
+  for (int row = 0; row < 3; ++row) {
+    model.addRow(SettlementAdjustmentKind::other);
+    model.setRowValue(row, "3,00");
+  }
+  model.toggleBreakdown();
+  settle();
+  Gtk::ScrolledWindow* scroller = nullptr;
+  for (Gtk::Widget* w = block->get_parent(); w != nullptr && scroller == nullptr;
+       w = w->get_parent()) {
+    scroller = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  }
+  ASSERT_NE(scroller, nullptr);
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settle();
+    Gtk::Widget* bar = scroller->get_vscrollbar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->get_mapped()) << "the sheet is taller than the panel";
+    int barLeft = 0;
+    int barTop = 0;
+    ASSERT_TRUE(bar->translate_coordinates(*scroller, 0, 0, barLeft, barTop));
+    int amounts = 0;
+    visit(*scroller, [&](Gtk::Widget& widget) {
+      auto* label = dynamic_cast<Gtk::Label*>(&widget);
+      if (label == nullptr || !label->get_mapped() ||
+          label->get_text().raw().find("R$") == std::string::npos) {
+        return;
+      }
+      ++amounts;
+      int left = 0;
+      int top = 0;
+      ASSERT_TRUE(label->translate_coordinates(*scroller, 0, 0, left, top));
+      EXPECT_LE(left + label->get_allocated_width(), barLeft)
+          << label->get_text().raw() << " runs under the scrollbar";
+    });
+    EXPECT_GT(amounts, 3);
+    screenshot(std::string("courier_conference_scrollbar_") + size.name);
+  }
+  host_->closeTop();
+  settle();
+}
+
 // A route the courier has not left with yet, opened by pressing its header,
 // and the conference of a courier opened from the strip over it: at every
 // window the board keeps the width it was given, and the panel stands whole

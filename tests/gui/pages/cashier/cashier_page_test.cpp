@@ -235,6 +235,52 @@ TEST_F(CashierPageTest, FiltersListTheWholeRegisterWithoutPaging) {
   EXPECT_EQ(page_->pager().movements().size(), 30u);
 }
 
+// The two filters stand after their names, "Pagamento" and "Tipo", which
+// also name them for a screen reader: in the wide toolbar, in the narrow
+// row above the list and in each window of the screen-fit checks.
+TEST_F(CashierPageTest, TheFiltersAreLabelledPagamentoAndTipo) {
+  const CashierModel mine = openRegister(5000);
+  book(mine, "sangria", "withdrawal", 1000);
+  const auto captionOf = [&](Gtk::Widget& filter) -> Gtk::Label* {
+    Gtk::Label* found = nullptr;
+    visit(*page_, [&](Gtk::Widget& w) {
+      auto* label = dynamic_cast<Gtk::Label*>(&w);
+      if (found == nullptr && label != nullptr && label->get_mnemonic_widget() == &filter) {
+        found = label;
+      }
+    });
+    return found;
+  };
+  const auto expectLabelled = [&](const char* where) {
+    SCOPED_TRACE(where);
+    settle();
+    for (const auto& [filter, name] :
+         {std::pair<Gtk::Widget*, std::string>{&page_->paymentFilter(), "Pagamento"},
+          std::pair<Gtk::Widget*, std::string>{&page_->kindFilter(), "Tipo"}}) {
+      Gtk::Label* caption = captionOf(*filter);
+      ASSERT_NE(caption, nullptr) << name;
+      EXPECT_EQ(caption->get_text(), name);
+      ASSERT_TRUE(caption->get_mapped()) << name;
+      ASSERT_TRUE(filter->get_mapped()) << name;
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(caption->translate_coordinates(*filter, 0, 0, x, y));
+      EXPECT_LE(x + caption->get_allocated_width(), 0) << name << " stands before its filter";
+      EXPECT_GT(y + caption->get_allocated_height(), 0) << name << " on the filter's line";
+      EXPECT_LT(y, filter->get_allocated_height()) << name << " on the filter's line";
+    }
+  };
+  test::expectFitsEverySize(
+      *window_, [&] { expectLabelled("wide or narrow by the window"); },
+      [&](const test::FitSize& size) {
+        screenshot(std::string("cashier_filters_labelled_") + size.name);
+      });
+  page_->setWide(false);
+  settle();
+  expectLabelled("narrow");
+  screenshot("cashier_filters_labelled_narrow");
+}
+
 // With the register closed the wide page has no summary column, and a new
 // frame must not rebuild its body: it did, on every frame, for as long as the
 // screen stayed open.
@@ -527,6 +573,60 @@ TEST_F(CashierMovementDialogTest, AmountChecksAndAClosedRegister) {
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0].at("amount_cents").as_int64(), 1);
   EXPECT_EQ(written[0].at("description").as_string(), "Sangria");
+}
+
+// The payment method's check runs on "Registrar": the dialog opens without
+// its red text, a press with no method chosen shows it under the drop-down
+// and writes nothing, and choosing a method takes it away.
+TEST_F(CashierMovementDialogTest, ThePaymentCheckWaitsForRegistrar) {
+  openRegister(0);
+  PaymentModel cash;
+  cash.id = "pm-cash";
+  cash.name = "Dinheiro";
+  cash.kind = "money";
+  cash.tenantId = test::kCashierGuiTenant;
+  cash.isActive = true;
+  PaymentAvailability here;
+  here.storeId = test::kCashierGuiStore;
+  here.isActive = true;
+  cash.availabilities.push_back(here);
+  container_.read(paymentRepositoryProvider)
+      ->saveAllFromSyncWithUpsert({std::make_shared<PaymentModel>(cash)});
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::payments);
+  auto shown = NewCashierMovementDialog::show(page_, container_);
+  settle();
+  auto* dialog = dynamic_cast<CashierMovementDialog*>(host_->topmost());
+  ASSERT_NE(dialog, nullptr);
+  waitFor([&] { return dialog->paymentChoice().get_mapped(); });
+  ASSERT_TRUE(dialog->paymentChoice().get_mapped());
+  const auto checkShown = [&] {
+    bool shownText = false;
+    visit(*dialog, [&](Gtk::Widget& w) {
+      auto* label = dynamic_cast<Gtk::Label*>(&w);
+      shownText = shownText || (label != nullptr && label->get_mapped() &&
+                                label->get_text() == "Selecione uma forma de pagamento");
+    });
+    return shownText;
+  };
+  EXPECT_FALSE(checkShown()) << "nothing is checked before \"Registrar\"";
+  type(dialog->amount().entry(), "500");
+  EXPECT_FALSE(checkShown());
+  screenshot("cashier_movement_dialog_opened");
+
+  const std::size_t written = queued("cashier-movements").size();
+  pressWithPointer("Registrar");
+  EXPECT_TRUE(checkShown());
+  EXPECT_EQ(queued("cashier-movements").size(), written);
+  EXPECT_TRUE(toastTexts().empty()) << "the text under the drop-down says it";
+  EXPECT_EQ(host_->topmost(), dialog);
+  screenshot("cashier_movement_dialog_no_method");
+
+  dialog->paymentChoice().set_active_id("pm-cash");
+  settle();
+  EXPECT_FALSE(checkShown());
+  pressWithPointer("Registrar");
+  EXPECT_TRUE(runToCompletion(std::move(shown)));
+  EXPECT_EQ(queued("cashier-movements").size(), written + 1);
 }
 
 // --- history -----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
 #include "tests/gui/pages/inbox/inbox_page_fixture.h"
+#include "ui/theme/theme_mode.h"
 
 namespace pdv {
 namespace inbox_actions_test {
@@ -233,6 +234,54 @@ TEST_F(InboxActionsTest, NarrowHeaderSuggestsTheMarkingAndSendsItAtOnce) {
   actionsTexts(*actionsFind(narrow, "inbox-bot-status-label"), status);
   EXPECT_EQ(status, "Robô não atende este número\n");
   EXPECT_EQ(toggled, 0);
+}
+
+// While a conversation has not loaded its wall shows a stand-in (the
+// spinner, or the failure text), made anew each time the wall is drawn
+// again (a change of theme here). The one replaced goes for good instead of
+// living on, taken out, with the pane.
+TEST_F(InboxActionsTest, TheWallsStandInGoesWhenItIsReplaced) {
+  startPage(1280);
+  ASSERT_TRUE(waitFor([&] { return list().loaded; }));
+  Gtk::Window alone;
+  alone.set_default_size(520, 600);
+  alone.set_decorated(false);
+  auto* pane = Gtk::manage(new ThreadPane(*container_, "no-such-conversation"));
+  alone.add(*pane);
+  alone.show_all();
+  const auto standIn = [&]() -> Gtk::Widget* {
+    Gtk::Widget* found = nullptr;
+    std::function<void(Gtk::Widget&)> look = [&](Gtk::Widget& w) {
+      auto* label = dynamic_cast<Gtk::Label*>(&w);
+      if (found == nullptr && w.get_mapped() &&
+          (dynamic_cast<Gtk::Spinner*>(&w) != nullptr ||
+           (label != nullptr && label->get_text() == "Não foi possível carregar a conversa"))) {
+        found = &w;
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(&w)) {
+        for (Gtk::Widget* child : container->get_children()) {
+          look(*child);
+        }
+      }
+    };
+    look(*pane);
+    return found;
+  };
+  Gtk::Widget* first = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (first = standIn()) != nullptr; }));
+  static bool firstGone = false;
+  firstGone = false;
+  GWeakNotify noteGone = [](gpointer, GObject*) { firstGone = true; };
+  g_object_weak_ref(G_OBJECT(first->gobj()), noteGone, nullptr);
+  GObject* watched = G_OBJECT(first->gobj());
+
+  test::runToCompletion(container_->read(themeModeProvider.notifier()).toggleTheme());
+  settle();
+  EXPECT_TRUE(firstGone) << "the stand-in shown before lives on";
+  EXPECT_NE(standIn(), nullptr);
+  if (!firstGone) {
+    g_object_weak_unref(watched, noteGone, nullptr);
+  }
 }
 
 TEST_F(InboxActionsTest, IgnoredNumbersPageListsAddsAndGivesBack) {

@@ -16,6 +16,8 @@
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
 #include "tests/gui/kit/kit_fixture.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/screen_fit.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace catalog_step_test {
@@ -132,6 +134,46 @@ TEST_F(CatalogStepTest, APendingSearchNeverTouchesItsClosedTab) {
   EXPECT_FALSE(container_.exists(productsSearchQueryProvider("tab-a")))
       << "the closed tab's field took its pending update with it";
   EXPECT_EQ(container_.read(productsSearchQueryProvider("tab-b")), "");
+}
+
+// More categories than the strip can show: the mouse wheel over the strip
+// moves it sideways, down on to the chips past its edge and up back, at the
+// default window and the two small ones beside the rail.
+TEST_F(CatalogStepTest, TheWheelOverTheCategoryStripScrollsIt) {
+  seedCatalog();
+  for (int i = 0; i < 24; ++i) {
+    const std::string id = "cat-extra-" + std::to_string(i);
+    registry_->categories.upsert(
+        test::catalogCategory(id, "Categoria " + std::to_string(i), 10 + i));
+    registry_->products.upsert(test::catalogProduct("extra-" + std::to_string(i),
+                                                    "Item " + std::to_string(i), id, 500, i));
+  }
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::products);
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::categories);
+  settle();
+  openBesideRail("/orders/new/tab-a", 1280, 800);
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    settle();
+    Gtk::ScrolledWindow& strip = page().categoryStrip();
+    ASSERT_TRUE(strip.get_mapped());
+    Glib::RefPtr<Gtk::Adjustment> along = strip.get_hadjustment();
+    ASSERT_GT(along->get_upper(), along->get_page_size()) << "the chips are wider than the strip";
+    along->set_value(along->get_lower());
+    settle();
+    pointAt(strip, strip.get_allocated_width() / 2, strip.get_allocated_height() / 2, false);
+    test::xdotool({"click", "5"});
+    settle();
+    test::xdotool({"click", "5"});
+    settle();
+    const double moved = along->get_value();
+    EXPECT_GT(moved, along->get_lower()) << "the wheel down moves the strip on";
+    screenshot(std::string("order_editor_category_strip_wheel_") + size.name);
+    test::xdotool({"click", "4"});
+    settle();
+    EXPECT_LT(along->get_value(), moved) << "the wheel up moves it back";
+  }
 }
 
 TEST_F(CatalogStepTest, CardsAreMadeLazilyAndReusedAcrossListings) {

@@ -194,6 +194,32 @@ TEST_F(SelectionPanelsTest, TheAddressFormOpensOnThePostalCode) {
   EXPECT_EQ(test::runToCompletion(std::move(picked)), std::nullopt);
 }
 
+// "Novo Cliente" pressed with the pointer in an order's customer panel: the
+// form opens on "Nome", so a name typed at once lands there and not in
+// "Telefone" (the panel's stack moves the focus one field on as it shows the
+// form).
+TEST_F(SelectionPanelsTest, TheNewCustomerFormOpensOnTheName) {
+  Task<std::optional<CustomerSelectionResult>> picked =
+      CustomerSelectionPanel::show(page_, container_, CustomerSelectionPanel::Options{});
+  settle();
+  auto* customers = panel<CustomerSelectionPanel>();
+  ASSERT_NE(customers, nullptr);
+  test::giveKeyboardFocus(*window_);
+  Gtk::Button& create = customers->newCustomerButton();
+  pointAt(create, create.get_allocated_width() / 2, create.get_allocated_height() / 2, true);
+  ASSERT_EQ(customers->step(), CustomerSelectionStep::form);
+  CustomerDialog* dialog = customers->customerDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->nameField().entry().has_focus());
+  test::typeKeys(*window_, "Bruno");
+  settle();
+  EXPECT_EQ(dialog->nameField().text(), "Bruno");
+  EXPECT_EQ(dialog->phoneField().text(), "");
+  screenshot("selection_new_customer_typed_at_once");
+  host_->closeTop();
+  EXPECT_EQ(test::runToCompletion(std::move(picked)), std::nullopt);
+}
+
 TEST_F(SelectionPanelsTest, ANewCustomerFromAPhoneIsSavedAndGivenBack) {
   Task<std::optional<CustomerSelectionResult>> picked = CustomerSelectionPanel::show(
       page_, container_, CustomerSelectionPanel::Options{.newCustomerPhone = "11912345678"});

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
+#include "tests/support/xtest_pointer.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -140,7 +142,7 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   EXPECT_TRUE(e.wide());
   EXPECT_EQ(e.titleLabel().get_text(), "Cozinha");
   EXPECT_EQ(e.subtitleLabel().get_text(), "Modelo não escolhido · 48 colunas");
-  EXPECT_FALSE(e.dirtyLabel().get_visible());
+  EXPECT_FALSE(e.dirtyShown());
   EXPECT_EQ(e.tab(), ComandaTab::order);
   EXPECT_TRUE(e.tabBadgeShown(ComandaTab::order));
   EXPECT_TRUE(e.tabBadgeShown(ComandaTab::production));
@@ -169,7 +171,7 @@ TEST_F(ComandaPageTest, ChangesBlocksPrintsASampleAndGuardsLeaving) {
   EXPECT_GT(e.preview()->generation(), generation);
   EXPECT_GT(e.preview()->geometry().height, heightBefore) << paperText();
   EXPECT_FALSE(e.preview()->outlines().empty());
-  EXPECT_TRUE(e.dirtyLabel().get_visible());
+  EXPECT_TRUE(e.dirtyShown());
   EXPECT_TRUE(e.action("Salvar")->get_sensitive());
   EXPECT_EQ(e.options()->chip("title.size")->currentText(), "Alta");
   screenshot("comanda_editor_changed");
@@ -274,7 +276,7 @@ TEST_F(ComandaPageTest, SavesCopiesAndKeepsTheMessagePrintable) {
 
   e.action("Salvar")->clicked();
   ASSERT_TRUE(toastShown("Comanda salva."));
-  EXPECT_FALSE(e.dirtyLabel().get_visible());
+  EXPECT_FALSE(e.dirtyShown());
   const json::object stored = storedPrinter("p1");
   EXPECT_EQ(stored.at("layout").at("order").at("blocks").at("message").at("show"), false);
 
@@ -330,6 +332,84 @@ TEST_F(ComandaPageTest, APrinterThatIsGoneShowsWhy) {
   EXPECT_EQ(error->titleLabel().get_text(), "Não foi possível abrir a comanda");
   ASSERT_NE(error->subtitleLabel(), nullptr);
   EXPECT_EQ(error->subtitleLabel()->get_text(), "Esta impressora não existe mais.");
+}
+
+void eachWidget(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
+  fn(root);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      eachWidget(*child, fn);
+    }
+  }
+}
+
+// The buttons of the editor on screen, where each stands.
+std::map<Gtk::Button*, std::pair<int, int>> buttonPlaces(Gtk::Widget& root) {
+  std::map<Gtk::Button*, std::pair<int, int>> places;
+  eachWidget(root, [&](Gtk::Widget& w) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(&w); button != nullptr && button->get_mapped()) {
+      places[button] = test::screenPointOf(*button, 0, 0);
+    }
+  });
+  return places;
+}
+
+// A mapped button of `root` whose label (or inner label) reads `text`.
+Gtk::Button* shownButton(Gtk::Widget& root, const std::string& text) {
+  Gtk::Button* found = nullptr;
+  eachWidget(root, [&](Gtk::Widget& w) {
+    auto* button = dynamic_cast<Gtk::Button*>(&w);
+    if (found != nullptr || button == nullptr || !button->get_mapped()) {
+      return;
+    }
+    eachWidget(*button, [&](Gtk::Widget& inner) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&inner); label && label->get_text() == text) {
+        found = button;
+      }
+    });
+  });
+  return found;
+}
+
+// The first change brings "Alterações não salvas" under the printer's name,
+// in a room the header kept for it: no button of the editor moves, and a
+// press where "Salvar" stood before the change saves. Wide and narrow, at
+// the default window and the two small ones beside the rail.
+TEST_F(ComandaPageTest, TheUnsavedLineMovesNoButton) {
+  open("p1");
+  ASSERT_TRUE(previewShown());
+  ComandaEditor& e = editor();
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    test::showBesideRail(*window_, size);
+    ASSERT_TRUE(waitFor([&] { return e.wide() == (size.width - test::kRailWidth >= 840); }));
+    pointAt(e.tabButton(ComandaTab::printer), 10, 10, true);
+    ASSERT_TRUE(waitFor([&] { return e.printerTab() != nullptr && e.printerTab()->get_mapped(); }));
+    ASSERT_FALSE(e.dirtyShown());
+    const auto before = buttonPlaces(e);
+    Gtk::Button* save = shownButton(e, "Salvar");
+    ASSERT_NE(save, nullptr);
+    const std::pair<int, int> saveAt = test::screenPointOf(
+        *save, save->get_allocated_width() / 2, save->get_allocated_height() / 2);
+
+    Gtk::Button& plus = e.printerTab()->colsPlus();
+    pointAt(plus, plus.get_allocated_width() / 2, plus.get_allocated_height() / 2, true);
+    ASSERT_TRUE(waitFor([&] { return e.dirtyShown(); }));
+    EXPECT_TRUE(e.dirtyLabel().get_mapped());
+    for (const auto& [button, place] : buttonPlaces(e)) {
+      if (auto old = before.find(button); old != before.end()) {
+        EXPECT_EQ(place, old->second) << button->get_name() << " moved";
+      }
+    }
+    screenshot(std::string("comanda_unsaved_in_place_") + size.name);
+
+    test::xdotool(test::mouseMoveTo(saveAt));
+    settle();
+    test::xdotool({"click", "1"});
+    ASSERT_TRUE(waitFor([&] { return !state().value().dirty(); })) << "the press saved";
+    EXPECT_FALSE(e.dirtyShown());
+    EXPECT_FALSE(e.dirtyLabel().get_mapped());
+  }
 }
 
 // The ticket layout editor of a printer, beside the navigation rail, fits

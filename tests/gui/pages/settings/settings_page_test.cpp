@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "core/config/app_config.h"
 #include "core/data/store_registry.h"
@@ -833,6 +835,74 @@ TEST_F(FiscalCourierSettingsTest, WithoutTheCourierAppThereIsNoCardAndThePageSay
   settleAll();
   EXPECT_TRUE(hasText("Recurso indisponível no momento."));
   EXPECT_EQ(named<Gtk::Widget>("courier-app-add"), nullptr);
+}
+
+// The page stands in the arrangement of its width in the first frame it
+// draws, and stays so: nothing is moved from one column to the other a
+// moment later. Beside the rail in the default and the two small windows,
+// and at the narrowest width of two columns.
+TEST_F(SettingsPageTest, TheFirstFrameHasTheArrangementOfItsWidth) {
+  std::vector<test::FitSize> sizes(std::begin(test::kFitSizes), std::end(test::kFitSizes));
+  sizes.insert(sizes.begin() + 1, test::FitSize{900 + test::kRailWidth, 600, "970x600"});
+  for (const test::FitSize& size : sizes) {
+    SCOPED_TRACE(size.name);
+    window_.reset();
+    host_.reset();
+    theme_ = std::make_unique<ThemeController>(container_);
+    host_ = std::make_unique<OverlayHost>(container_, time_);
+    page_ = Gtk::make_managed<SettingsPage>(container_);
+    host_->setPages(*page_);
+    using Places = std::map<K, Gdk::Rectangle>;
+    const auto places = [&] {
+      Places out;
+      for (K kind : {K::appearance, K::inboxSettings, K::sync, K::orderPreferences, K::about}) {
+        const Gtk::Allocation a = page_->card(kind)->get_allocation();
+        out[kind] = Gdk::Rectangle(a.get_x(), a.get_y(), a.get_width(), a.get_height());
+      }
+      return out;
+    };
+    std::optional<Places> firstFrame;
+    std::optional<bool> firstTwoColumns;
+    page_->signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+          if (!firstFrame) {
+            firstFrame = places();
+            firstTwoColumns = page_->layout().twoColumns;
+          }
+          return false;
+        },
+        false);
+    showInWindow(*test::besideRail(*host_), size.width, size.height);
+    ASSERT_TRUE(firstFrame.has_value());
+    const bool two = size.width - test::kRailWidth >= kSettingsTwoColumnWidth;
+    EXPECT_EQ(*firstTwoColumns, two);
+    const Places& first = *firstFrame;
+    const Gdk::Rectangle& sync = first.at(K::sync);
+    const Gdk::Rectangle& appearance = first.at(K::appearance);
+    if (two) {
+      EXPECT_GT(sync.get_x(), appearance.get_x() + appearance.get_width())
+          << "the connection card stands in the right column";
+      EXPECT_EQ(sync.get_y(), appearance.get_y());
+    } else {
+      EXPECT_EQ(sync.get_x(), appearance.get_x());
+      const Gdk::Rectangle& inbox = first.at(K::inboxSettings);
+      EXPECT_GT(sync.get_y(), inbox.get_y());
+      EXPECT_LT(sync.get_y(), first.at(K::orderPreferences).get_y());
+    }
+    settleLayout();
+    for (int frame = 0; frame < 3; ++frame) {
+      settleLayout();
+    }
+    const Places later = places();
+    for (const auto& [kind, rectangle] : first) {
+      const Gdk::Rectangle& now = later.at(kind);
+      EXPECT_EQ(now.get_x(), rectangle.get_x()) << settingsCardName(kind);
+      EXPECT_EQ(now.get_y(), rectangle.get_y()) << settingsCardName(kind);
+      EXPECT_EQ(now.get_width(), rectangle.get_width()) << settingsCardName(kind);
+    }
+    EXPECT_EQ(page_->layout().twoColumns, two);
+    screenshot(std::string("settings_first_frame_") + size.name);
+  }
 }
 
 // Beside the navigation rail, in the default, the narrowest wide and the

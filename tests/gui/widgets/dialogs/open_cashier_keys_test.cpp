@@ -7,7 +7,9 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/gui/support/screen_fit.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
+#include "tests/support/xtest_pointer.h"
 
 namespace pdv {
 namespace open_cashier_keys_test {
@@ -96,6 +98,65 @@ TEST_F(OpenCashierKeysTest, AnEmptyDrawerTakesASecondEnterAndEscapeOpensNothing)
   EXPECT_EQ(test::runToCompletion(std::move(escaped)), std::nullopt);
   EXPECT_EQ(cashier_->openedCents.size(), 1u) << "nothing more opened";
   EXPECT_EQ(host_->openCount(), 0u);
+}
+
+// The operator rests the pointer on "Abrir Caixa" and types the amount: the
+// zero-amount notice goes with the first digit, and the dialog keeps its
+// size, so the button is still under the pointer and a press there opens
+// the register. An empty drawer: the first press changes the notice's text
+// and the button's, and the second press at the same place opens it. At the
+// default window and the two small ones.
+TEST_F(OpenCashierKeysTest, AbrirCaixaStaysUnderThePointerWhileTheAmountIsTyped) {
+  for (const test::FitSize& size : test::kFitSizes) {
+    SCOPED_TRACE(size.name);
+    window_->resize(size.width, size.height);
+    settle();
+    ASSERT_EQ(window_->get_allocated_width(), size.width);
+
+    auto opened = open();
+    Gtk::Button& confirm = dialog_->actions().confirmButton();
+    const std::pair<int, int> place = test::screenPointOf(confirm, 0, 0);
+    const int width = confirm.get_allocated_width();
+    const int height = confirm.get_allocated_height();
+    const std::pair<int, int> middle = {place.first + width / 2, place.second + height / 2};
+    test::xdotool(test::mouseMoveTo(middle));
+    settle();
+    ASSERT_TRUE(dialog_->warningShown());
+    ASSERT_TRUE(dialog_->warningLabel().get_mapped());
+    for (const char digit : std::string("12550")) {
+      key(gdk_unicode_to_keyval(static_cast<gunichar>(digit)));
+      EXPECT_EQ(test::screenPointOf(confirm, 0, 0), place) << "after " << digit;
+      EXPECT_EQ(confirm.get_allocated_height(), height);
+    }
+    EXPECT_EQ(dialog_->amountField().get_text(), "125,50");
+    EXPECT_FALSE(dialog_->warningShown());
+    EXPECT_FALSE(dialog_->warningLabel().get_mapped());
+    screenshot(std::string("open_cashier_typed_under_pointer_") + size.name);
+    test::xdotool({"click", "1"});
+    settle();
+    ASSERT_EQ(cashier_->openedCents.back(), 12550) << "the press at the same place opens it";
+    EXPECT_TRUE(test::runToCompletion(std::move(opened)).has_value());
+
+    auto empty = open();
+    Gtk::Button& again = dialog_->actions().confirmButton();
+    const std::pair<int, int> emptyPlace = test::screenPointOf(again, 0, 0);
+    test::xdotool(test::mouseMoveTo(
+        {emptyPlace.first + again.get_allocated_width() / 2,
+         emptyPlace.second + again.get_allocated_height() / 2}));
+    settle();
+    const std::size_t openings = cashier_->openedCents.size();
+    test::xdotool({"click", "1"});
+    settle();
+    ASSERT_EQ(dialog_->confirmLabel(), "Abrir com R$ 0,00");
+    EXPECT_EQ(test::screenPointOf(again, 0, 0), emptyPlace);
+    EXPECT_EQ(cashier_->openedCents.size(), openings);
+    screenshot(std::string("open_cashier_zero_confirm_") + size.name);
+    test::xdotool({"click", "1"});
+    settle();
+    ASSERT_EQ(cashier_->openedCents.size(), openings + 1);
+    EXPECT_EQ(cashier_->openedCents.back(), 0);
+    EXPECT_TRUE(test::runToCompletion(std::move(empty)).has_value());
+  }
 }
 
 }  // namespace
