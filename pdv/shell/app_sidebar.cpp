@@ -20,6 +20,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
@@ -252,7 +253,7 @@ AppSidebar::Tile AppSidebar::makeTile(SidebarDestination destination) {
   flatButton(*button, options_.asDrawer ? "pdv-sidebar-entry" : "pdv-sidebar-tile");
   button->set_name(std::string("tile ") + std::string(info.name));
   button->set_size_request(-1, 48);
-  button->set_tooltip_text(std::string(info.label));
+  setIconTooltip(*button, std::string(info.label));
   tile.button = button;
 
   Gtk::Widget* iconWidget = nullptr;

@@ -6,6 +6,7 @@
 #include "pdv/exit/close_app.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/chrome_style.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -39,7 +40,7 @@ Gtk::Button* iconButton(const char* icon, const char* tooltip) {
   image->set_pixel_size(22);
   button->set_image(*image);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  setIconTooltip(*button, tooltip);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
 }

@@ -1,5 +1,7 @@
 #include "pdv/shell/desktop_window_controls.h"
 
+#include "ui/widgets/accessible_name.h"
+
 namespace pdv {
 
 namespace {
@@ -10,7 +12,7 @@ void setUpButton(Gtk::Button& button, const char* icon, int size, const char* to
   image->set_pixel_size(size);
   button.set_image(*image);
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_tooltip_text(tooltip);
+  setIconTooltip(button, tooltip);
   button.set_can_focus(false);
   button.get_style_context()->add_class("window-control");
 }

@@ -10,6 +10,7 @@
 #include "pdv/shell/status_sidebar.h"
 #include "pdv/shell/store_status_dialog.h"
 #include "pdv/store_status/store_status_view.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -101,7 +102,7 @@ void FiscalAlertIndicator::refresh() {
   badge_.set_text(std::to_string(look.count));
   setForegroundClass(badge_, foregroundClass(look.color));
   replaceClassWithPrefix(badge_, "tint-", tintClass(look.color));
-  set_tooltip_text(look.tooltip);
+  setIconTooltip(*this, look.tooltip);
   auto context = get_style_context();
   if (look.critical) {
     context->add_class("critical");

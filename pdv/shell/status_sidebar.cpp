@@ -17,6 +17,7 @@
 #include "pdv/shell/platform_drawer.h"
 #include "pdv/shell/status_dot.h"
 #include "pdv/update/app_version.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -107,7 +108,7 @@ void StatusSidebar::buildHeader() {
   icon->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   close_.set_image(*icon);
   close_.set_relief(Gtk::RELIEF_NONE);
-  close_.set_tooltip_text("Fechar");
+  setIconTooltip(close_, "Fechar");
   close_.set_name("status-sidebar-close");
   close_.set_valign(Gtk::ALIGN_CENTER);
   close_.signal_clicked().connect([this] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -86,7 +87,7 @@ AppDialog::AppDialog(AppDialogOptions options)
   close_ = Gtk::manage(new Gtk::Button());
   close_->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   close_->set_relief(Gtk::RELIEF_NONE);
-  close_->set_tooltip_text("Fechar");
+  setIconTooltip(*close_, "Fechar");
   close_->get_style_context()->add_class("pdv-icon-button");
   close_->set_valign(Gtk::ALIGN_CENTER);
   close_->signal_clicked().connect([this] {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "ui/widgets/accessible_name.h"
+
 namespace pdv {
 
 namespace {
@@ -165,7 +167,7 @@ ToastNotification::ToastNotification(ToastData toast, Scheduler& scheduler,
   close_.set_relief(Gtk::RELIEF_NONE);
   close_.set_valign(Gtk::ALIGN_CENTER);
   close_.get_style_context()->add_class("pdv-toast-close");
-  close_.set_tooltip_text("Fechar");
+  setIconTooltip(close_, "Fechar");
   close_.signal_clicked().connect([this] { leave(); });
   card_.pack_start(message_, true, true);
   card_.pack_start(close_, false, false);

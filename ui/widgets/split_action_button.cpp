@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/theme/app_palette.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_style.h"
 
@@ -54,7 +55,7 @@ SplitActionButton::SplitActionButton(const std::string& label, const std::string
 
   triggerIcon_.set_from_icon_name("go-up-symbolic", Gtk::ICON_SIZE_BUTTON);
   trigger_.add(triggerIcon_);
-  trigger_.set_tooltip_text("Mais opções");
+  setIconTooltip(trigger_, "Mais opções");
   trigger_.set_size_request(36, -1);
 
   pack_start(main_, true, true);

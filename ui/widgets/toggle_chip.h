@@ -8,7 +8,8 @@
 namespace pdv {
 
 // A stadium-shaped filter chip outlined in the primary colour; selected it
-// is filled and shows a check before its label.
+// is filled and shows a check before its label. Assistive technology reads
+// it as a toggle button, checked while selected.
 class ToggleChip : public Gtk::Button {
  public:
   ToggleChip(const std::string& label, bool selected, std::function<void(bool)> onSelected);

@@ -9,6 +9,7 @@
 #include "pdv/session/gate_session_actions.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -24,7 +25,7 @@ std::string minutesAndSeconds(int seconds) {
 void iconButton(Gtk::Button& button, const char* icon, const char* tooltip) {
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_tooltip_text(tooltip);
+  setIconTooltip(button, tooltip);
   button.get_style_context()->add_class("pdv-icon-button");
 }
 

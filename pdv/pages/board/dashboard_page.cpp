@@ -19,6 +19,7 @@
 #include "pdv/workflow/ports/navigation_port.h"
 #include "ui/app/ui_providers.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
@@ -40,7 +41,7 @@ constexpr ViewModeSpec kViewModes[] = {{OrdersViewMode::kanban, "Kanban", "view-
 Gtk::Button* toolbarIconButton(const std::string& icon, const std::string& tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_image(*boardIcon(icon, 20));
-  button->set_tooltip_text(tooltip);
+  setIconTooltip(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->get_style_context()->add_class("pdv-icon-button");
   button->set_valign(Gtk::ALIGN_CENTER);

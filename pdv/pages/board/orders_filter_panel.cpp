@@ -5,11 +5,12 @@
 #include "pdv/board/board_view_rules.h"
 #include "pdv/board/orders_filters.h"
 #include "pdv/pages/board/board_style.h"
-#include "ui/widgets/widget_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/widget_disposal.h"
+#include "ui/widgets/widget_style.h"
 
 namespace pdv {
 
@@ -48,6 +49,7 @@ OrdersFilterPanel::OrdersFilterPanel(ProviderContainer& container, Gtk::Widget& 
   header->pack_start(*titles, true, true);
   close_ = Gtk::make_managed<Gtk::Button>();
   close_->set_image(*boardIcon("window-close-symbolic", 20));
+  setAccessibleName(*close_, "Fechar");
   close_->get_style_context()->add_class("pdv-icon-button");
   close_->set_valign(Gtk::ALIGN_START);
   close_->signal_clicked().connect([this] { closeFilterPanel(panel_); });

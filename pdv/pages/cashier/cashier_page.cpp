@@ -23,6 +23,7 @@
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -494,6 +495,7 @@ void CashierPage::applyLayout() {
     menuButton_->set_name("cashier-actions-menu");
     menuButton_->set_relief(Gtk::RELIEF_NONE);
     menuButton_->set_image(*makeIcon("view-more-symbolic", 20));
+    setAccessibleName(*menuButton_, "Mais ações");
     menuButton_->set_popup(menu_);
     bar.actions.push_back(menuButton_);
     bar.openDrawer = [this] { showSidebarDrawer(*this, container_).detach(); };
@@ -598,7 +600,7 @@ void CashierPage::refreshToolbar() {
       case Action::history: {
         auto* button = Gtk::make_managed<Gtk::Button>();
         button->set_relief(Gtk::RELIEF_NONE);
-        button->set_tooltip_text(labels.toolbar);
+        setIconTooltip(*button, labels.toolbar);
         button->add(*makeIcon(kCashierHistoryIcon, 20));
         control = button;
         break;

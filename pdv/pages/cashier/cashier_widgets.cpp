@@ -1,6 +1,7 @@
 #include "pdv/pages/cashier/cashier_widgets.h"
 
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -11,7 +12,7 @@ ActionGuard* makeCashierGuardedIconButton(const std::string& iconName, const std
           bool busy, const ActionGuard::Guard& guard) -> Gtk::Widget* {
         auto* button = Gtk::make_managed<Gtk::Button>();
         button->set_relief(Gtk::RELIEF_NONE);
-        button->set_tooltip_text(tooltip);
+        setIconTooltip(*button, tooltip);
         button->set_valign(Gtk::ALIGN_CENTER);
         button->get_style_context()->add_class("pdv-icon-button");
         if (busy) {

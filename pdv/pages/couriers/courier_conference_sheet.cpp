@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -21,7 +22,7 @@ Gtk::Button* conferenceIconButton(const std::string& icon, const std::string& to
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_image(*boardIcon(icon, 20));
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  setIconTooltip(*button, tooltip);
   return button;
 }
 

@@ -21,6 +21,7 @@
 #include "pdv/widgets/kit/two_wheeler_icon.h"
 #include "ui/app/ui_providers.h"
 #include "ui/dialog/dialog_button_row.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -185,7 +186,7 @@ void CourierRouteCard::rebuild() {
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_image(*boardIcon("window-close-symbolic", 14));
       remove->set_relief(Gtk::RELIEF_NONE);
-      remove->set_tooltip_text("Remover da rota");
+      setIconTooltip(*remove, "Remover da rota");
       remove->set_name("route-remove-" + stop.id);
       remove->set_sensitive(!busy_);
       remove->signal_clicked().connect(

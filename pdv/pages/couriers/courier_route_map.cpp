@@ -12,6 +12,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/kit/two_wheeler_icon.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
 
@@ -161,7 +162,7 @@ CourierRouteMap::CourierRouteMap(ProviderContainer& container, CourierRoute rout
   header->pack_start(title_, true, true);
   close_.set_image(*boardIcon("window-close-symbolic", 20));
   close_.set_relief(Gtk::RELIEF_NONE);
-  close_.set_tooltip_text("Fechar");
+  setIconTooltip(close_, "Fechar");
   close_.set_name("route-map-close");
   close_.signal_clicked().connect([this] { closeMap(); });
   header->pack_start(close_, false, false);

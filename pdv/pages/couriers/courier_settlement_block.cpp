@@ -8,6 +8,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/kit/currency_text_field.h"
 #include "ui/dialog/app_dialog.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -325,6 +326,7 @@ void CourierSettlementBlock::buildEdit(Gtk::Box& into) {
     spinner->start();
     confirm_->set_image(*spinner);
     confirm_->set_always_show_image(true);
+    setAccessibleName(*confirm_, "Confirmar acerto");
   }
   confirm_->signal_clicked().connect([this] { model_->confirm().detach(); });
   into.pack_start(*confirm_, false, false, 4);
@@ -369,7 +371,7 @@ Gtk::Widget* CourierSettlementBlock::rowEditor(std::size_t index) {
   auto* remove = Gtk::make_managed<Gtk::Button>();
   remove->set_image(*boardIcon("window-close-symbolic", 16));
   remove->set_relief(Gtk::RELIEF_NONE);
-  remove->set_tooltip_text("Remover ajuste");
+  setIconTooltip(*remove, "Remover ajuste");
   remove->set_sensitive(!busy);
   remove->signal_clicked().connect([this, index] { model_->removeRow(index); });
   first->pack_start(*remove, false, false);

@@ -13,6 +13,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/dialog/dialog_button_row.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/toggle_chip.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -241,7 +242,7 @@ Gtk::Widget* DispatchRouteSheet::stopRow(std::size_t index) {
   auto* handle = Gtk::make_managed<Gtk::EventBox>();
   handle->set_name("dispatch-stop-handle");
   handle->add(*boardIcon("open-menu-symbolic", 18));
-  handle->set_tooltip_text("Arraste para mudar a ordem");
+  setIconTooltip(*handle, "Arraste para mudar a ordem");
   line->pack_start(*handle, false, false);
   row->add(*line);
 

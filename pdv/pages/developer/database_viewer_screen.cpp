@@ -11,6 +11,7 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -131,6 +132,7 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   recordsBack_.set_name("database-records-back");
   recordsBack_.set_relief(Gtk::RELIEF_NONE);
   recordsBack_.add(*makeIcon("go-previous-symbolic", 20));
+  setAccessibleName(recordsBack_, "Voltar");
   recordsBack_.signal_clicked().connect([this] { back(); });
   recordsBar_.pack_start(recordsBack_, false, false);
   recordsHeader_.set_name("database-records-header");
@@ -157,6 +159,7 @@ DatabaseViewerScreen::DatabaseViewerScreen(ProviderContainer& container)
   detailBack_.set_name("database-detail-back");
   detailBack_.set_relief(Gtk::RELIEF_NONE);
   detailBack_.add(*makeIcon("go-previous-symbolic", 20));
+  setAccessibleName(detailBack_, "Voltar");
   detailBack_.signal_clicked().connect([this] { back(); });
   detailBar_.pack_start(detailBack_, false, false);
   detailTitle_.set_name("database-detail-title");

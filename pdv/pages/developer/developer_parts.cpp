@@ -1,6 +1,7 @@
 #include "pdv/pages/developer/developer_parts.h"
 
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -131,6 +132,7 @@ void fillDeveloperPage(Gtk::Box& page, const char* backName, Gtk::Widget& title,
   back->set_name(backName);
   back->set_relief(Gtk::RELIEF_NONE);
   back->add(*makeIcon("go-previous-symbolic", 20));
+  setAccessibleName(*back, "Voltar");
   back->signal_clicked().connect(std::move(onBack));
   bar->pack_start(*back, false, false);
   bar->pack_start(title, true, true);

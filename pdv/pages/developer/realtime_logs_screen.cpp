@@ -13,6 +13,7 @@
 #include "pdv/shell/chrome_watch.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/app/ui_providers.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -154,21 +155,21 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
   searchToggle_ = Gtk::make_managed<Gtk::Button>();
   searchToggle_->set_name("log-search-toggle");
   searchToggle_->set_relief(Gtk::RELIEF_NONE);
-  searchToggle_->set_tooltip_text("Buscar");
+  setIconTooltip(*searchToggle_, "Buscar");
   searchToggle_->add(*makeIcon("system-search-symbolic", 20));
   searchToggle_->signal_clicked().connect([this] { toggleSearch(); });
   actions->pack_start(*searchToggle_, false, false);
   auto* refreshButton = Gtk::make_managed<Gtk::Button>();
   refreshButton->set_name("log-refresh");
   refreshButton->set_relief(Gtk::RELIEF_NONE);
-  refreshButton->set_tooltip_text("Atualizar");
+  setIconTooltip(*refreshButton, "Atualizar");
   refreshButton->add(*makeIcon("view-refresh-symbolic", 20));
   refreshButton->signal_clicked().connect([this] { refresh(); });
   actions->pack_start(*refreshButton, false, false);
   auto* clearButton = Gtk::make_managed<Gtk::Button>();
   clearButton->set_name("log-clear");
   clearButton->set_relief(Gtk::RELIEF_NONE);
-  clearButton->set_tooltip_text("Limpar logs");
+  setIconTooltip(*clearButton, "Limpar logs");
   clearButton->add(*makeIcon("user-trash-symbolic", 20));
   clearButton->signal_clicked().connect([this] { clearLogs(); });
   actions->pack_start(*clearButton, false, false);

@@ -15,6 +15,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/shown_on_demand.h"
 #include "ui/widgets/state_panels.h"
@@ -212,7 +213,7 @@ SyncItemDetailView::SyncItemDetailView(ProviderContainer& container, SyncQueueIt
     auto* copy = Gtk::make_managed<Gtk::Button>();
     copy->set_name("queue-copy-error");
     copy->set_relief(Gtk::RELIEF_NONE);
-    copy->set_tooltip_text("Copiar erro");
+    setIconTooltip(*copy, "Copiar erro");
     copy->add(*makeIcon("edit-copy-symbolic", 16, AppPalette::error));
     const std::string error = *item_.lastError;
     copy->signal_clicked().connect([this, error] {
@@ -232,7 +233,7 @@ SyncItemDetailView::SyncItemDetailView(ProviderContainer& container, SyncQueueIt
   auto* copyJson = Gtk::make_managed<Gtk::Button>();
   copyJson->set_name("queue-copy-json");
   copyJson->set_relief(Gtk::RELIEF_NONE);
-  copyJson->set_tooltip_text("Copiar JSON");
+  setIconTooltip(*copyJson, "Copiar JSON");
   copyJson->add(*makeIcon("edit-copy-symbolic", 16));
   const std::string payload = queuePayloadText(item_.data);
   copyJson->signal_clicked().connect([this, payload] {

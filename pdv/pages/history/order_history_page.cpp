@@ -10,6 +10,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/forms/form_support.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -49,7 +50,7 @@ OrderHistoryPage::OrderHistoryPage(ProviderContainer& container)
   auto* back = Gtk::make_managed<Gtk::Button>();
   back->set_name("history-back");
   back->set_relief(Gtk::RELIEF_NONE);
-  back->set_tooltip_text("Voltar");
+  setIconTooltip(*back, "Voltar");
   back->set_image(*boardIcon("go-previous-symbolic", 20));
   back->signal_clicked().connect([this] { historyGo(container_, "/dashboard"); });
   AppTopBarOptions bar;

@@ -7,6 +7,7 @@
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/inbox/inbox_confirm.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -275,7 +276,7 @@ void IgnoredNumbersPage::render() {
       row->pack_start(*texts, true, true);
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name("ignored-remove-" + number.id);
-      remove->set_tooltip_text("Devolver ao robô");
+      setIconTooltip(*remove, "Devolver ao robô");
       remove->set_relief(Gtk::RELIEF_NONE);
       auto* icon = Gtk::make_managed<Gtk::Image>();
       icon->set_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_BUTTON);

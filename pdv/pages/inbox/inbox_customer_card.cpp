@@ -11,6 +11,7 @@
 #include "pdv/widgets/inbox/inbox_surface.h"
 #include "pdv/widgets/kit/local_whatsapp_button.h"
 #include "ui/dialog/dialog_button_row.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -150,7 +151,7 @@ void InboxCustomerCard::render() {
   if (onClose_) {
     auto* close = Gtk::make_managed<Gtk::Button>();
     close->set_name("inbox-card-close");
-    close->set_tooltip_text("Fechar");
+    setIconTooltip(*close, "Fechar");
     close->set_relief(Gtk::RELIEF_NONE);
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);

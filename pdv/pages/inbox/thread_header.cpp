@@ -15,6 +15,7 @@
 #include "ui/app/ui_providers.h"
 #include "ui/dialog/dialog_button_row.h"
 #include "ui/vexi/vexi_avatar.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -193,7 +194,7 @@ void ThreadHeader::render() {
   if (onBack_) {
     auto* back = Gtk::make_managed<Gtk::Button>();
     back->set_name("inbox-back");
-    back->set_tooltip_text("Voltar");
+    setIconTooltip(*back, "Voltar");
     back->set_relief(Gtk::RELIEF_NONE);
     back->set_image(*headerIcon("go-previous-symbolic", 16));
     back->set_valign(Gtk::ALIGN_CENTER);
@@ -313,7 +314,7 @@ void ThreadHeader::render() {
       menu_->show_all();
       auto* more = Gtk::make_managed<Gtk::MenuButton>();
       more->set_name("inbox-thread-menu");
-      more->set_tooltip_text("Mais opções");
+      setIconTooltip(*more, "Mais opções");
       more->set_relief(Gtk::RELIEF_NONE);
       more->set_image(*headerIcon("view-more-symbolic", 16));
       more->set_popup(*menu_);

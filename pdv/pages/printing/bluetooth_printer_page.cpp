@@ -10,6 +10,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -86,7 +87,7 @@ BluetoothPrinterPage::BluetoothPrinterPage(ProviderContainer& container,
   auto* queue = Gtk::make_managed<Gtk::Button>();
   queue->set_name("bluetooth-queue-button");
   queue->set_image_from_icon_name("view-list-bullet-symbolic", Gtk::ICON_SIZE_BUTTON);
-  queue->set_tooltip_text("Fila de impressao");
+  setIconTooltip(*queue, "Fila de impressao");
   queue->set_relief(Gtk::RELIEF_NONE);
   queue->signal_clicked().connect(
       [this] { container_.read(appRouterProvider)->push(kSpoolerLocation).detach(); });

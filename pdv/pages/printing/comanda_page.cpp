@@ -16,6 +16,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -373,7 +374,7 @@ void ComandaEditor::buildContent() {
   narrowSave_ = makeButton("Salvar", "pdv-filled");
   narrowSave_->signal_clicked().connect([this] { save().detach(); });
   more_.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
-  more_.set_tooltip_text("Mais ações");
+  setIconTooltip(more_, "Mais ações");
   bottomBar_.set_margin_start(12);
   bottomBar_.set_margin_end(12);
   bottomBar_.set_margin_top(8);

@@ -6,6 +6,7 @@
 #include "core/printing/printer_charset.h"
 #include "core/printing/printer_model_profile.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -25,9 +26,9 @@ Gtk::Box* comandaStepperRow(Gtk::Button& minus, Gtk::Label& text, Gtk::Button& p
                             const char* minusTip, const char* plusTip) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   minus.set_image_from_icon_name("list-remove-symbolic", Gtk::ICON_SIZE_BUTTON);
-  minus.set_tooltip_text(minusTip);
+  setIconTooltip(minus, minusTip);
   plus.set_image_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_BUTTON);
-  plus.set_tooltip_text(plusTip);
+  setIconTooltip(plus, plusTip);
   text.set_width_chars(12);
   text.set_justify(Gtk::JUSTIFY_CENTER);
   row->pack_start(minus, false, false);

@@ -4,6 +4,7 @@
 #include "pdv/printing/print_spooler_rules.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -73,7 +74,7 @@ void PrintSpoolerPage::show(const std::vector<PrintSpoolerJob>& jobs) {
     if (look.retryOffered) {
       auto* retry = Gtk::make_managed<Gtk::Button>();
       retry->set_image_from_icon_name("view-refresh-symbolic", Gtk::ICON_SIZE_BUTTON);
-      retry->set_tooltip_text("Tentar novamente");
+      setIconTooltip(*retry, "Tentar novamente");
       retry->set_relief(Gtk::RELIEF_NONE);
       retry->signal_clicked().connect([this, id] { spooler_->retry(id); });
       row->pack_start(*retry, false, false);
@@ -81,7 +82,7 @@ void PrintSpoolerPage::show(const std::vector<PrintSpoolerJob>& jobs) {
     }
     auto* remove = Gtk::make_managed<Gtk::Button>();
     remove->set_image_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_BUTTON);
-    remove->set_tooltip_text("Remover");
+    setIconTooltip(*remove, "Remover");
     remove->set_relief(Gtk::RELIEF_NONE);
     remove->signal_clicked().connect([this, id] { spooler_->remove(id); });
     row->pack_start(*remove, false, false);

@@ -18,6 +18,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/app/ui_providers.h"
 #include "ui/dialog/app_dialog.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -74,11 +75,11 @@ PrinterRow::PrinterRow(const Printer& printer, const std::vector<AuthStore>& sto
   styleWidget(name_, "font-weight: bold;");
   top->pack_start(name_, true, true);
   edit_.set_image_from_icon_name("document-edit-symbolic", Gtk::ICON_SIZE_BUTTON);
-  edit_.set_tooltip_text("Editar");
+  setIconTooltip(edit_, "Editar");
   edit_.set_relief(Gtk::RELIEF_NONE);
   edit_.signal_clicked().connect(actions.edit);
   delete_.set_image_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_BUTTON);
-  delete_.set_tooltip_text("Excluir");
+  setIconTooltip(delete_, "Excluir");
   delete_.set_relief(Gtk::RELIEF_NONE);
   styleWidget(delete_, "color: " + argbToCss(AppPalette::error) + ";");
   delete_.signal_clicked().connect(actions.remove);

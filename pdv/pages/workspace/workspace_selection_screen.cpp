@@ -4,6 +4,7 @@
 #include "pdv/session/gate_session_actions.h"
 #include "pdv/session/session_providers.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -330,7 +331,7 @@ void WorkspaceSelectionScreen::rebuild() {
     close_ = Gtk::manage(new Gtk::Button());
     close_->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
     close_->set_relief(Gtk::RELIEF_NONE);
-    close_->set_tooltip_text("Fechar");
+    setIconTooltip(*close_, "Fechar");
     close_->set_halign(Gtk::ALIGN_END);
     close_->set_valign(Gtk::ALIGN_START);
     close_->set_margin_top(8);

@@ -5,6 +5,7 @@
 
 #include "pdv/widgets/dispute/dispute_evidence_images.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_style.h"
@@ -225,7 +226,7 @@ DisputeFullscreenViewer::DisputeFullscreenViewer(std::shared_ptr<const DisputeIm
     image->set_from_icon_name(icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
     button.add(*image);
     button.set_relief(Gtk::RELIEF_NONE);
-    button.set_tooltip_text(tip);
+    setIconTooltip(button, tip);
     setWidgetStyle(button, white);
   };
   iconButton(back_, "go-previous-symbolic", "Voltar");

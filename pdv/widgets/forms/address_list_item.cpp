@@ -1,5 +1,7 @@
 #include "pdv/widgets/forms/address_list_item.h"
 
+#include "ui/widgets/accessible_name.h"
+
 namespace pdv {
 
 namespace {
@@ -73,6 +75,7 @@ AddressListItem::AddressListItem(const CustomerAddress& address, std::function<v
   popover_.add(menuItems_);
   menu_.set_popover(popover_);
   menu_.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
+  setAccessibleName(menu_, "Mais opções");
   menu_.set_relief(Gtk::RELIEF_NONE);
   menu_.set_valign(Gtk::ALIGN_CENTER);
   menu_.set_margin_end(4);

@@ -17,6 +17,7 @@
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -87,7 +88,7 @@ void CancellationReasonDrawer::buildFrame() {
   header_.pack_start(title_, true, true);
   close_.set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   close_.set_relief(Gtk::RELIEF_NONE);
-  close_.set_tooltip_text("Fechar");
+  setIconTooltip(close_, "Fechar");
   close_.set_name("cancellation-close");
   close_.signal_clicked().connect([this] { finish(false); });
   header_.pack_end(close_, false, false);

@@ -7,6 +7,7 @@
 #include "pdv/inbox/inbox_texts.h"
 #include "pdv/widgets/inbox/inbox_avatar.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -106,7 +107,7 @@ ConversationList::ConversationList(ProviderContainer& container,
   menu_.show_all();
   menuButton_.set_popup(menu_);
   menuButton_.set_name("inbox-menu");
-  menuButton_.set_tooltip_text("Mais opções");
+  setIconTooltip(menuButton_, "Mais opções");
   menuButton_.set_relief(Gtk::RELIEF_NONE);
   auto* dots = Gtk::make_managed<Gtk::Image>();
   dots->set_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);

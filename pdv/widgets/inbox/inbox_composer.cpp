@@ -7,6 +7,7 @@
 #include "pdv/inbox/inbox_texts.h"
 #include "pdv/inbox/inbox_thread.h"
 #include "pdv/widgets/inbox/inbox_surface.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
 
 namespace pdv {
@@ -78,7 +79,7 @@ InboxComposer::InboxComposer(ProviderContainer& container, std::string conversat
   pack_start(fieldOverlay_, true, true);
 
   send_.set_name("inbox-composer-send");
-  send_.set_tooltip_text("Enviar");
+  setIconTooltip(send_, "Enviar");
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name("mail-send-symbolic", Gtk::ICON_SIZE_BUTTON);
   send_.set_image(*icon);

@@ -13,6 +13,7 @@
 #include "pdv/widgets/inbox/media_images.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -433,7 +434,7 @@ Gtk::Widget* MediaBubble::audioRow() {
     play->set_relief(Gtk::RELIEF_NONE);
     play->add(*mediaIcon(
         audioPlaying_ ? "media-playback-pause-symbolic" : "media-playback-start-symbolic", 24));
-    play->set_tooltip_text(audioPlaying_ ? "Pausar" : "Ouvir");
+    setIconTooltip(*play, audioPlaying_ ? "Pausar" : "Ouvir");
     play->set_sensitive(downloadable() && (!failure_ || !failure_->isPermanent()));
     play->signal_clicked().connect([this] { toggleAudio(); });
     row->pack_start(*play, Gtk::PACK_SHRINK);

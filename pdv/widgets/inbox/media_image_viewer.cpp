@@ -3,6 +3,7 @@
 #include "pdv/inbox/media_cache.h"
 #include "pdv/widgets/inbox/media_images.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/zoom_pan_picture.h"
 
 namespace pdv {
@@ -29,7 +30,7 @@ MediaImageViewer::MediaImageViewer(std::string id, std::filesystem::path file,
   icon->set_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   close_.add(*icon);
   close_.set_name("inbox-media-viewer-close");
-  close_.set_tooltip_text("Fechar");
+  setIconTooltip(close_, "Fechar");
   close_.set_relief(Gtk::RELIEF_NONE);
   close_.set_halign(Gtk::ALIGN_END);
   close_.set_valign(Gtk::ALIGN_START);

@@ -2,6 +2,7 @@
 
 #include "pdv/workflow/local_whatsapp.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -12,7 +13,7 @@ LocalWhatsAppButton::LocalWhatsAppButton(ProviderContainer& container,
       glyph_(size, WhatsAppGlyph::kMessengerGreen) {
   get_style_context()->add_class("pdv-icon-button");
   set_relief(Gtk::RELIEF_NONE);
-  set_tooltip_text(kTooltip);
+  setIconTooltip(*this, kTooltip);
   add(glyph_);
   if (!number_) {
     // Nothing to dial: no space taken, nothing shown.

@@ -5,6 +5,7 @@
 #include "pdv/shell/status_dot.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/framework_log_watch.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
@@ -215,6 +216,34 @@ TEST_F(AppTopBarTest, WindowControlsFollowTheThemesTextColour) {
     }
     screenshot(t.shot);
   }
+}
+
+// A screen reader reads the window's own buttons by their Portuguese
+// tooltips, not by GTK's English names of their icons, and the maximize
+// button of a maximized window as the restore it has become; the store and
+// fiscal indicators beside them are named too.
+TEST_F(AppTopBarTest, TheWindowsButtonsAreReadInPortuguese) {
+  channels_->setHandler("window_manager", [](const std::string& method, boost::json::value) {
+    return ready(method == "isMaximized" ? boost::json::value(true) : boost::json::value());
+  });
+  AppTopBar bar(container_, {.titleText = "Painel"});
+  showInWindow(bar, 1280, 120);
+  const UtcTime now = std::chrono::floor<std::chrono::microseconds>(time_.nowUtc());
+  chrome().update([now](test::ChromeState& s) {
+    s.store = test::mixedStore();
+    s.fiscal.items = {test::fiscalItem(FiscalPendingKind::numbering, now, 30min, "failed")};
+  });
+  settle();
+  DesktopWindowControls& controls = bar.windowControls();
+  const auto readAs = [](Gtk::Widget& widget) {
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(widget.gobj()));
+    return std::string(name != nullptr ? name : "");
+  };
+  EXPECT_EQ(readAs(controls.minimizeButton()), "Minimizar");
+  EXPECT_EQ(readAs(controls.maximizeButton()), "Restaurar");
+  EXPECT_EQ(readAs(controls.closeButton()), "Fechar");
+  EXPECT_EQ(test::controlsNamedByTheirIcon(GTK_WIDGET(window_->gobj())),
+            std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,19 +8,20 @@
 #include "pdv/display/date_time_display.h"
 #include "pdv/editor/cart_rules.h"
 #include "pdv/editor/checkout_rules.h"
-#include "pdv/pages/order_editor/order_type/order_type_panel.h"
 #include "pdv/order/cart_line.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
 #include "pdv/pages/order_editor/checkout/mobile_submit_button.h"
 #include "pdv/pages/order_editor/checkout/order_summary_section.h"
 #include "pdv/pages/order_editor/details/marketplace_sections_view.h"
+#include "pdv/pages/order_editor/order_type/order_type_panel.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -241,7 +242,7 @@ MobileCheckout::MobileCheckout(ProviderContainer& container, std::string tabId,
   addItems_->set_name("checkout-add-items");
   addItems_->get_style_context()->add_class("pdv-add-square");
   addItems_->set_image_from_icon_name("list-add-symbolic", Gtk::ICON_SIZE_BUTTON);
-  addItems_->set_tooltip_text("Adicionar itens");
+  setIconTooltip(*addItems_, "Adicionar itens");
   addItems_->signal_clicked().connect([fn = std::move(addItems)] {
     if (fn) {
       fn();

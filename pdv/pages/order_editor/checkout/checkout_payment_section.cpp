@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/checkout/checkout_style.h"
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/end_wrap_row.h"
 
 namespace pdv {
@@ -100,7 +101,7 @@ InlinePaymentCard::InlinePaymentCard(const OrderPayment& payment,
   trail_.pack_start(field_, Gtk::PACK_SHRINK);
   remove_.set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   remove_.set_relief(Gtk::RELIEF_NONE);
-  remove_.set_tooltip_text("Remover");
+  setIconTooltip(remove_, "Remover");
   remove_.set_valign(Gtk::ALIGN_CENTER);
   remove_.signal_clicked().connect([this] {
     if (onRemove_) {

@@ -18,6 +18,7 @@
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
 #include "pdv/widgets/images/cached_product_image.h"
 #include "ui/motion/reduced_motion.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
@@ -335,7 +336,7 @@ void ProductCard::build() {
     pencil->set_from_icon_name("document-edit-symbolic", Gtk::ICON_SIZE_BUTTON);
     pencil->set_pixel_size(18);
     detail_->set_image(*pencil);
-    detail_->set_tooltip_text("Personalizar");
+    setIconTooltip(*detail_, "Personalizar");
     detail_->set_halign(Gtk::ALIGN_END);
     detail_->set_valign(Gtk::ALIGN_END);
     detail_->set_margin_end(8);

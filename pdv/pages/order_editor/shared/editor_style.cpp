@@ -9,6 +9,7 @@
 #include "pdv/shell/chrome_style.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -239,7 +240,7 @@ Gtk::Button* editorIconButton(const std::string& iconName, const std::string& to
   image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   image->set_pixel_size(pixelSize);
   button->set_image(*image);
-  button->set_tooltip_text(tooltip);
+  setIconTooltip(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->get_style_context()->add_class("pdv-icon-button");
   return button;

@@ -5,6 +5,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/widgets/forms/formatted_entry.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -15,7 +16,7 @@ namespace {
 Gtk::Widget* cartDialogIcon(const std::string& iconName, const std::string& tooltip) {
   auto* box = Gtk::make_managed<Gtk::Box>();
   box->set_name("cart-dialog-icon");
-  box->set_tooltip_text(tooltip);
+  setIconTooltip(*box, tooltip);
   box->get_style_context()->add_class("pdv-cart-dialog-icon");
   box->pack_start(*makeIcon(iconName, 22, AppPalette::accent), Gtk::PACK_SHRINK);
   return box;

@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/router/pdv_routes.h"
 #include "ui/app/ui_providers.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/dashed_rounded_border_painter.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/widget_disposal.h"
@@ -59,7 +60,7 @@ OrderTabChip::OrderTabChip(ProviderContainer& container, const OrderTab& tab, bo
   cross->set_pixel_size(18);
   close_.set_image(*cross);
   close_.set_relief(Gtk::RELIEF_NONE);
-  close_.set_tooltip_text("Fechar");
+  setIconTooltip(close_, "Fechar");
   close_.set_valign(Gtk::ALIGN_CENTER);
   close_.signal_clicked().connect([this] { closeOrderTab(*this, container_, tab_.id).detach(); });
   row_.pack_start(close_, Gtk::PACK_SHRINK);

@@ -25,6 +25,7 @@
 #include "pdv/widgets/kit/sales_channel_badge.h"
 #include "tests/gui/pages/board/courier_board_fixture.h"
 #include "tests/gui/support/screen_fit.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/xtest_pointer.h"
 #include "tools/standin-server/map_tiles.h"
 #include "ui/widgets/toggle_chip.h"
@@ -921,6 +922,68 @@ TEST_F(CourierScreensTest, AnOpenedRouteAndTheConferenceOverItFitEveryWindowBesi
       });
 }
 
+// The icon buttons of the courier screens (the sheets' close and refresh,
+// a stop's removal, the board's tools) are read by their Portuguese names,
+// never by the English ones GTK takes from their icons.
+TEST_F(CourierScreensTest, TheCourierScreensIconButtonsAreReadInPortuguese) {
+  seedOrders();
+  const std::string pauloShift = startShift("c-1", "Paulo Souza", 90min);
+  startShift("c-2", "Ana Lima", 30min);
+  DashboardPage& page = openBoard();
+  const auto misnamed = [&](const char* screen) {
+    settle();
+    EXPECT_EQ(test::controlsNamedByTheirIcon(GTK_WIDGET(window_->gobj())),
+              std::vector<std::string>{})
+        << screen;
+  };
+  misnamed("the board with its couriers");
+
+  press(page.courierStrip().routeButton().button());
+  OrderCard* picked = page.kanban()->cardFor("o-d");
+  ASSERT_NE(picked, nullptr);
+  pointAt(*picked, 40, 20, true);
+  misnamed("a route being assembled");
+  press(page.routeBar().dispatchButton());
+  DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
+  misnamed("the dispatch sheet");
+  host_->closeTop();
+  settle();
+
+  const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
+  setStatus("o-a", "delivery");
+  setStatus("o-b", "delivery");
+  reloadBoard();
+  CourierRoute waiting = route;
+  waiting.departedAt.reset();
+  routeEvents_.emit(waiting);
+  CourierRouteCard* card = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->button("Adicionar pedido") != nullptr;
+  }));
+  Gtk::Widget* header = findByName(*card, "route-card-header");
+  ASSERT_NE(header, nullptr);
+  pointAt(*header, 20, 10, true);
+  ASSERT_TRUE(waitFor([&] {
+    card = page.kanban()->routeCardFor(route.id);
+    return card != nullptr && card->button("Remover da rota") != nullptr;
+  }));
+  misnamed("an open route with its stops");
+
+  Gtk::Button* chip = nullptr;
+  for (Gtk::Button* button : page.courierStrip().lineButtons()) {
+    chip = button->get_name() == "courier-chip-" + pauloShift ? button : chip;
+  }
+  ASSERT_NE(chip, nullptr);
+  press(*chip);
+  CourierConferenceSheet* conference = topmostAs<CourierConferenceSheet>();
+  ASSERT_NE(conference, nullptr);
+  ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
+  misnamed("the conference sheet");
+}
+
 // Two couriers at the store and none suggested: the sheet offers them as
 // the app's chips, none chosen, and pressing one chooses that courier.
 TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
@@ -959,10 +1022,23 @@ TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
     }
     return names;
   };
+  // What a screen reader is told of a chip: a toggle button, checked
+  // when its courier is the chosen one.
+  const auto readAsChecked = [&](const std::string& courierId) {
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(chipOf(courierId)->gobj()));
+    EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_TOGGLE_BUTTON) << courierId;
+    AtkStateSet* states = atk_object_ref_state_set(accessible);
+    EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_CHECKABLE)) << courierId;
+    const bool checked = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+    g_object_unref(states);
+    return checked;
+  };
   ASSERT_NE(chipOf("c-1"), nullptr);
   ASSERT_NE(chipOf("c-2"), nullptr);
   EXPECT_EQ(chipOf("c-2")->label().get_text(), "Ana Lima");
   EXPECT_EQ(chosen(), std::vector<std::string>{});
+  EXPECT_FALSE(readAsChecked("c-1"));
+  EXPECT_FALSE(readAsChecked("c-2"));
   EXPECT_TRUE(contains(texts(*sheet->dispatchButton()), "Despachar"));
   EXPECT_FALSE(sheet->dispatchButton()->get_sensitive());
   screenshot("courier_dispatch_chips_none");
@@ -978,6 +1054,8 @@ TEST_F(CourierScreensTest, TheCourierOfARouteIsChosenByPressingItsChip) {
     press(*chipOf(step.courierId));
     ASSERT_TRUE(waitFor([&] { return contains(texts(*sheet->dispatchButton()), step.button); }));
     EXPECT_EQ(chosen(), std::vector<std::string>{chipOf(step.courierId)->label().get_text()});
+    EXPECT_TRUE(readAsChecked(step.courierId));
+    EXPECT_FALSE(readAsChecked(std::string(step.courierId) == "c-1" ? "c-2" : "c-1"));
     EXPECT_TRUE(sheet->dispatchButton()->get_sensitive());
     // The button spans the sheet; its text stands in its middle.
     EXPECT_LE(textOffCentre(*sheet->dispatchButton()), 2);

@@ -16,6 +16,7 @@
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/typed_keys.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/xtest_pointer.h"
 
 namespace pdv {
@@ -276,6 +277,24 @@ TEST_F(CartTest, CatalogCartShowsEachKindOfCardAndItsDialogsChangeTheTotals) {
 // line's quantity with the pointer, and the list stays where it was; a
 // product picked from the catalog shows its new line, wherever the list
 // stood.
+// The cart's icon buttons (units, discount, split, removal) and the
+// catalog's are read by their Portuguese tooltips, never by the English
+// names GTK takes from their icons ("Add", "Remove", "Descending").
+TEST_F(CartTest, TheCatalogAndTheCartsIconButtonsAreReadInPortuguese) {
+  seedCatalog();
+  open("/orders/new/tab-a", {}, 1280, 800);
+  fillCart("tab-a");
+  CartPanel& cart = catalogCart();
+  const std::vector<CartItemCard*> lines = all<CartItemCard>(cart);
+  ASSERT_FALSE(lines.empty());
+  Gtk::Button* plus = buttonIn(*lines[0], "cart-plus");
+  ASSERT_NE(plus, nullptr);
+  const char* name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(plus->gobj())));
+  EXPECT_EQ(std::string(name != nullptr ? name : ""), plus->get_tooltip_text());
+  EXPECT_EQ(test::controlsNamedByTheirIcon(GTK_WIDGET(window_->gobj())),
+            std::vector<std::string>{});
+}
+
 TEST_F(CartTest, TheCartKeepsItsScrollAndShowsANewLine) {
   seedCatalog();
   open("/orders/new/tab-a", {}, 1280, 800);

@@ -11,6 +11,7 @@
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/typed_keys.h"
+#include "tests/support/accessible_names.h"
 #include "ui/widgets/split_action_button.h"
 
 namespace pdv {
@@ -216,6 +217,19 @@ TEST_F(CheckoutTest, TheCartsAddAndClearButtonsAreOnScreenAndAnswerThePointer) {
   pointAt(*add, add->get_allocated_width() / 2, add->get_allocated_height() / 2, true);
   EXPECT_EQ(editor_->activeEditor()->view(), OrderTabEditor::View::catalog)
       << "the press goes back to the catalog";
+}
+
+// The checkout's icon buttons (the payment's removal, "Adicionar itens")
+// are read in Portuguese, with a payment in the list.
+TEST_F(CheckoutTest, TheCheckoutsIconButtonsAreReadInPortuguese) {
+  CheckoutScreen& checkout = newOrderAtCheckout(4590);
+  ASSERT_TRUE(checkout.wide());
+  CheckoutPaymentSection& section = checkout.desktop()->paymentPanel().payments();
+  Gtk::Button* cash = chipNamed(section, "Dinheiro");
+  pointAt(*cash, cash->get_allocated_width() / 2, cash->get_allocated_height() / 2, true);
+  ASSERT_NE(section.card().inlineCard(0), nullptr);
+  EXPECT_EQ(test::controlsNamedByTheirIcon(GTK_WIDGET(window_->gobj())),
+            std::vector<std::string>{});
 }
 
 TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {

@@ -11,6 +11,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/status_badge.h"
 
@@ -565,7 +566,7 @@ ProductDetailBottomBar::ProductDetailBottomBar(std::function<void(double)> onQua
     image->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
     button->set_image(*image);
     button->set_relief(Gtk::RELIEF_NONE);
-    button->set_tooltip_text(tip);
+    setIconTooltip(*button, tip);
   }
   minus_.set_name("quantity-minus");
   plus_.set_name("quantity-plus");
