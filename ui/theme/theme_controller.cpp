@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/logging/logger.h"
+#include "ui/theme/desktop_theme_preference.h"
 
 namespace pdv {
 
@@ -16,10 +17,14 @@ ThemeController::ThemeController(ProviderContainer& container)
       watches_(container, [this] { apply(); }) {
   Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider_,
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  desktopChanges_ = DesktopThemePreference::instance().signalChanged().connect(
+      [this] { container_.read(themeModeProvider.notifier()).desktopPreferenceChanged(); });
   apply();
 }
 
 ThemeController::~ThemeController() {
+  desktopChanges_.disconnect();
+  DesktopThemePreference::instance().restoreDesktop();
   if (auto screen = Gdk::Screen::get_default()) {
     Gtk::StyleContext::remove_provider_for_screen(screen, provider_);
   }
@@ -30,14 +35,18 @@ void ThemeController::apply() {
   const bool lowEnd = watches_.watch(lowEndModeProvider);
   brightness_ = brightnessOf(mode);
   const bool dark = brightness_ == Brightness::dark;
+  // GTK's own widgets (drop-downs and their lists, text views, radio
+  // buttons, plain buttons) take their colours from its theme, not from the
+  // sheet below; its dark variant keeps them from being light patches with
+  // dark text on the dark pages.
+  DesktopThemePreference::instance().setApplicationDark(dark);
   provider_->load_from_data(AppTheme::css(dark ? AppTheme::dark() : AppTheme::light(), lowEnd));
 }
 
 Brightness brightnessOf(ThemeMode mode) {
   bool dark = mode == ThemeMode::dark;
   if (mode == ThemeMode::system) {
-    auto settings = Gtk::Settings::get_default();
-    dark = settings && settings->property_gtk_application_prefer_dark_theme().get_value();
+    dark = DesktopThemePreference::instance().prefersDark();
   }
   return dark ? Brightness::dark : Brightness::light;
 }

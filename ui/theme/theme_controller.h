@@ -9,7 +9,9 @@
 namespace pdv {
 
 // Keeps the screen's style sheet on the theme the mode and the low-end flag
-// ask for. The system mode follows GTK's dark-theme preference.
+// ask for, and GTK's own widgets on its matching light or dark variant. The
+// system mode follows the desktop's preference, also when it changes while
+// the program runs.
 class ThemeController {
  public:
   explicit ThemeController(ProviderContainer& container);
@@ -23,10 +25,12 @@ class ThemeController {
   ProviderContainer& container_;
   Glib::RefPtr<Gtk::CssProvider> provider_;
   ProviderSubscriptionSet watches_;
+  sigc::connection desktopChanges_;
   Brightness brightness_ = Brightness::light;
 };
 
-// The theme a mode shows; the system mode follows GTK's dark preference.
+// The theme a mode shows; the system mode follows the desktop's preference
+// (DesktopThemePreference), not the application's own last choice.
 Brightness brightnessOf(ThemeMode mode);
 
 // Makes the font files delivered in assets/fonts beside the executable the

@@ -34,6 +34,12 @@ Task<void> ThemeModeNotifier::toggleTheme() {
   return setThemeMode(state() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark);
 }
 
+void ThemeModeNotifier::desktopPreferenceChanged() {
+  if (state() == ThemeMode::system) {
+    notifyChanged();
+  }
+}
+
 bool LowEndModeNotifier::build(Ref& ref) {
   return ref.read(performanceConfigServiceProvider)->lowEndMode();
 }

@@ -19,6 +19,10 @@ class ThemeModeNotifier : public Notifier<ThemeMode> {
   Task<void> setThemeMode(ThemeMode mode);
   // Dark from system or light; light from dark.
   Task<void> toggleTheme();
+  // The desktop changed its light or dark preference: in the system mode
+  // everything that draws by the mode is told again, so it takes the
+  // desktop's new look; the stored mode does not change.
+  void desktopPreferenceChanged();
 
  private:
   static Task<void> loadStored(ThemeModeNotifier* self, AliveToken::Guard alive);

@@ -10,6 +10,7 @@
 #include "pdv/pages/couriers/courier_view_parts.h"
 #include "pdv/pages/couriers/dispatch_route_sheet.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/theme/theme_mode.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -45,10 +46,6 @@ RouteSelectionBar::RouteSelectionBar(ProviderContainer& container)
       container_(container),
       watches_(container, [this] { refresh(); }) {
   set_name("route-selection-bar");
-  // Padding rather than a border width: a box draws its background inside
-  // its border width, so the count and "Despachar" stood on the bar's edges.
-  setWidgetStyle(*this, "box { background-color: " + boardTheme(container).surface +
-                            "; box-shadow: 0 -2px 6px rgba(0, 0, 0, 0.25); padding: 10px 16px; }");
   count_.get_style_context()->add_class("title-small");
   count_.set_name("route-selection-count");
   pack_start(count_, false, false);
@@ -78,6 +75,13 @@ RouteSelectionBar::RouteSelectionBar(ProviderContainer& container)
 
 void RouteSelectionBar::refresh() {
   const RouteSelectionState& selection = watches_.watch(routeSelectionProvider);
+  // The bar lives as long as the board: its surface follows a change of
+  // theme here, or it stays light under the dark theme's light count.
+  watches_.watch(themeModeProvider);
+  // Padding rather than a border width: a box draws its background inside
+  // its border width, so the count and "Despachar" stood on the bar's edges.
+  setWidgetStyle(*this, "box { background-color: " + boardTheme(container_).surface +
+                            "; box-shadow: 0 -2px 6px rgba(0, 0, 0, 0.25); padding: 10px 16px; }");
   const std::size_t count = selection.orderIds.size();
   count_.set_text(std::to_string(count) + (count == 1 ? " pedido" : " pedidos"));
   dispatch_.set_sensitive(count > 0);

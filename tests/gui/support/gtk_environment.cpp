@@ -8,6 +8,9 @@ namespace {
 class GtkEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // The desktop's settings (its colour scheme among them) are kept in
+    // memory: tests change them as the desktop would, never the machine's.
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     if (!gtk_init_check(nullptr, nullptr)) {
       GTEST_SKIP() << "no display (run under xvfb-run)";
     }

@@ -4,6 +4,8 @@
 // the toolkit's default blue, in the light and in the dark theme.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/theme/app_palette.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/widget_fixture.h"
@@ -93,6 +95,148 @@ TEST_F(ThemeControlsTest, ToolkitControlsTakeTheThemesVioletInBothThemes) {
           << G_OBJECT_TYPE_NAME(widget->gobj()) << " shows no violet";
     }
   }
+}
+
+
+double luminance(const Gdk::RGBA& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.get_red()) + 0.7152 * channel(c.get_green()) +
+         0.0722 * channel(c.get_blue());
+}
+
+double contrast(const Gdk::RGBA& a, Argb b) {
+  Gdk::RGBA other;
+  other.set_rgba(((b >> 16) & 0xFF) / 255.0, ((b >> 8) & 0xFF) / 255.0, (b & 0xFF) / 255.0);
+  const double la = luminance(a);
+  const double lb = luminance(other);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour GTK's theme gives the text of `widget` now.
+Gdk::RGBA textColourOf(Gtk::Widget& widget) {
+  auto context = widget.get_style_context();
+  return context->get_color(context->get_state());
+}
+
+// GTK's own controls (a plain button, a drop-down, a text view) get their
+// text colour from the toolkit's theme, not the application's sheet: in the
+// dark theme they must read on the dark page, and again on the light page
+// after switching back.
+TEST_F(ThemeControlsTest, ToolkitWidgetsFollowTheDarkThemeAndBack) {
+  ThemeController theme(container_);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 16);
+  column.set_border_width(24);
+  column.get_style_context()->add_class("pdv-root");
+  Gtk::Button plain("Lista");
+  Gtk::ComboBoxText dropDown;
+  dropDown.append("Dinheiro");
+  dropDown.set_active(0);
+  Gtk::TextView notes;
+  notes.get_buffer()->set_text("Observação");
+  column.pack_start(plain, Gtk::PACK_SHRINK);
+  column.pack_start(dropDown, Gtk::PACK_SHRINK);
+  column.pack_start(notes, Gtk::PACK_SHRINK);
+  showInWindow(column, 400, 300);
+  Gtk::Widget* dropDownText = dropDown.get_child();
+  ASSERT_NE(dropDownText, nullptr);
+
+  for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+    const bool dark = mode == ThemeMode::dark;
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(mode));
+    settle();
+    screenshot(dark ? "toolkit_widgets_dark" : "toolkit_widgets_light");
+    const Argb page = dark ? 0xFF0A0A0F : 0xFFF8FAFC;
+    EXPECT_GE(contrast(textColourOf(*plain.get_child()), page), 3.0) << "a plain button's text";
+    EXPECT_GE(contrast(textColourOf(*dropDownText), page), 3.0) << "a drop-down's text";
+    EXPECT_GE(contrast(textColourOf(notes), page), 3.0) << "a text view's text";
+  }
+}
+
+// The desktop's own colour scheme, as its appearance settings write it; null
+// where this machine has no such setting.
+Glib::RefPtr<Gio::Settings> desktopInterface() {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema =
+      source != nullptr ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE)
+                        : nullptr;
+  const bool usable = schema != nullptr && g_settings_schema_has_key(schema, "color-scheme");
+  if (schema != nullptr) {
+    g_settings_schema_unref(schema);
+  }
+  return usable ? Gio::Settings::create("org.gnome.desktop.interface") : Glib::RefPtr<Gio::Settings>();
+}
+
+// Writes the desktop's colour scheme and waits until the change was
+// delivered (to `desktop` and so to every other reader in the program).
+void setColourScheme(const Glib::RefPtr<Gio::Settings>& desktop, const std::string& scheme) {
+  if (desktop->get_string("color-scheme") == scheme) {
+    return;
+  }
+  bool heard = false;
+  sigc::connection listening = desktop->signal_changed("color-scheme").connect(
+      [&](const Glib::ustring&) { heard = true; });
+  desktop->set_string("color-scheme", scheme);
+  EXPECT_TRUE(test::pumpUntil([&] { return heard; })) << scheme;
+  listening.disconnect();
+}
+
+// "Sistema" shows what the desktop prefers, also when the desktop changes
+// its mind while the program runs, and what the program asked GTK for
+// while it was dark is never taken for the desktop's preference.
+TEST_F(ThemeControlsTest, SystemModeFollowsTheDesktopWhileRunning) {
+  auto desktop = desktopInterface();
+  if (!desktop) {
+    GTEST_SKIP() << "no desktop interface settings on this machine";
+  }
+  setColourScheme(desktop, "default");
+  ThemeController theme(container_);
+  auto& modes = container_.read(themeModeProvider.notifier());
+  // A view that draws by the mode, as the board and the sidebar do.
+  std::vector<Brightness> drawn;
+  std::unique_ptr<ProviderSubscriptionSet> view;
+  view = std::make_unique<ProviderSubscriptionSet>(
+      container_, [&] { drawn.push_back(brightnessOf(view->watch(themeModeProvider))); });
+  drawn.push_back(brightnessOf(view->watch(themeModeProvider)));
+  auto gtkDark = [] {
+    return Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme().get_value();
+  };
+
+  test::runToCompletion(modes.setThemeMode(ThemeMode::dark));
+  settle();
+  EXPECT_TRUE(gtkDark()) << "GTK draws its dark variant while the program is dark";
+  test::runToCompletion(modes.setThemeMode(ThemeMode::system));
+  settle();
+  EXPECT_EQ(theme.brightness(), Brightness::light)
+      << "the desktop prefers light; the program's own dark is not the desktop's";
+  EXPECT_FALSE(gtkDark());
+
+  drawn.clear();
+  setColourScheme(desktop, "prefer-dark");
+  EXPECT_TRUE(test::pumpUntil([&] { return theme.brightness() == Brightness::dark; }))
+      << "the desktop switched to dark while the program runs";
+  settle();
+  EXPECT_TRUE(gtkDark());
+  ASSERT_FALSE(drawn.empty()) << "the views that draw by the mode are told";
+  EXPECT_EQ(drawn.back(), Brightness::dark);
+  EXPECT_EQ(container_.read(themeModeProvider), ThemeMode::system) << "the stored choice stays";
+  EXPECT_EQ(preferences_->getInt("theme_mode"), 0);
+
+  setColourScheme(desktop, "prefer-light");
+  EXPECT_TRUE(test::pumpUntil([&] { return theme.brightness() == Brightness::light; }));
+  settle();
+  EXPECT_FALSE(gtkDark());
+  EXPECT_EQ(drawn.back(), Brightness::light);
+
+  // A chosen theme does not follow the desktop.
+  test::runToCompletion(modes.setThemeMode(ThemeMode::light));
+  settle();
+  setColourScheme(desktop, "prefer-dark");
+  settle();
+  EXPECT_EQ(theme.brightness(), Brightness::light);
+  EXPECT_FALSE(gtkDark());
+  setColourScheme(desktop, "default");
+  settle();
 }
 
 }  // namespace
