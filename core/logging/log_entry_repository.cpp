@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string_view>
 
@@ -93,7 +94,18 @@ std::optional<LogEntry> logEntryFromLine(std::string_view line) {
   }
   LogEntry entry;
   try {
-    entry.timestamp = IsoDateTime::parse(*time).toUtc();
+    const UtcTime at = IsoDateTime::parse(*time).toUtc();
+    // The entries' clock counts nanoseconds and so holds only the years
+    // 1677 to 2262; a stamp outside them is not one this log wrote, and
+    // converting it would overflow.
+    using std::chrono::microseconds;
+    using std::chrono::system_clock;
+    using std::chrono::time_point_cast;
+    if (at < time_point_cast<microseconds>(system_clock::time_point::min()) ||
+        at > time_point_cast<microseconds>(system_clock::time_point::max())) {
+      return std::nullopt;
+    }
+    entry.timestamp = at;
   } catch (const std::exception&) {
     return std::nullopt;
   }

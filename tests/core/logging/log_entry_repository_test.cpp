@@ -210,6 +210,11 @@ TEST_F(LogEntryRepositoryFileTest, UnreadableLinesAreSkippedAndTheFileStaysBound
         << "\n"
         << R"({"level":"info","time":"yesterday","message":"x"})"
         << "\n"
+        // Dates the entries' clock cannot hold (it counts nanoseconds).
+        << R"({"level":"info","time":"8032-01-01T10:00:00.000Z","message":"x"})"
+        << "\n"
+        << R"({"level":"info","time":"1500-01-01T10:00:00.000Z","message":"x"})"
+        << "\n"
         << logEntryLine(entry(2)) << "\n"
         << R"({"level":"info","time":"2024-01-01T00:00:00.000Z","mess)";  // cut short
   }
