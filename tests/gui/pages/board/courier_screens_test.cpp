@@ -938,19 +938,6 @@ TEST_F(CourierScreensTest, TheCourierScreensIconButtonsAreReadInPortuguese) {
   };
   misnamed("the board with its couriers");
 
-  press(page.courierStrip().routeButton().button());
-  OrderCard* picked = page.kanban()->cardFor("o-d");
-  ASSERT_NE(picked, nullptr);
-  pointAt(*picked, 40, 20, true);
-  misnamed("a route being assembled");
-  press(page.routeBar().dispatchButton());
-  DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
-  ASSERT_NE(sheet, nullptr);
-  ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
-  misnamed("the dispatch sheet");
-  host_->closeTop();
-  settle();
-
   const CourierRoute route = dispatchOverTheService("c-1", {"o-a", "o-b"});
   setStatus("o-a", "delivery");
   setStatus("o-b", "delivery");
@@ -963,6 +950,7 @@ TEST_F(CourierScreensTest, TheCourierScreensIconButtonsAreReadInPortuguese) {
     card = page.kanban()->routeCardFor(route.id);
     return card != nullptr && card->button("Adicionar pedido") != nullptr;
   }));
+  test::showBesideRail(*window_, test::kFitSizes[0]);
   Gtk::Widget* header = findByName(*card, "route-card-header");
   ASSERT_NE(header, nullptr);
   pointAt(*header, 20, 10, true);
@@ -982,6 +970,19 @@ TEST_F(CourierScreensTest, TheCourierScreensIconButtonsAreReadInPortuguese) {
   ASSERT_NE(conference, nullptr);
   ASSERT_TRUE(waitFor([&] { return conference->loaded(); }));
   misnamed("the conference sheet");
+  host_->closeTop();
+  settle();
+
+  press(page.courierStrip().routeButton().button());
+  OrderCard* picked = page.kanban()->cardFor("o-d");
+  ASSERT_NE(picked, nullptr);
+  pointAt(*picked, 40, 20, true);
+  misnamed("a route being assembled");
+  press(page.routeBar().dispatchButton());
+  DispatchRouteSheet* sheet = topmostAs<DispatchRouteSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitFor([&] { return sheet->planArrived(); }));
+  misnamed("the dispatch sheet");
 }
 
 // Two couriers at the store and none suggested: the sheet offers them as
