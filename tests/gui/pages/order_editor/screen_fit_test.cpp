@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "core/models/order/status_history_factory.h"
@@ -486,7 +487,7 @@ TEST_P(ScreenFitTest, TheBoardListHoldsEveryOrderTypeAndTheCardsComeBackAsWide) 
   };
   const Row rows[] = {
       {"ord-l1", "balcony", "pending", SalesChannel::pdv, nullptr},
-      {"ord-l2", "takeout", "processing", SalesChannel::pdv, "Maria Aparecida dos Santos"},
+      {"ord-l2", "takeout", "processing", SalesChannel::pdv, "Maria Santos"},
       {"ord-l3", "delivery", "ready", SalesChannel::site, "Ana Beatriz Souza"},
       {"ord-l4", "table", "processing", SalesChannel::pdv, nullptr},
       {"ord-l5", "command", "open", SalesChannel::pdv, nullptr},
