@@ -1,6 +1,7 @@
 // Draws the product pictures of the stand-in server's demo store
 // (tools/standin-server/demo/images/*.png): flat illustrations of the menu on
-// a soft gradient. Build and run from the repository root:
+// a soft gradient, and the two photos a customer sent with the demo's
+// marketplace dispute (evidence-*.png). Build and run from the repository root:
 //   g++ scripts/make_demo_pictures.cpp $(pkg-config --cflags --libs cairo) -o /tmp/pictures
 //   /tmp/pictures tools/standin-server/demo/images
 #include <cairo.h>
@@ -312,6 +313,44 @@ void comboPizza(cairo_t* cr) {
   withCan(cr, pizza, 318, 30, 0.4);
 }
 
+// A customer's photo of a dish that arrived damaged, for the evidence of
+// the demo's marketplace dispute: the dish tipped over and squashed at the
+// bottom of its delivery box, seen from above in poor light.
+void arrivedDamaged(cairo_t* cr, void (*dish)(cairo_t*), double turn) {
+  rgb(cr, 0xB98F62);
+  cairo_paint(cr);
+  cairo_save(cr);
+  cairo_translate(cr, kW / 2.0, kH / 2.0 + 20);
+  cairo_rotate(cr, turn);
+  cairo_scale(cr, 0.78, 0.62);
+  cairo_translate(cr, -kW / 2.0, -kH / 2.0);
+  // The dish's wrapping paper, askew in the box.
+  roundedRect(cr, 0, 0, kW, kH, 40);
+  cairo_clip(cr);
+  dish(cr);
+  cairo_restore(cr);
+  // The box's walls, the flaps folded back.
+  rgb(cr, 0x9C7248);
+  cairo_set_line_width(cr, 34);
+  cairo_rectangle(cr, 0, 0, kW, kH);
+  cairo_stroke(cr);
+  rgb(cr, 0x7E5A36);
+  cairo_set_line_width(cr, 4);
+  cairo_rectangle(cr, 17, 17, kW - 34, kH - 34);
+  cairo_stroke(cr);
+  // A grease stain on the cardboard and the phone camera's dim corners.
+  ellipse(cr, kW * 0.78, kH * 0.74, 34, 20);
+  rgb(cr, 0x6B4A2A, 0.35);
+  cairo_fill(cr);
+  cairo_pattern_t* dim =
+      cairo_pattern_create_radial(kW / 2.0, kH / 2.0, kH * 0.35, kW / 2.0, kH / 2.0, kW * 0.62);
+  cairo_pattern_add_color_stop_rgba(dim, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(dim, 1, 0, 0, 0, 0.45);
+  cairo_set_source(cr, dim);
+  cairo_paint(cr);
+  cairo_pattern_destroy(dim);
+}
+
 void draw(const std::string& folder, const std::string& name,
           const std::function<void(cairo_t*)>& fn) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
@@ -341,5 +380,7 @@ int main(int argc, char** argv) {
   draw(folder, "cheese", cheese);
   draw(folder, "combo-burger", comboBurger);
   draw(folder, "combo-pizza", comboPizza);
+  draw(folder, "evidence-burger", [](cairo_t* cr) { arrivedDamaged(cr, burger, 0.45); });
+  draw(folder, "evidence-fries", [](cairo_t* cr) { arrivedDamaged(cr, fries, -0.9); });
   return 0;
 }

@@ -623,7 +623,46 @@ day_orders = [
     day_order(12, 12, "open", "balcony", 4, [("pao-queijo", 1), ("agua", 1)]),
     day_order(13, 13, "open", "table", 2, [("x-burguer", 2), ("batata", 1), ("refri", 2)],
               table=8),
+    # An iFood delivery the marketplace's courier brought an hour ago; the
+    # customer has since opened a dispute over two damaged items with photos,
+    # still open when the day starts (the stand-in serves the photos,
+    # demo/images/evidence-*.png).
+    day_order(14, 14, "finished", "delivery", 95, [("x-bacon", 1), ("batata", 1), ("refri", 1)],
+              path=OUT_FOR_DELIVERY + [("finished", 55)], customer=ANA,
+              delivery=(HOME_ANA, 700, None), pay="credit_card", channel="ifood"),
 ]
+
+IFOOD_CODES = {"x-bacon": "IF-XBACON", "batata": "IF-BATATA", "refri": "IF-REFRI"}
+ifood_order = day_orders[-1]
+for item in ifood_order["items"]:
+    key = next(k for k, v in MENU.items() if v[0] == item["product"]["product_id"])
+    item["product"]["external_code"] = IFOOD_CODES[key]
+# The deadline lies ahead of the day's "now": the stand-in keeps that
+# distance whatever hour it starts (demo_day_orders.h).
+DISPUTE_DEADLINE = (DAY_ANCHOR + timedelta(hours=3)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
+ifood_order["ifood"] = {
+    "timing": "IMMEDIATE",
+    "delivery": {"localizer": "3418 7702", "pickup_code": "5127", "delivered_by": "IFOOD"},
+    "handshake": {
+        "dispute_id": "disp-demo-14", "type": "AFTER_DELIVERY_PARTIALLY",
+        "message": "O lanche chegou amassado e a batata veio virada na embalagem.",
+        "expires_at": DISPUTE_DEADLINE,
+        "alternatives": [{"alternative_id": "alt-demo-14", "type": "REFUND",
+                          "max_amount_cents": MENU["x-bacon"][2] + MENU["batata"][2]}],
+        "evidences": [
+            {"id": "ev-demo-14-1", "url": "https://evidencias.ifood.example/disp-demo-14/"
+                                          "evidence-burger.png", "content_type": "image/png"},
+            {"id": "ev-demo-14-2", "url": "https://evidencias.ifood.example/disp-demo-14/"
+                                          "evidence-fries.png", "content_type": "image/png"},
+        ],
+        "items": [
+            {"unique_id": IFOOD_CODES["x-bacon"], "quantity": 1,
+             "amount_cents": MENU["x-bacon"][2], "reason": "DAMAGED_ITEM"},
+            {"unique_id": IFOOD_CODES["batata"], "quantity": 1,
+             "amount_cents": MENU["batata"][2], "reason": "DAMAGED_ITEM"},
+        ],
+    },
+}
 
 # ---- The WhatsApp inbox (whatsapp-inbox.json) --------------------------------------
 # One number per store and four conversations. The terminal names a

@@ -95,7 +95,8 @@ void workTheBoardOfTheDemoDay() {
            page->kanban()->cardFor(cooking) != nullptr;
   })) << "the day's orders reach the board";
   OrdersKanbanView* kanban = page->kanban();
-  EXPECT_EQ(kanban->shownColumns(), (std::vector<int>{0, 2, 3, 4}));
+  // The iFood delivery's open dispute stands in "Cancelamento Solicitado".
+  EXPECT_EQ(kanban->shownColumns(), (std::vector<int>{0, 2, 3, 4, 5}));
   EXPECT_EQ(kanban->column(0)->countLabel().get_text(), "2");
   EXPECT_EQ(kanban->column(2)->countLabel().get_text(), "3");
   EXPECT_EQ(kanban->closedBar().finishedChip().get_text(), "4 finalizados");
@@ -143,7 +144,7 @@ void workTheBoardOfTheDemoDay() {
   app.settleFor(400ms);
   auto* table = dynamic_cast<OrdersTableView*>(page->currentView());
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->rows().size(), 13U) << "the whole day, closed orders too";
+  EXPECT_EQ(table->rows().size(), 14U) << "the whole day, closed orders too";
   app.screenshot("e2e_board_4_list");
 
   page->toolbar().viewModes().button(OrdersViewMode::cards).clicked();

@@ -96,12 +96,12 @@ void onlineSignIn() {
   step("home");
 
   // The demo store hands out control numbers without a test setting it up,
-  // after the thirteen orders of its day.
+  // after the fourteen orders of its day.
   RemoteCall call = app.container().read(orderRemoteCallProvider);
   RpcResult control =
       test::runToCompletion(call("next-control", boost::json::object{{"storeId", kStore}}, 10s));
   EXPECT_TRUE(control.success) << control.code << " " << control.message;
-  EXPECT_EQ(boost::json::serialize(control.data), R"({"control":"14"})");
+  EXPECT_EQ(boost::json::serialize(control.data), R"({"control":"15"})");
   if (::testing::Test::HasFailure()) {
     return;
   }

@@ -80,8 +80,11 @@ boost::json::array demoDayOfOrders(const std::filesystem::path& file, UtcTime no
 
   forEachDemoTime(rows, [&](boost::json::value& field) {
     const auto before = anchor - IsoDateTime::parse(field.as_string()).toUtc();
+    // A deadline ahead of "now" (a dispute's) keeps its distance: only the
+    // past is drawn into today.
+    const double scale = before.count() < 0 ? 1.0 : squeeze;
     const auto moved = now - std::chrono::microseconds(
-                                 static_cast<std::int64_t>(double(before.count()) * squeeze));
+                                 static_cast<std::int64_t>(double(before.count()) * scale));
     field = IsoDateTime::utc(std::chrono::floor<std::chrono::milliseconds>(moved)).toIso();
   });
   return std::move(rows.as_array());

@@ -5,7 +5,9 @@
 // server, so the board opens on a day already under way: closed orders of
 // the morning, orders in the kitchen, on the counter and on the road, and a
 // couple just placed. Shortly after local midnight the earlier times are
-// drawn closer together, so the day never reaches back into yesterday.
+// drawn closer together, so the day never reaches back into yesterday. A
+// time after the anchor (the deadline of the marketplace order's dispute)
+// stays as far ahead of the start.
 
 #include <boost/json/array.hpp>
 

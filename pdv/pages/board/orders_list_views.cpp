@@ -29,9 +29,16 @@ constexpr TableColumnSpec kTableColumns[] = {{"#", 1},     {"CLIENTE", 3}, {"CAN
                                              {"TIPO", 2},  {"STATUS", 2},  {"CRIADO", 2},
                                              {"TOTAL", 2}, {"AÇÕES", 3}};
 
-// A row of cells sharing the width by their weights.
+// A row of cells sharing the width by their weights: one unit of the
+// homogeneous grid per weight, so the captions and every row put their
+// columns in the same places. The grid gives each unit the width the
+// neediest cell asks for per unit of its weight, so every cell can shrink
+// to a few characters (its texts cut with an ellipsis): a long badge in a
+// narrow column would otherwise widen all seventeen units and the window
+// with them.
 Gtk::Grid* weightedRow() {
   auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_name("orders-table-row-cells");
   grid->set_column_homogeneous(true);
   grid->set_column_spacing(8);
   return grid;
@@ -106,6 +113,7 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     Gtk::Label* caption =
         boardLabel(kTableColumns[c].caption, {"label-small"},
                    "color: " + theme.outline + "; font-weight: 600; letter-spacing: 0.5px;");
+    caption->set_ellipsize(Pango::ELLIPSIZE_END);
     if (c == 6 || c == 7) {
       caption->set_xalign(1);
     }
@@ -152,17 +160,22 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     column = attachWeighted(*cells, 1, column, *name);
     auto* channel = Gtk::make_managed<SalesChannelBadge>(
         SalesChannel::fromString(order.saleschannel), assets, dark);
+    if (Gtk::Label* text = channel->label()) {
+      text->set_ellipsize(Pango::ELLIPSIZE_END);
+    }
     channel->set_halign(Gtk::ALIGN_START);
     channel->set_valign(Gtk::ALIGN_CENTER);
     column = attachWeighted(*cells, 2, column, *channel);
     auto* type = Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order.type),
                                                    orderTypeBadgeLabel(order));
+    type->label().set_ellipsize(Pango::ELLIPSIZE_END);
     type->set_halign(Gtk::ALIGN_START);
     type->set_valign(Gtk::ALIGN_CENTER);
     column = attachWeighted(*cells, 3, column, *type);
     auto* status =
         Gtk::make_managed<OrderStatusBadge>(OrderStatusValue::fromString(order.statusCurrent),
                                             dark ? Brightness::dark : Brightness::light);
+    status->label().set_ellipsize(Pango::ELLIPSIZE_END);
     status->set_halign(Gtk::ALIGN_START);
     status->set_valign(Gtk::ALIGN_CENTER);
     column = attachWeighted(*cells, 4, column, *status);
@@ -175,6 +188,7 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     Gtk::Label* total =
         boardLabel(CurrencyUtils::format(order.totalPriceCents), {"body-medium", "bold"});
     total->set_xalign(1);
+    total->set_ellipsize(Pango::ELLIPSIZE_END);
     column = attachWeighted(*cells, 6, column, *total);
     // The cell stays when the row has no buttons, so the columns keep their places.
     auto* actionsCell = Gtk::make_managed<Gtk::Box>();

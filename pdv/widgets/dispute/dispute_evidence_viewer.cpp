@@ -8,6 +8,7 @@
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_style.h"
 #include "ui/widgets/zoom_pan_picture.h"
 
@@ -73,11 +74,7 @@ DisputeEvidenceThumbnail::DisputeEvidenceThumbnail(
     showPlaceholder(entry.error.value_or("missing"));
     return;
   }
-  add_events(Gdk::BUTTON_RELEASE_MASK);
-  signal_button_release_event().connect([this](GdkEventButton*) {
-    tap();
-    return true;
-  });
+  connectTap(*this, [this] { tap(); });
   load(this, alive_.guard()).detach();
 }
 

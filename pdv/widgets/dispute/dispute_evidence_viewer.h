@@ -12,6 +12,7 @@
 #include "base/async/alive_token.h"
 #include "base/async/task.h"
 #include "pdv/workflow/marketplace_results.h"
+#include "ui/widgets/drawn_area.h"
 #include "ui/widgets/zoom_pan_picture.h"
 
 namespace pdv {
@@ -36,9 +37,9 @@ class DisputeEvidenceThumbnail : public Gtk::EventBox {
 
   bool showsPicture() const { return picture_ != nullptr; }
   bool showsPlaceholder() const { return placeholder_ != nullptr; }
-  void tap();
 
  private:
+  void tap();
   static Task<void> load(DisputeEvidenceThumbnail* self, AliveToken::Guard guard);
   void showPlaceholder(const std::string& reason);
   bool draw(const Cairo::RefPtr<Cairo::Context>& cr);
@@ -46,7 +47,9 @@ class DisputeEvidenceThumbnail : public Gtk::EventBox {
   std::shared_ptr<const DisputeImagesResult> result_;
   std::size_t index_;
   std::function<void()> onTap_;
-  Gtk::DrawingArea canvas_;
+  // Drawn into the tile's window: a drawing area's own window would take the
+  // press, and a click would pass the tile's input window by.
+  DrawnArea canvas_;
   std::shared_ptr<GdkPixbuf> picture_;
   DisputePlaceholderTile* placeholder_ = nullptr;
   AliveToken alive_;

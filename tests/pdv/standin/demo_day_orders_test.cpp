@@ -81,6 +81,7 @@ TEST(DemoDayOrders, TimesEndAtTheStartAndStayInsideToday) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    int ahead = 0;
     const boost::json::array rows = demoDayOfOrders(kDemoOrders, c.now, saoPaulo());
     const UtcTime midnight = localInstant(today);
     const auto times = timesOf(rows);
@@ -88,6 +89,12 @@ TEST(DemoDayOrders, TimesEndAtTheStartAndStayInsideToday) {
     for (std::size_t i = 0; i < times.size(); ++i) {
       ASSERT_EQ(times[i].size(), originalTimes[i].size());
       for (std::size_t j = 0; j < times[i].size(); ++j) {
+        if (originalTimes[i][j] > demoDayAnchor()) {
+          // A deadline still to come stays as far ahead at any hour.
+          EXPECT_EQ(times[i][j] - c.now, originalTimes[i][j] - demoDayAnchor());
+          ++ahead;
+          continue;
+        }
         EXPECT_LE(times[i][j], c.now);
         EXPECT_GE(times[i][j], midnight);
         if (c.keepsSpacing) {
@@ -95,6 +102,7 @@ TEST(DemoDayOrders, TimesEndAtTheStartAndStayInsideToday) {
         }
       }
     }
+    EXPECT_EQ(ahead, 1) << "the open dispute's deadline";
     // The story of each order still reads forwards.
     for (const auto& row : rows) {
       const auto& history = row.at("status_history").as_array();
@@ -137,6 +145,7 @@ TEST(DemoDayOrders, EveryOrderReadsAndTheBoardHasWorkInEachStage) {
                                                            {"Em preparo", 3},
                                                            {"Prontos", 2},
                                                            {"Em entrega", 1},
+                                                           {"Cancelamento Solicitado", 1},
                                                            {"Finalizado/Cancelado", 5}}));
 }
 

@@ -81,10 +81,10 @@ class StandinControlSequenceTest : public test::WorkflowHarness {
 TEST_F(StandinControlSequenceTest, EachStoreGoesOnAfterTheOrdersTheServerHolds) {
   ASSERT_TRUE(connect());
 
-  // After the thirteen orders of the demo day; a number handed out is not
+  // After the fourteen orders of the demo day; a number handed out is not
   // handed out again before its order arrives.
-  EXPECT_EQ(nextControl(kCentro), "14");
   EXPECT_EQ(nextControl(kCentro), "15");
+  EXPECT_EQ(nextControl(kCentro), "16");
   // The other store has no orders yet and counts on its own.
   EXPECT_EQ(nextControl(kShopping), "1");
 
@@ -145,8 +145,8 @@ TEST_F(StandinControlSequenceTest, DemoCounterSaleGetsTheNextNumberOfTheDay) {
 
   const auto saved = orders()->getByStore(kCentro);
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved.front()->control, "14");
-  EXPECT_EQ(toasts(), std::vector<std::string>{"Pedido #14 criado com sucesso!"});
+  EXPECT_EQ(saved.front()->control, "15");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"Pedido #15 criado com sucesso!"});
 
   // Offline the terminal still sells, under a provisional number it tells.
   test::runToCompletion(client_->disconnect());
@@ -156,7 +156,7 @@ TEST_F(StandinControlSequenceTest, DemoCounterSaleGetsTheNextNumberOfTheDay) {
 
   std::string provisional;
   for (const auto& order : orders()->getByStore(kCentro)) {
-    if (order->control != "14") {
+    if (order->control != "15") {
       provisional = order->control;
     }
   }

@@ -26,6 +26,8 @@
 #include "tests/gui/support/standin_client_backend.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_settle.h"
+#include "tests/support/xtest_pointer.h"
 #include "tools/standin-server/marketplace_calls.h"
 #include "tools/standin-server/standin_server.h"
 #include "ui/toast/toast_notifier.h"
@@ -122,6 +124,14 @@ class MarketplaceDrawersTest : protected DrawersBackend, public test::EditorFixt
     order.ifood.emplace();
     order.ifood->handshake = dispute;
     return order;
+  }
+
+  // A click of the X server's pointer on the middle of `tile`, handled.
+  void pressTile(DisputeEvidenceThumbnail& tile, int x = -1, int y = -1) {
+    test::clickAt(tile, x < 0 ? tile.get_allocated_width() / 2 : x,
+                  y < 0 ? tile.get_allocated_height() / 2 : y);
+    test::settleGtk(GTK_WIDGET(window_->gobj()));
+    settle();
   }
 
   HandshakeDisputeDrawer* openDispute(const OrderModel& order) {
@@ -291,11 +301,11 @@ TEST_F(MarketplaceDrawersTest, ADisputeIsReadWithItsEvidenceAndAnsweredWithARefu
   EXPECT_GE(disputeImageCacheSize(), 3U);
   screenshot("board_dispute_drawer_evidence");
 
-  // The placeholder does not open; the third picture opens on its page.
-  tiles[1]->tap();
-  settle();
+  // Pressed with the pointer: the placeholder does not open; the third
+  // picture opens on its page, pressed on its middle as near its corner.
+  pressTile(*tiles[1]);
   EXPECT_EQ(find<DisputeFullscreenViewer>(*window_), nullptr);
-  tiles[2]->tap();
+  pressTile(*tiles[2]);
   DisputeFullscreenViewer* viewer = nullptr;
   ASSERT_TRUE(waitFor([&] {
     viewer = find<DisputeFullscreenViewer>(*window_);
@@ -309,7 +319,17 @@ TEST_F(MarketplaceDrawersTest, ADisputeIsReadWithItsEvidenceAndAnsweredWithARefu
   viewer->showPage(1);
   settle();
   EXPECT_TRUE(viewer->pageShowsPlaceholder()) << "paging reaches the broken one";
-  viewer->backButton().clicked();
+  test::clickAt(viewer->backButton(), viewer->backButton().get_allocated_width() / 2,
+                viewer->backButton().get_allocated_height() / 2);
+  ASSERT_TRUE(waitFor([&] { return find<DisputeFullscreenViewer>(*window_) == nullptr; }));
+  pressTile(*tiles[0], 6, DisputeEvidenceThumbnail::kTileSize - 6);
+  ASSERT_TRUE(waitFor([&] {
+    viewer = find<DisputeFullscreenViewer>(*window_);
+    return viewer != nullptr && viewer->pageDecoded();
+  })) << "a press near the picture's corner opens it too";
+  EXPECT_EQ(viewer->page(), 0U);
+  test::clickAt(viewer->backButton(), viewer->backButton().get_allocated_width() / 2,
+                viewer->backButton().get_allocated_height() / 2);
   ASSERT_TRUE(waitFor([&] { return find<DisputeFullscreenViewer>(*window_) == nullptr; }));
 
   // Too much refund keeps "Enviar" off; a proposal within the maximum goes.

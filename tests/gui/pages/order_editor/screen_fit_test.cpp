@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "core/models/order/status_history_factory.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/editor/order_tab_step.h"
+#include "pdv/board/orders_filters.h"
 #include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/board/orders_list_views.h"
 #include "pdv/pages/customers/customers_page.h"
 #include "pdv/pages/history/order_history_page.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
@@ -34,6 +37,7 @@
 #include "pdv/session/session_providers.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/support/xtest_pointer.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
 
@@ -464,6 +468,112 @@ TEST_P(ScreenFitTest, TheBoardHistoryCustomersAndTablesFit) {
   expectFits("customers");
   showPage(*Gtk::make_managed<TablesPage>(container_));
   expectFits("tables");
+}
+
+// The board's list with one order of every type and channel, the longest
+// type badges ("Para viagem", "Comanda 1234") and channel names among them:
+// its columns keep their shares of the window, what does not fit its share
+// is cut with an ellipsis, and going back to the cards finds the window as
+// it was.
+TEST_P(ScreenFitTest, TheBoardListHoldsEveryOrderTypeAndTheCardsComeBackAsWide) {
+  seedCatalog();
+  seedMethods();
+  struct Row {
+    const char* id;
+    const char* type;
+    const char* status;
+    SalesChannel::Value channel;
+    const char* customer;
+  };
+  const Row rows[] = {
+      {"ord-l1", "balcony", "pending", SalesChannel::pdv, nullptr},
+      {"ord-l2", "takeout", "processing", SalesChannel::pdv, "Maria Santos"},
+      {"ord-l3", "delivery", "ready", SalesChannel::site, "Ana Beatriz Souza"},
+      {"ord-l4", "table", "processing", SalesChannel::pdv, nullptr},
+      {"ord-l5", "command", "open", SalesChannel::pdv, nullptr},
+      {"ord-l6", "delivery", "delivery", SalesChannel::ifood, "Paula Reis"},
+      {"ord-l7", "takeout", "ready", SalesChannel::food99, "João Pereira"},
+      {"ord-l8", "delivery", "pending", SalesChannel::queranafood, "Carlos Mendes"},
+  };
+  int control = 1;
+  for (const Row& row : rows) {
+    OrderModel order = savedOrder(row.id, row.type, row.status);
+    order.control = std::to_string(control++);
+    order.saleschannel = SalesChannel(row.channel).wire();
+    if (row.customer != nullptr) {
+      order.customer = OrderCustomer{};
+      order.customer->name = row.customer;
+    }
+    if (std::string(row.type) == "table") {
+      order.table = OrderTable{};
+      order.table->id = "table-12";
+      order.table->number = 12;
+    }
+    if (std::string(row.type) == "command") {
+      order.command = OrderCommand{};
+      order.command->code = "1234";
+    }
+    order.totalPriceCents = 123456;
+    registry_->orders.upsert(order);
+  }
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::orders);
+  settle();
+
+  auto* board = Gtk::make_managed<DashboardPage>(container_);
+  showPage(*board);
+  auto press = [&](OrdersViewMode mode) {
+    Gtk::Button& button = board->toolbar().viewModes().button(mode);
+    test::clickAt(button, button.get_allocated_width() / 2, button.get_allocated_height() / 2);
+    test::pumpUntil([&] { return container_.read(ordersViewModeProvider) == mode; });
+    advance(0ms);
+    settle();
+  };
+  press(OrdersViewMode::list);
+  auto* table = dynamic_cast<OrdersTableView*>(board->currentView());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(window_->get_allocated_width(), GetParam().width);
+  expectFits("board_list");
+  ASSERT_EQ(table->rows().size(), std::size(rows));
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::vector<std::string> row = table->rowTexts(static_cast<int>(i));
+    shown.insert(shown.end(), row.begin(), row.end());
+  }
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_TRUE(contains(shown, "#" + std::to_string(i + 1))) << rows[i].id;
+  }
+  if (GetParam().width == 1280) {
+    // At the default size the type badges read whole.
+    for (const char* type : {"Para viagem", "Mesa 12", "Comanda 1234"}) {
+      EXPECT_TRUE(contains(shown, type)) << type;
+    }
+    EXPECT_EQ(test::ellipsizedLabels(*table), std::vector<std::string>{});
+  }
+
+  // The columns stand where the captions say, row after row.
+  std::vector<int> captionStarts;
+  std::vector<std::vector<int>> cellStarts;
+  visit(*table, [&](Gtk::Widget& widget) {
+    auto* row = dynamic_cast<Gtk::Container*>(&widget);
+    if (row == nullptr || widget.get_name() != "orders-table-row-cells") {
+      return;
+    }
+    std::vector<int> starts;
+    for (Gtk::Widget* cell : row->get_children()) {
+      starts.push_back(placeIn(*cell, *table).first);
+    }
+    std::sort(starts.begin(), starts.end());
+    cellStarts.push_back(starts);
+  });
+  ASSERT_EQ(cellStarts.size(), std::size(rows) + 1) << "the captions and one row per order";
+  for (std::size_t i = 1; i < cellStarts.size(); ++i) {
+    EXPECT_EQ(cellStarts[i], cellStarts[0]) << "row " << i;
+  }
+
+  press(OrdersViewMode::cards);
+  ASSERT_NE(dynamic_cast<OrdersCardsView*>(board->currentView()), nullptr);
+  EXPECT_EQ(window_->get_allocated_width(), GetParam().width);
+  expectFits("board_cards_after_list");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenFitTest, ::testing::ValuesIn(kSizes),
