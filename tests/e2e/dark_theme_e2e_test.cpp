@@ -31,6 +31,7 @@
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/pages/settings/settings_page.h"
 #include "pdv/pages/tables/tables_page.h"
+#include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_sidebar.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/forms/customer_dialog.h"
@@ -204,7 +205,11 @@ void auditTheCashier(RunningApp& app, ThemeAudit& audit) {
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<CashierMovementDialog>() != nullptr; }));
   app.settleFor(300ms);
   audit.screen("cashier_movement_dialog", audit.topmost());
-  closeTopWithEscape(app);
+  Gtk::Button* cancel = app.buttonWithText("Cancelar");
+  ASSERT_NE(cancel, nullptr);
+  press(*cancel);
+  ASSERT_TRUE(app.waitUntil([&] { return app.shown<CashierMovementDialog>() == nullptr; }));
+  app.settleFor(300ms);
 }
 
 void auditTheCustomers(RunningApp& app, ThemeAudit& audit) {

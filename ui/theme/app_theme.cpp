@@ -111,6 +111,9 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
       << "; border-radius: 8px; padding: 16px; }\n";
   css << ".pdv-dialog { background-color: " << t.dialog << "; border: 1px solid " << t.dialogBorder
       << "; border-radius: 16px; color: " << t.textPrimary << "; }\n";
+  // Sheets and side panels that stay open across a change of theme take
+  // their surface from here, not from a style of their own built once.
+  css << ".pdv-sheet-surface { background-color: " << t.dialog << "; }\n";
   css << ".pdv-dialog-header { padding: 8px 16px; }\n";
   css << ".pdv-dialog-actions { padding: 16px; }\n";
   css << ".pdv-dialog-message { padding: 16px; }\n";

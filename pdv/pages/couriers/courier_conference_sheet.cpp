@@ -35,8 +35,8 @@ CourierConferenceSheet::CourierConferenceSheet(ProviderContainer& container,
       courierName_(std::move(courierName)),
       shiftId_(std::move(shiftId)) {
   set_name("courier-conference");
-  setWidgetStyle(*this,
-                 "box { background-color: " + boardTheme(container).dialog + "; padding: 16px; }");
+  setWidgetStyle(*this, "box { padding: 16px; }");
+  get_style_context()->add_class("pdv-sheet-surface");
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   header->pack_start(*boardLabel("Conferência do motoboy", {"title-large", "bold"}), true, true);
   Gtk::Button* refresh = conferenceIconButton("view-refresh-symbolic", "Atualizar");

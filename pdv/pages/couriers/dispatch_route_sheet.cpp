@@ -59,8 +59,8 @@ DispatchRouteSheet::DispatchRouteSheet(ProviderContainer& container,
       given_(std::move(orderIds)),
       order_(given_) {
   set_name("dispatch-route-sheet");
-  setWidgetStyle(*this, "box { background-color: " + boardTheme(container).dialog +
-                            "; padding: 20px; border-radius: 16px 16px 0 0; }");
+  setWidgetStyle(*this, "box { padding: 20px; border-radius: 16px 16px 0 0; }");
+  get_style_context()->add_class("pdv-sheet-surface");
   const RouteSelectionState& selection = container.read(routeSelectionProvider);
   courierId_ = selection.suggestedCourierId;
   keepOrder_ = selection.suggestedCourierId.has_value();

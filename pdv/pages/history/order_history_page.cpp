@@ -10,6 +10,8 @@
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/forms/form_support.h"
+#include "ui/theme/theme_controller.h"
+#include "ui/theme/theme_mode.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
@@ -129,13 +131,19 @@ void OrderHistoryPage::refresh() {
       key += order->id + ",";
     }
   }
+  // The cards' colours are their own styles: a change of theme builds the
+  // list again, or the light cards stay under the dark theme's light text.
+  const std::string theme =
+      brightnessOf(watches_.watch(themeModeProvider)) == Brightness::dark ? "dark|" : "light|";
+  const bool themeChanged = !key_.starts_with(theme);
+  key = theme + key;
   if (key == key_) {
     return;
   }
   key_ = key;
   // A further page is appended to the list in place, so the reading
   // position stays where it is.
-  if (list_ != nullptr && !state.isLoading && !state.error &&
+  if (!themeChanged && list_ != nullptr && !state.isLoading && !state.error &&
       state.orders.size() >= listed_.size() && !listed_.empty() &&
       std::equal(listed_.begin(), listed_.end(), state.orders.begin(),
                  [](const std::string& id, const auto& order) { return order->id == id; })) {
