@@ -278,6 +278,8 @@ TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
     const char* client;
     std::function<Task<int>(const std::string&)> get;
   };
+  // Every limit below only guards against a hang: a loaded machine may take
+  // any time over a handshake.
   auto http = std::make_shared<SoupHttpClient>(scheduler);
   auto stream = std::make_shared<SoupHttpStreamClient>(scheduler);
   GPtr<SoupSession> sockets(soup_session_new());
@@ -286,12 +288,14 @@ TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
        [&](const std::string& url) -> Task<int> {
          HttpRequest request;
          request.url = url;
+         request.timeout = test::kHangGuard;
          co_return (co_await http->send(request)).status;
        }},
       {"stream",
        [&](const std::string& url) -> Task<int> {
          HttpRequest request;
          request.url = url;
+         request.timeout = test::kHangGuard;
          co_return (co_await stream->open(request))->status();
        }},
       // The server answers the upgrade with its canned 200: an answer at
@@ -300,7 +304,7 @@ TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
        [&](const std::string& url) -> Task<int> {
          try {
            co_await WebSocketChannel::open(sockets.get(), "wss" + url.substr(5), "", *scheduler,
-                                           std::chrono::seconds(20));
+                                           test::kHangGuard);
          } catch (const WebSocketOpenError& refused) {
            co_return static_cast<int>(refused.httpStatus());
          }
@@ -324,6 +328,7 @@ TEST(TrustStoreServiceTest, RequestsSentBeforeADeferredInstallTrustTheBundle) {
   TrustStoreService::installLater(tlsFixture("other-ca.pem"));
   HttpRequest request;
   request.url = server.url();
+  request.timeout = test::kHangGuard;
   EXPECT_THROW(test::runToCompletion(refusing->send(request)), NetworkException);
   g_tls_backend_set_default_database(backend, systemRoots.get());
   closeSession(sockets.get());

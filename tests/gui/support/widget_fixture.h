@@ -175,11 +175,13 @@ class WidgetFixture : public ::testing::Test {
         });
     top->set_has_tooltip(true);
     std::string text;
-    // Until the tooltip shows or GTK finds none; true when GTK destroyed the
-    // tooltip object that was about to show it instead.
+    // Until the tooltip shows or GTK finds none; true when GTK has no
+    // tooltip waiting to show: its tooltip object, made at the latest by the
+    // motion just handled, is gone (or went while it was awaited).
     auto dropped = [&] {
       gpointer object = nullptr;
-      bool seen = false;
+      bool watching = false;
+      bool gone = false;
       pumpUntil([&] {
         if (Gtk::Window* tooltip = shownTooltip()) {
           collectText(*tooltip, text);
@@ -187,21 +189,24 @@ class WidgetFixture : public ::testing::Test {
         if (!text.empty() || asked) {
           return true;
         }
-        if (!seen) {
-          if (Gtk::Window* window = tooltipWindow()) {
-            object = window->gobj();
-            g_object_add_weak_pointer(G_OBJECT(object), &object);
-            seen = true;
+        if (!watching) {
+          Gtk::Window* window = tooltipWindow();
+          if (window == nullptr) {
+            gone = true;
+            return true;
           }
+          object = window->gobj();
+          g_object_add_weak_pointer(G_OBJECT(object), &object);
+          watching = true;
           return false;
         }
-        return object == nullptr;
+        gone = object == nullptr;
+        return gone;
       });
       if (object != nullptr) {
         g_object_remove_weak_pointer(G_OBJECT(object), &object);
-        return false;
       }
-      return seen && text.empty() && !asked;
+      return gone;
     };
     pointAt(widget, x, y, false, false);
     // The windows the pointer left on its way here are asked too: only the
