@@ -129,16 +129,18 @@ CashierPage::CashierPage(ProviderContainer& container)
   toolbar_.set_margin_bottom(8);
   paymentFilter_.set_name("cashier-payment-filter");
   kindFilter_.set_name("cashier-kind-filter");
-  // Each filter stands after its name; the name labels the drop-down for a
+  // Each filter stands under its name (above it, not beside it: the wide
+  // toolbar has no width to spare); the name labels the drop-down for a
   // screen reader too.
   for (auto [field, caption, filter] :
        {std::tuple{&paymentField_, &paymentCaption_, &paymentFilter_},
         std::tuple{&kindField_, &kindCaption_, &kindFilter_}}) {
-    caption->get_style_context()->add_class("body-medium");
+    caption->get_style_context()->add_class("body-small");
     caption->get_style_context()->add_class("pdv-outline-text");
+    caption->set_xalign(0);
     caption->set_mnemonic_widget(*filter);
     field->pack_start(*caption, false, false);
-    field->pack_start(*filter, true, true);
+    field->pack_start(*filter, false, false);
   }
   kindFilter_.append("", "Todos");
   kindFilter_.append("entry", "Entrada");

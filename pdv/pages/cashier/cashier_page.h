@@ -94,8 +94,8 @@ class CashierPage : public Gtk::Box {
   Gtk::ComboBoxText kindFilter_;
   Gtk::Label paymentCaption_{"Pagamento"};
   Gtk::Label kindCaption_{"Tipo"};
-  Gtk::Box paymentField_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Box kindField_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box paymentField_{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Box kindField_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box display_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box summary_{Gtk::ORIENTATION_VERTICAL, 0};

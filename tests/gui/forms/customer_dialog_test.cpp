@@ -331,7 +331,9 @@ TEST_F(CustomerDialogTest, TheAddressFormOpensOnThePostalCode) {
 // typed and saved with the pointer and the keys).
 TEST_F(CustomerDialogTest, TheNameIsTypedOnNotOverWhenTheFormShows) {
   seedStore();
-  auto saved = open({.initialName = "Carla"});
+  CustomerDialog::Options proposed;
+  proposed.initialName = "Carla";
+  auto saved = open(std::move(proposed));
   test::giveKeyboardFocus(*window_);
   settle();
   Gtk::Entry& name = dialog_->nameField().entry();

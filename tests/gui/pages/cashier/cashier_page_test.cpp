@@ -235,7 +235,7 @@ TEST_F(CashierPageTest, FiltersListTheWholeRegisterWithoutPaging) {
   EXPECT_EQ(page_->pager().movements().size(), 30u);
 }
 
-// The two filters stand after their names, "Pagamento" and "Tipo", which
+// The two filters stand under their names, "Pagamento" and "Tipo", which
 // also name them for a screen reader: in the wide toolbar, in the narrow
 // row above the list and in each window of the screen-fit checks.
 TEST_F(CashierPageTest, TheFiltersAreLabelledPagamentoAndTipo) {
@@ -265,9 +265,8 @@ TEST_F(CashierPageTest, TheFiltersAreLabelledPagamentoAndTipo) {
       int x = 0;
       int y = 0;
       ASSERT_TRUE(caption->translate_coordinates(*filter, 0, 0, x, y));
-      EXPECT_LE(x + caption->get_allocated_width(), 0) << name << " stands before its filter";
-      EXPECT_GT(y + caption->get_allocated_height(), 0) << name << " on the filter's line";
-      EXPECT_LT(y, filter->get_allocated_height()) << name << " on the filter's line";
+      EXPECT_LE(y + caption->get_allocated_height(), 0) << name << " stands above its filter";
+      EXPECT_EQ(x, 0) << name << " starts where its filter starts";
     }
   };
   test::expectFitsEverySize(

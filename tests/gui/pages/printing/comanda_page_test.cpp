@@ -385,6 +385,17 @@ TEST_F(ComandaPageTest, TheUnsavedLineMovesNoButton) {
     ASSERT_TRUE(waitFor([&] { return e.wide() == (size.width - test::kRailWidth >= 840); }));
     pointAt(e.tabButton(ComandaTab::printer), 10, 10, true);
     ASSERT_TRUE(waitFor([&] { return e.printerTab() != nullptr && e.printerTab()->get_mapped(); }));
+    Gtk::Button& plus = e.printerTab()->colsPlus();
+    for (Gtk::Widget* w = plus.get_parent(); w != nullptr; w = w->get_parent()) {
+      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(plus.translate_coordinates(*scroller->get_child(), 0, 0, x, y));
+        scroller->get_vadjustment()->clamp_page(y, y + plus.get_allocated_height());
+        settle();
+        break;
+      }
+    }
     ASSERT_FALSE(e.dirtyShown());
     const auto before = buttonPlaces(e);
     Gtk::Button* save = shownButton(e, "Salvar");
@@ -392,7 +403,6 @@ TEST_F(ComandaPageTest, TheUnsavedLineMovesNoButton) {
     const std::pair<int, int> saveAt = test::screenPointOf(
         *save, save->get_allocated_width() / 2, save->get_allocated_height() / 2);
 
-    Gtk::Button& plus = e.printerTab()->colsPlus();
     pointAt(plus, plus.get_allocated_width() / 2, plus.get_allocated_height() / 2, true);
     ASSERT_TRUE(waitFor([&] { return e.dirtyShown(); }));
     EXPECT_TRUE(e.dirtyLabel().get_mapped());

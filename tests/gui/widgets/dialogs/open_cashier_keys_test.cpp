@@ -144,11 +144,18 @@ TEST_F(OpenCashierKeysTest, AbrirCaixaStaysUnderThePointerWhileTheAmountIsTyped)
         {emptyPlace.first + again.get_allocated_width() / 2,
          emptyPlace.second + again.get_allocated_height() / 2}));
     settle();
+    const std::pair<int, int> pressedAt = {emptyPlace.first + again.get_allocated_width() / 2,
+                                           emptyPlace.second + again.get_allocated_height() / 2};
+    const int rightEdge = emptyPlace.first + again.get_allocated_width();
     const std::size_t openings = cashier_->openedCents.size();
     test::xdotool({"click", "1"});
     settle();
     ASSERT_EQ(dialog_->confirmLabel(), "Abrir com R$ 0,00");
-    EXPECT_EQ(test::screenPointOf(again, 0, 0), emptyPlace);
+    // The longer label widens the button leftwards; it stays under the pointer.
+    const std::pair<int, int> now = test::screenPointOf(again, 0, 0);
+    EXPECT_EQ(now.second, emptyPlace.second);
+    EXPECT_EQ(now.first + again.get_allocated_width(), rightEdge);
+    EXPECT_LE(now.first, pressedAt.first);
     EXPECT_EQ(cashier_->openedCents.size(), openings);
     screenshot(std::string("open_cashier_zero_confirm_") + size.name);
     test::xdotool({"click", "1"});
