@@ -95,10 +95,7 @@ TEST_F(LoginErrorLogTest, ALinkAtTheLogsNameIsNeverWrittenThrough) {
       test::LogCapture log;
       LoginErrorLog::write(error, "", time_);
       if (link == test::PlantedLink::hard) {
-        EXPECT_EQ(test::readFile(file()), "[2024-05-01T12:00:00.250] std::runtime_error: e
-
----
-");
+        EXPECT_EQ(test::readFile(file()), "[2024-05-01T12:00:00.250] std::runtime_error: e\n\n---\n");
       } else {
         EXPECT_TRUE(log.contains(spdlog::level::err, "symbolic link"));
         EXPECT_TRUE(std::filesystem::is_symlink(file()));
