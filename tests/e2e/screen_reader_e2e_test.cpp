@@ -420,6 +420,7 @@ TEST(ScreenReaderEndToEnd, ReadsEveryStepOverTheAccessibilityBusWithoutAFramewor
   }
   test::TempHome home;
   test::installFakePrintClient(home.path());
+  test::installFakeFiscalSigner(home.path());
   const std::string token = "reader-token";
   const std::string password = "demo-reader-senha";
   test::PrivateSessionBus bus;
