@@ -19,5 +19,7 @@ const char* probeProgram();
 const char* fakePrintClientProgram();
 const char* fakeFiscalCliProgram();
 const char* standinServerProgram();
+// A screen reader on the accessibility bus (tools/screen-reader-walk).
+const char* screenReaderWalkProgram();
 
 }  // namespace pdv::test
