@@ -17,6 +17,7 @@
 #include "core/providers/time_providers.h"
 #include "pdv/exit/close_app.h"
 #include "pdv/fiscal/fiscal_unqueued_notes.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/update/install_attempt_log.h"
 #include "pdv/update/update_error_log.h"
 #include "pdv/update/update_hold_sources.h"
