@@ -112,6 +112,16 @@ void workTheBoardOfTheDemoDay() {
   // Drag the delivery order in the kitchen onto "Prontos".
   OrderCard* card = kanban->cardFor(cooking);
   ASSERT_NE(card, nullptr);
+  // With the dispute's column beside the others the columns are narrower
+  // and the card is the third of its column: bring it into view first.
+  if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(card->get_ancestor(GTK_TYPE_SCROLLED_WINDOW))) {
+    int x = 0;
+    int y = 0;
+    card->translate_coordinates(*scroller, 0, 0, x, y);
+    auto adjustment = scroller->get_vadjustment();
+    adjustment->set_value(adjustment->get_value() + y - 8);
+    app.settle();
+  }
   const auto grab = test::screenPointOf(*card, 40, 20);
   moveTo(app, grab);
   pointer(app, {"mousedown", "1"});

@@ -104,7 +104,7 @@ TEST_F(StandinCourierPhoneTest, ThePhoneDeliversAStopAStepApartThenEndsTheShiftF
   EXPECT_EQ(settlementBreakdownLine(confirmed.adjustmentsCents, confirmed.dailyCents,
                                     confirmed.deliveriesPayCents, settled.breakdown.perDelivery,
                                     confirmed.rainCents, confirmed.rule),
-            "Entregas R$ 14,00 (2 × R$ 7,00) · Diária R$ 20,00");
+            "Entregas R$\u00a014,00 (2 × R$\u00a07,00) · Diária R$\u00a020,00");
   // Read again, as the conference does after the confirmation.
   const SettlementPreview again = awaitRealOnly(client()->settlement(shiftId));
   ASSERT_TRUE(again.settlement.has_value());
