@@ -52,7 +52,7 @@ class StandinDemoMarketplaceTest : public test::SyncHarness {
     std::vector<OrderModel> found;
     for (const auto& row : server_->rows(ResourceType::orders)) {
       OrderModel order = OrderModel::fromWireJson(row.as_object());
-      if (order.saleschannel != "pdv") {
+      if (order.isExternalChannel()) {
         found.push_back(std::move(order));
       }
     }

@@ -57,6 +57,25 @@ class CashierPageTest : public test::CashierGuiFixture {
   CashierPage* page_ = nullptr;
 };
 
+
+// A cash payment method active at the register's store, as the sync brings it.
+template <typename Container>
+void offerCashHere(Container& container) {
+  PaymentModel cash;
+  cash.id = "pm-cash";
+  cash.name = "Dinheiro";
+  cash.kind = "money";
+  cash.tenantId = test::kCashierGuiTenant;
+  cash.isActive = true;
+  PaymentAvailability here;
+  here.storeId = test::kCashierGuiStore;
+  here.isActive = true;
+  cash.availabilities.push_back(here);
+  container.read(paymentRepositoryProvider)
+      ->saveAllFromSyncWithUpsert({std::make_shared<PaymentModel>(cash)});
+  container.read(dataChangeNotifierProvider)->notify(ResourceType::payments);
+}
+
 TEST_F(CashierPageTest, ADayOfTheRegisterFromOpeningToThePrintedReport) {
   printClient_.jobs({{"exit", 0}});
   EXPECT_TRUE(shows(*page_, "Abra o caixa para ver movimentações"));
@@ -88,19 +107,7 @@ TEST_F(CashierPageTest, ADayOfTheRegisterFromOpeningToThePrintedReport) {
   waitFor([&] { return toastShown("Sangria registrada com sucesso!"); });
   EXPECT_TRUE(toastShown("Sangria registrada com sucesso!"));
 
-  PaymentModel cash;
-  cash.id = "pm-cash";
-  cash.name = "Dinheiro";
-  cash.kind = "money";
-  cash.tenantId = test::kCashierGuiTenant;
-  cash.isActive = true;
-  PaymentAvailability here;
-  here.storeId = test::kCashierGuiStore;
-  here.isActive = true;
-  cash.availabilities.push_back(here);
-  container_.read(paymentRepositoryProvider)
-      ->saveAllFromSyncWithUpsert({std::make_shared<PaymentModel>(cash)});
-  container_.read(dataChangeNotifierProvider)->notify(ResourceType::payments);
+  offerCashHere(container_);
   page_->run(Action::newCashierMovement);
   settle();
   auto* manual = topDialog<CashierMovementDialog>();
@@ -579,19 +586,7 @@ TEST_F(CashierMovementDialogTest, AmountChecksAndAClosedRegister) {
 // and writes nothing, and choosing a method takes it away.
 TEST_F(CashierMovementDialogTest, ThePaymentCheckWaitsForRegistrar) {
   openRegister(0);
-  PaymentModel cash;
-  cash.id = "pm-cash";
-  cash.name = "Dinheiro";
-  cash.kind = "money";
-  cash.tenantId = test::kCashierGuiTenant;
-  cash.isActive = true;
-  PaymentAvailability here;
-  here.storeId = test::kCashierGuiStore;
-  here.isActive = true;
-  cash.availabilities.push_back(here);
-  container_.read(paymentRepositoryProvider)
-      ->saveAllFromSyncWithUpsert({std::make_shared<PaymentModel>(cash)});
-  container_.read(dataChangeNotifierProvider)->notify(ResourceType::payments);
+  offerCashHere(container_);
   auto shown = NewCashierMovementDialog::show(page_, container_);
   settle();
   auto* dialog = dynamic_cast<CashierMovementDialog*>(host_->topmost());
