@@ -221,6 +221,7 @@ struct UpdateWithUnsavedNoteParts {
   std::string image = std::string(64 * 1024, 'A');
   std::filesystem::path updates = home.path() / "updates";
   std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
+  std::shared_ptr<GtkAppExitHost> exitHost = std::make_shared<GtkAppExitHost>(nullptr);
   int exits = 0;
 };
 
@@ -229,8 +230,7 @@ class UpdateWithUnsavedNoteTest : protected UpdateWithUnsavedNoteParts,
  protected:
   UpdateWithUnsavedNoteTest()
       : WidgetFixture({
-            overrideWithValue(appExitHostProvider,
-                              std::shared_ptr<AppExitHost>(std::make_shared<GtkAppExitHost>(nullptr))),
+            overrideWithValue(appExitHostProvider, std::shared_ptr<AppExitHost>(exitHost)),
             overrideWithValue(fiscalUnqueuedNotesProvider, notes),
             overrideWith(updateControllerOptionsProvider, [this](Ref&) { return options(); }),
         }) {
@@ -260,13 +260,15 @@ class UpdateWithUnsavedNoteTest : protected UpdateWithUnsavedNoteParts,
 // over its own screen, as the window's close does, and waits for the
 // operator. "Cancelar" gives the pages back without installing; "Atualizar
 // mesmo assim" installs. Pressed with the real pointer, in both themes.
-// Off until its question is seen over the update screen: in this fixture the
-// dialog never reaches the overlay host (the headless controller test covers
-// the question, the wait and both answers).
-TEST_F(UpdateWithUnsavedNoteTest, DISABLED_TheUpdateWarnsAndWaitsForTheOperator) {
+TEST_F(UpdateWithUnsavedNoteTest, TheUpdateWarnsAndWaitsForTheOperator) {
   ASSERT_EQ(notes->onlyInMemory(), 1u);
   PdvApp app(container_, time_);
   showInWindow(app);
+  // The shell hands the exit host the screen to ask over once a session is
+  // bound; this fixture binds none, so the root screen is handed over here,
+  // as the shell would. Without it nobody is there to ask and the update
+  // quietly stays out.
+  exitHost->setContext(app);
   auto* gate = dynamic_cast<UpdateGate*>(app.overlays().get_child());
   ASSERT_NE(gate, nullptr);
 
@@ -302,11 +304,26 @@ TEST_F(UpdateWithUnsavedNoteTest, DISABLED_TheUpdateWarnsAndWaitsForTheOperator)
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(starter->calls.empty());
 
+  // Asked again in the smallest window, dark.
+  window_->resize(test::kMinimumWindowWidth, test::kMinimumWindowHeight);
+  settle();
+  ASSERT_EQ(window_->get_width(), test::kMinimumWindowWidth);
   test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(ThemeMode::dark));
   Task<void> retrying = controller().retry();
   dialog = question(app);
   ASSERT_NE(dialog, nullptr);
-  screenshot("update_warning_unsaved_note_dark");
+  EXPECT_EQ(test::ellipsizedLabels(*dialog), std::vector<std::string>{});
+  EXPECT_EQ(test::wordsBrokenInside(*dialog), std::vector<std::string>{});
+  {
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(dialog->translate_coordinates(*window_, 0, 0, x, y));
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + dialog->get_allocated_width(), window_->get_width()) << "the question fits";
+    EXPECT_LE(y + dialog->get_allocated_height(), window_->get_height()) << "the question fits";
+  }
+  screenshot("update_warning_unsaved_note_dark_800x600");
   press(*dialog, "confirm-ok");
   test::runToCompletion(std::move(retrying));
   EXPECT_EQ(exits, 1);
