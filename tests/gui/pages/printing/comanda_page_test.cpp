@@ -26,6 +26,7 @@
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
 #include "tests/pdv/printing/fake_print_client.h"
 #include "tests/support/xtest_pointer.h"
+#include "ui/toast/toast_notifier.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -373,15 +374,13 @@ Gtk::Button* shownButton(Gtk::Widget& root, const std::string& text) {
 
 // The first change brings "Alterações não salvas" under the printer's name,
 // in a room the header kept for it: no button of the editor moves, and a
-// press where "Salvar" stood before the change saves.
+// press where "Salvar" stood before the change saves. Wide and narrow, at
+// the default window and the two small ones beside the rail.
 TEST_F(ComandaPageTest, TheUnsavedLineMovesNoButton) {
   open("p1");
   ASSERT_TRUE(previewShown());
   ComandaEditor& e = editor();
-  // The wide layout, where the actions stand under the header. (The short
-  // narrow windows are not covered yet: there the press on the column
-  // control did not reach it.)
-  for (const test::FitSize& size : {test::kFitSizes[0]}) {
+  for (const test::FitSize& size : test::kFitSizes) {
     SCOPED_TRACE(size.name);
     test::showBesideRail(*window_, size);
     ASSERT_TRUE(waitFor([&] { return e.wide() == (size.width - test::kRailWidth >= 840); }));
@@ -421,6 +420,11 @@ TEST_F(ComandaPageTest, TheUnsavedLineMovesNoButton) {
     ASSERT_TRUE(waitFor([&] { return !state().value().dirty(); })) << "the press saved";
     EXPECT_FALSE(e.dirtyShown());
     EXPECT_FALSE(e.dirtyLabel().get_mapped());
+    // "Comanda salva." goes after its time, as it does for the operator: in
+    // the smallest window the toasts of the earlier saves stood over the
+    // column control and took the next size's press.
+    time_.advance(ToastData{}.duration);
+    ASSERT_TRUE(waitFor([&] { return container_.read(toastProvider).empty(); }));
   }
 }
 
