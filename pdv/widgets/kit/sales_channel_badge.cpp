@@ -16,16 +16,22 @@ SalesChannelBadge::SalesChannelBadge(SalesChannel channel,
   if (auto asset = channel.logoAsset()) {
     // The logo path is written from the program's folder ("assets/…").
     std::filesystem::path file = assetDirectory.parent_path() / std::string(*asset);
-    logo_.emplace();
+    Glib::RefPtr<Gdk::Pixbuf> picture;
     try {
-      logo_->set(Gdk::Pixbuf::create_from_file(file.string(), -1, 16, true));
+      picture = Gdk::Pixbuf::create_from_file(file.string(), -1, 16, true);
     } catch (const Glib::Error& e) {
       createLogger("SalesChannelBadge")->warn("Channel logo missing: {}", file.filename().string());
     }
-    logo_->get_accessible()->set_name(name);
-    logo_->set_tooltip_text(name);
-    add(*logo_);
-    return;
+    if (picture) {
+      logo_.emplace();
+      logo_->set(picture);
+      logo_->get_accessible()->set_name(name);
+      logo_->set_tooltip_text(name);
+      add(*logo_);
+      return;
+    }
+    // Without its logo the channel still shows, by its name: an empty image
+    // left the order's channel blank.
   }
   label_.emplace(name);
   label_->get_style_context()->add_class(textStyle);

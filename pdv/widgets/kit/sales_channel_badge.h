@@ -11,7 +11,8 @@
 namespace pdv {
 
 // The channel's logo (16 high) for the marketplaces, a text pill in the
-// channel's colour for the own channels.
+// channel's colour for the own channels and for a marketplace whose logo
+// does not load.
 class SalesChannelBadge : public Gtk::EventBox {
  public:
   SalesChannelBadge(SalesChannel channel, const std::filesystem::path& assetDirectory,

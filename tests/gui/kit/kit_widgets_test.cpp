@@ -2,6 +2,7 @@
 // messenger button, badges and cards, the shared controls and the painters.
 #include <gtest/gtest.h>
 
+#include "pdv/display/order_badge_texts.h"
 #include "pdv/input/currency_field_rules.h"
 #include "pdv/widgets/kit/auto_accept_hold_tag.h"
 #include "pdv/widgets/kit/currency_text_field.h"
@@ -16,6 +17,7 @@
 #include "tests/gui/support/gate_fixture.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_home.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/vexi/vexi_avatar.h"
 #include "ui/widgets/action_guard.h"
@@ -272,6 +274,40 @@ std::shared_ptr<const OrderModel> tableOrder(std::string observation, std::strin
   order->control = std::move(control);
   order->totalPriceCents = total;
   return order;
+}
+
+// Every marketplace shows its delivered logo; a folder without the logos
+// (a damaged install) still names the channel instead of leaving it blank.
+TEST_F(KitWidgetsTest, EveryMarketplaceShowsItsLogoOrElseItsName) {
+  test::TempHome bare;
+  const std::filesystem::path delivered = container_.read(assetDirectoryProvider);
+  const std::filesystem::path withoutLogos = bare.path() / "bin" / "assets";
+  std::filesystem::create_directories(withoutLogos);
+  for (SalesChannel::Value value :
+       {SalesChannel::ifood, SalesChannel::queranafood, SalesChannel::food99}) {
+    const SalesChannel channel(value);
+    const std::string name(salesChannelName(channel));
+    SCOPED_TRACE(name);
+    Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL, 8);
+    SalesChannelBadge logo(channel, delivered);
+    SalesChannelBadge named(channel, withoutLogos);
+    row.pack_start(logo, false, false);
+    row.pack_start(named, false, false);
+    showInWindow(row, 400, 100);
+
+    ASSERT_NE(logo.logo(), nullptr);
+    ASSERT_TRUE(static_cast<bool>(logo.logo()->get_pixbuf())) << "delivered with the program";
+    EXPECT_EQ(logo.logo()->get_pixbuf()->get_height(), 16);
+    EXPECT_EQ(logo.logo()->get_accessible()->get_name(), name);
+    EXPECT_GE(logo.get_allocated_width(), 16);
+
+    EXPECT_EQ(named.logo(), nullptr);
+    ASSERT_NE(named.label(), nullptr) << "no logo, so its name";
+    EXPECT_EQ(named.label()->get_text(), name);
+    EXPECT_TRUE(named.label()->get_mapped());
+    EXPECT_GT(named.get_allocated_width(), 16);
+    window_->remove();
+  }
 }
 
 TEST_F(KitWidgetsTest, GalleryOfBadgesCardsAndControls) {

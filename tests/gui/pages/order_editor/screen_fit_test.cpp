@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/app/asset_directory.h"
 #include "core/models/order/status_history_factory.h"
 #include "core/sync/sync_providers.h"
 #include "pdv/couriers/courier_board.h"
@@ -35,8 +36,10 @@
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
 #include "pdv/pages/tables/tables_page.h"
 #include "pdv/session/session_providers.h"
+#include "pdv/widgets/kit/sales_channel_badge.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/xtest_pointer.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/recording_ports.h"
@@ -104,6 +107,10 @@ struct FitPorts {
     list.push_back(overrideWith(currentTenantIdProvider,
                                 [](Ref&) { return std::optional<std::string>(test::kTenant); }));
     list.push_back(overrideWithValue(courierRoutesOnBoardProvider, CourierRoutesById{}));
+    // The files delivered with the program, as the application has them (the
+    // channels' logos among them).
+    list.push_back(
+        overrideWithValue(assetDirectoryProvider, pdv::test::binaryDir() / "bin" / "assets"));
     for (Override& silent : test::silentCourierFeedOverrides()) {
       list.push_back(std::move(silent));
     }
@@ -569,6 +576,31 @@ TEST_P(ScreenFitTest, TheBoardListHoldsEveryOrderTypeAndTheCardsComeBackAsWide) 
   for (std::size_t i = 1; i < cellStarts.size(); ++i) {
     EXPECT_EQ(cellStarts[i], cellStarts[0]) << "row " << i;
   }
+
+  // Every row names its channel: the marketplaces by their drawn logo, the
+  // own channels by their pill.
+  int logos = 0;
+  int pills = 0;
+  std::vector<std::string> blank;
+  visit(*table, [&](Gtk::Widget& widget) {
+    auto* badge = dynamic_cast<SalesChannelBadge*>(&widget);
+    if (badge == nullptr) {
+      return;
+    }
+    if (Gtk::Image* logo = badge->logo();
+        logo != nullptr && logo->get_pixbuf() && logo->get_mapped() &&
+        logo->get_allocated_width() >= logo->get_pixbuf()->get_width()) {
+      ++logos;
+    } else if (Gtk::Label* label = badge->label();
+               label != nullptr && label->get_mapped() && !label->get_text().empty()) {
+      ++pills;
+    } else {
+      blank.push_back(badge->logo() != nullptr ? badge->logo()->get_tooltip_text() : "?");
+    }
+  });
+  EXPECT_EQ(blank, std::vector<std::string>{}) << "channels drawn as nothing";
+  EXPECT_EQ(logos, 3) << "iFood, 99Food and Querana Food";
+  EXPECT_EQ(pills, static_cast<int>(std::size(rows)) - 3);
 
   press(OrdersViewMode::cards);
   ASSERT_NE(dynamic_cast<OrdersCardsView*>(board->currentView()), nullptr);
