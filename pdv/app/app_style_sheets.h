@@ -1,7 +1,7 @@
 #pragma once
-// Every style sheet the screens share, installed when the application
-// starts, so no screen's look depends on another screen having been opened
-// first.
+// Every style sheet the screens share, installed by the root screen right
+// after its first frame is on screen, so no screen's look depends on another
+// screen having been opened first.
 
 #include "base/providers/providers.h"
 
