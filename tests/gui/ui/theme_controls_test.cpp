@@ -158,8 +158,10 @@ TEST_F(ThemeControlsTest, ToolkitWidgetsFollowTheDarkThemeAndBack) {
 // styles carry the theme's secondary text colour), in both themes and after
 // a switch back.
 TEST_F(ThemeControlsTest, FieldErrorsStayRedInEveryTextStyle) {
-  ThemeController theme(container_);
+  // The dialogs' own sheet is in place before the theme's, whichever test
+  // of this program ran first.
   installDialogStyles();
+  ThemeController theme(container_);
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
   column.set_border_width(24);
   column.get_style_context()->add_class("pdv-root");
@@ -184,7 +186,7 @@ TEST_F(ThemeControlsTest, FieldErrorsStayRedInEveryTextStyle) {
     settle();
     for (std::size_t i = 0; i < errors.size(); ++i) {
       const Gdk::RGBA shown = textColourOf(*errors[i]);
-      EXPECT_EQ(shown.to_string(), red.to_string())
+      EXPECT_EQ(shown.to_string().raw(), red.to_string().raw())
           << "classes: " << (styles[i].empty() ? "none" : styles[i].front());
     }
   }

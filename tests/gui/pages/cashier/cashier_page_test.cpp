@@ -624,7 +624,7 @@ TEST_F(CashierMovementDialogTest, ThePaymentCheckWaitsForRegistrar) {
   });
   ASSERT_NE(check, nullptr);
   const auto colourOf = [](Gtk::Widget& widget) {
-    return widget.get_style_context()->get_color(widget.get_state_flags()).to_string();
+    return widget.get_style_context()->get_color(widget.get_state_flags()).to_string().raw();
   };
   EXPECT_EQ(colourOf(*check), colourOf(dialog->amount().errorLabel()));
   type(dialog->amount().entry(), "500");
@@ -659,7 +659,7 @@ TEST_F(CashierMovementDialogTest, EscapeLeavesTheDialogWithNothingWritten) {
     type(dialog->amount().entry(), "500");
     test::pressKey(*window_, GDK_KEY_Escape);
     settle();
-    EXPECT_EQ(host_->topmost(), nullptr) << "Escape closes the dialog";
+    ASSERT_EQ(host_->topmost(), nullptr) << "Escape closes the dialog";
     EXPECT_FALSE(runToCompletion(std::move(shown)));
     EXPECT_TRUE(queued("cashier-movements").empty());
   }
