@@ -107,9 +107,34 @@ class ThemeAudit {
     EXPECT_TRUE(app_.waitUntil([&] { return app_.root().theme().brightness() == wanted; }));
     // The change of theme is animated; the drawing is taken after it.
     app_.settleFor(400ms);
+    // A page that is still fading in over the one before (the board's views
+    // cross-fade) would be measured on a mix of both.
+    EXPECT_TRUE(app_.waitUntil([this] { return !transitionRunning(); }))
+        << "a page transition never ends";
   }
 
  private:
+  bool transitionRunning() {
+    bool running = false;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (!window->get_mapped()) {
+        continue;
+      }
+      RunningApp::visit(*window, [&](Gtk::Widget& widget) {
+        if (auto* stack = dynamic_cast<Gtk::Stack*>(&widget);
+            stack != nullptr && stack->get_mapped() && stack->get_transition_running()) {
+          running = true;
+        }
+        if (auto* revealer = dynamic_cast<Gtk::Revealer*>(&widget);
+            revealer != nullptr && revealer->get_mapped() &&
+            revealer->get_child_revealed() != revealer->get_reveal_child()) {
+          running = true;
+        }
+      });
+    }
+    return running;
+  }
+
   RunningApp& app_;
 };
 
@@ -205,9 +230,7 @@ void auditTheCashier(RunningApp& app, ThemeAudit& audit) {
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<CashierMovementDialog>() != nullptr; }));
   app.settleFor(300ms);
   audit.screen("cashier_movement_dialog", audit.topmost());
-  Gtk::Button* cancel = app.buttonWithText("Cancelar");
-  ASSERT_NE(cancel, nullptr);
-  press(*cancel);
+  closeTopWithEscape(app);
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<CashierMovementDialog>() == nullptr; }));
   app.settleFor(300ms);
 }
@@ -415,12 +438,7 @@ void auditEveryScreen() {
   return true;
 }();
 
-// Off until the screens it still finds below 3:1 in the dark theme are
-// mended: the placeholder of "Nova Movimentação"'s amount (drawn in the
-// background's colour), the count chip of the board's list and the muted
-// type line of a selected kanban card; and Escape, which does not close
-// "Nova Movimentação". Run it by hand with --gtest_also_run_disabled_tests.
-TEST(DarkThemeEndToEnd, DISABLED_EveryScreenReadsInTheDarkThemeAsInTheLightOne) {
+TEST(DarkThemeEndToEnd, EveryScreenReadsInTheDarkThemeAsInTheLightOne) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }

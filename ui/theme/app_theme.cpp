@@ -89,6 +89,9 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
   const std::string accent = hex(AppPalette::accent);
   const std::string error = hex(AppPalette::error);
   std::ostringstream css;
+  // GTK draws a field's hint (placeholder) in this named colour, a fixed
+  // grey when no sheet names it.
+  css << "@define-color placeholder_text_color " << t.hint << ";\n";
   css << "* { font-family: " << AppTypography::fallbackFamilies << "; }\n";
   css << ".pdv-root, .pdv-page { background-color: " << t.pageBackground
       << "; color: " << t.textPrimary << "; }\n";
@@ -99,6 +102,11 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
         << "px;" << (style.secondaryColor ? " color: " + t.textSecondary + ";" : "") << " }\n";
   }
   css << ".bold { font-weight: 700; }\n";
+  // A field's error takes whatever text style it is given (body small,
+  // label small) and stays red: it follows the type scale here, in the same
+  // sheet, where a sheet of its own would lose to the scale's secondary
+  // colour.
+  css << ".pdv-field-error { color: " << error << "; }\n";
   css << ".pdv-muted { color: " << t.outline << "; }\n";
   css << ".pdv-top-bar { background-color: " << t.topBar << "; color: " << t.onTopBar << "; }\n";
   css << ".pdv-card { background-color: " << t.card << "; border: 1px solid " << t.cardBorder
@@ -159,6 +167,11 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
   css << "entry:focus { border-color: " << accent << "; box-shadow: inset 0 0 0 1px " << accent
       << "; }\n";
   css << "entry.error { border: 1px solid " << error << "; box-shadow: none; }\n";
+  // The order type's pill: the themes have no on-surface-variant colour of
+  // their own, so its text and icon take on-surface.
+  css << ".pdv-type-badge { background-color: " << t.surfaceContainerHighest
+      << "; border-radius: 4px; }\n";
+  css << ".pdv-type-badge label, .pdv-type-badge image { color: " << t.onSurface << "; }\n";
   css << ".pdv-chip { background-color: " << t.chip << "; border-radius: 8px; padding: 0 8px; }\n";
   css << ".pdv-chip.selected { background-color: " << t.chipSelected << "; }\n";
   css << ".pdv-toast { border-radius: 8px; padding: 8px 16px; box-shadow: 0 2px 8px "

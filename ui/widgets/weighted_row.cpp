@@ -121,20 +121,25 @@ std::vector<int> WeightedRow::shares(int width, const std::vector<int>& weights,
     left -= given;
     handed += given;
   }
-  // The children with room to spare give it up in proportion; the last of
-  // them takes the rounding.
-  long long taken = 0;
-  std::size_t lastGiver = count;
+  // The children with room to spare give it up in proportion. The rounding
+  // left over is taken from those that still have room, from the last one
+  // back: taken from one alone it could cut into that child's natural width
+  // (a total that must read whole).
+  std::vector<long long> taken(count, 0);
+  long long remainder = handed;
   for (std::size_t i = 0; i < count; ++i) {
     if (surplus[i] > 0) {
-      const long long take = surplus[i] * handed / spare;
-      widths[i] -= static_cast<int>(take);
-      taken += take;
-      lastGiver = i;
+      taken[i] = surplus[i] * handed / spare;
+      remainder -= taken[i];
     }
   }
-  if (lastGiver < count) {
-    widths[lastGiver] -= static_cast<int>(handed - taken);
+  for (std::size_t i = count; i-- > 0 && remainder > 0;) {
+    const long long more = std::min(surplus[i] - taken[i], remainder);
+    taken[i] += more;
+    remainder -= more;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    widths[i] -= static_cast<int>(taken[i]);
   }
   return widths;
 }

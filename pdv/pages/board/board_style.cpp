@@ -41,11 +41,16 @@ Gtk::Image* boardIcon(const std::string& iconName, int pixelSize, const std::str
 }
 
 Gtk::Widget* boardCountPill(const std::string& text, Argb colour, int backgroundPercent) {
+  return boardCountPill(text, colour, backgroundPercent, colour);
+}
+
+Gtk::Widget* boardCountPill(const std::string& text, Argb colour, int backgroundPercent,
+                            Argb textColour) {
   auto* pill = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*pill, "* { background-color: " + argbToCss(colour, backgroundPercent) +
                             "; border-radius: 9999px; padding: 1px 8px; }");
   Gtk::Label* label =
-      boardLabel(text, {"label-small", "bold"}, "color: " + argbToCss(colour) + ";");
+      boardLabel(text, {"label-small", "bold"}, "color: " + argbToCss(textColour) + ";");
   pill->add(*label);
   pill->set_valign(Gtk::ALIGN_CENTER);
   return pill;

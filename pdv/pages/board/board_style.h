@@ -23,5 +23,8 @@ Gtk::Label* boardLabel(const std::string& text, std::initializer_list<const char
 Gtk::Image* boardIcon(const std::string& iconName, int pixelSize, const std::string& colour = {});
 // A pill with a number, in `colour` on that colour at `backgroundPercent`.
 Gtk::Widget* boardCountPill(const std::string& text, Argb colour, int backgroundPercent);
+// The same with the number in `textColour`.
+Gtk::Widget* boardCountPill(const std::string& text, Argb colour, int backgroundPercent,
+                            Argb textColour);
 
 }  // namespace pdv

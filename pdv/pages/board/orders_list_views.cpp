@@ -15,6 +15,7 @@
 #include "pdv/widgets/kit/sales_channel_badge.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/tap_area.h"
+#include "ui/widgets/weighted_row.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -29,24 +30,26 @@ constexpr TableColumnSpec kTableColumns[] = {{"#", 1},     {"CLIENTE", 3}, {"CAN
                                              {"TIPO", 2},  {"STATUS", 2},  {"CRIADO", 2},
                                              {"TOTAL", 2}, {"AÇÕES", 3}};
 
-// A row of cells sharing the width by their weights: one unit of the
-// homogeneous grid per weight, so the captions and every row put their
-// columns in the same places. The grid gives each unit the width the
-// neediest cell asks for per unit of its weight, so every cell can shrink
-// to a few characters (its texts cut with an ellipsis): a long badge in a
-// narrow column would otherwise widen all seventeen units and the window
-// with them.
-Gtk::Grid* weightedRow() {
-  auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_name("orders-table-row-cells");
-  grid->set_column_homogeneous(true);
-  grid->set_column_spacing(8);
-  return grid;
+// A row of cells sharing the width by their weights. Each column's cells
+// (the caption and one per order) are in one size group, so every row asks
+// for the same widths and puts its columns where the captions are. A cell
+// that cuts its text asks for a few characters, so the names, badges and
+// times give way first as the window narrows; the total is never cut, and
+// its column keeps the width of the widest total.
+WeightedRow* weightedRow() {
+  auto* row = Gtk::make_managed<WeightedRow>(8);
+  row->set_name("orders-table-row-cells");
+  return row;
 }
 
-int attachWeighted(Gtk::Grid& grid, int column, int at, Gtk::Widget& cell) {
-  grid.attach(cell, at, 0, kTableColumns[column].weight, 1);
-  return at + kTableColumns[column].weight;
+// The cell stands in a box of the column's width: a badge keeps its own
+// width at the start of it instead of being stretched to the widest one.
+void attachWeighted(WeightedRow& row, const std::vector<Glib::RefPtr<Gtk::SizeGroup>>& columns,
+                    int column, Gtk::Widget& cell) {
+  auto* place = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  place->pack_start(cell, cell.get_halign() == Gtk::ALIGN_FILL, true);
+  row.append(*place, kTableColumns[column].weight);
+  columns.at(column)->add_widget(*place);
 }
 
 }  // namespace
@@ -87,9 +90,13 @@ OrdersStatusInfoBar::OrdersStatusInfoBar(ProviderContainer& container, const Gro
   auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   outer->pack_start(*scroller, true, true);
   outer->pack_start(*boardLabel("Total", {"label-small"}, outline), false, false);
-  outer->pack_start(
-      *boardCountPill(std::to_string(total), AppPalette::accent, boardDark(container) ? 40 : 20),
-      false, false);
+  // The count on the primary colour at 40 % reads at under 3:1 when it is
+  // drawn in the primary colour itself; the dark theme draws its violet text
+  // in the light accent, as its outlined buttons do.
+  const bool dark = boardDark(container);
+  outer->pack_start(*boardCountPill(std::to_string(total), AppPalette::accent, dark ? 40 : 20,
+                                    dark ? AppPalette::accentLight : AppPalette::accent),
+                    false, false);
   entries_.push_back("Total " + std::to_string(total));
   add(*outer);
   show_all();
@@ -107,8 +114,10 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
   auto* header = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*header, "* { background-color: alpha(" + theme.surfaceContainerHighest +
                               ", 0.3); border-radius: 8px 8px 0 0; padding: 10px 12px; }");
-  Gtk::Grid* captions = weightedRow();
-  int at = 0;
+  for (int c = 0; c < 8; ++c) {
+    columns_.push_back(Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL));
+  }
+  WeightedRow* captions = weightedRow();
   for (int c = 0; c < 8; ++c) {
     Gtk::Label* caption =
         boardLabel(kTableColumns[c].caption, {"label-small"},
@@ -117,7 +126,7 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     if (c == 6 || c == 7) {
       caption->set_xalign(1);
     }
-    at = attachWeighted(*captions, c, at, *caption);
+    attachWeighted(*captions, columns_, c, *caption);
   }
   header->add(*captions);
   pack_start(*header, false, false);
@@ -149,15 +158,14 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     rowBox->set_name("order-row-" + order.id);
     setWidgetStyle(*rowBox, "* { background-color: " + background +
                                 "; padding: 8px 12px; transition: background-color 200ms; }");
-    Gtk::Grid* cells = weightedRow();
-    int column = 0;
+    WeightedRow* cells = weightedRow();
     Gtk::Label* control = boardLabel("#" + order.control, {"body-medium", "bold"},
                                      "color: " + argbToCss(AppPalette::accent) + ";");
     control->set_ellipsize(Pango::ELLIPSIZE_END);
-    column = attachWeighted(*cells, 0, column, *control);
+    attachWeighted(*cells, columns_, 0, *control);
     Gtk::Label* name = boardLabel(orderRowDisplayName(order), {"body-medium"}, "font-weight: 500;");
     name->set_ellipsize(Pango::ELLIPSIZE_END);
-    column = attachWeighted(*cells, 1, column, *name);
+    attachWeighted(*cells, columns_, 1, *name);
     auto* channel = Gtk::make_managed<SalesChannelBadge>(
         SalesChannel::fromString(order.saleschannel), assets, dark);
     if (Gtk::Label* text = channel->label()) {
@@ -165,37 +173,36 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     }
     channel->set_halign(Gtk::ALIGN_START);
     channel->set_valign(Gtk::ALIGN_CENTER);
-    column = attachWeighted(*cells, 2, column, *channel);
+    attachWeighted(*cells, columns_, 2, *channel);
     auto* type = Gtk::make_managed<OrderTypeBadge>(OrderType::fromString(order.type),
                                                    orderTypeBadgeLabel(order));
     type->label().set_ellipsize(Pango::ELLIPSIZE_END);
     type->set_halign(Gtk::ALIGN_START);
     type->set_valign(Gtk::ALIGN_CENTER);
-    column = attachWeighted(*cells, 3, column, *type);
+    attachWeighted(*cells, columns_, 3, *type);
     auto* status =
         Gtk::make_managed<OrderStatusBadge>(OrderStatusValue::fromString(order.statusCurrent),
                                             dark ? Brightness::dark : Brightness::light);
     status->label().set_ellipsize(Pango::ELLIPSIZE_END);
     status->set_halign(Gtk::ALIGN_START);
     status->set_valign(Gtk::ALIGN_CENTER);
-    column = attachWeighted(*cells, 4, column, *status);
+    attachWeighted(*cells, columns_, 4, *status);
     Gtk::Label* created =
         boardLabel(DateTimeDisplayExtensions::localTime(order.createdAt, zone) + " • " +
                        DateTimeDisplayExtensions::timeAgo(order.createdAt, now),
                    {"body-small"}, "color: " + theme.outline + ";");
     created->set_ellipsize(Pango::ELLIPSIZE_END);
-    column = attachWeighted(*cells, 5, column, *created);
+    attachWeighted(*cells, columns_, 5, *created);
     Gtk::Label* total =
         boardLabel(CurrencyUtils::format(order.totalPriceCents), {"body-medium", "bold"});
     total->set_xalign(1);
-    total->set_ellipsize(Pango::ELLIPSIZE_END);
-    column = attachWeighted(*cells, 6, column, *total);
+    attachWeighted(*cells, columns_, 6, *total);
     // The cell stays when the row has no buttons, so the columns keep their places.
     auto* actionsCell = Gtk::make_managed<Gtk::Box>();
     actionsCell->pack_start(
         *Gtk::make_managed<OrderQuickActionsRow>(container, order, shared->onQuickAction), true,
         true);
-    attachWeighted(*cells, 7, column, *actionsCell);
+    attachWeighted(*cells, columns_, 7, *actionsCell);
     rowBox->add(*cells);
     const OrderModel tapped = order;
     // A click on the row's quick-action buttons is theirs alone.

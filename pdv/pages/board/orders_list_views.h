@@ -37,6 +37,8 @@ class OrdersTableView : public Gtk::Box {
 
  private:
   std::vector<Gtk::EventBox*> rows_;
+  // One size group per column: captions and cells.
+  std::vector<Glib::RefPtr<Gtk::SizeGroup>> columns_;
 };
 
 class OrdersCardsView : public Gtk::ScrolledWindow {

@@ -46,6 +46,8 @@ Task<bool> CashierMovementDialog::showDialog(Gtk::Widget& context, ProviderConta
   auto* dialog = Gtk::manage(new CashierMovementDialog(container, mode));
   DialogOptions options;
   options.barrierDismissible = false;
+  // Escape is the frame's close control: the dialog is left with false.
+  options.escapeDismissible = true;
   Task<OverlayHost::Result> shown = host->showDialog(dialog, options);
   dialog->amount().entry().grab_focus();
   OverlayHost::Result answer = co_await std::move(shown);

@@ -123,7 +123,14 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
   } else if (GTK_IS_ENTRY(widget)) {
     const char* text = gtk_entry_get_text(GTK_ENTRY(widget));
     const char* hint = gtk_entry_get_placeholder_text(GTK_ENTRY(widget));
-    std::string shown = text != nullptr && *text != '\0' ? text : (hint != nullptr ? hint : "");
+    const bool empty = text == nullptr || *text == '\0';
+    std::string shown = !empty ? text : (hint != nullptr ? hint : "");
+    // GTK hides the hint of a field that has the focus: an empty focused
+    // field shows only its blinking caret, which is drawn in one shot and
+    // not in the next.
+    if (empty && gtk_widget_has_focus(widget)) {
+      shown.clear();
+    }
     if (!shown.empty()) {
       GdkRectangle area{};
       gtk_entry_get_text_area(GTK_ENTRY(widget), &area);
@@ -238,6 +245,12 @@ double contrastRatio(double a, double b) {
 ContrastShot measureContrast(Gtk::Widget& root, const std::string& name) {
   ContrastShot shot;
   GtkWidget* top = gtk_widget_get_toplevel(root.gobj());
+  // A change still waiting for the next frame's layout (a toast sliding in,
+  // a label that just changed) would leave the drawing empty: lay the window
+  // out first, as the frame clock does before it paints.
+  if (GTK_IS_CONTAINER(top)) {
+    gtk_container_check_resize(GTK_CONTAINER(top));
+  }
   const int width = gtk_widget_get_allocated_width(top);
   const int height = gtk_widget_get_allocated_height(top);
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);

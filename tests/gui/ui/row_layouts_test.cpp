@@ -59,6 +59,24 @@ TEST(WeightedRowShares, KeepTheRatioUntilAColumnWouldBeCut) {
   }
 }
 
+// Eight columns as the board's list weighs them: what the roomy columns give
+// up for the others is rounded, and the rounding never cuts into a column
+// that has no room beyond its natural width (the total, whose minimum is its
+// whole text).
+TEST(WeightedRowShares, TheRoundingNeverCutsAColumnBelowItsMinimum) {
+  const std::vector<int> weights{1, 3, 2, 2, 2, 2, 2, 3};
+  const std::vector<int> minimums{24, 76, 11, 6, 31, 80, 58, 58};
+  const std::vector<int> naturals{24, 82, 127, 106, 45, 80, 136, 176};
+  for (int width : {783, 700, 640, 901}) {
+    SCOPED_TRACE(width);
+    const std::vector<int> widths = WeightedRow::shares(width, weights, minimums, naturals);
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), width);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      EXPECT_GE(widths[i], minimums[i]) << "column " << i;
+    }
+  }
+}
+
 // A label whose natural and minimum widths are those of `text` on one line.
 Gtk::Label* wholeLabel(const char* text) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);

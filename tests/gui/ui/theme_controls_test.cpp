@@ -9,6 +9,7 @@
 #include "core/theme/app_palette.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/widget_fixture.h"
+#include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
 
@@ -150,6 +151,78 @@ TEST_F(ThemeControlsTest, ToolkitWidgetsFollowTheDarkThemeAndBack) {
     EXPECT_GE(contrast(textColourOf(*plain.get_child()), page), 3.0) << "a plain button's text";
     EXPECT_GE(contrast(textColourOf(*dropDownText), page), 3.0) << "a drop-down's text";
     EXPECT_GE(contrast(textColourOf(notes), page), 3.0) << "a text view's text";
+  }
+}
+
+// A field's error is red whatever text style it is set in (the small
+// styles carry the theme's secondary text colour), in both themes and after
+// a switch back.
+TEST_F(ThemeControlsTest, FieldErrorsStayRedInEveryTextStyle) {
+  // The dialogs' own sheet is in place before the theme's, whichever test
+  // of this program ran first.
+  installDialogStyles();
+  ThemeController theme(container_);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
+  column.set_border_width(24);
+  column.get_style_context()->add_class("pdv-root");
+  const std::vector<std::vector<const char*>> styles = {
+      {}, {"body-small"}, {"label-small"}, {"body-medium"}, {"body-small", "bold"}};
+  std::vector<std::unique_ptr<Gtk::Label>> errors;
+  for (const auto& classes : styles) {
+    auto& label = *errors.emplace_back(std::make_unique<Gtk::Label>("Selecione uma forma de pagamento"));
+    for (const char* name : classes) {
+      label.get_style_context()->add_class(name);
+    }
+    label.get_style_context()->add_class("pdv-field-error");
+    column.pack_start(label, Gtk::PACK_SHRINK);
+  }
+  showInWindow(column, 400, 300);
+  Gdk::RGBA red;
+  red.set_rgba(((AppPalette::error >> 16) & 0xFF) / 255.0, ((AppPalette::error >> 8) & 0xFF) / 255.0,
+               (AppPalette::error & 0xFF) / 255.0);
+  for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+    SCOPED_TRACE(mode == ThemeMode::dark ? "dark" : "light");
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(mode));
+    settle();
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      const Gdk::RGBA shown = textColourOf(*errors[i]);
+      EXPECT_EQ(shown.to_string().raw(), red.to_string().raw())
+          << "classes: " << (styles[i].empty() ? "none" : styles[i].front());
+    }
+  }
+}
+
+// An empty field's hint ("0,00") is drawn in the theme's hint colour, in
+// the dark theme and again in the light one: the toolkit's own fixed grey
+// reads poorly on the light theme's fields.
+TEST_F(ThemeControlsTest, AFieldsHintTakesTheThemesHintColour) {
+  ThemeController theme(container_);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 16);
+  column.set_border_width(24);
+  column.get_style_context()->add_class("pdv-root");
+  Gtk::Entry field;
+  field.set_placeholder_text("0,00");
+  // GTK hides the hint of the field that has the focus.
+  field.set_can_focus(false);
+  column.pack_start(field, Gtk::PACK_SHRINK);
+  showInWindow(column, 300, 120);
+  for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+    const bool dark = mode == ThemeMode::dark;
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(mode));
+    settle();
+    screenshot(dark ? "field_hint_dark" : "field_hint_light");
+    const Argb hint = dark ? 0xFF94A3B8 : 0xFF64748B;
+    auto image = Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
+                                     window_->get_height());
+    ASSERT_TRUE(image);
+    // The glyphs' cores, within a few steps of the colour (their edges blend
+    // with the field).
+    const int drawn = countIn(image, field, [hint](Pixel p) {
+      auto near = [](int a, Argb c) { return std::abs(a - static_cast<int>(c & 0xFF)) <= 6; };
+      return near(p.r, hint >> 16) && near(p.g, hint >> 8) && near(p.b, hint);
+    });
+    EXPECT_GT(drawn, 10) << "the hint is not drawn in the theme's hint colour";
   }
 }
 

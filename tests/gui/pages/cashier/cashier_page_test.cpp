@@ -15,6 +15,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/pages/cashier/cashier_gui_fixture.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "ui/widgets/state_panels.h"
 
@@ -610,6 +611,23 @@ TEST_F(CashierMovementDialogTest, ThePaymentCheckWaitsForRegistrar) {
   const std::size_t written = queued("cashier-movements").size();
   pressWithPointer("Registrar");
   EXPECT_TRUE(checkShown());
+  // Red, as the amount's own check is.
+  type(dialog->amount().entry(), "");
+  pressWithPointer("Registrar");
+  ASSERT_TRUE(dialog->amount().errorLabel().get_mapped());
+  Gtk::Label* check = nullptr;
+  visit(*dialog, [&](Gtk::Widget& w) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&w);
+        label != nullptr && label->get_text() == "Selecione uma forma de pagamento") {
+      check = label;
+    }
+  });
+  ASSERT_NE(check, nullptr);
+  const auto colourOf = [](Gtk::Widget& widget) {
+    return widget.get_style_context()->get_color(widget.get_state_flags()).to_string().raw();
+  };
+  EXPECT_EQ(colourOf(*check), colourOf(dialog->amount().errorLabel()));
+  type(dialog->amount().entry(), "500");
   EXPECT_EQ(queued("cashier-movements").size(), written);
   EXPECT_TRUE(toastTexts().empty()) << "the text under the drop-down says it";
   EXPECT_EQ(host_->topmost(), dialog);
@@ -621,6 +639,30 @@ TEST_F(CashierMovementDialogTest, ThePaymentCheckWaitsForRegistrar) {
   pressWithPointer("Registrar");
   EXPECT_TRUE(runToCompletion(std::move(shown)));
   EXPECT_EQ(queued("cashier-movements").size(), written + 1);
+}
+
+// Escape leaves either dialog, as the frame's close button does, with
+// nothing written and false for the caller.
+TEST_F(CashierMovementDialogTest, EscapeLeavesTheDialogWithNothingWritten) {
+  openRegister(0);
+  offerCashHere(container_);
+  test::giveKeyboardFocus(*window_);
+  using Show = Task<bool> (*)(Gtk::Widget&, ProviderContainer&);
+  for (const auto& [name, show] : std::vector<std::pair<std::string, Show>>{
+           {"Nova Movimentação", &NewCashierMovementDialog::show},
+           {"Sangria", &SangriaDialog::show}}) {
+    SCOPED_TRACE(name);
+    auto shown = show(page_, container_);
+    settle();
+    auto* dialog = dynamic_cast<CashierMovementDialog*>(host_->topmost());
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->amount().entry(), "500");
+    test::pressKey(*window_, GDK_KEY_Escape);
+    settle();
+    ASSERT_EQ(host_->topmost(), nullptr) << "Escape closes the dialog";
+    EXPECT_FALSE(runToCompletion(std::move(shown)));
+    EXPECT_TRUE(queued("cashier-movements").empty());
+  }
 }
 
 // --- history -----------------------------------------------------------------------

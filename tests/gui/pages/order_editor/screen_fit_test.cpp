@@ -549,6 +549,11 @@ TEST_P(ScreenFitTest, TheBoardListHoldsEveryOrderTypeAndTheCardsComeBackAsWide) 
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_TRUE(contains(shown, "#" + std::to_string(i + 1))) << rows[i].id;
   }
+  // A total reads whole at every size: the names and badges give way first.
+  for (const std::string& cut : test::ellipsizedLabels(*table)) {
+    EXPECT_NE(cut.rfind("R$", 0), 0u) << "a total is cut: " << cut;
+  }
+  EXPECT_TRUE(contains(shown, "R$\u00A01.234,56"));
   if (GetParam().width == 1280) {
     // At the default size the type badges read whole.
     for (const char* type : {"Para viagem", "Mesa 12", "Comanda 1234"}) {
