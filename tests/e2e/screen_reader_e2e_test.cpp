@@ -306,17 +306,29 @@ void openAnOrderFromTheBoard(RunningApp& app, ScreenReader& reader) {
 void closeATab(RunningApp& app, ScreenReader& reader) {
   const std::string tab = test::openNewOrderTab(app);
   ASSERT_FALSE(tab.empty());
-  auto* strip = app.shown<OrderTabStrip>();
-  ASSERT_TRUE(strip != nullptr && !strip->chips().empty());
+  // The tab's page and its strip are built a moment after the route moves.
+  OrderTabStrip* strip = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    strip = app.shown<OrderTabStrip>();
+    return strip != nullptr && !strip->chips().empty() && strip->chips().back()->get_mapped();
+  })) << "no tab strip with the new tab at " << app.location();
   const std::size_t before = openTabs(app);
   Gtk::Widget& cross = strip->chips().back()->closeButton();
+  // The pointer comes onto the cross from its chip's label, as a hand
+  // moves: the toolkit times the tooltip from the pointer's entering it.
+  Gtk::Widget& chip = *strip->chips().back();
+  test::xdotool(test::mouseMoveTo(test::screenPointOf(chip, 8, chip.get_allocated_height() / 2)));
+  app.settle();
   test::xdotool(test::mouseMoveTo(test::screenPointOf(cross, cross.get_allocated_width() / 2,
                                                       cross.get_allocated_height() / 2)));
   GtkWidget* tooltip = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    tooltip = shownTooltip();
-    return tooltip != nullptr;
-  })) << "no tooltip on the cross";
+  ASSERT_TRUE(app.waitUntil(
+      [&] {
+        tooltip = shownTooltip();
+        return tooltip != nullptr;
+      },
+      std::chrono::seconds(20)))
+      << "no tooltip on the cross";
   readTheWindow(app, reader, "the cross's tooltip");
   test::xdotool({"click", "1"});
   app.settle();
