@@ -440,12 +440,7 @@ std::vector<std::string> frameworkComplaints(const std::string& output) {
   return complaints;
 }
 
-// Off until one more fault is found: in about one run of seven a
-// "gtk_widget_draw: assertion '!widget->priv->alloc_needed' failed" is
-// logged between the read of Clientes and that of "Novo Cliente" (a widget
-// drawn off screen while a resize of it is still pending). Every other
-// step reads clean, also beside a loaded processor.
-TEST(ScreenReaderEndToEnd, DISABLED_ReadsEveryStepOverTheAccessibilityBusWithoutAFrameworkComplaint) {
+TEST(ScreenReaderEndToEnd, ReadsEveryStepOverTheAccessibilityBusWithoutAFrameworkComplaint) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
