@@ -32,6 +32,7 @@
 #include "ui/assets/asset_directory.h"
 #include "ui/channels/channel_secret_store.h"
 #include "ui/theme/theme_controller.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -83,6 +84,8 @@ void installTrustStoreOnceDrawn(Gtk::Container& view) {
 Task<void> runPdvApp(PdvAppHost host) {
   // 1. The toolkit's C++ binding over the launcher's GTK.
   Gtk::Main::init_gtkmm_internals();
+  // Icons read in Portuguese by assistive technology, before any exists.
+  namePortugueseIcons();
   auto app = new PdvApplication();
   host.view->set_data("pdv-application", app,
                       [](void* data) { delete static_cast<PdvApplication*>(data); });

@@ -25,6 +25,8 @@
 
 #include "core/logging/log_entry_repository.h"
 #include "core/logging/log_persistence_service.h"
+#include "core/providers/core_providers.h"
+#include "core/store/preferences_service.h"
 #include "pdv/chrome/sidebar_destination.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/pages/board/dashboard_page.h"
@@ -125,6 +127,9 @@ std::size_t openTabs(RunningApp& app) {
 void readTheWindow(RunningApp& app, ScreenReader& reader, const std::string& when) {
   const ScreenReader::Reading reading = reader.read(app, when);
   EXPECT_GT(reading.objects, 10) << when;
+  // A step changes some hundreds of objects; far more is a widget
+  // signalling in a loop, which keeps the program busy answering.
+  EXPECT_LT(reading.events, 50000) << "an event storm before reading " << when;
   step("read " + when + " " + std::to_string(reading.objects));
 }
 
@@ -226,7 +231,7 @@ void sellWithTheDiscountDialog(RunningApp& app, ScreenReader& reader) {
   step("nfce");
 }
 
-// 2. Clientes → "Novo Cliente", its address form, both closed with Escape.
+// 2. Clientes → "Novo Cliente", its address form, each closed with Escape.
 void openTheCustomerForms(RunningApp& app, ScreenReader& reader) {
   AppSidebar* sidebar = app.shown<AppSidebar>();
   ASSERT_NE(sidebar, nullptr);
@@ -248,6 +253,12 @@ void openTheCustomerForms(RunningApp& app, ScreenReader& reader) {
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<AddressDialog>() != nullptr; }))
       << "no address form";
   readTheWindow(app, reader, "Novo Endereço");
+  // Escape leaves the address form first, then the customer form.
+  app.pressKey(GDK_KEY_Escape);
+  ASSERT_TRUE(app.waitUntil([&] { return app.shown<AddressDialog>() == nullptr; }))
+      << "the address form stays";
+  ASSERT_NE(named(app, "customer-dialog"), nullptr) << "Escape closed the customer form too";
+  readTheWindow(app, reader, "Novo Endereço closed");
   app.pressKey(GDK_KEY_Escape);
   ASSERT_TRUE(app.waitUntil([&] { return named(app, "customer-dialog") == nullptr; }))
       << "the customer form stays";
@@ -295,17 +306,29 @@ void openAnOrderFromTheBoard(RunningApp& app, ScreenReader& reader) {
 void closeATab(RunningApp& app, ScreenReader& reader) {
   const std::string tab = test::openNewOrderTab(app);
   ASSERT_FALSE(tab.empty());
-  auto* strip = app.shown<OrderTabStrip>();
-  ASSERT_TRUE(strip != nullptr && !strip->chips().empty());
+  // The tab's page and its strip are built a moment after the route moves.
+  OrderTabStrip* strip = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    strip = app.shown<OrderTabStrip>();
+    return strip != nullptr && !strip->chips().empty() && strip->chips().back()->get_mapped();
+  })) << "no tab strip with the new tab at " << app.location();
   const std::size_t before = openTabs(app);
   Gtk::Widget& cross = strip->chips().back()->closeButton();
+  // The pointer comes onto the cross from its chip's label, as a hand
+  // moves: the toolkit times the tooltip from the pointer's entering it.
+  Gtk::Widget& chip = *strip->chips().back();
+  test::xdotool(test::mouseMoveTo(test::screenPointOf(chip, 8, chip.get_allocated_height() / 2)));
+  app.settle();
   test::xdotool(test::mouseMoveTo(test::screenPointOf(cross, cross.get_allocated_width() / 2,
                                                       cross.get_allocated_height() / 2)));
   GtkWidget* tooltip = nullptr;
-  ASSERT_TRUE(app.waitUntil([&] {
-    tooltip = shownTooltip();
-    return tooltip != nullptr;
-  })) << "no tooltip on the cross";
+  ASSERT_TRUE(app.waitUntil(
+      [&] {
+        tooltip = shownTooltip();
+        return tooltip != nullptr;
+      },
+      std::chrono::seconds(20)))
+      << "no tooltip on the cross";
   readTheWindow(app, reader, "the cross's tooltip");
   test::xdotool({"click", "1"});
   app.settle();
@@ -360,6 +383,9 @@ void readWhileTheOperatorWorks() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
+  // The terminal's own numbering, as the settings' numbering dialog stores
+  // it: without it the sale's note is refused before it is signed.
+  app.container().read(preferencesServiceProvider)->saveFiscalNumbering(1, 1);
   const std::size_t errorsBefore = recordedFrameworkErrors();
   readTheWindow(app, reader, "signed in");
   step("signed in");
@@ -414,11 +440,7 @@ std::vector<std::string> frameworkComplaints(const std::string& output) {
   return complaints;
 }
 
-// Off until the run gets past the NFC-e step: after "Cancelar" on the
-// document question the wait for the new order never ends while the reader
-// listens (a storm of accessibility events was seen there). The in-process
-// walk of OrderTabsEndToEnd keeps the tab and sale steps covered meanwhile.
-TEST(ScreenReaderEndToEnd, DISABLED_ReadsEveryStepOverTheAccessibilityBusWithoutAFrameworkComplaint) {
+TEST(ScreenReaderEndToEnd, ReadsEveryStepOverTheAccessibilityBusWithoutAFrameworkComplaint) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }

@@ -10,9 +10,10 @@
 // object's name, description, role, attributes, interfaces, index in its
 // parent, states and children, and of every showing element its extents on
 // screen, its text and its actions. It answers with one line per name read
-// ("name\tROLE\tNAME") and then "walked LABEL OBJECTS". It ends at the end
-// of its input, or at once with status 2 when the application is not on the
-// bus.
+// ("name\tROLE\tNAME\tWITHIN", WITHIN the name of its nearest named
+// ancestor) and then "walked LABEL OBJECTS EVENTS", EVENTS the events heard
+// since the walk before. It ends at the end of its input, or at once with
+// status 2 when the application is not on the bus.
 //
 // Each walk starts with libatspi's caches of the application cleared, so
 // its questions go to the application's bridge over the bus, as for a
@@ -43,6 +44,7 @@ struct Walker {
   std::vector<AtspiAccessible*> heard;
   guint glancing = 0;
   long events = 0;
+  long eventsAtLastWalk = 0;
 };
 
 void forget(GError** error) {
@@ -132,14 +134,16 @@ void readShowing(AtspiAccessible* object) {
   }
 }
 
-void walk(Walker& walker, AtspiAccessible* object, int depth) {
+void walk(Walker& walker, AtspiAccessible* object, int depth, const std::string& within) {
   ++walker.objects;
   GError* error = nullptr;
   char* name = atspi_accessible_get_name(object, &error);
   forget(&error);
   char* role = atspi_accessible_get_role_name(object, &error);
   forget(&error);
-  std::printf("name\t%s\t%s\n", oneLine(role).c_str(), oneLine(name).c_str());
+  std::printf("name\t%s\t%s\t%s\n", oneLine(role).c_str(), oneLine(name).c_str(),
+              within.c_str());
+  const std::string inner = name != nullptr && *name != '\0' ? oneLine(name) : within;
   g_free(name);
   g_free(role);
   g_free(atspi_accessible_get_description(object, &error));
@@ -178,7 +182,7 @@ void walk(Walker& walker, AtspiAccessible* object, int depth) {
     AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
     forget(&error);
     if (child != nullptr) {
-      walk(walker, child, depth + 1);
+      walk(walker, child, depth + 1, inner);
       g_object_unref(child);
     }
   }
@@ -198,11 +202,13 @@ void walkAll(Walker& walker, const std::string& label) {
   atspi_accessible_clear_cache(walker.application);
   walker.objects = 0;
   const gint64 started = g_get_monotonic_time();
-  walk(walker, walker.application, 0);
+  walk(walker, walker.application, 0, "");
   std::fprintf(stderr, "screen-reader-walk: %s: %ld objects in %lld ms, %ld events heard\n",
                label.c_str(), walker.objects,
                static_cast<long long>((g_get_monotonic_time() - started) / 1000), walker.events);
-  std::printf("walked %s %ld\n", label.c_str(), walker.objects);
+  std::printf("walked %s %ld %ld\n", label.c_str(), walker.objects,
+              walker.events - walker.eventsAtLastWalk);
+  walker.eventsAtLastWalk = walker.events;
   std::fflush(stdout);
 }
 
@@ -232,6 +238,13 @@ void hear(Walker& walker, AtspiAccessible* object) {
 void heard(AtspiEvent* event, void* data) {
   auto& walker = *static_cast<Walker*>(data);
   ++walker.events;
+  // An object gone from the application: libatspi itself reports it as it
+  // lets go of its proxy, so there is nothing to ask, and holding the proxy
+  // again would only have it report the same once more when let go.
+  if (std::strcmp(event->type, "object:state-changed:defunct") == 0) {
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+    return;
+  }
   if (event->source != nullptr) {
     hear(walker, event->source);
   }

@@ -14,4 +14,10 @@ void setAccessibleName(Gtk::Widget& widget, const Glib::ustring& name);
 // button that becomes "Restaurar").
 void setIconTooltip(Gtk::Widget& widget, const Glib::ustring& tooltip);
 
+// The toolkit names an image after its icon, in English ("Information",
+// "Home", "Descending"), and a button showing only that image after it too.
+// From this call on, such an image (one given no name of its own) reads in
+// Portuguese instead. Once per process, after the toolkit is initialised.
+void namePortugueseIcons();
+
 }  // namespace pdv

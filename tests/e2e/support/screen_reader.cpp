@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/e2e/support/running_app.h"
@@ -186,7 +187,8 @@ ScreenReader::Reading ScreenReader::read(RunningApp& app, const std::string& lab
   for (std::size_t i = from; i < lines_.size(); ++i) {
     const std::string& line = lines_[i];
     if (line.rfind(done, 0) == 0) {
-      reading.objects = std::stol(line.substr(done.size()));
+      std::istringstream counts(line.substr(done.size()));
+      counts >> reading.objects >> reading.events;
       break;
     }
     if (line.rfind("name\t", 0) != 0) {
@@ -197,13 +199,16 @@ ScreenReader::Reading ScreenReader::read(RunningApp& app, const std::string& lab
       continue;
     }
     const std::string role = line.substr(5, tab - 5);
-    const std::string name = line.substr(tab + 1);
+    const std::size_t within = line.find('\t', tab + 1);
+    const std::string name = line.substr(tab + 1, within == std::string::npos ? std::string::npos
+                                                                               : within - tab - 1);
+    const std::string context = within == std::string::npos ? "" : line.substr(within + 1);
     if (name.empty()) {
       continue;
     }
     reading.names.push_back(role + ": " + name);
     if (isIconDerivedEnglishName(name)) {
-      englishNames_.push_back(label + ": " + role + " \"" + name + "\"");
+      englishNames_.push_back(label + ": " + role + " \"" + name + "\" in \"" + context + "\"");
     }
   }
   lines_.clear();

@@ -48,6 +48,7 @@ class ScreenReader {
 
   struct Reading {
     long objects = 0;  // objects read, the application included
+    long events = 0;   // events heard since the read before
     // "role: name" of every object read that has a name.
     std::vector<std::string> names;
   };
