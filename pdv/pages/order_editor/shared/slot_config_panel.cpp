@@ -44,9 +44,21 @@ struct BackdropSnapshot {
 };
 
 std::optional<BackdropSnapshot> snapshotHost(OverlayHost& host) {
+  if (!host.get_realized()) {
+    return std::nullopt;
+  }
+  // The panel opens from an event handler, before the frame's layout: a
+  // change since the last frame (a label retexted by the press, a list
+  // refreshed under the pointer) leaves widgets awaiting their size, which
+  // the toolkit refuses to draw. Lay the window out first, as the frame
+  // clock does before it paints.
+  if (GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(host.gobj()));
+      gtk_widget_is_toplevel(top) && GTK_IS_CONTAINER(top)) {
+    gtk_container_check_resize(GTK_CONTAINER(top));
+  }
   const int width = host.get_allocated_width();
   const int height = host.get_allocated_height();
-  if (width <= 1 || height <= 1 || !host.get_realized()) {
+  if (width <= 1 || height <= 1) {
     return std::nullopt;
   }
   auto snapshot = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);

@@ -9,6 +9,7 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/forms/customer_dialog.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/support/framework_log_watch.h"
 
 namespace pdv {
 namespace customers_page_test {
@@ -132,6 +133,30 @@ TEST_F(CustomersPageTest, PagesSearchesAndSavesThroughTheSidePanel) {
   EXPECT_EQ(created[0]->storeId, test::kStore);
   EXPECT_EQ(created[0]->salesChannel, "pdv");
   EXPECT_TRUE(created[0]->isActive);
+}
+
+// The side panel draws the page behind it for its blurred backdrop the
+// moment "Novo Cliente" is released. A change to the page's layout still
+// waiting for the next frame then (here the count line, changed by the
+// release itself, as a list refreshed under the pointer would) must not
+// make that drawing the toolkit's complaint about a widget awaiting its
+// size: the form opens and nothing is logged.
+TEST_F(CustomersPageTest, NewCustomerOpensOverAPageWhoseLayoutIsStillPending) {
+  seed(2);
+  show();
+  Gtk::Button& button = page_->newButton();
+  // Ahead of the button's own release handler, which emits "clicked".
+  button.signal_button_release_event().connect(
+      [this](GdkEventButton*) {
+        page_->countLine().set_text("2 clientes cadastrados no total");
+        return false;
+      },
+      false);
+  test::FrameworkLogWatch log;
+  pointAt(button, button.get_allocated_width() / 2, button.get_allocated_height() / 2, true);
+  settle();
+  EXPECT_NE(findLast<CustomerDialog>(*host_), nullptr) << "no customer form";
+  EXPECT_TRUE(log.seen().empty()) << ::testing::PrintToString(log.seen());
 }
 
 // Straight after a start nothing else has loaded the editor's look: the
