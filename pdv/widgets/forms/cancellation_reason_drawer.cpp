@@ -18,6 +18,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -268,6 +269,8 @@ void CancellationReasonDrawer::rebuildBody() {
       content->pack_start(*mark, false, false);
       content->pack_start(*text, true, true);
       row->add(*content);
+      // The reasons are one choice among many: the chosen one reads checked.
+      exposeChoice(*row, ChoiceKind::radio, chosen);
       row->signal_clicked().connect([this, i] {
         // The row is rebuilt by its own click: leave its handler first.
         auto alive = alive_.guard();
@@ -301,6 +304,7 @@ void CancellationReasonDrawer::rebuildBody() {
       noteBuffer_->signal_changed().connect([this] { updateConfirm(); });
       frame->add(*noteView_);
       field->pack_start(*frame, false, false);
+      labelField(*label, *noteView_);
       auto* helper = Gtk::manage(new Gtk::Label("Mínimo 4 caracteres"));
       helper->set_xalign(0);
       helper->get_style_context()->add_class("body-small");
@@ -340,6 +344,12 @@ void CancellationReasonDrawer::selectReason(std::size_t index) {
     noteBuffer_->set_text(keep);
   }
   updateConfirm();
+  // The row pressed went with the list it was in: the keyboard stays on the
+  // reason chosen, unless its note field took the focus.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window != nullptr && window->get_focus() == nullptr && index < rows_.size()) {
+    rows_[index]->grab_focus();
+  }
 }
 
 void CancellationReasonDrawer::updateConfirm() {

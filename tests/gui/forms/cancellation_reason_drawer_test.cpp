@@ -1,9 +1,12 @@
 #include "pdv/widgets/forms/cancellation_reason_drawer.h"
 
+#include <atk/atk.h>
+
 #include "core/repositories/order_repository.h"
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/forms/forms_fixture.h"
+#include "tests/gui/support/keyboard.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -112,6 +115,73 @@ TEST_F(CancellationReasonDrawerTest, CounterOrderOffersTheLocalReasonsAndOtherNe
                 .find("fechamos mais cedo"),
             std::string::npos)
       << "the trimmed note is the observation";
+}
+
+// By the keyboard alone: Tab reaches the reasons, Space chooses one (read as
+// a radio button, checked) and the focus stays on it although the list is
+// drawn again; "Outro" hands it to its note, named by its caption, and Tab
+// leaves the note without typing into it.
+TEST_F(CancellationReasonDrawerTest, TheReasonsAreRadioChoicesTheKeyboardReachesAndKeeps) {
+  seedStore();
+  const OrderModel counter = order("pdv");
+  container_.read(storeRegistryProvider)->orders.upsert(counter);
+  test::giveKeyboardFocus(*window_);
+  auto answer = open(counter);
+  auto rowIndex = [this]() -> int {
+    const auto rows = drawer_->reasonRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (window_->get_focus() == rows[i]) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  auto checked = [](Gtk::Widget& row) {
+    AtkObject* accessible = gtk_widget_get_accessible(row.gobj());
+    AtkStateSet* states = atk_object_ref_state_set(accessible);
+    const bool on = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+    g_object_unref(states);
+    return on;
+  };
+  for (int i = 0; i < 20 && rowIndex() < 0; ++i) {
+    test::pressKey(*window_, GDK_KEY_Tab);
+    settle();
+  }
+  ASSERT_EQ(rowIndex(), 0) << "Tab reaches the first reason";
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(drawer_->reasonRows()[0]->gobj())),
+            ATK_ROLE_RADIO_BUTTON);
+  EXPECT_FALSE(checked(*drawer_->reasonRows()[0]));
+  test::pressKey(*window_, GDK_KEY_Tab);
+  settle();
+  ASSERT_EQ(rowIndex(), 1);
+  test::pressKey(*window_, GDK_KEY_space);
+  settle();
+  EXPECT_EQ(rowIndex(), 1) << "the focus stays on the reason chosen";
+  EXPECT_TRUE(checked(*drawer_->reasonRows()[1]));
+  EXPECT_FALSE(checked(*drawer_->reasonRows()[0]));
+  EXPECT_TRUE(confirmEnabled());
+
+  const int last = static_cast<int>(drawer_->reasonRows().size()) - 1;
+  for (int i = 0; i < 20 && rowIndex() != last; ++i) {
+    test::pressKey(*window_, GDK_KEY_Tab);
+    settle();
+  }
+  ASSERT_EQ(descriptions().back(), "Outro");
+  ASSERT_EQ(rowIndex(), last);
+  test::pressKey(*window_, GDK_KEY_space);
+  settle();
+  ASSERT_NE(drawer_->noteView(), nullptr);
+  EXPECT_EQ(window_->get_focus(), drawer_->noteView()) << "the note takes the focus";
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(drawer_->noteView()->gobj())),
+               "Descreva o motivo");
+  test::typeText(*window_, "loja");
+  test::pressKey(*window_, GDK_KEY_Tab);
+  settle();
+  EXPECT_NE(window_->get_focus(), drawer_->noteView()) << "Tab moves on";
+  EXPECT_EQ(drawer_->noteView()->get_buffer()->get_text(), "loja");
+  EXPECT_TRUE(confirmEnabled());
+  pressEscape();
+  EXPECT_EQ(finish(answer), std::nullopt);
 }
 
 TEST_F(CancellationReasonDrawerTest, NinetyNineReasonsFollowTheDeliveryTypeAndTheStatus) {

@@ -1,6 +1,9 @@
 #include "pdv/widgets/dialogs/fiscal_emission_dialog.h"
 
+#include <atk/atk.h>
+
 #include "pdv/fiscal/sync_fiscal_service.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
@@ -93,6 +96,52 @@ TEST_F(FiscalEmissionDialogTest, TheQuestionOffersVoltarOnlyInConfirmMode) {
   dialog_->frame()->closeButton()->clicked();
   test::runToCompletion(std::move(forced));
   EXPECT_TRUE(fiscal_->emitted.empty());
+}
+
+// Escape answers each step as its close control does: the question closes
+// with nothing emitted, "CPF ou CNPJ na nota?" goes on without a document;
+// the wait, which has no way out, stays. Each step reads as a dialog named
+// by its title with its text as the description, its field by its caption.
+TEST_F(FiscalEmissionDialogTest, EscapeAnswersEachStepAsItsCloseControlDoes) {
+  test::giveKeyboardFocus(*window_);
+  auto read = [this](const char* what) {
+    AtkObject* frame = gtk_widget_get_accessible(GTK_WIDGET(dialog_->frame()->gobj()));
+    return std::string(what[0] == 'n' ? atk_object_get_name(frame) : atk_object_get_description(frame));
+  };
+  auto asked = open(FiscalEmissionMode::confirm);
+  EXPECT_EQ(read("name"), "Deseja emitir a nota fiscal deste pedido?");
+  EXPECT_EQ(read("description"),
+            "Você pode acompanhar todo o processo de emissão pelo serviço fiscal.");
+  test::pressKey(*window_, GDK_KEY_Escape);
+  settle();
+  EXPECT_EQ(host_->openCount(), 0u) << "the question closes";
+  test::runToCompletion(std::move(asked));
+  EXPECT_TRUE(fiscal_->emitted.empty());
+
+  auto shown = openAtDocumentStep();
+  EXPECT_EQ(read("name"), "CPF ou CNPJ na nota?");
+  EXPECT_EQ(read("description"), "Se o cliente não quiser documento na nota, toque em Cancelar.");
+  EXPECT_EQ(window_->get_focus(), dialog_->documentEntry()) << "the field is focused at once";
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(
+                   GTK_WIDGET(dialog_->documentEntry()->gobj()))),
+               "CPF/CNPJ");
+  test::typeText(*window_, kValidCpf);
+  test::pressKey(*window_, GDK_KEY_Escape);
+  settle();
+  ASSERT_EQ(fiscal_->emitted.size(), 1u) << "Escape skips the document, as Cancelar does";
+  EXPECT_FALSE(fiscal_->emitted[0].invoiceDocument.has_value());
+  ASSERT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::waiting);
+  EXPECT_EQ(read("description"), "Enviando para o serviço, por favor, aguarde…");
+  test::pressKey(*window_, GDK_KEY_Escape);
+  settle();
+  EXPECT_EQ(host_->openCount(), 1u) << "the wait has no way out";
+  EXPECT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::waiting);
+  fiscal_->answer(resultOf(FiscalEmissionStatus::rejected, "x", documentNumbered(9, "rejected")));
+  settle();
+  ASSERT_EQ(title(), "A SEFAZ recusou a nota.");
+  test::pressKey(*window_, GDK_KEY_Escape);
+  test::runToCompletion(std::move(shown));
+  EXPECT_EQ(host_->openCount(), 0u) << "the result closes on Escape";
 }
 
 TEST_F(FiscalEmissionDialogTest, ARefusedAttemptExplainsWhichNumberTheNewNoteGets) {
