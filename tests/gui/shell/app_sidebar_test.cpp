@@ -9,6 +9,8 @@
 #include "pdv/shell/status_dot.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/shell/chrome_samples.h"
+#include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/toast/toast_notifier.h"
@@ -384,6 +386,135 @@ TEST_F(HomeChromeTest, ToastsLeaveTheRailsIconsUncovered) {
     }
   }
   screenshot("chrome_home_toasts");
+}
+
+// The mapped button inside `root` that shows a label reading `text`.
+Gtk::Button* buttonShowing(Gtk::Widget& root, const std::string& text) {
+  std::function<bool(Gtk::Widget&)> shows = [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+      return label->get_text() == text;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        if (shows(*child)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  if (auto* button = dynamic_cast<Gtk::Button*>(&root); button && button->get_mapped() && shows(root)) {
+    return button;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Button* found = buttonShowing(*child, text)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The rail from the keyboard: every tile, the store's status and the theme
+// are stops of Tab and of the arrows, read by their names, the open section
+// selected; a section opened from the rail leaves the focus on the rail, one
+// opened from a page puts it at the new page's start.
+TEST_F(HomeChromeTest, TheRailIsWorkedFromTheKeyboardAndTheFocusArrivesWithThePage) {
+  signIn("Ana Souza");
+  chrome().update([](test::ChromeState& s) { s.store = test::mixedStore(); });
+  PdvApp app(container_, time_);
+  AppSidebar* shown = openAt(app, "/dashboard");
+  ASSERT_NE(shown, nullptr);
+  AppSidebar& rail = *shown;
+  test::giveKeyboardFocus(*window_);
+  auto key = [this](guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    test::pressKey(*window_, keyval, modifiers);
+    settle();
+  };
+  auto router = container_.read(appRouterProvider);
+
+  const std::vector<std::pair<D, const char*>> tiles = {
+      {D::dashboard, "Painel"}, {D::cardapio, "Pedido"},   {D::tables, "Mesas"},
+      {D::cashier, "Caixa"},    {D::customers, "Clientes"}, {D::settings, "Ajustes"}};
+  for (const auto& [destination, name] : tiles) {
+    Gtk::Button* tile = rail.tileFor(destination);
+    ASSERT_NE(tile, nullptr) << name;
+    EXPECT_TRUE(tile->get_can_focus()) << name;
+    EXPECT_EQ(test::accessibleName(*tile), name);
+    EXPECT_EQ(test::accessibleRole(*tile), "radio button") << name;
+    EXPECT_EQ(test::hasAccessibleState(*tile, ATK_STATE_CHECKED), destination == D::dashboard)
+        << name;
+  }
+  ASSERT_NE(rail.storeStatusItem(), nullptr);
+  for (Gtk::Widget* button : {static_cast<Gtk::Widget*>(rail.storeStatusItem()),
+                              static_cast<Gtk::Widget*>(&rail.themeToggle())}) {
+    EXPECT_TRUE(button->get_can_focus()) << button->get_name();
+    EXPECT_EQ(test::accessibleName(*button), button->get_tooltip_text()) << button->get_name();
+    EXPECT_FALSE(test::accessibleName(*button).empty()) << button->get_name();
+  }
+  EXPECT_EQ(test::accessibleName(rail.themeToggle()), "Tema escuro");
+
+  // Down and Up walk the tiles; Tab goes on past the last tile to the
+  // store's status and the theme.
+  rail.tileFor(D::dashboard)->grab_focus();
+  key(GDK_KEY_Down);
+  EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::cardapio));
+  key(GDK_KEY_Down);
+  EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::tables));
+  key(GDK_KEY_Up);
+  EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::cardapio));
+  rail.tileFor(D::settings)->grab_focus();
+  std::vector<std::string> after;
+  for (int i = 0; i < 3; ++i) {
+    key(GDK_KEY_Tab);
+    after.push_back(test::focusIn(*window_) != nullptr ? test::focusIn(*window_)->get_name() : "");
+  }
+  EXPECT_NE(std::find(after.begin(), after.end(), "sidebar-store-status"), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), "sidebar-theme"), after.end());
+  rail.themeToggle().grab_focus();
+  key(GDK_KEY_space);
+  EXPECT_EQ(container_.read(themeModeProvider), ThemeMode::dark);
+  EXPECT_EQ(test::focusIn(*window_), &rail.themeToggle()) << "the focus stays on the theme";
+  EXPECT_EQ(test::accessibleName(rail.themeToggle()), "Tema claro");
+
+  // Enter on a tile opens its section and selects its tile; the focus
+  // stays on the rail.
+  rail.tileFor(D::customers)->grab_focus();
+  key(GDK_KEY_Return);
+  EXPECT_EQ(router->snapshot().current.path, "/customers");
+  EXPECT_TRUE(test::hasAccessibleState(*rail.tileFor(D::customers), ATK_STATE_CHECKED));
+  EXPECT_FALSE(test::hasAccessibleState(*rail.tileFor(D::dashboard), ATK_STATE_CHECKED));
+  EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::customers));
+
+  // From inside a page, the next page takes the focus at its start: the
+  // focus is never left on a page that went.
+  Gtk::Widget* page = app.routerView().currentPage();
+  ASSERT_NE(page, nullptr);
+  Gtk::Widget* search = test::findNamed(*page, "customers-search");
+  ASSERT_NE(search, nullptr);
+  search->grab_focus();
+  test::runToCompletion(router->go("/tables"));
+  settle();
+  Gtk::Widget* tablesPage = app.routerView().currentPage();
+  ASSERT_NE(tablesPage, nullptr);
+  Gtk::Widget* focus = test::focusIn(*window_);
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus->is_ancestor(*tablesPage)) << focus->get_name();
+  EXPECT_TRUE(focus->get_is_drawable()) << focus->get_name();
+
+  // "Novo Pedido" of the board: the new tab starts at the catalog's search,
+  // not on the cross that closes the tab.
+  test::runToCompletion(router->go("/dashboard"));
+  settle();
+  Gtk::Button* newOrder = buttonShowing(*app.routerView().currentPage(), "Novo Pedido");
+  ASSERT_NE(newOrder, nullptr);
+  newOrder->grab_focus();
+  key(GDK_KEY_Return);
+  ASSERT_EQ(container_.read(openOrdersProvider).tabs.size(), 1U);
+  focus = test::focusIn(*window_);
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(test::accessibleName(*focus), "Buscar produtos...") << focus->get_name();
 }
 
 }  // namespace

@@ -84,8 +84,10 @@ void OrderTabChip::refresh() {
     return;
   }
   const OrderModel& order = watches_.watch(orderTabProvider(tab_.id));
-  typeIcon_.set_from_icon_name(std::string(orderTypeIconName(OrderType::fromString(order.type))),
-                               Gtk::ICON_SIZE_BUTTON);
+  const OrderType type = OrderType::fromString(order.type);
+  typeIcon_.set_from_icon_name(std::string(orderTypeIconName(type)), Gtk::ICON_SIZE_BUTTON);
+  // The only mark of the order's type on the tab: read as the type.
+  setAccessibleName(typeIcon_, std::string(orderTypeLabel(type)));
   title_.set_text(tabChipTitle(order, tab_.label));
   subtitle_.set_text(tabChipSubtitle(order, nowOf(container_)));
 }

@@ -15,6 +15,8 @@
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "tests/pdv/workflow/support/order_store_fixture.h"
@@ -572,6 +574,103 @@ TEST_F(DashboardPageTest, EmptyBoardAndSortAndNewOrder) {
   EXPECT_EQ(ports_.navigation->locations.back(), "/orders/new/" + *tabs().activeId);
   page.toolbar().historyButton().clicked();
   EXPECT_EQ(ports_.navigation->locations.back(), "/dashboard/history");
+}
+
+// The board from the keyboard alone: a card reads as a button named by its
+// order, Tab goes from the card to its quick actions (each naming its
+// order), a quick action moves the order to its next column and the focus
+// follows the card there; Enter on the card opens the order; the view
+// buttons are the options of one choice, the shown one selected.
+class BoardKeyboardTest : public BoardQuickPressTest {
+ protected:
+  void key(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    test::pressKey(*window_, keyval, modifiers);
+    settle();
+  }
+};
+
+TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
+  seedQuickOrders();
+  DashboardPage& page = openBoard();
+  test::giveKeyboardFocus(*window_);
+  ASSERT_NE(page.kanban(), nullptr);
+  OrderCard* card = page.kanban()->cardFor("q-ready");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(test::accessibleRole(*card), "push button");
+  const std::string reading = test::accessibleName(*card);
+  EXPECT_EQ(reading.rfind("Pedido #301, Ana Souza, ", 0), 0U) << reading;
+  EXPECT_NE(reading.find("R$\u00A042,00"), std::string::npos) << reading;
+  ASSERT_TRUE(card->get_can_focus());
+
+  card->grab_focus();
+  key(GDK_KEY_Tab);
+  EXPECT_EQ(test::focusedName(*window_), "Pronto, pedido #301")
+      << "the card's own buttons come after it and say whose they are";
+  key(GDK_KEY_Tab);
+  EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301");
+  key(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  key(GDK_KEY_space);
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return registry_->orders.getById("q-ready")->statusCurrent == "ready"; }, 3s));
+  settle();
+  OrderCard* moved = page.kanban()->cardFor("q-ready");
+  ASSERT_NE(moved, nullptr);
+  Gtk::Widget* focus = test::focusIn(*window_);
+  ASSERT_NE(focus, nullptr) << "the card left its column; the focus went with it";
+  EXPECT_TRUE(focus == moved || focus->is_ancestor(*moved)) << test::focusedName(*window_);
+  expectBoardStays("a quick action from the keyboard");
+  screenshot("board_keyboard_moved_card");
+
+  // Enter on the card opens its order.
+  moved->grab_focus();
+  key(GDK_KEY_Return);
+  ASSERT_EQ(ports_.navigation->locations.size(), 1U);
+  EXPECT_EQ(ports_.navigation->locations.front(), "/orders/q-ready");
+}
+
+TEST_F(BoardKeyboardTest, TheViewButtonsAreOneChoiceAndTheShownOneIsSelected) {
+  seedQuickOrders();
+  DashboardPage& page = openBoard();
+  test::giveKeyboardFocus(*window_);
+  ViewModeSelector& modes = page.toolbar().viewModes();
+  const auto chosen = [&](OrdersViewMode mode) {
+    return test::hasAccessibleState(modes.button(mode), ATK_STATE_CHECKED);
+  };
+  struct Mode {
+    OrdersViewMode mode;
+    const char* name;
+  };
+  // The names are the buttons' own words.
+  for (const Mode& mode : {Mode{OrdersViewMode::kanban, "Kanban"}, Mode{OrdersViewMode::list, "Lista"},
+                           Mode{OrdersViewMode::cards, "Cards"}}) {
+    EXPECT_EQ(test::accessibleRole(modes.button(mode.mode)), "radio button") << mode.name;
+    EXPECT_EQ(test::accessibleName(modes.button(mode.mode)), mode.name);
+  }
+  EXPECT_TRUE(chosen(OrdersViewMode::kanban));
+  EXPECT_FALSE(chosen(OrdersViewMode::list));
+  modes.button(OrdersViewMode::kanban).grab_focus();
+  key(GDK_KEY_Right);
+  ASSERT_EQ(test::focusIn(*window_), &modes.button(OrdersViewMode::list));
+  key(GDK_KEY_space);
+  EXPECT_NE(dynamic_cast<OrdersTableView*>(page.currentView()), nullptr);
+  EXPECT_TRUE(chosen(OrdersViewMode::list));
+  EXPECT_FALSE(chosen(OrdersViewMode::kanban));
+  EXPECT_EQ(test::focusIn(*window_), &modes.button(OrdersViewMode::list)) << "the focus stays";
+
+  // The list's rows read as their orders too, and their buttons as theirs.
+  auto* table = dynamic_cast<OrdersTableView*>(page.currentView());
+  ASSERT_NE(table, nullptr);
+  Gtk::Widget* row = nullptr;
+  for (Gtk::Widget* candidate : table->rows()) {
+    if (candidate->get_name() == "order-row-q-table") {
+      row = candidate;
+    }
+  }
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(test::accessibleName(*row).rfind("Pedido #306, ", 0), 0U) << test::accessibleName(*row);
+  row->grab_focus();
+  key(GDK_KEY_Tab);
+  EXPECT_EQ(test::focusedName(*window_), "Fechar conta, pedido #306");
 }
 
 }  // namespace

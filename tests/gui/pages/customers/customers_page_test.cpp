@@ -9,6 +9,8 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/forms/customer_dialog.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/support/framework_log_watch.h"
 
 namespace pdv {
@@ -185,6 +187,39 @@ TEST_F(CustomersPageTest, TheListHasItsLookBeforeAnyPanelOpened) {
   EXPECT_EQ(test::borderRadiusOf(*avatar), 20) << "the avatar's circle";
   EXPECT_GE(avatar->get_allocated_width(), 40);
   screenshot("customers_page_first_look");
+}
+
+// A customer row reads as the customer (not as the avatar's letter) and opens
+// the customer with Enter; the search reads as its hint.
+TEST_F(CustomersPageTest, RowsReadAsTheirCustomersAndOpenFromTheKeyboard) {
+  seed(3);
+  show();
+  test::giveKeyboardFocus(*window_);
+  auto named = [this](const std::string& name) {
+    Gtk::Widget* found = nullptr;
+    visit(*page_, [&](Gtk::Widget& widget) {
+      if (found == nullptr && widget.get_name() == name) {
+        found = &widget;
+      }
+    });
+    return found;
+  };
+  Gtk::Widget* row = named("customer-c1");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(test::accessibleName(*row).rfind("Cliente 01, ", 0), 0U) << test::accessibleName(*row);
+  EXPECT_TRUE(row->get_can_focus());
+  Gtk::Widget* search = named("customers-search");
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(test::accessibleName(*search), "Buscar por nome ou telefone...");
+  row->grab_focus();
+  test::pressKey(*window_, GDK_KEY_Down);
+  settle();
+  Gtk::Widget* next = named("customer-c2");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(test::focusIn(*window_), next) << "Down goes to the next row";
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  EXPECT_EQ(host_->openCount(), 1u) << "the customer opens";
 }
 
 }  // namespace

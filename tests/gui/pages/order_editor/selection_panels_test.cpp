@@ -16,6 +16,8 @@
 #include "pdv/widgets/forms/customer_dialog.h"
 #include "pdv/widgets/kit/currency_text_field.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/typed_keys.h"
 #include "ui/toast/toast_notifier.h"
 
@@ -492,6 +494,57 @@ TEST_F(SelectionPanelsTest, CustomerPhonesReadInThePhoneFormat) {
     EXPECT_FALSE(contains(shown, raw)) << raw;
   }
   screenshot("selection_customer_phones");
+}
+
+// The checkout's Cliente, Frete and Entregador rows from the keyboard: each
+// is a button read as its caption and what it shows, Tab goes from one to
+// the next (and through a row's own buttons), Enter or Space opens it.
+TEST_F(SelectionPanelsTest, SummaryRowsAreButtonsReadAsWhatTheyShow) {
+  ensureEditorStyle(container_);
+  std::vector<std::string> opened;
+  CustomerCardOptions customer;
+  customer.name = "Ana Souza";
+  customer.phone = "11987654321";
+  customer.onTap = [&] { opened.emplace_back("cliente"); };
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
+  auto* customerCard = Gtk::make_managed<CustomerCard>(customer);
+  auto* freight = Gtk::make_managed<FreightCard>(std::string("Entrega por distância"), 1250,
+                                                 [&] { opened.emplace_back("frete"); }, nullptr);
+  auto* courier = Gtk::make_managed<CourierCard>(std::string("Paulo Souza"),
+                                                 [&] { opened.emplace_back("entregador"); }, nullptr);
+  column.pack_start(*customerCard, Gtk::PACK_SHRINK);
+  column.pack_start(*freight, Gtk::PACK_SHRINK);
+  column.pack_start(*courier, Gtk::PACK_SHRINK);
+  showInWindow(column, 420, 520);
+  test::giveKeyboardFocus(*window_);
+  for (Gtk::Widget* card : std::initializer_list<Gtk::Widget*>{customerCard, freight, courier}) {
+    EXPECT_EQ(test::accessibleRole(*card), "push button");
+    EXPECT_TRUE(card->get_can_focus());
+  }
+  const std::string customerReading = test::accessibleName(*customerCard);
+  EXPECT_EQ(customerReading.rfind("Cliente: Ana Souza", 0), 0U) << customerReading;
+  EXPECT_NE(customerReading.find("(11) 98765-4321"), std::string::npos) << customerReading;
+  EXPECT_NE(test::accessibleName(*freight).find("Entrega por distância"), std::string::npos)
+      << test::accessibleName(*freight);
+  EXPECT_NE(test::accessibleName(*courier).find("Paulo Souza"), std::string::npos)
+      << test::accessibleName(*courier);
+
+  customerCard->grab_focus();
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  Gtk::Widget* stop = customerCard;
+  for (int i = 0; i < 6 && test::focusIn(*window_) != freight; ++i) {
+    test::pressKey(*window_, GDK_KEY_Tab);
+    settle();
+    stop = test::focusIn(*window_);
+  }
+  ASSERT_EQ(stop, freight) << "Tab reaches the freight row";
+  test::pressKey(*window_, GDK_KEY_space);
+  settle();
+  courier->grab_focus();
+  test::pressKey(*window_, GDK_KEY_KP_Enter);
+  settle();
+  EXPECT_EQ(opened, (std::vector<std::string>{"cliente", "frete", "entregador"}));
 }
 
 }  // namespace

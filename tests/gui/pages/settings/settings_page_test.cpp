@@ -37,6 +37,8 @@
 #include "pdv/pages/settings/settings_cards.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "tests/gui/shell/chrome_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/pdv/fiscal/unwritable_kept_notes.h"
@@ -930,6 +932,72 @@ TEST_F(SettingsPageTest, FitsEveryWindowBesideTheRail) {
       },
       [&](const test::FitSize& size) { screenshot(std::string("fit_settings_") + size.name); },
       sizes);
+}
+
+// Every switch and drop-down of the page reads as its row's title (the
+// description after it), and toggling a switch from the keyboard leaves the
+// focus on the switch made again with its card: a second Space toggles back.
+TEST_F(SettingsPageTest, SwitchesAndDropDownsReadAsTheirRowsAndKeepTheFocusWhenToggled) {
+  show(1280);
+  auto& inbox =
+      static_cast<test::FakeInboxSettings&>(container_.read(inboxSettingsProvider.notifier()));
+  inbox.setEnabled(true);
+  settleLayout();
+  test::giveKeyboardFocus(*window_);
+  struct Row {
+    K card;
+    const char* control;
+    const char* title;
+  };
+  const Row rows[] = {
+      {K::appearance, "appearance-compact", "Ícones de pagamento compactos"},
+      {K::performance, "performance-low-end", "Modo de baixo desempenho"},
+      {K::audioNotification, "audio-enabled", "Notificação sonora"},
+      {K::inboxSettings, "inbox-retention", ""},
+  };
+  for (const Row& row : rows) {
+    auto* card = dynamic_cast<SettingsCard*>(page_->card(row.card));
+    ASSERT_NE(card, nullptr) << row.control;
+    Gtk::Widget* control = card->find(row.control);
+    ASSERT_NE(control, nullptr) << row.control;
+    const std::string name = test::accessibleName(*control);
+    if (*row.title != '\0') {
+      EXPECT_EQ(name, row.title) << row.control;
+    }
+    EXPECT_FALSE(name.empty()) << row.control;
+    EXPECT_EQ(test::labelledBy(*control), name) << row.control << ": related to its title";
+  }
+  // No switch or drop-down of the page is left unnamed.
+  std::function<void(Gtk::Widget&)> check = [&](Gtk::Widget& widget) {
+    if ((dynamic_cast<Gtk::Switch*>(&widget) != nullptr ||
+         dynamic_cast<Gtk::ComboBox*>(&widget) != nullptr) &&
+        widget.get_mapped()) {
+      EXPECT_FALSE(test::accessibleName(widget).empty()) << widget.get_name();
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        check(*child);
+      }
+    }
+  };
+  check(*page_);
+
+  auto* card = dynamic_cast<SettingsCard*>(page_->card(K::performance));
+  ASSERT_NE(card, nullptr);
+  Gtk::Widget* lowEnd = card->find("performance-low-end");
+  ASSERT_NE(lowEnd, nullptr);
+  const bool before = container_.read(lowEndModeProvider);
+  lowEnd->grab_focus();
+  test::pressKey(*window_, GDK_KEY_space);
+  settleLayout();
+  EXPECT_EQ(container_.read(lowEndModeProvider), !before);
+  Gtk::Widget* focus = test::focusIn(*window_);
+  ASSERT_NE(focus, nullptr) << "the card was made again; the focus went with it";
+  EXPECT_EQ(focus->get_name(), "performance-low-end");
+  EXPECT_EQ(test::accessibleName(*focus), "Modo de baixo desempenho");
+  test::pressKey(*window_, GDK_KEY_space);
+  settleLayout();
+  EXPECT_EQ(container_.read(lowEndModeProvider), before) << "a second Space toggles back";
 }
 
 }  // namespace

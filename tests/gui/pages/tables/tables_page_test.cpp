@@ -8,6 +8,8 @@
 #include "pdv/board/table_state.h"
 #include "pdv/widgets/kit/table_card.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/keyboard.h"
 
 namespace pdv {
 namespace tables_page_test {
@@ -196,6 +198,38 @@ TEST_F(TablesPageTest, NewOrderOnATableOpensATableOrderThatComesBackHere) {
   EXPECT_EQ(order.type, "table");
   ASSERT_TRUE(order.table);
   EXPECT_EQ(order.table->number, 7);
+}
+
+// The grid from the keyboard: a table card reads as a button named by what
+// it shows, selected while its orders are shown; the arrows go from card to
+// card, Enter or Space selects the focused one and the focus stays on it
+// although the grid is made again.
+TEST_F(TablesPageTest, TableCardsAreButtonsWorkedFromTheKeyboard) {
+  seedTables();
+  show(1280);
+  test::giveKeyboardFocus(*window_);
+  TableCard& first = card("01");
+  EXPECT_EQ(test::accessibleRole(first), "push button");
+  const std::string reading = test::accessibleName(card("02"));
+  EXPECT_EQ(reading.rfind("02, ", 0), 0U) << reading;
+  EXPECT_NE(reading.find("R$"), std::string::npos) << reading << ": the card's total";
+  first.grab_focus();
+  test::pressKey(*window_, GDK_KEY_Right);
+  settle();
+  ASSERT_EQ(test::focusIn(*window_), &card("02"));
+  test::pressKey(*window_, GDK_KEY_Return);
+  settle();
+  ASSERT_TRUE(page_->panel()->header().has_value());
+  EXPECT_EQ(page_->panel()->header()->first, "Mesa 02");
+  Gtk::Widget* focus = test::focusIn(*window_);
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus, &card("02")) << "the grid was made again: the focus is on the new card";
+  EXPECT_TRUE(test::hasAccessibleState(card("02"), ATK_STATE_SELECTED));
+  EXPECT_FALSE(test::hasAccessibleState(card("01"), ATK_STATE_SELECTED));
+  test::pressKey(*window_, GDK_KEY_space);
+  settle();
+  EXPECT_EQ(page_->panel()->bodyState(), "Selecione uma mesa") << "Space again clears it";
+  EXPECT_EQ(test::accessibleName(page_->search()), "Buscar por código, mesa, comanda...");
 }
 
 }  // namespace
