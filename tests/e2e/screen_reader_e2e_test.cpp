@@ -15,11 +15,10 @@
 // dialog opened and closed, its checkout paid in cash and "Criar e
 // finalizar" with the register opened and the NFC-e questions answered,
 // Clientes → "Novo Cliente" and its address form, an order opened from the
-// board and left with Escape, Ajustes with a switch turned and a drop-down
-// opened. Nothing the program prints is a GLib, GTK or ATK warning or
-// critical (nor a framework error in its own log), every showing object
-// has a place on screen to tell, and the reader hears no name that the
-// toolkit made up in English from an icon.
+// board and left with Escape, Ajustes with a drop-down opened and closed. Nothing the program
+// prints is a GLib, GTK or ATK warning or critical (nor a framework error in its own log), every
+// showing object has a place on screen to tell, and the reader hears no name that the toolkit made
+// up in English from an icon.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -167,9 +166,9 @@ void openAnOrderFromTheBoard(Operator& op) {
   op.read("the board's order left");
 }
 
-void turnASwitchInTheSettings(Operator& op) {
+void openADropDownInTheSettings(Operator& op) {
   ASSERT_TRUE(op.press("push button", "Ajustes"));
-  ASSERT_TRUE(op.shows("label", "Balcão: finalizar na hora"));
+  ASSERT_TRUE(op.shows("label", "Aparência"));
   op.read("Ajustes");
   ASSERT_TRUE(op.press("combo box", "Corvel clássico (Padrão)"));
   ASSERT_TRUE(op.shows("menu item", "Cristal"));
@@ -191,7 +190,7 @@ TEST(ScreenReaderEndToEnd, ReadsTheRealProgramAtEveryStepWithoutAFrameworkCompla
   Operator op(session, reader);
 
   for (auto* part : {signIn, sellWithTheDiscountDialog, openTheRegisterAndAnswerTheNote,
-                     openTheCustomerForms, openAnOrderFromTheBoard, turnASwitchInTheSettings}) {
+                     openTheCustomerForms, openAnOrderFromTheBoard, openADropDownInTheSettings}) {
     part(op);
     if (::testing::Test::HasFatalFailure()) {
       break;
