@@ -84,8 +84,8 @@ void installTrustStoreOnceDrawn(Gtk::Container& view) {
 Task<void> runPdvApp(PdvAppHost host) {
   // 1. The toolkit's C++ binding over the launcher's GTK.
   Gtk::Main::init_gtkmm_internals();
-  // Icons read in Portuguese by assistive technology, before any exists.
-  namePortugueseIcons();
+  // What assistive technology reads of the toolkit's widgets, before any exists.
+  installAccessibilityPolicies();
   auto app = new PdvApplication();
   host.view->set_data("pdv-application", app,
                       [](void* data) { delete static_cast<PdvApplication*>(data); });

@@ -4,6 +4,7 @@
 
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_roles.h"
 
 namespace pdv {
 
@@ -71,7 +72,8 @@ AppDialog::AppDialog(AppDialogOptions options)
   get_style_context()->add_class("pdv-dialog");
   set_size_request(options_.maxWidth, -1);
 
-  auto* header = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0));
+  header_ = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0));
+  Gtk::Box* header = header_;
   header->get_style_context()->add_class("pdv-dialog-header");
   if (options_.icon) {
     options_.icon->set_margin_end(8);
@@ -84,6 +86,7 @@ AppDialog::AppDialog(AppDialogOptions options)
   title_->get_style_context()->add_class("bold");
   title_->get_style_context()->add_class("title-large");
   header->pack_start(*title_, true, true);
+  exposeAsDialog(*this, *title_);
   close_ = Gtk::manage(new Gtk::Button());
   close_->set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   close_->set_relief(Gtk::RELIEF_NONE);
@@ -110,6 +113,32 @@ AppDialog::AppDialog(AppDialogOptions options)
     pack_start(*options_.actions, false, false);
   }
   show_all();
+}
+
+bool AppDialog::on_focus(Gtk::DirectionType direction) {
+  const bool backward = direction == Gtk::DIR_TAB_BACKWARD;
+  if (header_ == nullptr || (!backward && direction != Gtk::DIR_TAB_FORWARD)) {
+    return Gtk::Box::on_focus(direction);
+  }
+  std::vector<Gtk::Widget*> parts{body_};
+  if (options_.actions != nullptr) {
+    parts.push_back(options_.actions);
+  }
+  parts.push_back(header_);
+  if (backward) {
+    std::reverse(parts.begin(), parts.end());
+  }
+  // From the part holding the focus on, or from the first part.
+  auto part = std::find(parts.begin(), parts.end(), get_focus_child());
+  if (part == parts.end()) {
+    part = parts.begin();
+  }
+  for (; part != parts.end(); ++part) {
+    if ((*part)->get_visible() && (*part)->child_focus(direction)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void AppDialog::closeRoute() {
@@ -172,6 +201,7 @@ Task<std::optional<bool>> AppDialog::confirm(Gtk::Widget& context, std::string t
   frame.maxHeight = 300;
   auto* dialog = Gtk::manage(new AppDialog(std::move(frame)));
   dialog->set_name("confirm-dialog");
+  describeDialog(*dialog, *text);
   cancel->signal_clicked().connect([host, dialog] { host->close(*dialog, std::any(false)); });
   ok->signal_clicked().connect([host, dialog] { host->close(*dialog, std::any(true)); });
 

@@ -26,7 +26,8 @@ struct AppDialogOptions {
 // The frame of every dialog: header (icon, bold title, close button), a
 // divider, the content and, when given, a divider and the actions. Without
 // asDialog only the content (scrollable) and the actions remain, for frames
-// that embed it.
+// that embed it. A frame reads as a modal dialog named by its title;
+// describeDialog (accessible_roles.h) adds its message.
 class AppDialog : public Gtk::Box {
  public:
   static constexpr int kNarrowWidth = 600;
@@ -47,11 +48,15 @@ class AppDialog : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  // Tab order: the content, the actions, then the header's close control,
+  // so the first control focused is the content's.
+  bool on_focus(Gtk::DirectionType direction) override;
 
  private:
   void closeRoute();
 
   AppDialogOptions options_;
+  Gtk::Box* header_ = nullptr;
   Gtk::Label* title_ = nullptr;
   Gtk::Button* close_ = nullptr;
   Gtk::ScrolledWindow* body_ = nullptr;

@@ -4,10 +4,12 @@
 // uninitialized" (a known false positive in the inlined std::any manager).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include <algorithm>
-
 #include <sigc++/adaptors/track_obj.h>
 
+#include <algorithm>
+
+#include "ui/dialog/app_dialog.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -60,6 +62,91 @@ void fitStageInput(Gtk::Widget& stage, Gtk::Widget& content) {
   cairo_region_destroy(region);
 }
 
+bool isTabKey(guint keyval) {
+  return keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab || keyval == GDK_KEY_ISO_Left_Tab;
+}
+
+bool within(Gtk::Widget* widget, Gtk::Widget& root) {
+  return widget != nullptr && (widget == &root || widget->is_ancestor(root));
+}
+
+bool insideButton(Gtk::Widget& widget, Gtk::Widget& root) {
+  for (Gtk::Widget* w = widget.get_parent(); w != nullptr && w != &root; w = w->get_parent()) {
+    if (dynamic_cast<Gtk::Button*>(w) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The frame a dialog is drawn in, when it has one: it reads as the dialog
+// itself (a multi-step dialog shows one frame a step, the one visible).
+AppDialog* shownFrame(Gtk::Widget& root) {
+  if (!root.get_visible()) {
+    return nullptr;
+  }
+  if (auto* frame = dynamic_cast<AppDialog*>(&root); frame != nullptr && frame->titleLabel()) {
+    return frame;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (AppDialog* found = shownFrame(*child)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The title of a panel without a frame: its first text that is not a
+// button's.
+Gtk::Label* firstTitle(Gtk::Widget& widget, Gtk::Widget& root) {
+  if (!widget.get_visible()) {
+    return nullptr;
+  }
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+    return !label->get_text().empty() && !insideButton(*label, root) ? label : nullptr;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Label* found = firstTitle(*child, root)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool canTakeFocus(Gtk::Widget* widget) {
+  return widget != nullptr && widget->get_mapped() && widget->is_sensitive() &&
+         widget->get_can_focus();
+}
+
+// A widget held without keeping it alive.
+class WeakWidget {
+ public:
+  WeakWidget() { g_weak_ref_init(&ref_, nullptr); }
+  ~WeakWidget() { g_weak_ref_clear(&ref_); }
+  WeakWidget(const WeakWidget&) = delete;
+  WeakWidget& operator=(const WeakWidget&) = delete;
+  void set(Gtk::Widget* widget) {
+    g_weak_ref_set(&ref_, widget != nullptr ? widget->gobj() : nullptr);
+  }
+  // The widget, while it lives.
+  Gtk::Widget* get() {
+    GObject* object = static_cast<GObject*>(g_weak_ref_get(&ref_));
+    if (object == nullptr) {
+      return nullptr;
+    }
+    Gtk::Widget* widget = Glib::wrap(GTK_WIDGET(object));
+    g_object_unref(object);
+    return widget;
+  }
+
+ private:
+  GWeakRef ref_;
+};
+
 }  // namespace
 
 struct OverlayHost::Route {
@@ -76,13 +163,21 @@ struct OverlayHost::Route {
   Completer<Result> completer;
   bool closed = false;
   Result value;
+  // What had the focus when the route opened, and the last control focused
+  // inside it.
+  std::shared_ptr<WeakWidget> opener = std::make_shared<WeakWidget>();
+  WeakWidget lastFocus;
 };
 
 OverlayHost::OverlayHost(ProviderContainer& container, Scheduler& scheduler)
     : toasts_(std::make_unique<ToastOverlay>(container, scheduler)),
+      announcer_(std::make_unique<Announcer>()),
       toastClearance_(container.read(toastClearanceProvider)) {
   set_name("overlay-host");
   add_overlay(*toasts_);
+  add_overlay(*announcer_);
+  set_overlay_pass_through(*announcer_, true);
+  announcer_->show();
   signal_get_child_position().connect(
       [this](Gtk::Widget* child, Gdk::Rectangle& allocation) {
         if (child != toasts_.get()) {
@@ -108,6 +203,7 @@ OverlayHost::OverlayHost() {
 
 OverlayHost::~OverlayHost() {
   keyConnection_.disconnect();
+  focusConnection_.disconnect();
   for (auto& route : routes_) {
     if (!route->closed) {
       route->closed = true;
@@ -130,9 +226,12 @@ OverlayHost* OverlayHost::of(Gtk::Widget& widget) {
 
 void OverlayHost::attachToWindow() {
   keyConnection_.disconnect();
+  focusConnection_.disconnect();
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
     keyConnection_ = window->signal_key_press_event().connect(
         [this](GdkEventKey* event) { return onKeyPress(event); }, false);
+    focusConnection_ =
+        window->signal_set_focus().connect([this](Gtk::Widget* focus) { onFocusSet(focus); }, true);
   }
 }
 
@@ -200,27 +299,154 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
   route->layer = Gtk::manage(new Gtk::Overlay());
   route->layer->add(*route->barrier);
   route->layer->add_overlay(*stage);
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    route->opener->set(window->get_focus());
+  }
   add_overlay(*route->layer);
   route->layer->show_all();
   routes_.push_back(route);
   restack();
+  // A frame reads as the dialog by itself; other content (side panels,
+  // sheets) reads as one named by its title.
+  if (!exposedAsDialog(*content) && shownFrame(*content) == nullptr) {
+    if (Gtk::Label* title = firstTitle(*content, *content)) {
+      exposeAsDialog(*content, *title);
+    } else {
+      exposeAsDialog(*content);
+    }
+  }
   Task<Result> result = route->completer.task();
-  content->grab_focus();
+  focusOpened(*route);
+  return result;
+}
+
+void OverlayHost::focusOpened(Route& route) {
+  movingFocus_ = true;
+  route.content->grab_focus();
   // Keys must not reach the page beneath the barrier: when the content did
   // not take the focus itself, its first control does (the opener may still
   // focus a field of its own afterwards), and without one nothing has it.
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    Gtk::Widget* focus = window->get_focus();
-    const bool inside = focus != nullptr && (focus == content || focus->is_ancestor(*content));
-    if (!inside && !content->child_focus(Gtk::DIR_TAB_FORWARD)) {
+    if (!within(window->get_focus(), *route.content) &&
+        !route.content->child_focus(Gtk::DIR_TAB_FORWARD)) {
       window->unset_focus();
     }
   }
-  return result;
+  movingFocus_ = false;
+}
+
+OverlayHost::Route* OverlayHost::topRoute() const {
+  Gtk::Widget* top = topmost();
+  for (const auto& route : routes_) {
+    if (route->content == top) {
+      return route.get();
+    }
+  }
+  return nullptr;
+}
+
+// Nothing beneath the topmost dialog or panel takes the focus while it is
+// open, whatever moves it (arrow keys, a mnemonic, a page that focuses a
+// field of its own, a press on a toast): it goes back inside, to the
+// control that had it last.
+void OverlayHost::onFocusSet(Gtk::Widget* focus) {
+  Route* top = movingFocus_ || focus == nullptr ? nullptr : topRoute();
+  if (top == nullptr) {
+    return;
+  }
+  if (within(focus, *top->content)) {
+    top->lastFocus.set(focus);
+    return;
+  }
+  movingFocus_ = true;
+  Gtk::Widget* last = top->lastFocus.get();
+  if (within(last, *top->content) && canTakeFocus(last)) {
+    last->grab_focus();
+  } else if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    window->unset_focus();
+    top->content->child_focus(Gtk::DIR_TAB_FORWARD);
+  }
+  movingFocus_ = false;
+}
+
+// Tab and Shift+Tab go round the controls of `content`: past the last one
+// to the first, before the first to the last.
+bool OverlayHost::cycleFocus(Gtk::Widget& content, bool backward) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == nullptr) {
+    return false;
+  }
+  const Gtk::DirectionType direction = backward ? Gtk::DIR_TAB_BACKWARD : Gtk::DIR_TAB_FORWARD;
+  movingFocus_ = true;
+  if (!within(window->get_focus(), content) || !content.child_focus(direction)) {
+    // Starting afresh takes the first control (or the last, going back).
+    window->unset_focus();
+    content.child_focus(direction);
+  }
+  movingFocus_ = false;
+  if (Route* top = topRoute(); top != nullptr && within(window->get_focus(), *top->content)) {
+    top->lastFocus.set(window->get_focus());
+  }
+  return true;
+}
+
+// The focus goes back to the control that opened the closed route; when
+// that one can no longer take it (it went with a rebuilt page, or is
+// disabled until the opener's work ends), to the control that had it last
+// in the route now on top or, with none open, once the opener has had its
+// turn, to the opener again or the page's first control.
+void OverlayHost::giveFocusBack(Route& closed) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == nullptr) {
+    return;
+  }
+  Route* top = topRoute();
+  auto usable = [&](Gtk::Widget* widget) {
+    return canTakeFocus(widget) && !within(widget, *closed.layer) &&
+           (top == nullptr || within(widget, *top->content));
+  };
+  movingFocus_ = true;
+  Gtk::Widget* opener = closed.opener->get();
+  if (usable(opener)) {
+    opener->grab_focus();
+  } else if (top != nullptr) {
+    Gtk::Widget* last = top->lastFocus.get();
+    if (usable(last)) {
+      last->grab_focus();
+    } else {
+      window->unset_focus();
+      top->content->child_focus(Gtk::DIR_TAB_FORWARD);
+    }
+  } else {
+    if (within(window->get_focus(), *closed.layer)) {
+      window->unset_focus();
+    }
+    std::shared_ptr<WeakWidget> wanted = closed.opener;
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [this, wanted] {
+          auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+          if (window == nullptr || openCount() > 0 || window->get_focus() != nullptr) {
+            return;  // someone placed it meanwhile
+          }
+          movingFocus_ = true;
+          Gtk::Widget* opener = wanted->get();
+          if (canTakeFocus(opener)) {
+            opener->grab_focus();
+          } else if (Gtk::Widget* pages = get_child()) {
+            pages->child_focus(Gtk::DIR_TAB_FORWARD);
+          }
+          movingFocus_ = false;
+        },
+        *this));
+  }
+  movingFocus_ = false;
 }
 
 // Overlay children are stacked in the order they were added; the layers
-// that must stay above a new dialog are taken out and put back on top.
+// that must stay above a new dialog are moved back on top. Moved, not taken
+// out and put back: a layer taken out leaves the screen and comes back,
+// which a screen reader hears as every toast and announcement on it
+// appearing again.
 void OverlayHost::restack() {
   std::vector<Gtk::Widget*> above;
   for (auto& route : routes_) {
@@ -231,11 +457,11 @@ void OverlayHost::restack() {
   if (toasts_) {
     above.push_back(toasts_.get());
   }
+  if (announcer_) {
+    above.push_back(announcer_.get());
+  }
   for (Gtk::Widget* widget : above) {
-    widget->reference();
-    Gtk::Container::remove(*widget);
-    add_overlay(*widget);
-    widget->unreference();
+    reorder_overlay(*widget, -1);
   }
 }
 
@@ -261,6 +487,7 @@ void OverlayHost::finish(Route& route, Result value) {
   std::shared_ptr<Route> owned = *keep;
   routes_.erase(keep);
   if (owned->options.beforeRemove) {
+    giveFocusBack(*owned);
     owned->value = std::move(value);
     leaving_.push_back(owned);
     std::weak_ptr<Route> weak = owned;
@@ -280,6 +507,7 @@ void OverlayHost::finish(Route& route, Result value) {
   // Taking a managed child out does not delete it; the layer goes from an
   // idle because we may be inside a handler of one of its buttons.
   discardWidgetLater(owned->layer);
+  giveFocusBack(*owned);
   owned->completer.complete(std::move(value));
 }
 
@@ -337,7 +565,8 @@ OverlayHost* OverlayHost::nestedOpenHost(Gtk::Widget& root) {
 
 bool OverlayHost::onKeyPress(GdkEventKey* event) {
   const bool escape = event->keyval == GDK_KEY_Escape;
-  if (!escape && !isEnterKey(event->keyval)) {
+  const bool tab = isTabKey(event->keyval);
+  if (!escape && !tab && !isEnterKey(event->keyval)) {
     return false;
   }
   Gtk::Widget* top = topmost();
@@ -346,6 +575,12 @@ bool OverlayHost::onKeyPress(GdkEventKey* event) {
   }
   if (nestedOpenHost(*top) != nullptr) {
     return false;  // the inner host's own handler answers for its topmost route
+  }
+  if (tab) {
+    // Ctrl+Tab too, which would take the focus out of a text view.
+    const bool backward =
+        event->keyval == GDK_KEY_ISO_Left_Tab || (event->state & GDK_SHIFT_MASK) != 0;
+    return cycleFocus(*top, backward);
   }
   if (!escape) {
     return pressMainAction(*top, event);
@@ -358,11 +593,26 @@ bool OverlayHost::onKeyPress(GdkEventKey* event) {
                                                     route->options.barrierDismissible)) {
         auto owned = route;
         finish(*owned, std::nullopt);
+      } else if (!route->options.escapeDismissible.has_value()) {
+        // A dialog a tap beside it leaves open still closes on Escape the
+        // way its frame's close control closes it (a cancel, a skip), when
+        // it shows one.
+        pressCloseControl(*top);
       }
       return true;
     }
   }
   return false;
+}
+
+bool OverlayHost::pressCloseControl(Gtk::Widget& content) {
+  AppDialog* frame = shownFrame(content);
+  Gtk::Button* close = frame != nullptr ? frame->closeButton() : nullptr;
+  if (close == nullptr || !close->is_visible() || !close->is_sensitive()) {
+    return false;
+  }
+  close->clicked();
+  return true;
 }
 
 void OverlayHost::markMainAction(Gtk::Button& button) {

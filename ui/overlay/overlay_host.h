@@ -10,6 +10,7 @@
 
 #include "base/async/task.h"
 #include "ui/toast/toast_overlay.h"
+#include "ui/widgets/announcer.h"
 
 namespace pdv {
 
@@ -35,6 +36,11 @@ struct DialogOptions {
 // opened from them), the toasts.
 // Dialogs and panels are awaited: the task ends with the value they were
 // closed with, or nothing.
+// They are modal for the keyboard and assistive technology too: each reads
+// as a dialog named by its title, takes the focus when it opens, keeps it
+// while it is the topmost (Tab and Shift+Tab go round its controls, nothing
+// beneath can take it) and gives it back to the control that had it before
+// when it closes, however it closes.
 class OverlayHost : public Gtk::Overlay {
  public:
   using Result = std::optional<std::any>;
@@ -76,6 +82,8 @@ class OverlayHost : public Gtk::Overlay {
   static void markMainAction(Gtk::Button& button);
   // The window's host only.
   ToastOverlay& toasts() { return *toasts_; }
+  // The window's host only; null in a host inside a dialog.
+  Announcer* announcer() { return announcer_.get(); }
 
  private:
   struct Route;
@@ -88,14 +96,24 @@ class OverlayHost : public Gtk::Overlay {
   void restack();
   bool onKeyPress(GdkEventKey* event);
   bool pressMainAction(Gtk::Widget& content, GdkEventKey* event);
+  bool pressCloseControl(Gtk::Widget& content);
+  bool cycleFocus(Gtk::Widget& content, bool backward);
+  void onFocusSet(Gtk::Widget* focus);
+  void focusOpened(Route& route);
+  void giveFocusBack(Route& closed);
+  Route* topRoute() const;
   void attachToWindow();
 
   std::vector<std::shared_ptr<Route>> routes_;
   // Closed routes still running their exit; completed with the host.
   std::vector<std::shared_ptr<Route>> leaving_;
   std::unique_ptr<ToastOverlay> toasts_;
+  std::unique_ptr<Announcer> announcer_;
   std::shared_ptr<ToastClearance> toastClearance_;
   sigc::connection keyConnection_;
+  sigc::connection focusConnection_;
+  // Set while the host itself moves the focus (no second guess of it).
+  bool movingFocus_ = false;
 };
 
 }  // namespace pdv

@@ -208,8 +208,8 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
          "none; background-color: "
       << accentDeep << "; }\n";
   css << "button.suggested-action:disabled { background-image: none; background-color: "
-      << t.surfaceContainerHigh << "; border-color: " << t.outline << "; color: "
-      << t.textSecondary << "; }\n";
+      << t.surfaceContainerHigh << "; border-color: " << t.outline << "; color: " << t.textSecondary
+      << "; }\n";
   css << "switch:checked { background-image: none; background-color: " << accent
       << "; border-color: " << accentDeep << "; color: #FFFFFF; }\n";
   css << "check:checked, check:indeterminate, radio:checked, radio:indeterminate { "
@@ -221,6 +221,17 @@ std::string AppTheme::css(const ThemeData& t, bool lowEndMode) {
   css << "progressbar progress { background-image: none; background-color: " << accent
       << "; border-color: " << accentDeep << "; }\n";
   css << "spinbutton:focus, spinbutton entry:focus { border-color: " << accent << "; }\n";
+  // The keyboard's focus ring: drawn by the toolkit only once the keyboard
+  // is in use, on every control that takes the focus (buttons, chips,
+  // switches, checks, rows, tap areas), in the accent in both themes; on a
+  // control filled with the accent it is drawn inside in the text colour on
+  // it. A field shows its focus by its own border (above).
+  css << "*:focus { outline-style: solid; outline-width: 2px; outline-offset: 1px; "
+         "-gtk-outline-radius: 8px; outline-color: "
+      << accent << "; }\n";
+  css << "button.pdv-filled:focus, button.suggested-action:focus, .pdv-toast button:focus { "
+         "outline-color: #FFFFFF; outline-offset: -4px; -gtk-outline-radius: 6px; }\n";
+  css << "entry:focus { outline-style: none; }\n";
   css << "*:selected, selection, entry selection, label selection, textview text selection { "
          "background-color: "
       << accent << "; color: #FFFFFF; }\n";

@@ -1,5 +1,7 @@
 #include "ui/toast/toast_overlay.h"
 
+#include <atk/atk.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -82,8 +84,8 @@ Gdk::Rectangle ToastClearance::place(Gtk::Widget& host, int width, int height) c
       continue;
     }
     auto area = areaIn(GTK_WIDGET(kept.widget), host);
-    const bool overlaps = area && area->get_x() < start + width &&
-                          area->get_x() + area->get_width() > start;
+    const bool overlaps =
+        area && area->get_x() < start + width && area->get_x() + area->get_width() > start;
     if (overlaps) {
       bottom = std::min(bottom, area->get_y());
     }
@@ -174,6 +176,12 @@ ToastNotification::ToastNotification(ToastData toast, Scheduler& scheduler,
   add(card_);
   card_.show_all();
   property_child_revealed().signal_changed().connect([this] { onRevealedChanged(); });
+  // Read as a notification with the message: the card's accessible exists
+  // before the card is shown, so its showing is told, and a screen reader
+  // presents it as it appears.
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
+  atk_object_set_role(accessible, ATK_ROLE_NOTIFICATION);
+  atk_object_set_name(accessible, toast_.message.c_str());
   timer_ = scheduler.after(toast_.duration, [this] { leave(); });
 }
 

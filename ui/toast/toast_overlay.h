@@ -82,7 +82,8 @@ class ToastOverlay : public Gtk::Box {
 
 // One card: the kind's colour, the message (three lines at most) and a close
 // control. It slides in, leaves by itself after the toast's duration and
-// calls onDismiss once it has left.
+// calls onDismiss once it has left. Assistive technology reads it as a
+// notification of the whole message, presented as it appears.
 class ToastNotification : public Gtk::Revealer {
  public:
   ToastNotification(ToastData toast, Scheduler& scheduler, std::function<void()> onDismiss);

@@ -5,11 +5,14 @@
 
 #include <string_view>
 
+#include "ui/widgets/accessible_roles.h"
+
 namespace pdv {
 
 namespace {
 
 constexpr const char* kFollowsTooltip = "pdv-name-follows-tooltip";
+constexpr const char* kImageTooltipKey = "pdv-image-tooltip-read";
 
 void nameAfterTooltip(GtkWidget* widget) {
   gchar* tooltip = gtk_widget_get_tooltip_text(widget);
@@ -142,32 +145,101 @@ const char* shownIconName(GtkImage* image) {
   }
 }
 
-const gchar* (*toolkitImageName)(AtkObject*) = nullptr;
+using NameFn = const gchar* (*)(AtkObject*);
 
+NameFn toolkitButtonName = nullptr;
+NameFn toolkitEntryIconName = nullptr;
+
+// An image is decoration unless it was given a name of its own or a
+// tooltip: the toolkit's name for it is its icon's (an id such as
+// "mail-unread-symbolic", or a stock label that means something else here,
+// such as "Início").
 const gchar* imageName(AtkObject* accessible) {
-  const gchar* name = toolkitImageName(accessible);
-  // A name given to the image itself stays as it was given.
   if (accessible->name != nullptr) {
+    return accessible->name;
+  }
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  if (widget == nullptr) {
+    return nullptr;
+  }
+  gchar* tooltip = gtk_widget_get_tooltip_text(widget);
+  // Kept with the widget: the name is read as a borrowed string.
+  g_object_set_data_full(G_OBJECT(widget), kImageTooltipKey, tooltip, g_free);
+  return tooltip != nullptr && *tooltip != '\0' ? tooltip : nullptr;
+}
+
+GtkWidget* buttonImage(GtkWidget* button) {
+  if (GtkWidget* image = gtk_button_get_image(GTK_BUTTON(button))) {
+    return image;
+  }
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(button));
+  return child != nullptr && GTK_IS_IMAGE(child) ? child : nullptr;
+}
+
+// A button showing only an icon, given no name, reads as what the icon
+// stands for, in Portuguese, when the icon is a common one.
+const gchar* buttonName(AtkObject* accessible) {
+  const gchar* name = toolkitButtonName(accessible);
+  if (name != nullptr) {
     return name;
   }
   GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-  if (widget == nullptr || !GTK_IS_IMAGE(widget)) {
-    return name;
+  if (widget == nullptr || !GTK_IS_BUTTON(widget)) {
+    return nullptr;
   }
-  const char* icon = shownIconName(GTK_IMAGE(widget));
-  const char* portuguese = icon != nullptr ? iconNameFor(icon) : nullptr;
-  return portuguese != nullptr ? portuguese : name;
+  GtkWidget* image = buttonImage(widget);
+  const char* icon = image != nullptr ? shownIconName(GTK_IMAGE(image)) : nullptr;
+  return icon != nullptr ? iconNameFor(icon) : nullptr;
+}
+
+// The toolkit names an entry's icon after its icon id; what it means is its
+// tooltip, which the toolkit gives as the description.
+const gchar* entryIconName(AtkObject* accessible) {
+  const gchar* tooltip = atk_object_get_description(accessible);
+  return tooltip != nullptr && *tooltip != '\0' ? tooltip : nullptr;
+}
+
+GType entryIconAccessibleType() {
+  // The type is private to the toolkit and registered with the first
+  // entry icon read.
+  GtkWidget* entry = gtk_entry_new();
+  g_object_ref_sink(entry);
+  gtk_entry_set_icon_from_icon_name(GTK_ENTRY(entry), GTK_ENTRY_ICON_PRIMARY, "edit-find");
+  AtkObject* accessible = gtk_widget_get_accessible(entry);
+  if (AtkObject* icon = atk_object_ref_accessible_child(accessible, 0)) {
+    g_object_unref(icon);
+  }
+  gtk_widget_destroy(entry);
+  g_object_unref(entry);
+  return g_type_from_name("GtkEntryIconAccessible");
+}
+
+template <typename Fn>
+void replace(GType type, Fn AtkObjectClass::*slot, Fn replacement, Fn& original) {
+  auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(type));
+  // The class stays referenced for the life of the process.
+  if (klass->*slot != replacement) {
+    original = klass->*slot;
+    klass->*slot = replacement;
+  }
 }
 
 }  // namespace
 
-void namePortugueseIcons() {
-  auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_IMAGE_ACCESSIBLE));
-  if (klass->get_name != imageName) {
-    toolkitImageName = klass->get_name;
-    klass->get_name = imageName;
-  }
-  // The class stays referenced for the life of the process.
+void installAccessibilityPolicies() {
+  static const bool installed = [] {
+    NameFn unusedImageName = nullptr;
+    replace<NameFn>(GTK_TYPE_IMAGE_ACCESSIBLE, &AtkObjectClass::get_name, imageName,
+                    unusedImageName);
+    replace<NameFn>(GTK_TYPE_BUTTON_ACCESSIBLE, &AtkObjectClass::get_name, buttonName,
+                    toolkitButtonName);
+    if (GType icon = entryIconAccessibleType(); icon != G_TYPE_INVALID) {
+      replace<NameFn>(icon, &AtkObjectClass::get_name, entryIconName, toolkitEntryIconName);
+    }
+    return true;
+  }();
+  (void)installed;
+  installAccessibleRoleStates();
 }
 
 void setAccessibleName(Gtk::Widget& widget, const Glib::ustring& name) {

@@ -14,10 +14,13 @@ void setAccessibleName(Gtk::Widget& widget, const Glib::ustring& name);
 // button that becomes "Restaurar").
 void setIconTooltip(Gtk::Widget& widget, const Glib::ustring& tooltip);
 
-// The toolkit names an image after its icon, in English ("Information",
-// "Home", "Descending"), and a button showing only that image after it too.
-// From this call on, such an image (one given no name of its own) reads in
-// Portuguese instead. Once per process, after the toolkit is initialised.
-void namePortugueseIcons();
+// What assistive technology reads of the toolkit's widgets, from this call
+// on (once per process, after the toolkit is initialised and before any
+// window): an image is decoration unless it was given a name of its own (the
+// toolkit would read its icon's id or a stock label such as "Início"); a
+// button showing only a common icon, given no name, reads what the icon
+// stands for, in Portuguese ("Fechar", "Adicionar"); an entry's icon reads its
+// tooltip or nothing; and the states of accessible_roles.h are told.
+void installAccessibilityPolicies();
 
 }  // namespace pdv

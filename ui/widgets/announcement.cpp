@@ -1,12 +1,13 @@
 #include "ui/widgets/announcement.h"
 
+#include "ui/widgets/announcer.h"
+
 namespace pdv {
 
 void announce(Gtk::Widget& inWindow, const Glib::ustring& text) {
-  // Not presented yet: the notification object that carries it comes with
-  // the overlay's toasts.
-  static_cast<void>(inWindow);
-  static_cast<void>(text);
+  if (Announcer* announcer = Announcer::of(inWindow)) {
+    announcer->say(text);
+  }
 }
 
 }  // namespace pdv

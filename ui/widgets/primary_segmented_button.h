@@ -10,14 +10,22 @@
 
 #include "core/theme/app_palette.h"
 #include "ui/motion/reduced_motion.h"
+#include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
 
 template <typename T>
 struct PrimarySegment {
+  PrimarySegment(T value, std::string iconName, std::string name = {})
+      : value(std::move(value)), iconName(std::move(iconName)), name(std::move(name)) {}
+
   T value;
   std::string iconName;
+  // What the position means ("Claro", "Escuro"): its tooltip and what
+  // assistive technology reads.
+  std::string name;
 };
 
 // Where the thumb stands: 0 under the first segment's value, 32 otherwise
@@ -73,6 +81,11 @@ class PrimarySegmentedButton : public Gtk::Overlay {
       icons_[i].set_pixel_size(18);
       button.add(icons_[i]);
       button.set_size_request(32, 32);
+      // The positions are radio choices: the selected one reads checked.
+      exposeChoice(button, ChoiceKind::radio, segments_[i].value == selected_);
+      if (!segments_[i].name.empty()) {
+        setIconTooltip(button, segments_[i].name);
+      }
       button.signal_clicked().connect([this, i] {
         if (onChanged_) {
           onChanged_(segments_[i].value);
@@ -102,6 +115,9 @@ class PrimarySegmentedButton : public Gtk::Overlay {
       const bool on = (offset == 0) == (i == 0);
       setWidgetStyle(icons_[i], std::string("image { color: ") +
                                     (on ? "#FFFFFF" : argbToCss(AppPalette::mutedText)) + "; }");
+      // A value matching neither segment (the appearance's "follow the
+      // desktop") is neither choice, wherever the thumb stands.
+      setChoiceChosen(buttons_[i], segments_[i].value == selected_);
     }
   }
 

@@ -56,6 +56,7 @@ Gtk::Widget* disputeSectionCard(const std::string& title, Gtk::Widget& body) {
 Gtk::TextView* disputeTextArea(int minLines) {
   auto* view = Gtk::make_managed<Gtk::TextView>();
   view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  view->set_accepts_tab(false);  // Tab moves on to the next control
   view->set_left_margin(8);
   view->set_right_margin(8);
   view->set_top_margin(6);

@@ -9,6 +9,7 @@
 #include "pdv/pages/cashier/cashier_icons.h"
 #include "pdv/session/session_providers.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_roles.h"
 
 namespace pdv {
 
@@ -94,7 +95,8 @@ CashierMovementDialog::CashierMovementDialog(ProviderContainer& container, Mode 
     content->pack_start(*makeLabel("Retirar dinheiro do caixa", {"body-medium"}), false, false);
   }
 
-  content->pack_start(*movementFieldCaption("Valor"), false, false);
+  Gtk::Label* amountCaption = movementFieldCaption("Valor");
+  content->pack_start(*amountCaption, false, false);
   CurrencyTextFieldOptions amountOptions;
   amountOptions.asFormField = true;
   amountOptions.validator = [](const std::string& text) { return cashierAmountProblem(text); };
@@ -103,11 +105,15 @@ CashierMovementDialog::CashierMovementDialog(ProviderContainer& container, Mode 
   amount_->set_name("movement-amount");
   amount_->entry().set_placeholder_text("0,00");
   content->pack_start(*amount_, false, false);
+  labelField(*amountCaption, amount_->entry());
 
-  content->pack_start(*movementFieldCaption("Descrição"), false, false);
+  Gtk::Label* descriptionCaption = movementFieldCaption("Descrição");
+  content->pack_start(*descriptionCaption, false, false);
+  labelField(*descriptionCaption, description_);
   auto* descriptionFrame = Gtk::make_managed<Gtk::Frame>();
   description_.set_name("movement-description");
   description_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  description_.set_accepts_tab(false);  // Tab moves on to the next control
   description_.set_size_request(-1, 48);
   description_.set_left_margin(8);
   description_.set_top_margin(6);

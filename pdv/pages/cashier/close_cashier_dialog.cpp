@@ -7,6 +7,7 @@
 #include "pdv/session/session_providers.h"
 #include "ui/dialog/dialog_button_row.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -96,6 +97,7 @@ CloseCashierDialog::CloseCashierDialog(ProviderContainer& container, CashierMode
     counted_->setText(CurrencyUtils::formatNumber(expectedCents));
   }
   content->pack_start(*counted_, false, false);
+  labelField(*countedHeading, counted_->entry());
 
   differenceBox_.set_name("closing-difference");
   differenceBox_.set_margin_top(12);
@@ -114,6 +116,7 @@ CloseCashierDialog::CloseCashierDialog(ProviderContainer& container, CashierMode
   withdrawn_ = moneyField("Parte do dinheiro contado que sai do caixa agora");
   withdrawn_->set_name("closing-withdrawn");
   content->pack_start(*withdrawn_, false, false);
+  labelField(*withdrawnHeading, withdrawn_->entry());
 
   auto* remaining = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   remaining->set_name("closing-remaining");

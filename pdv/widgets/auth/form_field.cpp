@@ -1,5 +1,7 @@
 #include "pdv/widgets/auth/form_field.h"
 
+#include "ui/widgets/accessible_roles.h"
+
 namespace pdv {
 
 FormField::FormField(const std::string& label, const std::string& iconName)
@@ -10,7 +12,7 @@ FormField::FormField(const std::string& label, const std::string& iconName)
   pack_start(caption_, false, false);
   entry_.set_icon_from_icon_name(iconName, Gtk::ENTRY_ICON_PRIMARY);
   entry_.set_activates_default(false);
-  entry_.get_accessible()->set_name(label);
+  labelField(caption_, entry_);
   pack_start(entry_, false, false);
   error_.set_halign(Gtk::ALIGN_START);
   error_.set_line_wrap(true);

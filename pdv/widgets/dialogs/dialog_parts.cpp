@@ -109,6 +109,15 @@ void DialogRoot::setFrame(AppDialog* frame) {
   pack_start(*frame_, true, true);
   frame_->show_all();
   show();
+  // A new step of an open dialog takes the focus its old one had (now
+  // hidden): its first control, unless the step focuses a field itself
+  // afterwards.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  if (isOpen() && (focus == nullptr || !focus->is_ancestor(*frame_)) &&
+      !frame_->child_focus(Gtk::DIR_TAB_FORWARD) && window != nullptr) {
+    window->unset_focus();
+  }
 }
 
 void DialogRoot::closeWith(std::optional<std::any> value) {

@@ -11,10 +11,11 @@
 #include "core/validation/document_input.h"
 #include "pdv/input/input_masks.h"
 #include "pdv/ports/print_dispatcher.h"
-#include "pdv/widgets/forms/formatted_entry.h"
 #include "pdv/printing/print_dispatcher.h"
+#include "pdv/widgets/forms/formatted_entry.h"
 #include "pdv/workflow/ports/fiscal_port.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/action_guard.h"
 #include "ui/widgets/state_panels.h"
 
@@ -166,7 +167,8 @@ void FiscalEmissionDialog::showPrompt() {
   phase_ = Phase::prompt;
   const FiscalPromptTexts texts = fiscalPromptTexts(previousAttempt());
   auto* content = bodyBox();
-  content->pack_start(*makeLabel(texts.body, {"body-medium"}), false, false);
+  Gtk::Label* body = makeLabel(texts.body, {"body-medium"});
+  content->pack_start(*body, false, false);
 
   auto* actions = buttonRow();
   if (mode_ == FiscalEmissionMode::confirm) {
@@ -187,7 +189,9 @@ void FiscalEmissionDialog::showPrompt() {
   frame.actions = actions;
   frame.maxWidth = 520;
   frame.maxHeight = 600;
-  setFrame(Gtk::manage(new AppDialog(std::move(frame))));
+  auto* dialog = Gtk::manage(new AppDialog(std::move(frame)));
+  describeDialog(*dialog, *body);
+  setFrame(dialog);
 }
 
 void FiscalEmissionDialog::chooseEmit(bool print) {
@@ -245,9 +249,9 @@ Task<void> FiscalEmissionDialog::prepare(FiscalEmissionDialog* self, DialogGuard
 void FiscalEmissionDialog::showDocumentStep() {
   phase_ = Phase::document;
   auto* content = bodyBox();
-  content->pack_start(
-      *makeLabel("Se o cliente não quiser documento na nota, toque em Cancelar.", {"body-medium"}),
-      false, false);
+  Gtk::Label* hint =
+      makeLabel("Se o cliente não quiser documento na nota, toque em Cancelar.", {"body-medium"});
+  content->pack_start(*hint, false, false);
   auto* caption = makeLabel("CPF/CNPJ", {"label-medium"});
   caption->set_margin_top(16);
   caption->set_margin_bottom(4);
@@ -267,6 +271,7 @@ void FiscalEmissionDialog::showDocumentStep() {
                   nullptr);
   documentEntry_->signal_activate().connect([this] { confirmDocument(); });
   content->pack_start(*documentEntry_, false, false);
+  labelField(*caption, *documentEntry_);
   documentError_ = makeLabel("", {"pdv-field-error", "body-small"});
   documentError_->set_name("invoice-document-error");
   documentError_->set_margin_top(4);
@@ -297,7 +302,9 @@ void FiscalEmissionDialog::showDocumentStep() {
   frame.maxWidth = 520;
   frame.maxHeight = 600;
   frame.onClose = [this] { skipDocument(); };
-  setFrame(Gtk::manage(new AppDialog(std::move(frame))));
+  auto* dialog = Gtk::manage(new AppDialog(std::move(frame)));
+  describeDialog(*dialog, *hint);
+  setFrame(dialog);
   documentEntry_->grab_focus();
   documentEntry_->set_position(-1);
 }
@@ -413,13 +420,14 @@ void FiscalEmissionDialog::showWaiting() {
   auto* ring = Gtk::manage(new CorvelLoading());
   ring->start();
   content->pack_start(*ring, false, false);
-  content->pack_start(*makeLabel("Enviando para o serviço, por favor, aguarde…", {"body-medium"}),
-                      true, true);
+  Gtk::Label* waiting = makeLabel("Enviando para o serviço, por favor, aguarde…", {"body-medium"});
+  content->pack_start(*waiting, true, true);
   AppDialogOptions frame;
   frame.content = content;
   frame.maxWidth = 520;
   frame.maxHeight = 600;
   auto* dialog = Gtk::manage(new AppDialog(std::move(frame)));
+  describeDialog(*dialog, *waiting);
   setFrame(dialog);
   // A plain wait: no way out while the service works.
   dialog->closeButton()->hide();
@@ -444,7 +452,9 @@ void FiscalEmissionDialog::showResult(const FiscalEmissionResult& result) {
   frame.actions = actions;
   frame.maxWidth = 520;
   frame.maxHeight = 600;
-  setFrame(Gtk::manage(new AppDialog(std::move(frame))));
+  auto* dialog = Gtk::manage(new AppDialog(std::move(frame)));
+  describeDialog(*dialog, *detail);
+  setFrame(dialog);
 }
 
 // ---- Information dialog ------------------------------------------------------

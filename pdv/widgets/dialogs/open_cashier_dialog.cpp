@@ -7,12 +7,12 @@
 #include "pdv/ports/cashier_notifier_port.h"
 #include "pdv/session/session_providers.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
 
 namespace {
-
 
 Gtk::Label* innerLabel(Gtk::Widget& root) {
   if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {
@@ -93,6 +93,7 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
   amount_->set_margin_top(8);
   amount_->entry().set_placeholder_text("0,00");
   content->pack_start(*amount_, false, false);
+  labelField(*heading, amount_->entry());
   auto* helper =
       makeLabel("Valor em dinheiro no início do caixa", {"body-small", "pdv-outline-text"});
   helper->set_margin_top(8);

@@ -3,6 +3,7 @@
 #include "core/utils/text_utils.h"
 #include "pdv/workflow/pin_verification_service.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_roles.h"
 
 namespace pdv {
 
@@ -57,6 +58,7 @@ PinConfirmationDialog::PinConfirmationDialog(ProviderContainer& container, std::
   entry_.set_activates_default(false);
   entry_.signal_activate().connect([this] { submit(); });
   content->pack_start(entry_, false, false);
+  labelField(*caption, entry_);
   error_.set_name("pin-error");
   error_.set_xalign(0);
   error_.set_margin_top(4);

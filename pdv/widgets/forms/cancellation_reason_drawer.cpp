@@ -293,6 +293,7 @@ void CancellationReasonDrawer::rebuildBody() {
       noteView_ = Gtk::manage(new Gtk::TextView());
       noteView_->set_name("cancellation-note");
       noteView_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+      noteView_->set_accepts_tab(false);  // Tab moves on to the next control
       noteView_->set_size_request(-1, 56);
       noteView_->set_left_margin(8);
       noteView_->set_top_margin(6);
@@ -430,7 +431,8 @@ Task<void> CancellationReasonDrawer::runCancel(CancellationReasonDrawer* self,
     try {
       container.read(orderAlertAcknowledgerProvider)(orderId);
     } catch (const std::exception& e) {
-      createLogger(kReasonDrawerLogger)->warn("Order alert not acknowledged for {}: {}", orderId, e.what());
+      createLogger(kReasonDrawerLogger)
+          ->warn("Order alert not acknowledged for {}: {}", orderId, e.what());
     }
     if (!alive) {
       co_return;
@@ -441,7 +443,8 @@ Task<void> CancellationReasonDrawer::runCancel(CancellationReasonDrawer* self,
     self->finish(true);
     co_return;
   } catch (const UnsupportedOperationError& e) {
-    createLogger(kReasonDrawerLogger)->warn("Cancellation unsupported for order {}: {}", orderId, e.what());
+    createLogger(kReasonDrawerLogger)
+        ->warn("Cancellation unsupported for order {}: {}", orderId, e.what());
     toastError = std::string(e.what()).empty() ? "Operação não disponível neste PDV" : e.what();
   } catch (const FiscalCancellationException& e) {
     createLogger(kReasonDrawerLogger)
@@ -450,7 +453,8 @@ Task<void> CancellationReasonDrawer::runCancel(CancellationReasonDrawer* self,
     const auto& message = e.result().message;
     toastError = message && !message->empty() ? *message : "Não foi possível cancelar a NFC-e";
   } catch (const std::exception& e) {
-    createLogger(kReasonDrawerLogger)->error("Cancellation failed for order {}: {}", orderId, e.what());
+    createLogger(kReasonDrawerLogger)
+        ->error("Cancellation failed for order {}: {}", orderId, e.what());
     toastError = "Falha ao cancelar: " + readableErrorMessage(errorText(e));
   }
   if (!alive) {

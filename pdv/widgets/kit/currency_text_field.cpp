@@ -3,6 +3,7 @@
 #include "core/theme/app_palette.h"
 #include "pdv/input/currency_field_rules.h"
 #include "pdv/widgets/forms/formatted_entry.h"
+#include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -15,6 +16,7 @@ CurrencyTextField::CurrencyTextField(CurrencyTextFieldOptions options)
     label_->set_xalign(0);
     label_->get_style_context()->add_class("label-medium");
     pack_start(*label_, false, false);
+    labelField(*label_, entry_);
   }
 
   const std::string style = options_.style.value_or("headline-small");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "ui/widgets/accessible_name.h"
+
 namespace {
 
 class GtkEnvironment : public ::testing::Environment {
@@ -15,6 +17,9 @@ class GtkEnvironment : public ::testing::Environment {
       GTEST_SKIP() << "no display (run under xvfb-run)";
     }
     Gtk::Main::init_gtkmm_internals();
+    // What assistive technology reads, as the application has it from its
+    // start.
+    pdv::installAccessibilityPolicies();
     // Transitions end at once, so a test never waits on an animation.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   }

@@ -132,15 +132,20 @@ TEST_F(AppDialogTest, AClosedDialogIsDestroyedOnceTheLoopRuns) {
   EXPECT_TRUE(destroyed);
 }
 
-TEST_F(AppDialogTest, NotDismissibleIgnoresBarrierAndEscape) {
+// A question a tap beside it leaves open keeps its cancel path on Escape:
+// the header's close control, which gives no answer.
+TEST_F(AppDialogTest, NotDismissibleIgnoresTheBarrierAndTakesEscapeAsItsCloseControl) {
   auto answer = ask(/*barrierDismissible=*/false);
   clickBarrier();
-  pressKey(GDK_KEY_Escape);
   settle();
   EXPECT_FALSE(answer.isReady());
   EXPECT_EQ(host_->openCount(), 1u);
   button("confirm-ok").clicked();
   EXPECT_EQ(test::runToCompletion(std::move(answer)), std::optional<bool>(true));
+
+  auto escaped = ask(/*barrierDismissible=*/false);
+  pressKey(GDK_KEY_Escape);
+  EXPECT_EQ(test::runToCompletion(std::move(escaped)), std::nullopt) << "not false";
 }
 
 TEST_F(AppDialogTest, NarrowWindowUsesTheSmallerTitle) {

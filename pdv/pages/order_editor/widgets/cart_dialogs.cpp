@@ -6,6 +6,7 @@
 #include "pdv/widgets/forms/formatted_entry.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_roles.h"
 
 namespace pdv {
 
@@ -26,7 +27,9 @@ Gtk::Widget* cartDialogIcon(const std::string& iconName, const std::string& tool
 Gtk::Box* cartDialogField(const std::string& caption, Gtk::Entry& entry, const std::string& prefix,
                           const std::string& suffix) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  column->pack_start(*editorLabel(caption, {"body-small", "pdv-muted"}), Gtk::PACK_SHRINK);
+  Gtk::Label* name = editorLabel(caption, {"body-small", "pdv-muted"});
+  column->pack_start(*name, Gtk::PACK_SHRINK);
+  labelField(*name, entry);
   auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   frame->get_style_context()->add_class("pdv-cart-field");
   if (!prefix.empty()) {

@@ -26,6 +26,7 @@ ObservationField::ObservationField(const std::optional<std::string>& observation
   }
   view_.set_name("observation-text");
   view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  view_.set_accepts_tab(false);  // Tab moves on to the next control
   view_.set_input_hints(Gtk::INPUT_HINT_SPELLCHECK);
   view_.set_left_margin(8);
   view_.set_right_margin(8);

@@ -427,6 +427,7 @@ ObservationInput::ObservationInput(std::function<void(std::optional<std::string>
       *configuratorSectionHeader("Observa\u00E7\u00F5es", "alguma instrucao especial?", icon),
       Gtk::PACK_SHRINK);
   view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  view_.set_accepts_tab(false);  // Tab moves on to the next control
   view_.set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
   view_.set_left_margin(8);
   view_.set_right_margin(8);
