@@ -2,6 +2,7 @@
 
 #include "pdv/app/app_style_sheets.h"
 #include "pdv/router/pdv_routes.h"
+#include "pdv/shell/arrival_focus.h"
 #include "pdv/shell/pdv_shell.h"
 #include "pdv/shell/update_gate.h"
 #include "ui/widgets/pass_through_tooltips.h"
@@ -43,6 +44,7 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
       false);
   router_ = container_.read(appRouterProvider);
   routerView_ = std::make_unique<RouterView>(*router_);
+  arrivalFocus_ = std::make_unique<ArrivalFocus>(*routerView_);
   updateGate_ = std::make_unique<UpdateGate>(container_, *routerView_);
   overlays_ = std::make_unique<OverlayHost>(container_, scheduler);
   overlays_->setPages(*updateGate_);
@@ -53,6 +55,7 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
 
 PdvApp::~PdvApp() {
   afterFirstFrame_.disconnect();
+  arrivalFocus_.reset();
 }
 
 }  // namespace pdv

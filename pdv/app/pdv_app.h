@@ -12,6 +12,7 @@
 
 namespace pdv {
 
+class ArrivalFocus;
 class PdvShell;
 class UpdateGate;
 
@@ -35,6 +36,7 @@ class PdvApp : public Gtk::Box {
   ThemeController theme_;
   std::shared_ptr<Router> router_;
   std::unique_ptr<RouterView> routerView_;
+  std::unique_ptr<ArrivalFocus> arrivalFocus_;
   std::unique_ptr<UpdateGate> updateGate_;
   std::unique_ptr<OverlayHost> overlays_;
   std::unique_ptr<PdvShell> shell_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/constants/enums.h"
+#include "core/utils/currency_utils.h"
 #include "core/utils/quantity_utils.h"
 #include "core/utils/text_utils.h"
 #include "pdv/display/date_time_display.h"
@@ -134,6 +135,20 @@ std::string orderCardDisplayName(const OrderModel& order) {
     return *name;
   }
   return orderNameByType(order, "Pedido Balcao", orderTableDisplayName(order));
+}
+
+std::string orderCardReading(const OrderModel& order) {
+  std::string text = "Pedido #" + order.control + ", " + orderCardDisplayName(order) + ", " +
+                     std::string(OrderStatusValue::fromString(order.statusCurrent).stageLabel());
+  const std::string type = orderTypeBadgeLabel(order);
+  if (!type.empty()) {
+    text += ", " + type;
+  }
+  return text + ", " + CurrencyUtils::format(order.totalPriceCents);
+}
+
+std::string orderActionReading(const std::string& actionLabel, const OrderModel& order) {
+  return actionLabel + ", pedido #" + order.control;
 }
 
 std::string orderRowDisplayName(const OrderModel& order) {

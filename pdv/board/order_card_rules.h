@@ -35,6 +35,12 @@ OrderCardDelay orderCardDelay(const OrderModel& order, UtcTime now);
 
 // The customer's name, else a text by order type ("Pedido Balcao", the table).
 std::string orderCardDisplayName(const OrderModel& order);
+// What a screen reader reads for an order's card, as the operator reads
+// it: "Pedido #12, Ana Souza, Preparando, Retirada, R$ 35,90".
+std::string orderCardReading(const OrderModel& order);
+// A quick action's button among the other cards' buttons: "Pronto, pedido #12".
+std::string orderActionReading(const std::string& actionLabel, const OrderModel& order);
+
 // "Mesa", "Mesa 7" or "Mesa 7 · <first word of the observation>".
 std::string orderTableDisplayName(const OrderModel& order);
 // The list view's name: the accented "Pedido Balcão" and "Pedido Mesa N".

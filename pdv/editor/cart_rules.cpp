@@ -297,4 +297,12 @@ std::vector<double> dashStarts(double width) {
   return starts;
 }
 
+std::string cartQuantityAnnouncement(const std::string& name,
+                                     std::optional<std::string> quantityText) {
+  if (!quantityText) {
+    return name + " removido do pedido";
+  }
+  return name + ": " + *quantityText;
+}
+
 }  // namespace pdv

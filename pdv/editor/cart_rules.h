@@ -115,6 +115,12 @@ std::vector<ComboSlotGroup> comboSlotGroups(const std::vector<OrderItem>& lines)
 std::string comboCardName(const std::vector<OrderItem>& lines);
 bool anyLineNew(const std::vector<OrderItem>& lines);
 
+// What a screen reader says after a cart row's quantity changed: "X-Burger:
+// 3 un" (with the unit's label), or, when the row left the cart,
+// "X-Burger removido do pedido".
+std::string cartQuantityAnnouncement(const std::string& name,
+                                     std::optional<std::string> quantityText);
+
 // Where the dashes of a dashed rule of `width` start (2 long, every 8).
 std::vector<double> dashStarts(double width);
 

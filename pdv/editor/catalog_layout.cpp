@@ -62,4 +62,58 @@ std::pair<std::int64_t, std::int64_t> FixedTileGridDelegate::visibleRange(std::i
   return {begin, std::max(begin, end)};
 }
 
+std::optional<std::int64_t> gridNeighbour(std::int64_t index, std::int64_t count, int columns,
+                                          GridStep step) {
+  if (count <= 0 || index < 0 || index >= count || columns < 1) {
+    return std::nullopt;
+  }
+  const auto inGrid = [count](std::int64_t target) -> std::optional<std::int64_t> {
+    return target >= 0 && target < count ? std::optional<std::int64_t>(target) : std::nullopt;
+  };
+  const std::int64_t column = index % columns;
+  switch (step) {
+    case GridStep::next:
+      return inGrid(index + 1);
+    case GridStep::previous:
+      return inGrid(index - 1);
+    case GridStep::left:
+      return column == 0 ? std::nullopt : inGrid(index - 1);
+    case GridStep::right:
+      return column == columns - 1 ? std::nullopt : inGrid(index + 1);
+    case GridStep::up:
+      return inGrid(index - columns);
+    case GridStep::down:
+      if (index + columns < count) {
+        return index + columns;
+      }
+      return index / columns < (count - 1) / columns ? std::optional<std::int64_t>(count - 1)
+                                                      : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::int64_t gridEntry(std::int64_t count, int columns, int column, GridStep step) {
+  if (count <= 0) {
+    return 0;
+  }
+  columns = std::max(1, columns);
+  column = std::clamp(column, 0, columns - 1);
+  switch (step) {
+    case GridStep::previous:
+      return count - 1;
+    case GridStep::down:
+      return std::min<std::int64_t>(column, count - 1);
+    case GridStep::up: {
+      const std::int64_t lastRowStart = (count - 1) / columns * columns;
+      return std::min(lastRowStart + column, count - 1);
+    }
+    case GridStep::left:
+      return std::min<std::int64_t>(columns, count) - 1;
+    case GridStep::next:
+    case GridStep::right:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace pdv

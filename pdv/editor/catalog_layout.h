@@ -4,6 +4,7 @@
 // narrow cart bar's count text.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pdv {
@@ -39,5 +40,20 @@ struct FixedTileGridDelegate {
   std::pair<std::int64_t, std::int64_t> visibleRange(std::int64_t count, int width, int top,
                                                      int bottom) const;
 };
+
+// A step of the keyboard's focus in a grid of cards laid out row by row.
+enum class GridStep : std::uint8_t { next, previous, left, right, up, down };
+
+// The card the focus goes to from card `index` of `count` in `columns`
+// columns, or none when the step leaves the grid: left and right stay in
+// the row, next and previous run on across rows, down from a card with no
+// card under it ends on the last card when a further row exists.
+std::optional<std::int64_t> gridNeighbour(std::int64_t index, std::int64_t count, int columns,
+                                          GridStep step);
+
+// The card the focus lands on when a step brings it into the grid from
+// outside; `column` is the column under the place the focus came from
+// (for up and down).
+std::int64_t gridEntry(std::int64_t count, int columns, int column, GridStep step);
 
 }  // namespace pdv

@@ -21,6 +21,8 @@
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/announcement.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
@@ -48,7 +50,9 @@ Gtk::Image* logoImage(ProviderContainer& container, int size) {
 
 void flatButton(Gtk::Button& button, const char* cssClass) {
   button.set_relief(Gtk::RELIEF_NONE);
-  button.set_can_focus(false);
+  // Reached with Tab and the arrows, pressed with Enter or Space; a click
+  // leaves the focus where it was.
+  button.set_focus_on_click(false);
   button.get_style_context()->add_class(cssClass);
 }
 
@@ -100,6 +104,7 @@ AppSidebar::AppSidebar(ProviderContainer& container, AppSidebarOptions options)
   tilesBox_.set_margin_end(options_.asDrawer ? 8 : 11);
   tilesScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   tilesScroller_.add(tilesBox_);
+  tilesBox_.set_focus_vadjustment(tilesScroller_.get_vadjustment());
   pack_start(tilesScroller_, Gtk::PACK_EXPAND_WIDGET);
 
   if (options_.asDrawer) {
@@ -205,7 +210,7 @@ void AppSidebar::refresh() {
       storeSubtitle_->set_text(view->summary.label);
       setForegroundClass(*storeSubtitle_, foregroundClass(color));
     }
-    storeItem_->set_tooltip_text(sidebarStoreStatusTooltip(view->summary));
+    setIconTooltip(*storeItem_, sidebarStoreStatusTooltip(view->summary));
   }
 
   // Theme.
@@ -215,14 +220,14 @@ void AppSidebar::refresh() {
                                 Gtk::ICON_SIZE_BUTTON);
   themeIcon_.set_pixel_size(22);
   themeText_.set_text(themeToggleLabel(dark));
-  theme_.set_tooltip_text(themeToggleLabel(dark));
+  setIconTooltip(theme_, themeToggleLabel(dark));
 
   // Avatar.
   const auto user = watchOr(watches_, currentUserProvider, std::optional<AuthUser>{});
   const std::optional<std::string> name =
       user ? std::optional<std::string>(user->name) : std::nullopt;
   initials_.set_text(operatorInitials(name));
-  avatar_.set_tooltip_text(avatarTooltip(name));
+  setIconTooltip(avatar_, avatarTooltip(name));
   avatarName_.set_text(avatarTooltip(name));
 }
 
@@ -254,6 +259,9 @@ AppSidebar::Tile AppSidebar::makeTile(SidebarDestination destination) {
   button->set_name(std::string("tile ") + std::string(info.name));
   button->set_size_request(-1, 48);
   setIconTooltip(*button, std::string(info.label));
+  // One section at a time is open: read as the options of one choice, the
+  // open one selected.
+  setAccessibleRole(*button, ATK_ROLE_RADIO_BUTTON);
   tile.button = button;
 
   Gtk::Widget* iconWidget = nullptr;
@@ -395,14 +403,22 @@ void AppSidebar::updateCurrentFromRouter() {
     return;
   }
   const RouterSnapshot& snapshot = router_->snapshot();
+  const SidebarDestination before = current_;
   current_ = options_.withNavigationShell ? sidebarDestinationForBranch(snapshot.currentBranch)
                                           : sidebarDestinationForLocation(snapshot.current.path);
   markCurrent();
+  // The rail says which section opened, however it was opened (a tile, "Novo
+  // Pedido", an order of the board); the drawer lives only while choosing.
+  if (!options_.asDrawer && current_ != before && get_mapped()) {
+    announce(*this, std::string(sidebarDestinationInfo(current_).label));
+  }
 }
 
 void AppSidebar::markCurrent() {
   for (Tile& tile : tiles_) {
     const bool isCurrent = tile.destination == current_;
+    setAccessibleChecked(*tile.button, isCurrent);
+    setAccessibleSelected(*tile.button, isCurrent);
     auto context = tile.button->get_style_context();
     if (isCurrent) {
       context->add_class("current");

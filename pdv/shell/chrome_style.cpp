@@ -97,6 +97,10 @@ std::string ChromeStyleSheet::css(const ThemeData& t) {
   css << ".pdv-sidebar-tile.current image, .pdv-sidebar-entry.current image, "
          ".pdv-sidebar-entry.current label { color: "
       << accent << "; }\n";
+  // Focused from the keyboard: a ring in the accent colour, inside the tile.
+  css << ".pdv-sidebar-tile:focus, .pdv-sidebar-entry:focus { outline-color: " << accent
+      << "; outline-style: solid; outline-width: 2px; outline-offset: -2px; "
+         "-gtk-outline-radius: 8px; }\n";
   css << ".pdv-sidebar-entry label { font-weight: 500; }\n";
   css << ".pdv-sidebar-entry.current label { font-weight: 600; }\n";
   css << ".pdv-sidebar-bar { background-color: " << accent << "; border-radius: 2px; }\n";

@@ -17,6 +17,7 @@
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "pdv/workflow/ports/navigation_port.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/app/ui_providers.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/accessible_name.h"
@@ -65,6 +66,9 @@ ViewModeSelector::ViewModeSelector(ProviderContainer& container)
     row->pack_start(*Gtk::make_managed<Gtk::Label>(spec.label), false, false);
     button->add(*row);
     button->set_relief(Gtk::RELIEF_NONE);
+    // One view at a time: read as the options of one choice.
+    setAccessibleRole(*button, ATK_ROLE_RADIO_BUTTON);
+    setAccessibleName(*button, spec.label);
     const OrdersViewMode mode = spec.mode;
     button->signal_clicked().connect(
         [this, mode] { container_.read(ordersViewModeProvider.notifier()).set(mode); });
@@ -84,6 +88,7 @@ void ViewModeSelector::refresh() {
       *this, "box { background-color: " + theme.surface + "; border-radius: 10px; padding: 2px; }");
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const bool on = kViewModes[i].mode == selected;
+    setAccessibleChecked(*buttons_[i], on);
     setWidgetStyle(*buttons_[i],
                    "button { border: none; box-shadow: none; background-image: none; "
                    "border-radius: 8px; padding: 4px 12px; transition: background-color 200ms; "
@@ -99,6 +104,7 @@ OrdersSearchField::OrdersSearchField(ProviderContainer& container, bool autofocu
     : container_(container) {
   set_name("orders-search");
   set_placeholder_text("Buscar por cliente, mesa ou #nº (ex.: #1,2,3)");
+  nameFieldByHint(*this);
   set_text(container.read(ordersFiltersProvider).searchQuery);
   set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
@@ -108,6 +114,7 @@ OrdersSearchField::OrdersSearchField(ProviderContainer& container, bool autofocu
   auto clearIcon = [this] {
     set_icon_from_icon_name(get_text().empty() ? "" : "edit-clear-symbolic",
                             Gtk::ENTRY_ICON_SECONDARY);
+    set_icon_tooltip_text("Limpar", Gtk::ENTRY_ICON_SECONDARY);
   };
   clearIcon();
   signal_changed().connect([this, clearIcon] {
@@ -190,7 +197,7 @@ void OrdersToolbar::refresh() {
   sortIcon_->set_from_icon_name(recent ? "go-down-symbolic" : "go-up-symbolic",
                                 Gtk::ICON_SIZE_BUTTON);
   sortIcon_->set_pixel_size(20);
-  sort_->set_tooltip_text(recent ? "Mais recentes primeiro" : "Mais antigos primeiro");
+  setIconTooltip(*sort_, recent ? "Mais recentes primeiro" : "Mais antigos primeiro");
 }
 
 // --- page ---------------------------------------------------------------------------------

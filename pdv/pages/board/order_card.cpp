@@ -29,7 +29,10 @@
 #include "pdv/widgets/kit/sales_channel_badge.h"
 #include "pdv/workflow/order_action_lock.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/drawn_area.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/end_wrap_row.h"
 #include "ui/widgets/padded_event_box.h"
 #include "ui/widgets/state_panels.h"
@@ -136,6 +139,22 @@ std::vector<Gtk::Button*> OrderQuickActionsRow::buttons() const {
 }
 
 void OrderQuickActionsRow::rebuild() {
+  // The buttons go with every change (a running action disables them, a
+  // new status changes them): a focus on one stays with the card.
+  const bool hadFocus = holdsFocus(*this);
+  rebuildButtons();
+  if (!hadFocus) {
+    return;
+  }
+  for (Gtk::Widget* up = get_parent(); up != nullptr; up = up->get_parent()) {
+    if (up->get_can_focus()) {
+      up->grab_focus();
+      return;
+    }
+  }
+}
+
+void OrderQuickActionsRow::rebuildButtons() {
   discardChildren(*this);
   if (watches_.watch(routeSelectionProvider).active) {
     hide();
@@ -168,6 +187,8 @@ void OrderQuickActionsRow::rebuild() {
     }
     button->add(*row);
     button->set_tooltip_text(std::string(quickActionTooltip(action)));
+    // Beside the same button of every other card it says whose it is.
+    setAccessibleName(*button, orderActionReading(orderQuickActionLabel(order_, action), order_));
     button->get_style_context()->add_class(primary ? "pdv-filled" : "pdv-outlined");
     setWidgetStyle(*button, "button { padding: 0 8px; min-height: 32px; box-shadow: none; }");
     button->set_sensitive(!busy);
@@ -228,7 +249,8 @@ OrderCard::OrderCard(ProviderContainer& container, OrderModel order, OrderCardOp
   if (options_.onTap) {
     // Not a plain release handler: the release of a click on a quick-action
     // button comes up through the card too, and must not open the order.
-    connectTap(*this, [this] { options_.onTap(); });
+    // The keyboard stops on the card, then on its quick actions.
+    connectTapControl(*this, orderCardReading(order_), [this] { options_.onTap(); }, 8);
   }
   signal_enter_notify_event().connect([this](GdkEventCrossing* event) {
     if (event->detail != GDK_NOTIFY_INFERIOR) {
@@ -383,7 +405,8 @@ bool OrderCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->fill();
   }
   cr->restore();
-  return true;
+  // Not handled: the focus ring is drawn after the card.
+  return false;
 }
 
 void OrderCard::refresh() {
@@ -418,6 +441,12 @@ void OrderCard::refresh() {
   setWidgetStyle(frame_, css + " }");
   check_.set_visible(selected_);
   makeRoomForCheck();
+  if (options_.onTap) {
+    setTapName(*this, orderCardReading(order_));
+    if (route.active) {
+      setAccessibleSelected(*this, selected_);
+    }
+  }
 
   const OrderCardTime time =
       orderCardTime(order_, now, container_.read(clockProvider)->localZone());

@@ -35,6 +35,7 @@ class OrderQuickActionsRow : public DialogButtonRow {
 
  private:
   void rebuild();
+  void rebuildButtons();
 
   ProviderContainer& container_;
   OrderModel order_;

@@ -10,6 +10,7 @@
 #include "pdv/board/route_selection.h"
 #include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/board_style.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/toast/toast_overlay.h"
 #include "pdv/pages/couriers/courier_route_card.h"
 #include "pdv/pages/couriers/courier_view_parts.h"
@@ -184,6 +185,8 @@ KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
   list_.set_border_width(8);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(list_);
+  // A card reached from the keyboard scrolls into view.
+  list_.set_focus_vadjustment(scroller_.get_vadjustment());
   stack_.add(*empty, "empty");
   stack_.add(scroller_, "list");
   overlay_.add(stack_);
@@ -291,6 +294,53 @@ OrderCard* OrdersKanbanView::cardFor(const std::string& orderId) {
 }
 
 void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
+  const std::optional<FocusedCard> focused = focusedCard();
+  placeCards(grouped);
+  if (focused) {
+    keepFocus(*focused);
+  }
+}
+
+std::optional<OrdersKanbanView::FocusedCard> OrdersKanbanView::focusedCard() {
+  for (const auto& [index, column] : columnWidgets_) {
+    const std::vector<Gtk::Widget*> entries = column->list().get_children();
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+      auto* card = dynamic_cast<OrderCard*>(entries[place]);
+      if (card != nullptr && holdsFocus(*card)) {
+        return FocusedCard{card->order().id, index, place};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void OrdersKanbanView::keepFocus(const FocusedCard& focused) {
+  // A card moved to another column was taken out of its list, and the
+  // focus with it; it goes back to the card, or to the card now in its
+  // place when the order left the columns.
+  if (!focusLost(*this)) {
+    return;
+  }
+  if (OrderCard* card = cardFor(focused.orderId); card != nullptr && card->get_parent()) {
+    card->grab_focus();
+    return;
+  }
+  if (KanbanColumnWidget* column = this->column(focused.column)) {
+    std::vector<OrderCard*> cards;
+    for (Gtk::Widget* entry : column->list().get_children()) {
+      if (auto* card = dynamic_cast<OrderCard*>(entry)) {
+        cards.push_back(card);
+      }
+    }
+    if (!cards.empty()) {
+      cards[std::min(focused.place, cards.size() - 1)]->grab_focus();
+      return;
+    }
+  }
+  focusSoon(*this, [this] { return this; });
+}
+
+void OrdersKanbanView::placeCards(const GroupedOrders& grouped) {
   const std::vector<int> wanted = kanbanColumnIndexes(grouped);
   // Columns no longer shown go; their cards were moved out by fillColumn
   // or are dropped below.

@@ -127,6 +127,16 @@ class OrdersKanbanView : public Gtk::Box {
  private:
   OrderCard* cardOf(const std::shared_ptr<OrderModel>& order);
   void attachDragSource(OrderCard& card);
+  void placeCards(const GroupedOrders& grouped);
+
+  // The card the keyboard was on: its order, its column and its place there.
+  struct FocusedCard {
+    std::string orderId;
+    int column = 0;
+    std::size_t place = 0;
+  };
+  std::optional<FocusedCard> focusedCard();
+  void keepFocus(const FocusedCard& focused);
 
   ProviderContainer& container_;
   BoardCallbacks callbacks_;

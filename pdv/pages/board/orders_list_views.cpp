@@ -205,12 +205,16 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
     attachWeighted(*cells, columns_, 7, *actionsCell);
     rowBox->add(*cells);
     const OrderModel tapped = order;
-    // A click on the row's quick-action buttons is theirs alone.
-    connectTap(*rowBox, [shared, tapped] {
-      if (shared->onOrderTap) {
-        shared->onOrderTap(tapped);
-      }
-    });
+    // A click on the row's quick-action buttons is theirs alone; the
+    // keyboard stops on the row, then on its buttons.
+    connectTapControl(
+        *rowBox, orderCardReading(order),
+        [shared, tapped] {
+          if (shared->onOrderTap) {
+            shared->onOrderTap(tapped);
+          }
+        },
+        0);
     list->pack_start(*rowBox, false, false);
     rows_.push_back(rowBox);
   }

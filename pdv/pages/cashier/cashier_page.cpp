@@ -23,12 +23,19 @@
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/widget_context.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
 
 namespace {
+
+// The toolbar button of an action, by which the focus finds it again.
+std::string actionControlName(CashierPage::Action action) {
+  return "cashier-action-" + std::to_string(static_cast<int>(action));
+}
 
 std::shared_ptr<spdlog::logger> cashierPageLog() {
   static const std::shared_ptr<spdlog::logger> logger = createLogger("cashier-page");
@@ -138,7 +145,8 @@ CashierPage::CashierPage(ProviderContainer& container)
     caption->get_style_context()->add_class("body-small");
     caption->get_style_context()->add_class("pdv-outline-text");
     caption->set_xalign(0);
-    caption->set_mnemonic_widget(*filter);
+    // By the caption, not by the entry it shows ("Todos").
+    labelField(*caption, *filter);
     field->pack_start(*caption, false, false);
     field->pack_start(*filter, false, false);
   }
@@ -382,7 +390,24 @@ std::vector<CashierPage::Action> CashierPage::offeredActions() const {
 }
 
 void CashierPage::run(Action action) {
-  runAction(this, alive_.guard(), action).detach();
+  // A dialog of the action gives the focus back to the button that opened
+  // it; the buttons are made again when the register opens or closes, and
+  // the focus goes to the same action's new button then.
+  runAction(this, alive_.guard(), action)
+      .onComplete([this, alive = alive_.guard(), action](TaskResult<void>) {
+        if (!alive) {
+          return;
+        }
+        Glib::signal_idle().connect_once(
+            sigc::track_obj(
+                [this, action] {
+                  if (focusLost(*this)) {
+                    restoreFocus(*this, FocusMark{actionControlName(action), 0});
+                  }
+                },
+                *this),
+            Glib::PRIORITY_DEFAULT_IDLE);
+      });
 }
 
 Task<void> CashierPage::printShown(CashierPage* self, AliveToken::Guard alive) {
@@ -564,6 +589,7 @@ void CashierPage::rebuildBody() {
 void CashierPage::refreshToolbar() {
   const std::vector<Action> actions = offeredActions();
   const bool open = state_.hasOpenCashier();
+  const std::optional<FocusMark> focused = markFocus(actionsBox_);
   clearCashierBox(actionsBox_);
   for (Gtk::Widget* item : menu_.get_children()) {
     menu_.remove(*item);
@@ -619,7 +645,7 @@ void CashierPage::refreshToolbar() {
         break;
       }
     }
-    control->set_name("cashier-action-" + std::to_string(static_cast<int>(action)));
+    control->set_name(actionControlName(action));
     if (auto* button = dynamic_cast<Gtk::Button*>(control)) {
       button->signal_clicked().connect([this, action] { run(action); });
     }
@@ -627,6 +653,9 @@ void CashierPage::refreshToolbar() {
   }
   menu_.show_all();
   actionsBox_.show_all();
+  if (focused) {
+    restoreFocus(actionsBox_, *focused);
+  }
 }
 
 void CashierPage::refreshSummary() {

@@ -13,6 +13,8 @@
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/forms/customer_dialog.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -60,6 +62,7 @@ CustomersPage::CustomersPage(ProviderContainer& container)
 
   search_.set_name("customers-search");
   search_.set_placeholder_text("Buscar por nome ou telefone...");
+  nameFieldByHint(search_);
   search_.set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.set_margin_start(16);
   search_.set_margin_end(16);
@@ -67,6 +70,7 @@ CustomersPage::CustomersPage(ProviderContainer& container)
   search_.signal_changed().connect([this] {
     search_.set_icon_from_icon_name(search_.get_text().empty() ? "" : "edit-clear-symbolic",
                                     Gtk::ENTRY_ICON_SECONDARY);
+    search_.set_icon_tooltip_text("Limpar", Gtk::ENTRY_ICON_SECONDARY);
     list().onSearchChanged(search_.get_text().raw());
   });
   search_.signal_icon_release().connect(
@@ -121,6 +125,9 @@ void CustomersPage::refresh() {
   }
   key_ = key;
   const double position = scroller_ != nullptr ? scroller_->get_vadjustment()->get_value() : 0;
+  // A longer page of the list is the list made again: the keyboard stays on
+  // the same customer.
+  const std::optional<FocusMark> focused = markFocus(body_);
   for (Gtk::Widget* child : body_.get_children()) {
     body_.remove(*child);
     delete child;
@@ -174,9 +181,10 @@ void CustomersPage::refresh() {
     for (const auto& customer : state.customers) {
       listed_.push_back(customer->id);
       CustomerModel tapped = *customer;
-      rows->pack_start(*Gtk::make_managed<CustomerListTile>(
-                           *customer, false, [this, tapped] { showCustomerDialog(tapped); }),
-                       Gtk::PACK_SHRINK);
+      auto* row = Gtk::make_managed<CustomerListTile>(
+          *customer, false, [this, tapped] { showCustomerDialog(tapped); });
+      row->set_name("customer-" + customer->id);
+      rows->pack_start(*row, Gtk::PACK_SHRINK);
     }
     if (state.hasMore) {
       moreRow_ = true;
@@ -188,6 +196,7 @@ void CustomersPage::refresh() {
       rows->pack_start(*ring, Gtk::PACK_SHRINK);
     }
     scroller_->add(*rows);
+    rows->set_focus_vadjustment(scroller_->get_vadjustment());
     auto adjustment = scroller_->get_vadjustment();
     adjustment->signal_value_changed().connect([this] { onScrolled(); });
     if (position > 0) {
@@ -203,6 +212,9 @@ void CustomersPage::refresh() {
     body_.pack_start(*scroller_, Gtk::PACK_EXPAND_WIDGET);
   }
   body_.show_all();
+  if (focused) {
+    restoreFocus(body_, *focused);
+  }
 }
 
 void CustomersPage::onScrolled() {

@@ -12,6 +12,7 @@
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/shell/chrome_watch.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/app/ui_providers.h"
 #include "ui/widgets/accessible_name.h"
 
@@ -179,6 +180,7 @@ RealtimeLogsScreen::RealtimeLogsScreen(ProviderContainer& container)
 
   search_.set_name("log-search");
   search_.set_placeholder_text("Buscar nos logs...");
+  nameFieldByHint(search_);
   search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.signal_changed().connect([this] { onSearchChanged(); });
   searchRow_.set_margin_start(16);

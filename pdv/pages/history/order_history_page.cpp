@@ -10,6 +10,7 @@
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
 #include "pdv/widgets/forms/form_support.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/accessible_name.h"
@@ -82,6 +83,7 @@ OrderHistoryPage::OrderHistoryPage(ProviderContainer& container)
   }
   search_.set_name("history-search");
   search_.set_placeholder_text(kSearchHint);
+  nameFieldByHint(search_);
   search_.set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.set_valign(Gtk::ALIGN_END);
   search_.signal_activate().connect([this] { applyFilters(); });

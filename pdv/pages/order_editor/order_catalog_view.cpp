@@ -1,5 +1,7 @@
 #include "pdv/pages/order_editor/order_catalog_view.h"
 
+#include <utility>
+
 #include "core/logging/logger.h"
 #include "core/utils/currency_utils.h"
 #include "pdv/editor/catalog_layout.h"
@@ -7,11 +9,13 @@
 #include "pdv/editor/order_tab_step.h"
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/widgets/products_search_field.h"
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/bottom_sheet.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_panel.h"
 #include "pdv/widgets/kit/order_tab_scope.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -113,7 +117,22 @@ void OrderCatalogView::scheduleLayout() {
       Glib::PRIORITY_HIGH_IDLE + 20);
 }
 
+void OrderCatalogView::focusStart() {
+  if (page_ == nullptr) {
+    focusStartPending_ = true;
+    return;
+  }
+  focusSoon(*this, [this]() -> Gtk::Widget* {
+    return page_ != nullptr ? &page_->searchField() : nullptr;
+  });
+}
+
 void OrderCatalogView::layOut(bool wide) {
+  // A new arrangement (the window got wider or narrower) takes the focus
+  // with the old one: it starts again at the search field.
+  if (layout_ != nullptr && holdsFocus(*layout_)) {
+    focusStartPending_ = true;
+  }
   if (layout_ != nullptr) {
     discardWidget(layout_);
     layout_ = nullptr;
@@ -154,6 +173,9 @@ void OrderCatalogView::layOut(bool wide) {
   }
   pack_start(*layout_, Gtk::PACK_EXPAND_WIDGET);
   layout_->show_all();
+  if (std::exchange(focusStartPending_, false)) {
+    focusStart();
+  }
 }
 
 void OrderCatalogView::openCartSheet(bool returnOnDismiss) {

@@ -52,6 +52,9 @@ class OrderCatalogView : public Gtk::Box {
   // previous step when the sheet is closed without continuing.
   void openCartSheet(bool returnOnDismiss = false);
   bool sheetOpen() const { return sheetOpen_; }
+  // The keyboard starts at the search field: now, or once the step is laid
+  // out (the first layout waits for the window's width).
+  void focusStart();
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -74,6 +77,7 @@ class OrderCatalogView : public Gtk::Box {
   CatalogCartBar* bar_ = nullptr;
   int available_ = 0;
   bool layoutPending_ = false;
+  bool focusStartPending_ = false;
   AliveToken alive_;
 };
 

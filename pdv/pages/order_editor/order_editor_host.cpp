@@ -10,6 +10,7 @@
 #include "pdv/pages/order_editor/widgets/order_tab_strip.h"
 #include "pdv/router/pdv_routes.h"
 #include "pdv/shell/app_top_bar.h"
+#include "pdv/shell/arrival_focus.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
@@ -139,6 +140,12 @@ OrderEditorHost::OrderEditorHost(ProviderContainer& container, const RouterState
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
 
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachBackKeys(); });
+  // A tab opened from elsewhere ("Novo Pedido", an order of the board)
+  // starts at its step, not on the strip's first cross.
+  setArrivalFocus(*this, [this]() -> Gtk::Widget* {
+    OrderTabEditor* editor = activeEditor();
+    return editor != nullptr ? editor->startControl() : nullptr;
+  });
   container.read(orderEditorBackProvider)->handler = [this] { requestBack(); };
   show_all();
   sync();

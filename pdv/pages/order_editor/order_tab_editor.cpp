@@ -6,8 +6,12 @@
 #include "pdv/order/order_workflow_store.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/order_catalog_view.h"
+#include "pdv/pages/order_editor/order_editor_host.h"
+#include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/widgets/products_search_field.h"
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/widgets/order_tab_banners.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -88,6 +92,20 @@ void OrderTabEditor::maybeFetchOrder() {
   });
 }
 
+namespace {
+
+// The focus is somewhere in the editor page around this tab (its strip).
+bool hostHoldsFocus(Gtk::Widget& editor) {
+  for (Gtk::Widget* up = editor.get_parent(); up != nullptr; up = up->get_parent()) {
+    if (dynamic_cast<OrderEditorHost*>(up) != nullptr) {
+      return holdsFocus(*up);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Task<void> OrderTabEditor::fetch(OrderTabEditor* self, AliveToken::Guard guard,
                                  ProviderContainer* container, std::string tabId,
                                  std::string orderId) {
@@ -134,6 +152,10 @@ void OrderTabEditor::showView(View view) {
   }
   shownOnce_ = true;
   view_ = view;
+  // The step that goes takes the focus with it: the next one gets it, as
+  // does the first step shown after the tab opened (the tab strip had it).
+  const bool keepFocus = (content_ != nullptr && holdsFocus(*content_)) || focusLost(*this) ||
+                         (!focusedOnce_ && hostHoldsFocus(*this));
   if (content_ != nullptr) {
     discardWidget(content_);
     content_ = nullptr;
@@ -162,6 +184,21 @@ void OrderTabEditor::showView(View view) {
   content_->set_vexpand(true);
   column_.pack_start(*content_, Gtk::PACK_EXPAND_WIDGET);
   content_->show_all();
+  if (keepFocus && view == View::catalog) {
+    focusedOnce_ = true;
+    catalogView()->focusStart();
+  } else if (keepFocus && view == View::checkout) {
+    focusedOnce_ = true;
+    focusSoon(*this, [this] { return startControl(); });
+  }
+}
+
+Gtk::Widget* OrderTabEditor::startControl() const {
+  if (OrderCatalogView* catalog = catalogView()) {
+    ProductsPage* products = catalog->productsPage();
+    return products != nullptr ? &products->searchField() : nullptr;
+  }
+  return checkoutScreen();
 }
 
 OrderCatalogView* OrderTabEditor::catalogView() const {

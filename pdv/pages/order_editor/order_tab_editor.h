@@ -35,6 +35,9 @@ class OrderTabEditor : public Gtk::Box {
   CheckoutScreen* checkoutScreen() const;
   RemoteChangeBanner* remoteChangeBanner() const { return banner_; }
   InboxReturnChip* inboxReturnChip() const { return chip_; }
+  // Where the keyboard starts on this tab's current step: the catalog's
+  // search field, or the checkout; none while loading.
+  Gtk::Widget* startControl() const;
 
  private:
   static Task<void> fetch(OrderTabEditor* self, AliveToken::Guard guard,
@@ -51,6 +54,8 @@ class OrderTabEditor : public Gtk::Box {
   bool stepReady_ = false;
   View view_ = View::loading;
   bool shownOnce_ = false;
+  // The focus went to a step of this tab once already.
+  bool focusedOnce_ = false;
   OrderTabScope scope_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   RemoteChangeBanner* banner_ = nullptr;

@@ -12,6 +12,7 @@
 #include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/products_search_field.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/sideways_wheel.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
@@ -81,6 +82,8 @@ ProductsPage::ProductsPage(ProviderContainer& container, std::string tabId)
   categoryRow_.set_border_width(16);
   categoryScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   categoryScroller_.add(categoryRow_);
+  // A chip reached from the keyboard scrolls into view.
+  categoryRow_.set_focus_hadjustment(categoryScroller_.get_hadjustment());
   categoryScroller_.set_size_request(-1, kCategoryBarHeight);
   letWheelScrollSideways(categoryScroller_);
   categoryLoading_.set_size_request(-1, kCategoryBarHeight);
@@ -210,6 +213,8 @@ void ProductsPage::updateCategories(const std::vector<std::shared_ptr<CategoryMo
     auto addChip = [this](const std::optional<std::string>& id, const std::string& label) {
       auto* chip = Gtk::make_managed<Gtk::Button>(label);
       chip->get_style_context()->add_class("pdv-category-chip");
+      // One category at a time, or none: read as toggles, pressed while chosen.
+      setAccessibleRole(*chip, ATK_ROLE_TOGGLE_BUTTON);
       chip->signal_clicked().connect([this, id] { tapCategory(id); });
       categoryRow_.pack_start(*chip, Gtk::PACK_SHRINK);
       chips_.emplace_back(id, chip);
@@ -226,6 +231,7 @@ void ProductsPage::updateCategories(const std::vector<std::shared_ptr<CategoryMo
     } else {
       context->remove_class("selected");
     }
+    setAccessibleChecked(*chip, id == selected_);
   }
   categoryScroller_.show_all();
   categoryBar_.set_visible_child("chips");

@@ -10,6 +10,7 @@
 #include "pdv/shell/chrome_watch.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/primary_segmented_button.h"
 #include "ui/widgets/state_panels.h"
 
@@ -117,6 +118,9 @@ void AppearanceCard::build(Gtk::Box& column) {
       Segments{{{0, "weather-clear-symbolic"}, {1, "weather-clear-night-symbolic"}}}, selected,
       [this](int value) { chooseDark(value == 1); });
   segments->set_name("appearance-theme");
+  // The sun and the moon, told in words.
+  setIconTooltip(segments->segmentButton(0), "Modo claro");
+  setIconTooltip(segments->segmentButton(1), "Modo escuro");
   if (selected < 0) {
     segments->thumb().hide();
     segments->thumb().set_no_show_all(true);

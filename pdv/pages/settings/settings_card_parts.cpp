@@ -3,6 +3,8 @@
 #include "base/error_text.h"
 #include "core/logging/logger.h"
 #include "pdv/widgets/dialogs/dialog_parts.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -21,6 +23,23 @@ void collectShownLabels(const Gtk::Widget& widget, std::vector<std::string>& out
       collectShownLabels(*child, out);
     }
   }
+}
+
+// The switch, drop-down or entry of a settings row, if it has one.
+Gtk::Widget* rowField(Gtk::Widget& widget) {
+  if (dynamic_cast<Gtk::Switch*>(&widget) != nullptr ||
+      dynamic_cast<Gtk::ComboBox*>(&widget) != nullptr ||
+      dynamic_cast<Gtk::Entry*>(&widget) != nullptr) {
+    return &widget;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = rowField(*child)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
 }
 
 Gtk::Widget* findNamed(Gtk::Widget& widget, const std::string& name) {
@@ -64,6 +83,15 @@ Gtk::Box* settingsRow(const std::string& iconName, const std::string& title,
   if (control != nullptr) {
     control->set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(*control, false, false);
+  }
+  // The row's switch or drop-down (at the end or under the texts) is read
+  // by the row's title, not as a bare switch or by the entry it shows.
+  for (Gtk::Widget* area : {control, below}) {
+    if (Gtk::Widget* field = area != nullptr ? rowField(*area) : nullptr) {
+      labelField(*titleLabel, *field);
+      atk_object_set_description(gtk_widget_get_accessible(field->gobj()), description.c_str());
+      break;
+    }
   }
   return row;
 }
@@ -136,11 +164,18 @@ void SettingsCard::refresh(bool force) {
     return;
   }
   shown_ = std::move(key);
+  // The control the operator just used is made again with the card: the
+  // keyboard stays on the new one (by its name, else by its place), so a
+  // second Space toggles the same switch again.
+  const std::optional<FocusMark> focused = markFocus(column_);
   for (Gtk::Widget* child : column_.get_children()) {
     column_.remove(*child);  // managed: removing it destroys it
   }
   build(column_);
   column_.show_all();
+  if (focused) {
+    restoreFocus(column_, *focused);
+  }
 }
 
 void SettingsCard::reportFailure(const std::string& message) {

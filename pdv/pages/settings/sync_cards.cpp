@@ -9,6 +9,7 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/widgets/equal_width_row.h"
 #include "ui/widgets/primary_segmented_button.h"
 
@@ -139,6 +140,8 @@ void SyncCard::build(Gtk::Box& column) {
         }
       });
   segments->set_name("sync-offline-switch");
+  setIconTooltip(segments->segmentButton(0), "Online");
+  setIconTooltip(segments->segmentButton(1), "Offline");
   column.pack_start(
       *settingsRow("emblem-synchronizing-symbolic", "Sincronização",
                    "Estado da conexão e da fila de sincronização com a nuvem.", segments),

@@ -18,6 +18,8 @@
 #include "pdv/widgets/kit/table_card.h"
 #include "pdv/workflow/table_bill_actions.h"
 #include "pdv/workflow/table_orders_map.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/app/ui_providers.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/state_panels.h"
@@ -158,6 +160,7 @@ TableSearchField::TableSearchField(ProviderContainer& container, bool autofocus)
     : container_(container) {
   set_name("tables-search");
   set_placeholder_text("Buscar por código, mesa, comanda...");
+  nameFieldByHint(*this);
   set_text(container.read(tableSearchQueryProvider));
   set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   set_size_request(320, -1);
@@ -165,6 +168,7 @@ TableSearchField::TableSearchField(ProviderContainer& container, bool autofocus)
   auto clearIcon = [this] {
     set_icon_from_icon_name(get_text().empty() ? "" : "edit-clear-symbolic",
                             Gtk::ENTRY_ICON_SECONDARY);
+    set_icon_tooltip_text("Limpar", Gtk::ENTRY_ICON_SECONDARY);
   };
   clearIcon();
   signal_changed().connect([this, clearIcon] {
@@ -261,6 +265,9 @@ void TableMapView::rebuild() {
     return;
   }
   key_ = key;
+  // The cards are made again (a tap selects a table): the keyboard stays on
+  // the card of the same table.
+  const std::optional<FocusMark> focused = markFocus(*this);
   clearTablesBox(*this);
   cards_.clear();
   stateText_ = state == "loading" ? std::string() : state;
@@ -298,6 +305,7 @@ void TableMapView::rebuild() {
       auto* card = Gtk::make_managed<TableCard>(
           *table, cardOrders(map, table->id), selected && *selected == table->id, true,
           [this, tapped] { onTap_(tapped); });
+      card->set_name("table-card-" + table->id);
       if (cellWidth > 0) {
         // Cells 1.05 times as wide as they are high.
         card->set_size_request(-1, static_cast<int>(cellWidth / 1.05));
@@ -307,9 +315,13 @@ void TableMapView::rebuild() {
       ++index;
     }
     scroller->add(*grid);
+    grid->set_focus_vadjustment(scroller->get_vadjustment());
     pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   }
   show_all();
+  if (focused) {
+    restoreFocus(*this, *focused);
+  }
 }
 
 // --- orders panel ------------------------------------------------------------------------

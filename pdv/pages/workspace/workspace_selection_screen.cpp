@@ -3,6 +3,7 @@
 #include "pdv/session/auth_notifier.h"
 #include "pdv/session/gate_session_actions.h"
 #include "pdv/session/session_providers.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
@@ -68,6 +69,7 @@ WorkspaceSelectionScreen::WorkspaceSelectionScreen(ProviderContainer& container,
   titleStart().pack_start(title_, false, false);
 
   search_.set_placeholder_text("Buscar empresa...");
+  nameFieldByHint(search_);
   search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
   search_.signal_changed().connect([this] { searchChanged(); });

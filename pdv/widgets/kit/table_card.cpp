@@ -1,7 +1,10 @@
 #include "pdv/widgets/kit/table_card.h"
 
 #include "pdv/display/table_card_texts.h"
+#include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/status_badge.h"
+#include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_style.h"
 
 namespace pdv {
@@ -62,6 +65,15 @@ TableCard::TableCard(const TableModel& table, std::vector<std::shared_ptr<const 
       }
       return false;
     });
+    // A control for the keyboard too, read as what the card shows and
+    // selected while it is the chosen table.
+    makeTapFocusable(*this, [this] { action_(); }, 12);
+    std::string reading = number_.get_text() + ", " + status_.get_text();
+    if (ordersLabel_ && total_) {
+      reading += ", " + ordersLabel_->get_text() + ", " + total_->get_text();
+    }
+    setAccessibleName(*this, reading);
+    setAccessibleSelected(*this, selected);
   }
 }
 

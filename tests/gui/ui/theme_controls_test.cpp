@@ -312,6 +312,55 @@ TEST_F(ThemeControlsTest, SystemModeFollowsTheDesktopWhileRunning) {
   settle();
 }
 
+// The keyboard's focus ring: a control reached with Tab shows a ring in the
+// accent (inside, in white, on a control filled with the accent), in both
+// themes; the same control without the focus shows none.
+TEST_F(ThemeControlsTest, TheControlReachedWithTabShowsAFocusRingInBothThemes) {
+  ThemeController theme(container_);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 16);
+  column.set_border_width(24);
+  column.get_style_context()->add_class("pdv-root");
+  Gtk::Button text("Cancelar");
+  text.get_style_context()->add_class("pdv-text");
+  Gtk::Button plain("Limpar");
+  Gtk::Button filled("Aplicar");
+  filled.get_style_context()->add_class("pdv-filled");
+  for (Gtk::Button* button : {&text, &plain, &filled}) {
+    button->set_halign(Gtk::ALIGN_START);
+    column.pack_start(*button, Gtk::PACK_SHRINK);
+  }
+  showInWindow(column, 400, 300);
+  test::giveKeyboardFocus(*window_);
+  auto white = [](Pixel p) { return p.r >= 0xF0 && p.g >= 0xF0 && p.b >= 0xF0; };
+  auto shot = [this] {
+    settle();
+    return Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
+                               window_->get_height());
+  };
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    const bool dark = mode == ThemeMode::dark;
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::runToCompletion(container_.read(themeModeProvider.notifier()).setThemeMode(mode));
+    window_->unset_focus();
+    auto unfocused = shot();
+    ASSERT_TRUE(unfocused);
+    const int violetText = countIn(unfocused, text, themeViolet);
+    const int violetPlain = countIn(unfocused, plain, themeViolet);
+    const int whiteFilled = countIn(unfocused, filled, white);
+
+    test::pressKey(*window_, GDK_KEY_Tab);
+    ASSERT_EQ(window_->get_focus(), &text);
+    EXPECT_GT(countIn(shot(), text, themeViolet), violetText + 60) << "no ring on the text button";
+    test::pressKey(*window_, GDK_KEY_Tab);
+    ASSERT_EQ(window_->get_focus(), &plain);
+    screenshot(dark ? "focus_ring_dark" : "focus_ring_light");
+    EXPECT_GT(countIn(shot(), plain, themeViolet), violetPlain + 60) << "no ring on the button";
+    test::pressKey(*window_, GDK_KEY_Tab);
+    ASSERT_EQ(window_->get_focus(), &filled);
+    EXPECT_GT(countIn(shot(), filled, white), whiteFilled + 60) << "no ring on the filled button";
+  }
+}
+
 }  // namespace
 }  // namespace theme_controls_test
 }  // namespace pdv

@@ -3,6 +3,7 @@
 // variation, the grid and cart measures and the product picker's filter.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,44 @@ TEST(CatalogLayoutTest, MeasuresOfTheGridTheCartColumnAndTheBar) {
   EXPECT_EQ(cartBarCountText(0), "0 itens");
   EXPECT_EQ(cartBarCountText(1), "1 item");
   EXPECT_EQ(cartBarCountText(2), "2 itens");
+}
+
+// Seven cards in three columns:   0 1 2
+//                                 3 4 5
+//                                 6
+TEST(CatalogLayoutTest, KeyboardStepsStayInTheRowAndEndOnTheLastCard) {
+  using S = GridStep;
+  const struct {
+    std::int64_t from;
+    S step;
+    std::optional<std::int64_t> to;
+  } cases[] = {
+      {0, S::right, 1},          {2, S::right, std::nullopt},  // the row's end
+      {3, S::left, std::nullopt}, {4, S::left, 3},
+      {2, S::next, 3},           {3, S::previous, 2},           // Tab runs across rows
+      {6, S::next, std::nullopt}, {0, S::previous, std::nullopt},
+      {1, S::down, 4},           {4, S::down, 6},               // no card under 4: the last one
+      {5, S::down, 6},           {6, S::down, std::nullopt},
+      {4, S::up, 1},             {6, S::up, 3},
+      {1, S::up, std::nullopt},  {6, S::right, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gridNeighbour(c.from, 7, 3, c.step), c.to)
+        << c.from << " step " << static_cast<int>(c.step);
+  }
+  EXPECT_EQ(gridNeighbour(0, 0, 3, S::next), std::nullopt) << "an empty grid";
+  EXPECT_EQ(gridNeighbour(2, 3, 1, S::down), std::nullopt) << "one column, the last card";
+  EXPECT_EQ(gridNeighbour(1, 3, 1, S::down), 2);
+
+  // Into the grid from outside: Tab at the first card, Shift+Tab at the
+  // last, Down and Up at the column the focus came from.
+  EXPECT_EQ(gridEntry(7, 3, 2, S::next), 0);
+  EXPECT_EQ(gridEntry(7, 3, 2, S::previous), 6);
+  EXPECT_EQ(gridEntry(7, 3, 2, S::down), 2);
+  EXPECT_EQ(gridEntry(7, 3, 1, S::up), 6) << "the last row has no card in column 1";
+  EXPECT_EQ(gridEntry(7, 3, 0, S::up), 6);
+  EXPECT_EQ(gridEntry(2, 3, 2, S::down), 1) << "column beyond the last card";
+  EXPECT_EQ(gridEntry(7, 3, 9, S::left), 2) << "from the right: the first row's end";
 }
 
 TEST(CurrentOrderItemsTest, UnitsShowTimesWeighedItemsTheirAmount) {

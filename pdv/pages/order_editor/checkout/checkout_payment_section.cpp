@@ -11,6 +11,8 @@
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/announcement.h"
 #include "ui/widgets/end_wrap_row.h"
 
 namespace pdv {
@@ -102,6 +104,10 @@ InlinePaymentCard::InlinePaymentCard(const OrderPayment& payment,
   remove_.set_image_from_icon_name("window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
   remove_.set_relief(Gtk::RELIEF_NONE);
   setIconTooltip(remove_, "Remover");
+  // The amount is typed under the method's name; the cross says which
+  // payment it takes away.
+  labelField(name_, field_.entry());
+  setAccessibleName(remove_, "Remover " + payment.displayName());
   remove_.set_valign(Gtk::ALIGN_CENTER);
   remove_.signal_clicked().connect([this] {
     if (onRemove_) {
@@ -151,6 +157,8 @@ void InlinePaymentCard::update(const OrderPayment& payment, std::optional<Paymen
   }
   if (name_.get_text() != payment.displayName()) {
     name_.set_text(payment.displayName());
+    labelField(name_, field_.entry());
+    setAccessibleName(remove_, "Remover " + payment.displayName());
   }
   const std::string formatted = paymentAmountText(editableAmountCents(payment_));
   if (formatted != remembered_ && formatted != field_.text()) {
@@ -187,7 +195,15 @@ void InlinePaymentCard::showFooter() {
   if (next == footer_ && get_realized()) {
     return;
   }
+  const bool changeShown = footer_.side && footer_.sideTone == PaymentTone::info;
+  const std::optional<std::string> shownSide = footer_.side;
   footer_ = std::move(next);
+  if (get_realized() && footer_.side && footer_.sideTone == PaymentTone::info &&
+      (!changeShown || shownSide != footer_.side)) {
+    // "Troco: R$ 31,30": what the operator reads once the amount received
+    // is typed.
+    announce(*this, *footer_.side);
+  }
   setLabelIfChanged(discount_, footer_.discount);
   footerRow_.set_visible(footer_.total.has_value());
   if (footer_.total) {

@@ -11,6 +11,9 @@
 #include "pdv/pages/order_editor/checkout/checkout_style.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
+#include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/announcement.h"
 #include "ui/widgets/dashed_rounded_border_painter.h"
 #include "ui/widgets/drawn_area.h"
 
@@ -73,9 +76,14 @@ void PaymentStatusBadge::update(const std::vector<OrderPayment>& payments,
   if (next == shown_) {
     return;
   }
+  const bool first = shown_.text == "\x01";
   shown_ = std::move(next);
   label_.set_text(shown_.text);
   setPaymentTone(*this, shown_.tone);
+  if (!first) {
+    // "Pagamento completo" is read off the badge as the amounts are typed.
+    announce(*this, shown_.text);
+  }
 }
 
 // --- Mismatch banner and read-only rows --------------------------------------
@@ -254,6 +262,10 @@ Gtk::Widget* PaymentMethodChips::methodChip(const PaymentModel& method, std::siz
   content->pack_start(*name, Gtk::PACK_SHRINK);
   chip->add(*content);
   chip->set_tooltip_text(method.displayName());
+  // The methods already on the order are chosen: read as pressed toggles.
+  setAccessibleRole(*chip, ATK_ROLE_TOGGLE_BUTTON);
+  setAccessibleChecked(*chip, selectedIds_.contains(method.id));
+  setAccessibleName(*chip, method.displayName());
   if (actions_.select) {
     PaymentModel chosen = method;
     chip->signal_clicked().connect([this, chosen] {

@@ -24,6 +24,9 @@
 #include "pdv/pages/order_editor/selection/freight_selection_panel.h"
 #include "pdv/pages/order_editor/selection/selection_cards.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/keyboard_focus.h"
 
 namespace pdv {
 
@@ -138,6 +141,10 @@ OrderTypeChip::OrderTypeChip(OrderType type, bool selected, bool enabled,
   if (!enabled) {
     get_style_context()->add_class("locked");
   }
+  // One type per order: read as the options of one choice.
+  setAccessibleRole(*this, ATK_ROLE_RADIO_BUTTON);
+  setAccessibleChecked(*this, selected);
+  setAccessibleName(*this, std::string(orderTypeLabel(type)));
   show_all();
 }
 
@@ -204,7 +211,12 @@ void OrderTypeSelector::update(const std::vector<OrderType>& offered, OrderType 
     return;
   }
   key_ = key;
+  // The chips are made again: the keyboard stays on the chip of its type.
+  std::optional<OrderType> focused;
   for (OrderTypeChip* chip : chips_) {
+    if (holdsFocus(*chip)) {
+      focused = chip->type();
+    }
     row_.remove(*chip);
     delete chip;
   }
@@ -217,6 +229,11 @@ void OrderTypeSelector::update(const std::vector<OrderType>& offered, OrderType 
   }
   layoutChips(true);
   show_all();
+  for (OrderTypeChip* chip : chips_) {
+    if (focused && chip->type() == *focused) {
+      chip->grab_focus();
+    }
+  }
 }
 
 void OrderTypeSelector::layoutChips(bool force) {

@@ -9,6 +9,12 @@ ResponsiveCardSliver::ResponsiveCardSliver(std::size_t count, CardFor cardFor,
     : count_(count), cardFor_(std::move(cardFor)), delegate_(delegate) {
   set_has_window(false);
   set_name("card-grid");
+  signal_focus().connect(
+      [this](Gtk::DirectionType direction) {
+        g_signal_stop_emission_by_name(gobj(), "focus");
+        return moveFocus(direction);
+      },
+      false);
 }
 
 ResponsiveCardSliver::~ResponsiveCardSliver() {
@@ -84,6 +90,7 @@ void ResponsiveCardSliver::on_hierarchy_changed(Gtk::Widget* previous) {
     }
   }
   if (scroller_ != nullptr) {
+    set_focus_vadjustment(scroller_->get_vadjustment());
     scrolled_ = scroller_->get_vadjustment()->signal_value_changed().connect(
         [this] { scheduleMaterialize(); });
   }
@@ -197,6 +204,95 @@ void ResponsiveCardSliver::forall_vfunc(gboolean, GtkCallback callback, gpointer
   for (Gtk::Widget* child : children) {
     callback(child->gobj(), data);
   }
+}
+
+namespace {
+
+GridStep gridStepOf(Gtk::DirectionType direction) {
+  switch (direction) {
+    case Gtk::DIR_TAB_FORWARD:
+      return GridStep::next;
+    case Gtk::DIR_TAB_BACKWARD:
+      return GridStep::previous;
+    case Gtk::DIR_LEFT:
+      return GridStep::left;
+    case Gtk::DIR_RIGHT:
+      return GridStep::right;
+    case Gtk::DIR_UP:
+      return GridStep::up;
+    case Gtk::DIR_DOWN:
+      break;
+  }
+  return GridStep::down;
+}
+
+}  // namespace
+
+Gtk::Widget* ResponsiveCardSliver::cardAt(std::size_t index) {
+  if (auto it = cards_.find(index); it != cards_.end()) {
+    return it->second;
+  }
+  Gtk::Widget* card = cardFor_(index);
+  if (card == nullptr) {
+    return nullptr;
+  }
+  if (Gtk::Container* parent = card->get_parent()) {
+    parent->remove(*card);
+  }
+  cards_[index] = card;
+  card->set_parent(*this);
+  card->show();
+  // Placed at once: the scrolling that follows the focus reads where it is.
+  if (get_allocated_width() > 1) {
+    place(index, *card);
+  }
+  queue_allocate();
+  return card;
+}
+
+int ResponsiveCardSliver::columnOfFocus() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  int x = 0;
+  int y = 0;
+  if (focus == nullptr ||
+      !focus->translate_coordinates(*this, focus->get_allocated_width() / 2, 0, x, y)) {
+    return 0;
+  }
+  return std::max(0, x) / (delegate_.tileWidth + delegate_.gap);
+}
+
+bool ResponsiveCardSliver::moveFocus(Gtk::DirectionType direction) {
+  if (count_ == 0) {
+    return false;
+  }
+  const GridStep step = gridStepOf(direction);
+  std::optional<std::size_t> current;
+  if (Gtk::Widget* focused = get_focus_child()) {
+    for (const auto& [index, card] : cards_) {
+      if (card == focused) {
+        current = index;
+      }
+    }
+  }
+  std::int64_t target = 0;
+  if (!current) {
+    target = gridEntry(static_cast<std::int64_t>(count_), columns_, columnOfFocus(), step);
+  } else {
+    // Tab first runs through the card's own controls.
+    if (cards_.at(*current)->child_focus(direction)) {
+      return true;
+    }
+    const std::optional<std::int64_t> next =
+        gridNeighbour(static_cast<std::int64_t>(*current), static_cast<std::int64_t>(count_),
+                      columns_, step);
+    if (!next) {
+      return false;
+    }
+    target = *next;
+  }
+  Gtk::Widget* card = cardAt(static_cast<std::size_t>(target));
+  return card != nullptr && card->child_focus(direction);
 }
 
 GType ResponsiveCardSliver::child_type_vfunc() const {

@@ -3,6 +3,11 @@
 // rows in view (and a row around them), asking its owner for each card as
 // it first comes into view. The cards belong to the owner's cache, so the
 // same card moves to a new grid when the page lists again.
+//
+// The keyboard walks the grid by index, not by what is on the screen: Tab
+// goes from card to card (and into a card's own controls), the arrows go
+// to the card beside, above or below, and a card not made yet is made as
+// the focus reaches it.
 
 #include <gtkmm.h>
 
@@ -51,6 +56,11 @@ class ResponsiveCardSliver : public Gtk::Container {
   void scheduleMaterialize();
   void materialize();
   void place(std::size_t index, Gtk::Widget& card);
+  // The card of `index`, made and placed now when it was not yet.
+  Gtk::Widget* cardAt(std::size_t index);
+  bool moveFocus(Gtk::DirectionType direction);
+  // The column under the widget that has the window's focus.
+  int columnOfFocus();
 
   std::size_t count_;
   CardFor cardFor_;

@@ -1,6 +1,7 @@
 #include "pdv/pages/order_editor/products/product_card.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "core/logging/logger.h"
@@ -20,6 +21,7 @@
 #include "ui/motion/reduced_motion.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -84,10 +86,31 @@ Gtk::Box* infoColumn(const std::string& name, const std::optional<std::string>& 
   return info;
 }
 
+// What a screen reader reads for a card: what the operator reads on it, the
+// name and the price first.
+std::string cardReading(const std::string& name, const std::string& price,
+                        const std::optional<std::string>& before,
+                        const std::optional<std::string>& discount,
+                        const std::optional<ModalityTag>& tag) {
+  std::string text = name + ", " + price;
+  if (before && discount) {
+    text += " (de " + *before + ", " + *discount + ")";
+  }
+  if (tag) {
+    text += ", " + std::string(tag->label());
+  }
+  return text;
+}
+
 // The lines a configurator gave go to the tab active when it completes.
-Task<void> addConfigured(ProviderContainer* container,
+// The keyboard goes on from the card (or its edit button) that opened it.
+Task<void> addConfigured(ProviderContainer* container, AliveToken::Guard alive,
+                         std::function<Gtk::Widget*()> opener,
                          Task<std::optional<std::vector<OrderItem>>> configuring) {
   std::optional<std::vector<OrderItem>> lines = co_await configuring;
+  if (alive) {
+    regainFocusSoon(*opener());
+  }
   if (!lines || lines->empty()) {
     co_return;
   }
@@ -148,8 +171,9 @@ HoverScale::HoverScale(bool grows) : grows_(grows) {
   set_size_request(ProductCard::kWidth, ProductCard::kHeight);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   // A click on the edit button comes up through the card after the button
-  // took it: that click is the button's alone.
-  connectTap(*this, [this] { tap(); });
+  // took it: that click is the button's alone. The keyboard stops on the
+  // card and then on its edit button.
+  connectTapControl(*this, "", [this] { tap(); }, kCardRadius);
 }
 
 void HoverScale::on_size_allocate(Gtk::Allocation& allocation) {
@@ -337,6 +361,8 @@ void ProductCard::build() {
     pencil->set_pixel_size(18);
     detail_->set_image(*pencil);
     setIconTooltip(*detail_, "Personalizar");
+    // Read among the other cards' buttons, it says which product it opens.
+    setAccessibleName(*detail_, "Personalizar " + product_.name);
     detail_->set_halign(Gtk::ALIGN_END);
     detail_->set_valign(Gtk::ALIGN_END);
     detail_->set_margin_end(8);
@@ -390,6 +416,11 @@ void ProductCard::refresh() {
   line->pack_start(*price_, Gtk::PACK_SHRINK);
   priceArea_->pack_start(*line, Gtk::PACK_SHRINK);
   priceArea_->show_all();
+  setTapName(*this, cardReading(product_.name, (from ? "A partir de " : "") + priceText,
+                                strikePriceText(), discountBadgeText(), tag()));
+  if (product_.description) {
+    atk_object_set_description(gtk_widget_get_accessible(GTK_WIDGET(gobj())), product_.description->c_str());
+  }
 }
 
 void ProductCard::tap() {
@@ -420,8 +451,13 @@ void ProductCard::openDetail() {
   for (const ProductVariation* variation : ProductRestriction::variationsFor(product_, "menu")) {
     allowed.insert(variation->id);
   }
-  addConfigured(&container_, ProductDetailScreen::show(*this, container_, product_,
-                                                       {.allowedVariationIds = std::move(allowed)}))
+  const bool fromButton = detail_ != nullptr && holdsFocus(*detail_);
+  auto opener = [this, fromButton]() -> Gtk::Widget* {
+    return fromButton && detail_ != nullptr ? static_cast<Gtk::Widget*>(detail_) : this;
+  };
+  addConfigured(&container_, alive_.guard(), opener,
+                ProductDetailScreen::show(*this, container_, product_,
+                                          {.allowedVariationIds = std::move(allowed)}))
       .detach();
 }
 
@@ -486,10 +522,16 @@ void ComboCard::refresh() {
   const std::optional<std::string> orderType = orderTypeOf(watches_);
   image_->setTag(orderType ? ProductRestriction::comboTagFor(combo_, *orderType) : std::nullopt);
   price_->set_text(CurrencyUtils::format(comboPriceFor(combo_, storeId).value_or(0)));
+  setTapName(*this, cardReading(combo_.name, price_->get_text(), std::nullopt, std::nullopt, tag()));
+  if (combo_.description) {
+    atk_object_set_description(gtk_widget_get_accessible(GTK_WIDGET(gobj())), combo_.description->c_str());
+  }
 }
 
 void ComboCard::tap() {
-  addConfigured(&container_, ComboScreen::show(*this, container_, combo_)).detach();
+  addConfigured(&container_, alive_.guard(), [this]() -> Gtk::Widget* { return this; },
+                ComboScreen::show(*this, container_, combo_))
+      .detach();
 }
 
 std::string ComboCard::priceText() const {

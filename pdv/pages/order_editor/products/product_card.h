@@ -143,6 +143,7 @@ class ComboCard : public HoverScale {
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   ProductCardImage* image_ = nullptr;
   Gtk::Label* price_ = nullptr;
+  AliveToken alive_;
 };
 
 }  // namespace pdv

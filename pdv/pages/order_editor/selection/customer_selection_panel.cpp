@@ -16,6 +16,7 @@
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/forms/address_dialog.h"
 #include "pdv/widgets/forms/customer_dialog.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -84,12 +85,14 @@ CustomerSelectionPanel::~CustomerSelectionPanel() {
 Gtk::Widget* CustomerSelectionPanel::buildListView() {
   listView_.set_border_width(16);
   search_.set_placeholder_text("Buscar por nome ou telefone...");
+  nameFieldByHint(search_);
   search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.set_name("customer-search");
   search_.signal_changed().connect([this] {
     const std::string text = search_.get_text();
     search_.set_icon_from_icon_name(text.empty() ? "" : "edit-clear-symbolic",
                                     Gtk::ENTRY_ICON_SECONDARY);
+    search_.set_icon_tooltip_text("Limpar", Gtk::ENTRY_ICON_SECONDARY);
     customerPickerList(container_).onSearchChanged(text);
   });
   search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {

@@ -4,6 +4,9 @@
 #include "pdv/editor/customer_selection_rules.h"
 #include "pdv/input/phone_display.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/tap_area.h"
 
 namespace pdv {
 
@@ -83,7 +86,30 @@ SummaryCard::SummaryCard(const std::string& caption, const std::string& iconName
     tap();
     return true;
   });
+  if (onTap_) {
+    // The keyboard stops on the card, then on its buttons; read as what it
+    // shows once the subclass has filled in its lines.
+    makeTapFocusable(*this, [this] { tap(); }, 12);
+    signal_map().connect([this] { setAccessibleName(*this, reading()); });
+  }
   show_all();
+}
+
+std::string SummaryCard::reading() const {
+  std::string text = caption_.get_text() + ": " + value_.get_text();
+  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+      if (label->get_visible() && !label->get_text().empty()) {
+        text += ", " + label->get_text();
+      }
+    } else if (auto* box = dynamic_cast<Gtk::Box*>(&widget)) {
+      for (Gtk::Widget* child : box->get_children()) {
+        collect(*child);
+      }
+    }
+  };
+  collect(const_cast<Gtk::Box&>(details_));
+  return text;
 }
 
 void SummaryCard::tap() {
@@ -227,6 +253,7 @@ PickRow::PickRow(bool selected, std::function<void()> onTap) : selected_(selecte
     get_style_context()->add_class("selected");
   }
   set_relief(Gtk::RELIEF_NONE);
+  setAccessibleSelected(*this, selected);
   add(row_);
   signal_clicked().connect([fn = std::move(onTap)] {
     if (fn) {
@@ -240,6 +267,12 @@ CustomerListTile::CustomerListTile(const CustomerModel& customer, bool selected,
     : PickRow(selected, std::move(onTap)), id_(customer.id), letter_(avatarLetter(customer.name)) {
   set_size_request(-1, 64);
   row_.pack_start(*pickAvatar(letter_, "", selected), Gtk::PACK_SHRINK);
+  // Read by the customer, not by the avatar's letter.
+  std::string reading = customer.name;
+  if (selectionNonEmpty(customer.phone)) {
+    reading += ", " + displayPhone(*customer.phone);
+  }
+  setAccessibleName(*this, reading);
   auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   text->set_valign(Gtk::ALIGN_CENTER);
   text->pack_start(*selectionLabel(customer.name, {"pdv-pick-name"}), Gtk::PACK_SHRINK);
@@ -354,6 +387,14 @@ SelectableAddressCard::SelectableAddressCard(const CustomerAddress& address, boo
     tap();
     return true;
   });
+  if (onSelect_) {
+    // One address of the customer is the order's: read as the options of
+    // one choice.
+    makeTapFocusable(*this, [this] { tap(); }, 8);
+    setAccessibleRole(*this, ATK_ROLE_RADIO_BUTTON);
+    setAccessibleChecked(*this, selected_);
+    setAccessibleName(*this, address.formatted());
+  }
   show_all();
 }
 
@@ -375,7 +416,9 @@ FreightListTile::FreightListTile(const FreightModel& freight, bool selected,
   auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   text->set_valign(Gtk::ALIGN_CENTER);
   text->pack_start(*selectionLabel(freight.name, {"pdv-pick-name"}), Gtk::PACK_SHRINK);
+  setAccessibleName(*this, freight.name);
   if (const std::optional<std::string> subtitle = freightListSubtitle(freight)) {
+    setAccessibleName(*this, freight.name + ", " + *subtitle);
     Gtk::Label* sub = selectionLabel(*subtitle, {"pdv-pick-sub"});
     if (selected) {
       sub->get_style_context()->add_class("selected");

@@ -36,6 +36,9 @@ class SummaryCard : public PaddedEventBox {
   Gtk::Label& valueLabel() { return value_; }
   Gtk::Button* removeButton() { return remove_; }
   void tap();
+  // What a screen reader reads: the caption, the value and the lines under
+  // it ("Cliente: Ana Souza, (11) 98888-7777").
+  std::string reading() const;
 
  protected:
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 12};

@@ -14,6 +14,7 @@
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
 #include "pdv/widgets/images/cached_product_image.h"
 #include "pdv/widgets/kit/order_status_badge.h"
+#include "ui/widgets/accessible_name.h"
 
 namespace pdv {
 
@@ -260,16 +261,23 @@ Gtk::Widget* CartItemCard::breakdown(const OrderItem& line) {
 Gtk::Widget* CartItemCard::actionsRow(const OrderItem& line) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   const std::string quantityText = QuantityUtils::format(line.quantity, line.unit());
+  // Among the same buttons of every other line, each says whose it is.
+  const auto forLine = [this](Gtk::Widget& control, const std::string& what) {
+    setAccessibleName(control, what + ": " + label_);
+    return &control;
+  };
   if (interactive()) {
     auto* stepper = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     stepper->get_style_context()->add_class("pdv-cart-stepper");
     const bool units = line.unit() == UnitType::un;
     if (units) {
       stepper->pack_start(
-          *cartStepButton("cart-minus", "list-remove-symbolic", "Menos", actions_.decrement),
+          *forLine(*cartStepButton("cart-minus", "list-remove-symbolic", "Menos", actions_.decrement),
+                   "Menos"),
           Gtk::PACK_SHRINK);
     }
     auto* quantity = Gtk::make_managed<Gtk::Button>(quantityText);
+    setAccessibleName(*quantity, "Quantidade de " + label_ + ": " + quantityText);
     quantity->set_name("cart-qty");
     quantity->set_relief(Gtk::RELIEF_NONE);
     quantity->set_size_request(32, 28);
@@ -278,7 +286,8 @@ Gtk::Widget* CartItemCard::actionsRow(const OrderItem& line) {
     stepper->pack_start(*quantity, Gtk::PACK_SHRINK);
     if (units) {
       stepper->pack_start(
-          *cartStepButton("cart-plus", "list-add-symbolic", "Mais", actions_.increment),
+          *forLine(*cartStepButton("cart-plus", "list-add-symbolic", "Mais", actions_.increment),
+                   "Mais"),
           Gtk::PACK_SHRINK);
     }
     row->pack_start(*stepper, Gtk::PACK_SHRINK);
@@ -289,12 +298,15 @@ Gtk::Widget* CartItemCard::actionsRow(const OrderItem& line) {
       split->signal_clicked().connect([this] { actions_.split(); });
       row->pack_start(*split, Gtk::PACK_SHRINK);
     }
-    row->pack_start(*cartSquareButton("cart-discount", "view-sort-descending-symbolic",
-                                      "Desconto no item", line.campaign.has_value(),
-                                      actions_.discount),
+    row->pack_start(*forLine(*cartSquareButton("cart-discount", "view-sort-descending-symbolic",
+                                               "Desconto no item", line.campaign.has_value(),
+                                               actions_.discount),
+                             "Desconto no item"),
                     Gtk::PACK_SHRINK);
     row->pack_start(
-        *cartSquareButton("cart-edit", "document-edit-symbolic", "Editar", false, actions_.edit),
+        *forLine(*cartSquareButton("cart-edit", "document-edit-symbolic", "Editar", false,
+                                   actions_.edit),
+                 "Editar"),
         Gtk::PACK_SHRINK);
   } else {
     auto* quantity = editorLabel("Qtd: " + quantityText, {"body-small", "pdv-muted"});

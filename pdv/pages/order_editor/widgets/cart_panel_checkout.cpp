@@ -3,6 +3,7 @@
 #include "pdv/order/draft_order_notifier.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
+#include "ui/widgets/accessible_name.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/widgets/drawn_area.h"
 #include "ui/widgets/shown_on_demand.h"
@@ -36,6 +37,8 @@ ObservationField::ObservationField(const std::optional<std::string>& observation
   // One to two lines.
   view_.set_size_request(-1, 44);
   hint_.set_text("Observa\u00E7\u00E3o do pedido...");
+  // The hint is the only text the field shows: it names it.
+  setAccessibleName(view_, hint_.get_text());
   hint_.set_halign(Gtk::ALIGN_START);
   hint_.set_valign(Gtk::ALIGN_START);
   hint_.set_margin_start(10);

@@ -17,6 +17,9 @@
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
+#include "core/utils/quantity_utils.h"
+#include "ui/widgets/announcement.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -103,6 +106,16 @@ Gtk::Widget* CartRows::build(const OrderModel& order, const CartRowDescriptor& r
   if (lines.empty()) {
     return nullptr;
   }
+  // A panel or dialog of a row gives the focus back once it closes; the
+  // row's cards were made again meanwhile, so the row finds its control.
+  const std::string key = row.key;
+  auto backTo = [this, key](std::string control) {
+    return [this, guard = alive_.guard(), key, control](TaskResult<void>) {
+      if (guard.alive()) {
+        regainRowFocus(key, control);
+      }
+    };
+  };
   if (!row.code && !row.comboCode) {
     const OrderItem& line = lines.front();
     CartLineActions actions;
@@ -110,23 +123,30 @@ Gtk::Widget* CartRows::build(const OrderModel& order, const CartRowDescriptor& r
       const std::size_t index = row.index;
       const auto at = static_cast<std::ptrdiff_t>(index);
       const std::string id = line.id;
-      actions.increment = [this, index, at, id] {
+      const std::string name = line.product.displayName();
+      actions.increment = [this, index, at, id, name] {
         writeLine(index, id, [at](DraftOrderNotifier& d) { d.incrementQuantity(at); });
+        announceLine(id, name);
       };
-      actions.decrement = [this, index, at, id] {
+      actions.decrement = [this, index, at, id, name] {
         writeLine(index, id, [at](DraftOrderNotifier& d) { d.decrementQuantity(at); });
+        announceLine(id, name);
       };
       AliveToken::Guard guard = alive_.guard();
-      actions.setQuantity = [this, guard, index, at, id](std::int64_t quantity) {
+      actions.setQuantity = [this, guard, index, at, id, name, key](std::int64_t quantity) {
         if (guard.alive()) {
           writeLine(index, id,
                     [at, quantity](DraftOrderNotifier& d) { d.updateQuantity(at, quantity); });
+          announceLine(id, name);
+          regainRowFocus(key, "cart-qty");
         }
       };
-      actions.discount = [this, index, line] {
-        discountLine(this, alive_.guard(), index, line).detach();
+      actions.discount = [this, index, line, backTo] {
+        discountLine(this, alive_.guard(), index, line).onComplete(backTo("cart-discount"));
       };
-      actions.edit = [this, index, line] { editLine(this, alive_.guard(), index, line).detach(); };
+      actions.edit = [this, index, line, backTo] {
+        editLine(this, alive_.guard(), index, line).onComplete(backTo("cart-edit"));
+      };
       actions.split = [this, index, line] {
         splitCartLine(context_, container_, tabId_, index, line).detach();
       };
@@ -138,20 +158,26 @@ Gtk::Widget* CartRows::build(const OrderModel& order, const CartRowDescriptor& r
   CartGroupActions actions;
   if (editable) {
     const std::int64_t quantity = lines.front().quantity;
-    auto setQuantity = [this, code, combo](std::int64_t next) {
+    const std::string name = combo ? comboCardName(lines) : std::string("Item dividido");
+    auto setQuantity = [this, code, combo, name](std::int64_t next) {
       if (combo) {
         draft().setComboGroupQuantity(code, next);
       } else {
         draft().setDividerGroupQuantity(code, next);
       }
+      announceGroup(code, combo, name);
     };
     actions.increment = [setQuantity, quantity] { setQuantity(quantity + 1); };
     actions.decrement = [setQuantity, quantity] { setQuantity(quantity - 1); };
     OrderItem totals = groupTotalsLine(lines);
-    actions.discount = [this, code, combo, totals] {
-      discountGroup(this, alive_.guard(), code, combo, totals).detach();
+    actions.discount = [this, code, combo, totals, backTo] {
+      discountGroup(this, alive_.guard(), code, combo, totals)
+          .onComplete(backTo("cart-group-discount"));
     };
-    actions.edit = [this, code, combo] { editGroup(this, alive_.guard(), code, combo).detach(); };
+    const std::string editName = (combo ? "cart-edit-combo-" : "cart-edit-divider-") + code;
+    actions.edit = [this, code, combo, backTo, editName] {
+      editGroup(this, alive_.guard(), code, combo).onComplete(backTo(editName));
+    };
   }
   if (combo) {
     return Gtk::make_managed<ComboCartItemCard>(container_, lines, actions);
@@ -173,6 +199,7 @@ std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widg
   }
   list->set_margin_start(sideMargin);
   list->set_margin_end(sideMargin);
+  const std::optional<FocusedControl> focused = focusedControl();
   discardChildren(*list);
   cards_.clear();
   std::vector<std::string> keys;
@@ -194,6 +221,9 @@ std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widg
   }
   filled_ = true;
   keys_ = keys;
+  if (focused) {
+    keepFocus(*focused, keys);
+  }
   const bool hasLines = !order.items.empty();
   scroller.set_visible(hasLines);
   empty.set_visible(!hasLines);
@@ -224,6 +254,64 @@ void CartRows::reveal(Gtk::ScrolledWindow& scroller, Gtk::Widget& card, std::str
                                                  where.get_y() + where.get_height());
         });
       });
+}
+
+void CartRows::announceLine(const std::string& lineId, const std::string& name) {
+  std::optional<std::string> quantity;
+  for (const OrderItem& item : draft().state().items) {
+    if (item.id == lineId) {
+      quantity = QuantityUtils::format(item.quantity, item.unit());
+    }
+  }
+  announce(context_, cartQuantityAnnouncement(name, quantity));
+}
+
+void CartRows::announceGroup(const std::string& code, bool combo, const std::string& name) {
+  std::optional<std::string> quantity;
+  for (const OrderItem& item : draft().state().items) {
+    if (combo ? (item.combo && item.combo->code == code)
+              : (item.divider && item.divider->code == code)) {
+      quantity = QuantityUtils::formatAmount(item.quantity);
+    }
+  }
+  announce(context_, cartQuantityAnnouncement(name, quantity));
+}
+
+std::optional<CartRows::FocusedControl> CartRows::focusedControl() const {
+  for (std::size_t place = 0; place < keys_.size(); ++place) {
+    const auto card = cards_.find(keys_[place]);
+    if (card == cards_.end() || !holdsFocus(*card->second)) {
+      continue;
+    }
+    auto* window = dynamic_cast<Gtk::Window*>(card->second->get_toplevel());
+    Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+    return FocusedControl{keys_[place], place, focus != nullptr ? focus->get_name() : ""};
+  }
+  return std::nullopt;
+}
+
+void CartRows::regainRowFocus(const std::string& key, const std::string& control) {
+  Glib::signal_idle().connect_once(
+      [this, guard = alive_.guard(), key, control] {
+        if (!guard.alive() || !focusLost(context_) || keys_.empty()) {
+          return;
+        }
+        const auto place = std::find(keys_.begin(), keys_.end(), key);
+        keepFocus(FocusedControl{key, static_cast<std::size_t>(place - keys_.begin()), control},
+                  keys_);
+      },
+      Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+void CartRows::keepFocus(const FocusedControl& focused, const std::vector<std::string>& keys) {
+  if (keys.empty()) {
+    return;
+  }
+  std::string key = focused.key;
+  if (!cards_.contains(key)) {
+    key = keys[std::min(focused.place, keys.size() - 1)];
+  }
+  restoreFocus(*cards_.at(key), FocusMark{focused.control, 0});
 }
 
 Task<void> CartRows::discountLine(CartRows* self, AliveToken::Guard guard, std::size_t index,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ class CartRows {
 
   // Scrolls the card of row `key` into view once it has its place.
   void reveal(Gtk::ScrolledWindow& scroller, Gtk::Widget& card, std::string key);
+  // Says the new quantity of the line `lineId` (or that it left the cart).
+  void announceLine(const std::string& lineId, const std::string& name);
+  void announceGroup(const std::string& code, bool combo, const std::string& name);
+
+  // Where the keyboard was among the cards before they were made again: the
+  // row's key and place, and the name of the control in it.
+  struct FocusedControl {
+    std::string key;
+    std::size_t place = 0;
+    std::string control;
+  };
+  std::optional<FocusedControl> focusedControl() const;
+  // The same control of the same row in the new cards, else of the row now
+  // in its place, else that row itself.
+  void keepFocus(const FocusedControl& focused, const std::vector<std::string>& keys);
+  // Once the screen has settled: a lost focus goes to `control` of row `key`.
+  void regainRowFocus(const std::string& key, const std::string& control);
 
   ProviderContainer& container_;
   std::string tabId_;

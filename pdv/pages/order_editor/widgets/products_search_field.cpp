@@ -2,6 +2,7 @@
 
 #include "pdv/editor/catalog_providers.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/app/ui_providers.h"
 
 namespace pdv {
@@ -12,6 +13,7 @@ ProductsSearchField::ProductsSearchField(ProviderContainer& container, std::stri
   set_name("products-search-field");
   get_style_context()->add_class("pdv-search-field");
   set_placeholder_text("Buscar produtos...");
+  nameFieldByHint(*this);
   set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
   settingText_ = true;

@@ -5,6 +5,9 @@
 #include "core/theme/app_palette.h"
 #include "pdv/pages/order_editor/shared/after_frame.h"
 #include "pdv/pages/order_editor/shared/editor_style.h"
+#include "ui/widgets/accessible_state.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/tap_area.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
@@ -280,6 +283,10 @@ Gtk::Widget* SlotGroupSelector::slotTile(int index, bool cup) {
     }
     return true;
   });
+  // A button for the keyboard too, selected while it is the place being
+  // filled.
+  makeTapFocusable(*tile, [this, index] { tapSlot(index); }, 10);
+  setAccessibleSelected(*tile, active);
   return tile;
 }
 
@@ -368,6 +375,8 @@ void SlotGroupSelector::scheduleRender() {
 }
 
 void SlotGroupSelector::render() {
+  // Everything is made again: the keyboard stays on the same place or option.
+  const std::optional<FocusMark> focused = markFocus(content_);
   discardChildren(content_);
   fill_ = nullptr;
   const std::int64_t n = static_cast<std::int64_t>(slots_.size());
@@ -436,11 +445,15 @@ void SlotGroupSelector::render() {
     tile->set_sensitive(!active_ || canPlace(slots_, *active_, item));
     const CompositionGroupItem copy = item;
     tile->signal_clicked().connect([this, copy] { pick(copy); });
+    tile->set_name("slot-option-" + item.ingredientId);
     options->attach(*tile, position % 3, position / 3);
     ++position;
   }
   content_.pack_start(*options, Gtk::PACK_SHRINK);
   content_.show_all();
+  if (focused) {
+    restoreFocus(content_, *focused);
+  }
 }
 
 }  // namespace pdv

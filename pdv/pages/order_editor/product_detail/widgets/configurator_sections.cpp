@@ -11,6 +11,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "pdv/pages/order_editor/widgets/modality_tag_chip.h"
+#include "ui/widgets/accessible_state.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/status_badge.h"
@@ -382,6 +383,7 @@ AddonSearchField::AddonSearchField(const std::string& hint,
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), onChange_(std::move(onChange)) {
   set_name("addon-search-field");
   entry_.set_placeholder_text(hint);
+  nameFieldByHint(entry_);
   entry_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   entry_.get_style_context()->add_class("pdv-search-field");
   entry_.set_hexpand(true);
@@ -434,6 +436,8 @@ ObservationInput::ObservationInput(std::function<void(std::optional<std::string>
   view_.set_top_margin(8);
   view_.set_bottom_margin(8);
   view_.set_tooltip_text("Ex: Sem pimenta, bem passado...");
+  // Read by the section's title above it.
+  setAccessibleName(view_, "Observa\u00E7\u00F5es");
   view_.get_style_context()->add_class("pdv-observation");
   auto* frame = Gtk::make_managed<Gtk::Frame>();
   frame->add(view_);

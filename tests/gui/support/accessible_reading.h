@@ -1,0 +1,64 @@
+#pragma once
+// What assistive technology reads of one widget, through ATK in this
+// process: its name, role, states and the label it is related to.
+
+#include <atk/atk.h>
+#include <gtkmm.h>
+
+#include <string>
+
+namespace pdv::test {
+
+inline AtkObject* accessibleOf(Gtk::Widget& widget) {
+  return gtk_widget_get_accessible(widget.gobj());
+}
+
+inline std::string accessibleName(Gtk::Widget& widget) {
+  const char* name = atk_object_get_name(accessibleOf(widget));
+  return name != nullptr ? name : "";
+}
+
+inline std::string accessibleRole(Gtk::Widget& widget) {
+  return atk_role_get_name(atk_object_get_role(accessibleOf(widget)));
+}
+
+inline bool hasAccessibleState(Gtk::Widget& widget, AtkStateType state) {
+  AtkStateSet* states = atk_object_ref_state_set(accessibleOf(widget));
+  const bool has = states != nullptr && atk_state_set_contains_state(states, state);
+  if (states != nullptr) {
+    g_object_unref(states);
+  }
+  return has;
+}
+
+// The text of the label a labelled-by relation points at, "" without one.
+inline std::string labelledBy(Gtk::Widget& widget) {
+  AtkRelationSet* relations = atk_object_ref_relation_set(accessibleOf(widget));
+  std::string text;
+  if (relations != nullptr) {
+    if (AtkRelation* relation =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY)) {
+      GPtrArray* targets = atk_relation_get_target(relation);
+      if (targets != nullptr && targets->len > 0) {
+        const char* name = atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, 0)));
+        text = name != nullptr ? name : "";
+      }
+    }
+    g_object_unref(relations);
+  }
+  return text;
+}
+
+// The widget that has the keyboard focus in `widget`'s window, or null.
+inline Gtk::Widget* focusIn(Gtk::Widget& widget) {
+  auto* window = dynamic_cast<Gtk::Window*>(widget.get_toplevel());
+  return window != nullptr ? window->get_focus() : nullptr;
+}
+
+// What the focused widget reads as, "" when nothing has the focus.
+inline std::string focusedName(Gtk::Widget& inWindow) {
+  Gtk::Widget* focus = focusIn(inWindow);
+  return focus != nullptr ? accessibleName(*focus) : "";
+}
+
+}  // namespace pdv::test
