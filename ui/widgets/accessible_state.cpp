@@ -118,11 +118,6 @@ void setAccessibleSelected(Gtk::Widget& widget, bool selected) {
   setMarks(widget, kSelectable, kSelected, selected);
 }
 
-void labelField(Gtk::Label& label, Gtk::Widget& field) {
-  label.set_mnemonic_widget(field);
-  atk_object_set_name(gtk_widget_get_accessible(field.gobj()), label.get_text().c_str());
-}
-
 void nameFieldByHint(Gtk::Entry& field) {
   atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(field.gobj())),
                       field.get_placeholder_text().c_str());

@@ -8,6 +8,8 @@
 #include <atk/atk.h>
 #include <gtkmm.h>
 
+#include "ui/widgets/accessible_roles.h"  // labelField
+
 namespace pdv {
 
 // Reads `widget` as `role` (ATK_ROLE_TOGGLE_BUTTON, ATK_ROLE_RADIO_BUTTON …).
@@ -20,10 +22,6 @@ void setAccessibleChecked(Gtk::Widget& widget, bool checked);
 
 // The widget can be selected, and is while `selected`.
 void setAccessibleSelected(Gtk::Widget& widget, bool selected);
-
-// `label` names `field`: the field is read by the label's text and the two
-// are related (labelled-by, label-for), as a label with a mnemonic is.
-void labelField(Gtk::Label& label, Gtk::Widget& field);
 
 // A field with no label beside it (a search box) is read by its hint, the
 // only text it shows while empty: "Buscar produtos...".
