@@ -1,105 +1,55 @@
 #include "tests/e2e/support/screen_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/desktop_session.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
-
-namespace {
-
-// Neither the bus nor the reader may outlive the process that started it
-// (a scenario child ended by its hang guard): they would keep its output
-// pipe open and the parent waiting.
-void endWithStarter(gpointer) {
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-
-}  // namespace
 
 bool isIconDerivedEnglishName(const std::string& name) {
   // What GTK names an image (and a button showing only one) after its icon,
   // its mnemonics left out, and the names the window frame's buttons take.
-  static const std::set<std::string> english{
-      "Add",        "Remove",       "Close",       "Minimize",    "Maximize",
-      "Restore",    "Descending",   "Ascending",   "Forward",     "Back",
-      "Go Back",    "Go Forward",   "Refresh",     "Search",      "Find",
-      "Clear",      "Edit Clear",   "Delete",      "Edit",        "Copy",
-      "Cut",        "Paste",        "Undo",        "Redo",        "Save",
-      "Save As",    "Open",         "New",         "Print",       "Print Preview",
-      "Properties", "Quit",         "Help",        "Home",        "Up",
-      "Down",       "First",        "Last",        "Top",         "Bottom",
-      "Next",       "Previous",     "Play",        "Pause",       "Stop",
-      "Record",     "Rewind",       "Information", "Warning",     "Error",
-      "Question",   "Zoom In",      "Zoom Out",    "Normal Size", "Best Fit",
-      "Fullscreen", "Leave Fullscreen", "Select All", "Jump to",  "Execute",
-      "Network",    "Hard Disk",    "Revert",      "Apply",       "Cancel",
-      "Dismiss",    "Menu",         "More",        "Settings",    "Preferences"};
+  static const std::set<std::string> english{"Add",        "Remove",     "Close",
+                                             "Minimize",   "Maximize",   "Restore",
+                                             "Descending", "Ascending",  "Forward",
+                                             "Back",       "Go Back",    "Go Forward",
+                                             "Refresh",    "Search",     "Find",
+                                             "Clear",      "Edit Clear", "Delete",
+                                             "Edit",       "Copy",       "Cut",
+                                             "Paste",      "Undo",       "Redo",
+                                             "Save",       "Save As",    "Open",
+                                             "New",        "Print",      "Print Preview",
+                                             "Properties", "Quit",       "Help",
+                                             "Home",       "Up",         "Down",
+                                             "First",      "Last",       "Top",
+                                             "Bottom",     "Next",       "Previous",
+                                             "Play",       "Pause",      "Stop",
+                                             "Record",     "Rewind",     "Information",
+                                             "Warning",    "Error",      "Question",
+                                             "Zoom In",    "Zoom Out",   "Normal Size",
+                                             "Best Fit",   "Fullscreen", "Leave Fullscreen",
+                                             "Select All", "Jump to",    "Execute",
+                                             "Network",    "Hard Disk",  "Revert",
+                                             "Apply",      "Cancel",     "Dismiss",
+                                             "Menu",       "More",       "Settings",
+                                             "Preferences"};
   return english.contains(name);
 }
 
-PrivateSessionBus::PrivateSessionBus() {
-  GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
-  g_subprocess_launcher_set_child_setup(launcher, endWithStarter, nullptr, nullptr);
-  GError* error = nullptr;
-  daemon_ = g_subprocess_launcher_spawn(launcher, &error, "dbus-daemon", "--session", "--nofork",
-                                        "--nopidfile", "--print-address=1", nullptr);
-  g_object_unref(launcher);
-  if (daemon_ == nullptr) {
-    std::string message = error != nullptr ? error->message : "unknown error";
-    g_clear_error(&error);
-    throw std::runtime_error("dbus-daemon did not start: " + message);
-  }
-  GDataInputStream* lines = g_data_input_stream_new(g_subprocess_get_stdout_pipe(daemon_));
-  char* line = g_data_input_stream_read_line_utf8(lines, nullptr, nullptr, &error);
-  g_object_unref(lines);
-  if (line == nullptr) {
-    g_clear_error(&error);
-    throw std::runtime_error("dbus-daemon printed no address");
-  }
-  address_ = line;
-  g_free(line);
-}
-
-PrivateSessionBus::~PrivateSessionBus() {
-  if (daemon_ == nullptr) {
-    return;
-  }
-  // The bus launcher ends with the session bus it serves, and takes the
-  // accessibility bus and its registry with it.
-  g_subprocess_send_signal(daemon_, SIGTERM);
-  g_subprocess_wait(daemon_, nullptr, nullptr);
-  g_clear_object(&daemon_);
-}
-
-std::map<std::string, std::string> PrivateSessionBus::childEnvironment() const {
-  // The test runs keep the bridge off (NO_AT_BRIDGE=1); a desktop session
-  // has it on. GTK loads the bridge itself, which finds the accessibility
-  // bus through the session bus.
-  return {{"DBUS_SESSION_BUS_ADDRESS", address_}, {"NO_AT_BRIDGE", "0"}};
-}
-
-ScreenReader::ScreenReader() {
-  GSubprocessLauncher* launcher = g_subprocess_launcher_new(
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE));
-  g_subprocess_launcher_set_child_setup(launcher, endWithStarter, nullptr, nullptr);
-  const std::string pid = std::to_string(::getpid());
-  GError* error = nullptr;
-  process_ =
-      g_subprocess_launcher_spawn(launcher, &error, screenReaderWalkProgram(), pid.c_str(), nullptr);
-  g_object_unref(launcher);
-  if (process_ == nullptr) {
-    ADD_FAILURE() << "screen-reader-walk did not start: "
-                  << (error != nullptr ? error->message : "");
-    g_clear_error(&error);
+ScreenReader::ScreenReader(int pid, const std::map<std::string, std::string>& session) {
+  try {
+    process_ =
+        startChild({screenReaderWalkProgram(), std::to_string(pid)}, childEnvironment(session), {},
+                   static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE |
+                                                 G_SUBPROCESS_FLAGS_STDOUT_PIPE));
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << error.what();
     ended_ = true;
     return;
   }
@@ -135,8 +85,8 @@ void ScreenReader::readNextLine() {
 
 void ScreenReader::lineRead(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
-  char* line =
-      g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result, nullptr, &error);
+  char* line = g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result,
+                                                         nullptr, &error);
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
     g_clear_error(&error);
     return;  // the reader is gone with its owner
@@ -152,71 +102,111 @@ void ScreenReader::lineRead(GObject* source, GAsyncResult* result, gpointer data
   self->readNextLine();
 }
 
-ScreenReader::Reading ScreenReader::read(RunningApp& app, const std::string& label) {
-  Reading reading;
+bool ScreenReader::send(const std::string& command) {
   if (process_ == nullptr || ended_) {
-    ADD_FAILURE() << "no screen reader to read " << label;
-    return reading;
+    ADD_FAILURE() << "no screen reader for " << command;
+    return false;
   }
-  // What was in flight reaches the screen (and the bridge) first.
-  app.settle();
-  const std::string command = "walk " + label + "\n";
+  const std::string line = command + "\n";
   GError* error = nullptr;
-  if (!g_output_stream_write_all(commands_, command.data(), command.size(), nullptr, nullptr,
-                                 &error) ||
+  if (!g_output_stream_write_all(commands_, line.data(), line.size(), nullptr, nullptr, &error) ||
       !g_output_stream_flush(commands_, nullptr, &error)) {
     ADD_FAILURE() << "the screen reader takes no command: " << error->message;
     g_clear_error(&error);
-    return reading;
+    return false;
   }
-  const std::string done = "walked " + label + " ";
-  lines_.clear();
-  const std::size_t from = 0;
-  const bool answered = app.waitUntil([&] {
-    for (std::size_t i = from; i < lines_.size(); ++i) {
-      if (lines_[i].rfind(done, 0) == 0) {
+  return true;
+}
+
+std::optional<std::size_t> ScreenReader::awaitLine(const std::string& start) {
+  std::size_t at = 0;
+  const bool answered = pumpUntil([&] {
+    for (; at < lines_.size(); ++at) {
+      if (lines_[at].rfind(start, 0) == 0) {
         return true;
       }
     }
     return ended_;
   });
-  if (!answered) {
-    ADD_FAILURE() << "the screen reader did not finish reading " << label;
+  if (!answered || at >= lines_.size()) {
+    return std::nullopt;
+  }
+  return at;
+}
+
+ScreenReader::Reading ScreenReader::read(const std::string& label) {
+  Reading reading;
+  lines_.clear();
+  if (!send("walk " + label)) {
     return reading;
   }
-  for (std::size_t i = from; i < lines_.size(); ++i) {
-    const std::string& line = lines_[i];
-    if (line.rfind(done, 0) == 0) {
-      std::istringstream counts(line.substr(done.size()));
-      counts >> reading.objects >> reading.events;
-      break;
+  const std::string done = "walked " + label + " ";
+  const std::optional<std::size_t> end = awaitLine(done);
+  if (!end) {
+    ADD_FAILURE() << "the screen reader did not finish reading " << label
+                  << (ended_ ? " (it ended)" : "");
+    return reading;
+  }
+  std::istringstream counts(lines_[*end].substr(done.size()));
+  counts >> reading.objects >> reading.events;
+  for (std::size_t i = 0; i < *end; ++i) {
+    std::vector<std::string> fields;
+    std::istringstream line(lines_[i]);
+    for (std::string field; std::getline(line, field, '\t');) {
+      fields.push_back(field);
     }
-    if (line.rfind("name\t", 0) != 0) {
+    fields.resize(4);
+    const std::string& kind = fields[0];
+    const std::string& role = fields[1];
+    const std::string& name = fields[2];
+    const std::string& within = fields[3];
+    if (kind == "placeless") {
+      reading.placeless.push_back(role + ": \"" + name + "\" in \"" + within + "\"");
       continue;
     }
-    const std::size_t tab = line.find('\t', 5);
-    if (tab == std::string::npos) {
-      continue;
-    }
-    const std::string role = line.substr(5, tab - 5);
-    const std::size_t within = line.find('\t', tab + 1);
-    const std::string name = line.substr(tab + 1, within == std::string::npos ? std::string::npos
-                                                                               : within - tab - 1);
-    const std::string context = within == std::string::npos ? "" : line.substr(within + 1);
-    if (name.empty()) {
+    if (kind != "name" || name.empty()) {
       continue;
     }
     reading.names.push_back(role + ": " + name);
     if (isIconDerivedEnglishName(name)) {
-      englishNames_.push_back(label + ": " + role + " \"" + name + "\" in \"" + context + "\"");
+      englishNames_.push_back(label + ": " + role + " \"" + name + "\" in \"" + within + "\"");
     }
   }
   lines_.clear();
-  if (ended_ && reading.objects == 0) {
-    ADD_FAILURE() << "the screen reader ended before reading " << label
-                  << " (is the program on the accessibility bus?)";
-  }
   return reading;
+}
+
+std::optional<ScreenReader::Place> ScreenReader::await(const std::string& role,
+                                                       const std::string& name) {
+  lines_.clear();
+  if (!send("await " + role + "\t" + name)) {
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> found = awaitLine("found " + role + "\t" + name + "\t");
+  if (!found) {
+    ADD_FAILURE() << "the program shows no " << role << " \"" << name << "\""
+                  << (ended_ ? " (the reader ended)" : "");
+    return std::nullopt;
+  }
+  Place place;
+  std::istringstream numbers(lines_[*found].substr(("found " + role + "\t" + name + "\t").size()));
+  numbers >> place.x >> place.y >> place.width >> place.height;
+  lines_.clear();
+  return place;
+}
+
+bool ScreenReader::awaitGone(const std::string& role, const std::string& name) {
+  lines_.clear();
+  if (!send("gone " + role + "\t" + name)) {
+    return false;
+  }
+  if (!awaitLine("gone " + role + "\t" + name)) {
+    ADD_FAILURE() << "the program still shows the " << role << " \"" << name << "\""
+                  << (ended_ ? " (the reader ended)" : "");
+    return false;
+  }
+  lines_.clear();
+  return true;
 }
 
 }  // namespace pdv::test

@@ -9,39 +9,19 @@
 #include <gio/gio.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pdv::test {
 
-class RunningApp;
-
-// The parent's side: a session bus of its own for one scenario child. The
-// accessibility bus and its registry are started on it when the child's
-// bridge first asks for them, and end with it.
-class PrivateSessionBus {
- public:
-  // Starts the bus and waits for its address; throws when it does not come
-  // up.
-  PrivateSessionBus();
-  ~PrivateSessionBus();
-  PrivateSessionBus(const PrivateSessionBus&) = delete;
-  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-
-  // What the scenario child needs in its environment to load the toolkit's
-  // accessibility bridge onto this bus, as a desktop session does.
-  std::map<std::string, std::string> childEnvironment() const;
-
- private:
-  GSubprocess* daemon_ = nullptr;
-  std::string address_;
-};
-
-// The scenario child's side: one reader for the program in this process.
+// One reader for the program of process `pid`, in the desktop session whose
+// variables are `session` (the reader finds the accessibility bus through
+// that session's bus).
 class ScreenReader {
  public:
   // Starts the reader; it starts listening at once.
-  ScreenReader();
+  ScreenReader(int pid, const std::map<std::string, std::string>& session);
   ~ScreenReader();
   ScreenReader(const ScreenReader&) = delete;
   ScreenReader& operator=(const ScreenReader&) = delete;
@@ -51,12 +31,33 @@ class ScreenReader {
     long events = 0;   // events heard since the read before
     // "role: name" of every object read that has a name.
     std::vector<std::string> names;
+    // "role: name in within" of every showing object that does not
+    // advertise the component interface (it has no place on screen to
+    // tell).
+    std::vector<std::string> placeless;
   };
 
-  // Has the reader read the whole window while the main loop runs (the
-  // bridge answers from it); a fatal failure in the caller when it does not
-  // answer. `label` names the step in failure messages.
-  Reading read(RunningApp& app, const std::string& label);
+  // Has the reader read the program's whole tree; a failure in the caller
+  // when it does not answer. `label` names the step in failure messages.
+  Reading read(const std::string& label);
+
+  struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+  };
+  // Waits until the program shows an object of `role` (libatspi's role
+  // name, "push button") named `name`, and tells its place on screen;
+  // nullopt (and a failure in the caller) when it does not come before the
+  // hang guard.
+  std::optional<Place> await(const std::string& role, const std::string& name);
+  // Waits until the program shows no object of `role` named `name`; false
+  // (and a failure in the caller) when one is still shown at the hang
+  // guard.
+  bool awaitGone(const std::string& role, const std::string& name);
 
   // Every name read so far that toolkits make up from icon names in
   // English ("Close", "Go Back"…), with the step it was read at.
@@ -65,6 +66,10 @@ class ScreenReader {
  private:
   static void lineRead(GObject* source, GAsyncResult* result, gpointer self);
   void readNextLine();
+  bool send(const std::string& command);
+  // Waits for the answer line that starts with `start`; the lines before it
+  // stay in lines_ with it.
+  std::optional<std::size_t> awaitLine(const std::string& start);
 
   GSubprocess* process_ = nullptr;
   GOutputStream* commands_ = nullptr;

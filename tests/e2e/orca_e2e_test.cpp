@@ -1,0 +1,258 @@
+// A blind operator sells with the desktop's screen reader, end to end: Orca
+// itself (with a speech server of ours that plays nothing and writes down
+// what it is given to say) and the program the README's run command starts,
+// against the stand-in server process, in a desktop session of their own
+// (a window manager, a private D-Bus session with its own accessibility bus,
+// the session's language Portuguese). Every step is a real key event on the
+// display, one key at a time, and every decision is on what Orca said: each
+// key is followed by Orca's presentation of where it led.
+//
+// The road: the sign-in and the store, a counter sale chosen by keyboard (a
+// product reached with Tab and added with Enter, the cart line's discount
+// dialog opened and closed, the checkout paid in cash and "Criar"), the new
+// order finished from the board with the register opened on the way and the
+// NFC-e questions answered, and a switch of Ajustes turned on and off. What
+// Orca says names the products, the dialogs by their titles and questions,
+// the fields by their labels, the choices with their states, and the new
+// order's toast; nothing the program prints is a critical or a warning of
+// GLib, GTK or ATK.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/desktop_session.h"
+#include "tests/e2e/support/orca_screen_reader.h"
+#include "tests/e2e/support/screen_reader.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/e2e/support/tovalin_process.h"
+#include "tests/support/temp_home.h"
+
+namespace pdv {
+namespace orca_e2e_test {
+namespace {
+
+using test::OrcaScreenReader;
+using test::saying;
+
+// How many presses of Tab may lie between two controls on the road: the
+// catalogue's cards and chips included, far more than any screen has.
+constexpr int kMostTabs = 120;
+
+using Wanted = std::function<bool(const std::string&)>;
+
+// An utterance that tells a choice's or a switch's state.
+bool tellsAState(const std::string& utterance) {
+  return utterance.find("pressionado") != std::string::npos ||
+         utterance.find("selecionado") != std::string::npos;
+}
+
+class BlindOperator {
+ public:
+  BlindOperator(test::DesktopSession& session, OrcaScreenReader& orca, test::ScreenReader& tree)
+      : session_(session), orca_(orca), tree_(tree) {}
+
+  // Presses `key` and waits until Orca says what `wanted` holds (`what`
+  // tells it in a failure).
+  bool press(const std::string& key, const Wanted& wanted, const std::string& what) {
+    const std::size_t from = orca_.mark();
+    session_.pressKey(key);
+    return heard(from, wanted, what + " after " + key);
+  }
+  bool press(const std::string& key, const std::string& wanted) {
+    return press(key, saying(wanted), "\"" + wanted + "\"");
+  }
+
+  // Types `text` into the focused field, one key a character.
+  void type(const std::string& text) { session_.typeText(text); }
+  void key(const std::string& key) { session_.pressKey(key); }
+
+  // Waits until the program shows the object, as the reader's tree tells:
+  // where a page comes after a wait of its own (the sync, the board built
+  // again), the first key goes to it only then.
+  bool awaitShown(const std::string& role, const std::string& name) {
+    return tree_.await(role, name).has_value();
+  }
+
+  // Waits until Orca has said what `wanted` holds since `from`.
+  bool heard(std::size_t from, const Wanted& wanted, const std::string& what) {
+    if (orca_.awaitSaying(from, wanted)) {
+      return true;
+    }
+    ADD_FAILURE() << "Orca did not say " << what << "; it said:" << orca_.saidSince(from);
+    return false;
+  }
+  bool heard(std::size_t from, const std::string& wanted) {
+    return heard(from, saying(wanted), "\"" + wanted + "\"");
+  }
+
+  // Moves the focus with `key` until Orca presents a control whose
+  // presentation holds what `wanted` holds; each press waits for Orca's
+  // presentation of where the focus went. The presentation, or nullopt.
+  std::optional<std::string> moveTo(const Wanted& wanted, const std::string& what,
+                                    const std::string& key = "Tab") {
+    const std::size_t from = orca_.mark();
+    for (int press = 0; press < kMostTabs; ++press) {
+      const std::size_t before = orca_.mark();
+      session_.pressKey(key);
+      if (!orca_.awaitAnything(before)) {
+        ADD_FAILURE() << key << " moved the focus somewhere Orca says nothing of, looking for "
+                      << what << "; it said:" << orca_.saidSince(from);
+        return std::nullopt;
+      }
+      const std::vector<std::string>& said = orca_.said();
+      for (std::size_t i = before; i < said.size(); ++i) {
+        if (wanted(said[i])) {
+          return said[i];
+        }
+      }
+    }
+    ADD_FAILURE() << kMostTabs << " presses of " << key << " never reached " << what
+                  << "; Orca said:" << orca_.saidSince(from);
+    return std::nullopt;
+  }
+  std::optional<std::string> moveTo(const std::string& wanted) {
+    return moveTo(saying(wanted), "\"" + wanted + "\"");
+  }
+
+  std::size_t mark() { return orca_.mark(); }
+
+ private:
+  test::DesktopSession& session_;
+  OrcaScreenReader& orca_;
+  test::ScreenReader& tree_;
+};
+
+void signIn(BlindOperator& op, std::size_t start) {
+  // The sign-in starts in its e-mail field, named by its label.
+  ASSERT_TRUE(op.heard(start, "Email texto"));
+  op.type(test::kDemoEmail);
+  ASSERT_TRUE(op.press("Tab", "Senha texto"));
+  op.type(test::kDemoPassword);
+  // The store choice takes the focus when it comes: its first store.
+  const std::size_t signedIn = op.mark();
+  op.key("Return");
+  if (!op.heard(signedIn, "Cantina Centro botão")) {
+    ASSERT_TRUE(op.moveTo("Cantina Centro"));
+  }
+  op.key("Return");
+  ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
+  ASSERT_TRUE(op.moveTo("Novo Pedido"));
+}
+
+void sellAtTheCounter(BlindOperator& op) {
+  op.key("Return");
+  // The catalogue's category chips tell which one is chosen, and the
+  // product is a control of its own, read by its name.
+  bool chipsTellTheirState = false;
+  ASSERT_TRUE(op.moveTo(
+      [&](const std::string& utterance) {
+        chipsTellTheirState =
+            chipsTellTheirState ||
+            (utterance.find("Todos") != std::string::npos && tellsAState(utterance));
+        return utterance.find("Misto Quente") != std::string::npos;
+      },
+      "\"Misto Quente\""));
+  EXPECT_TRUE(chipsTellTheirState) << "the chosen category (\"Todos\") was read with no state";
+  op.key("Return");
+  ASSERT_TRUE(op.moveTo("Desconto no item"));
+  // The discount is a dialog, read by its title, that takes the focus; its
+  // fields are read by their labels.
+  ASSERT_TRUE(op.press("Return", "Desconto no item diálogo"));
+  ASSERT_TRUE(op.moveTo("Porcentagem"));
+  // Escape gives the focus back to the control that opened it.
+  ASSERT_TRUE(op.press("Escape", "Desconto no item botão"));
+  ASSERT_TRUE(op.moveTo("Continuar"));
+  op.key("Return");
+  // A payment method is a choice that tells its state.
+  const std::optional<std::string> cash = op.moveTo("Dinheiro");
+  ASSERT_TRUE(cash);
+  EXPECT_TRUE(tellsAState(*cash)) << "the payment method was read as " << *cash;
+  op.key("space");
+  ASSERT_TRUE(op.moveTo("Criar"));
+  // The result a sighted operator reads is announced, order number and all.
+  ASSERT_TRUE(op.press("Return", "Pedido #15 criado com sucesso!"));
+}
+
+// From the board: the new order finished, which asks for the register to be
+// opened and then whether to issue its note.
+void finishWithTheRegisterAndTheNote(BlindOperator& op) {
+  ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
+  ASSERT_TRUE(op.moveTo("#15"));
+  ASSERT_TRUE(op.moveTo("Finalizar"));
+  const std::size_t finishing = op.mark();
+  op.key("Return");
+  ASSERT_TRUE(op.heard(finishing, "Abrir Caixa diálogo"));
+  // The dialog puts the focus in its field, read by its label.
+  ASSERT_TRUE(op.heard(finishing, "Valor de Abertura texto"));
+  op.type("10000");
+  ASSERT_TRUE(op.moveTo("Abrir Caixa botão"));
+  ASSERT_TRUE(op.press("Return", "Deseja emitir a nota fiscal deste pedido? diálogo"));
+  ASSERT_TRUE(op.moveTo("Emitir botão"));
+  const std::size_t emitting = op.mark();
+  op.key("Return");
+  ASSERT_TRUE(op.heard(emitting, "CPF ou CNPJ na nota? diálogo"));
+  ASSERT_TRUE(op.heard(emitting, "CPF/CNPJ texto"));
+  // No document on the note: Escape leaves the question.
+  ASSERT_TRUE(op.press("Escape", "Pedido #15 finalizado com sucesso!"));
+}
+
+// Ajustes → "Balcão: finalizar na hora", turned on and off again: each
+// press of Space says the switch's new state.
+void turnASwitch(BlindOperator& op) {
+  ASSERT_TRUE(op.moveTo("Ajustes"));
+  op.key("Return");
+  ASSERT_TRUE(op.awaitShown("label", "Balcão: finalizar na hora"));
+  const std::optional<std::string> counter = op.moveTo("Balcão: finalizar na hora");
+  ASSERT_TRUE(counter);
+  EXPECT_NE(counter->find("não pressionado"), std::string::npos) << *counter;
+  const auto on = [](const std::string& utterance) {
+    return utterance.find("pressionado") != std::string::npos &&
+           utterance.find("não pressionado") == std::string::npos;
+  };
+  ASSERT_TRUE(op.press("space", on, "\"pressionado\""));
+  ASSERT_TRUE(op.press("space", "não pressionado"));
+}
+
+TEST(OrcaEndToEnd, SellsWithTheScreenReaderSayingEachStep) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  test::DesktopSession session(home.path());
+  test::StandinProcess server = test::startDemoServer();
+  // The screen reader is on before the program starts, as on the
+  // operator's desktop.
+  OrcaScreenReader orca(session);
+  const std::size_t start = orca.mark();
+  test::TovalinProcess program(session, server);
+  test::ScreenReader tree(program.pid(), session.variables());
+  BlindOperator op(session, orca, tree);
+
+  for (const std::function<void(BlindOperator&)>& part :
+       {std::function<void(BlindOperator&)>([start](BlindOperator& o) { signIn(o, start); }),
+        std::function<void(BlindOperator&)>(sellAtTheCounter),
+        std::function<void(BlindOperator&)>(finishWithTheRegisterAndTheNote),
+        std::function<void(BlindOperator&)>(turnASwitch)}) {
+    part(op);
+    if (::testing::Test::HasFatalFailure()) {
+      break;
+    }
+  }
+
+  EXPECT_TRUE(program.closeAndAwaitExit(session)) << "the program did not end when closed";
+  orca.stop();
+  EXPECT_EQ(program.frameworkComplaints(), std::vector<std::string>{});
+  if (::testing::Test::HasFailure()) {
+    std::cout << "Orca said:" << orca.saidSince(0) << "\nthe program printed:\n"
+              << program.output() << "\nOrca's log ends:\n"
+              << orca.debugLogTail() << std::endl;
+  }
+}
+
+}  // namespace
+}  // namespace orca_e2e_test
+}  // namespace pdv
