@@ -326,7 +326,7 @@ TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
   // Typing opens the list of the places that contain the text; Escape
   // closes it and the arrow opens the same list again.
   test::typeKeysInto(entry, "Ⓐ⌫jard");
-  ASSERT_TRUE(test::pumpUntil([&] { return !placeListShown().empty(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(test::pumpUntil([&] { return !placeListShown().empty(); }));
   test::pressKey(*window_, GDK_KEY_Escape);
   settle();
   ASSERT_TRUE(placeListShown().empty());

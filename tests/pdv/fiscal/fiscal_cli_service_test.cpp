@@ -49,7 +49,7 @@ class FiscalCliServiceTest : public ::testing::Test {
   // Real I/O only: the time limits never pass.
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), std::chrono::seconds(60));
+    return test::runToCompletion(std::move(task));
   }
 
   // Waits until the program has recorded `calls` calls (the last one is
