@@ -155,8 +155,7 @@ void sellWithTheDiscountDialog(RunningApp& app, ScreenReader& reader) {
       [&] {
         discount = named(app, "cart-discount");
         return discount != nullptr;
-      },
-      std::chrono::seconds(90));
+      });
   app.screenshot("e2e_screen_reader_cart");
   ASSERT_TRUE(added) << "no cart line with its discount button";
   readTheWindow(app, reader, "the cart");
@@ -326,8 +325,7 @@ void closeATab(RunningApp& app, ScreenReader& reader) {
       [&] {
         tooltip = shownTooltip();
         return tooltip != nullptr;
-      },
-      std::chrono::seconds(20)))
+      }))
       << "no tooltip on the cross";
   readTheWindow(app, reader, "the cross's tooltip");
   test::xdotool({"click", "1"});

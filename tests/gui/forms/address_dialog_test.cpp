@@ -308,8 +308,7 @@ TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
       [&] {
         listed = placeListShown();
         return !listed.empty();
-      },
-      std::chrono::seconds(5)))
+      }))
       << "a list opens under the field";
   EXPECT_EQ(listed, (std::vector<std::string>{"Cambuí", "Centro", "Jardim Flores"}));
   EXPECT_EQ(dialog_->neighborhoodField().text(), "") << "opening the list types nothing";
@@ -336,8 +335,7 @@ TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
       [&] {
         listed = placeListShown();
         return !listed.empty();
-      },
-      std::chrono::seconds(5)));
+      }));
   EXPECT_EQ(listed, (std::vector<std::string>{"Jardim Flores"}));
   EXPECT_EQ(dialog_->neighborhoodField().text(), "jard");
   EXPECT_EQ(dialog_->selectedPlace(), std::nullopt);

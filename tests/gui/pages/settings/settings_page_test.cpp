@@ -280,8 +280,7 @@ TEST_F(SettingsPageTest, CleaningMediaKeepsWhatIsOnScreenAndSaysWhatWasFreed) {
         settle();
         auto* shown = dynamic_cast<Gtk::Label*>(card->find("inbox-clear-result"));
         return shown != nullptr && shown->get_text() == "Nada para limpar";
-      },
-      std::chrono::seconds(10)));
+      }));
 }
 
 // A contingency note neither the queue nor its folder took (a file stands
