@@ -657,9 +657,9 @@ ifood_order["ifood"] = {
         ],
         "items": [
             {"unique_id": IFOOD_CODES["x-bacon"], "quantity": 1,
-             "amount_cents": MENU["x-bacon"][2], "reason": "DAMAGED_ITEM"},
+             "amount_cents": MENU["x-bacon"][2], "reason": "ITEM_IN_BAD_CONDITION"},
             {"unique_id": IFOOD_CODES["batata"], "quantity": 1,
-             "amount_cents": MENU["batata"][2], "reason": "DAMAGED_ITEM"},
+             "amount_cents": MENU["batata"][2], "reason": "ITEM_IN_BAD_CONDITION"},
         ],
     },
 }

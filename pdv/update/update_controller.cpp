@@ -328,8 +328,10 @@ Task<bool> UpdateController::confirmUnsavedFiscalNotes() {
   try {
     count = ref_->read(fiscalNotesOnlyInMemoryProvider)();
   } catch (const std::exception& e) {
+    // Not knowing is no reason to lose a note with the installer's exit: the
+    // operator answers as if there were one.
     updateLog()->warn("Unsaved fiscal notes unknown before the update: {}", e.what());
-    co_return true;
+    count = 1;
   }
   if (count == 0) {
     co_return true;

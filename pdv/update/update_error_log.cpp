@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <memory>
+#include <string>
 
 #include "core/app/app_paths.h"
 #include "core/logging/logger.h"
+#include "core/store/atomic_file.h"
+#include "core/store/unique_fd.h"
 
 namespace pdv {
 
@@ -87,15 +89,16 @@ void UpdateErrorLog::append(std::string_view kind, std::string_view text) {
       return;
     }
     std::error_code error;
-    const bool tooLarge =
-        fs::is_regular_file(*file, error) && fs::file_size(*file, error) > kMaxBytes;
-    std::ofstream out(
-        *file, tooLarge ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app);
-    out << "[" << localTimestamp() << "] [" << kind << "] " << text << "---\n";
-    out.flush();
-    if (!out) {
-      throw std::runtime_error("write failed");
-    }
+    const std::uintmax_t size = fs::file_size(*file, error);
+    const bool tooLarge = !error && size > kMaxBytes;
+    // Never through a link planted at the log's name, and never emptying
+    // what such a link names.
+    UniqueFd fd(
+        openOwnFile(*file, tooLarge ? OwnFileContents::empty : OwnFileContents::keep, true));
+    std::string entry = "[" + localTimestamp() + "] [";
+    entry.append(kind).append("] ").append(text).append("---\n");
+    writeAllToFd(fd.get(), entry.data(), entry.size(), *file);
+    fd.close(*file);
   } catch (const std::exception& e) {
     createLogger("Update")->warn("Could not write the update error log: {}", e.what());
   }

@@ -105,7 +105,6 @@ void workTheBoardOfTheDemoDay() {
                            "#9", "Para retirar · 1"}) {
     EXPECT_TRUE(showsText(app, text)) << text;
   }
-  app.settleFor(500ms);
   app.screenshot("e2e_board_1_kanban");
   step("kanban");
 
@@ -114,7 +113,8 @@ void workTheBoardOfTheDemoDay() {
   ASSERT_NE(card, nullptr);
   // With the dispute's column beside the others the columns are narrower
   // and the card is the third of its column: bring it into view first.
-  if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(card->get_ancestor(GTK_TYPE_SCROLLED_WINDOW))) {
+  if (auto* scroller =
+          dynamic_cast<Gtk::ScrolledWindow*>(card->get_ancestor(GTK_TYPE_SCROLLED_WINDOW))) {
     int x = 0;
     int y = 0;
     card->translate_coordinates(*scroller, 0, 0, x, y);
@@ -143,25 +143,26 @@ void workTheBoardOfTheDemoDay() {
   })) << "the drop moves the order";
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, cooking) == "ready"; }))
       << "the change reaches the server";
-  app.settleFor(400ms);
-  ASSERT_NE(page->kanban(), nullptr);
-  EXPECT_EQ(page->kanban()->column(2)->countLabel().get_text(), "2");
-  EXPECT_EQ(page->kanban()->column(3)->countLabel().get_text(), "3");
+  EXPECT_TRUE(app.waitUntil([&] {
+    OrdersKanbanView* board = page->kanban();
+    return board != nullptr && board->column(2)->countLabel().get_text() == "2" &&
+           board->column(3)->countLabel().get_text() == "3";
+  })) << "the columns count the moved card where it went";
   app.screenshot("e2e_board_3_dropped");
   step("dragged");
 
   page->toolbar().viewModes().button(OrdersViewMode::list).clicked();
-  app.settleFor(400ms);
-  auto* table = dynamic_cast<OrdersTableView*>(page->currentView());
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->rows().size(), 14U) << "the whole day, closed orders too";
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* table = dynamic_cast<OrdersTableView*>(page->currentView());
+    return table != nullptr && table->rows().size() == 14U;
+  })) << "the list holds the whole day, closed orders too";
   app.screenshot("e2e_board_4_list");
 
   page->toolbar().viewModes().button(OrdersViewMode::cards).clicked();
-  app.settleFor(400ms);
-  auto* cards = dynamic_cast<OrdersCardsView*>(page->currentView());
-  ASSERT_NE(cards, nullptr);
-  EXPECT_NE(cards->cardFor(demoOrderId(6)), nullptr);
+  ASSERT_TRUE(app.waitUntil([&] {
+    auto* cards = dynamic_cast<OrdersCardsView*>(page->currentView());
+    return cards != nullptr && cards->cardFor(demoOrderId(6)) != nullptr;
+  })) << "the cards view shows the day";
   app.screenshot("e2e_board_5_cards");
 
   page->toolbar().filterButton().clicked();
@@ -171,8 +172,8 @@ void workTheBoardOfTheDemoDay() {
     return panel != nullptr && panel->chip("Entrega") != nullptr;
   }));
   panel->chip("Entrega")->clicked();
-  app.settleFor(600ms);
-  EXPECT_EQ(page->toolbar().filterBadge(), "1");
+  EXPECT_TRUE(app.waitUntil([&] { return page->toolbar().filterBadge() == "1"; }))
+      << "one filter counted on the toolbar";
   app.screenshot("e2e_board_6_filter");
   panel->clearButton().clicked();
   app.settle();

@@ -92,7 +92,6 @@ void sellAtTheCheckout() {
   EXPECT_EQ(paid.payments->at(1).amountRequestCents, 645);
   EXPECT_EQ(paid.payments->at(1).fee->totalCents, 19);
   EXPECT_EQ(paid.totalPriceCents, 1309);
-  app.settleFor(600ms);
   app.screenshot("e2e_checkout_1_wide");
 
   app.window().resize(860, 760);
@@ -100,7 +99,6 @@ void sellAtTheCheckout() {
     auto* checkout = app.shown<CheckoutScreen>();
     return checkout != nullptr && checkout->mobile() != nullptr;
   }));
-  app.settleFor(600ms);
   app.screenshot("e2e_checkout_2_narrow");
   app.window().resize(1280, 800);
   panel = test::checkoutPanel(app, "e2e_checkout_0_no_payments");
@@ -163,7 +161,6 @@ void sellAtTheCheckout() {
   }
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, orderId) == "finished"; }))
       << "the change reaches the server";
-  app.settleFor(500ms);
   app.screenshot("e2e_checkout_3_finished");
   step("finished");
   if (::testing::Test::HasFailure()) {

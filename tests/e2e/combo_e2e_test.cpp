@@ -74,13 +74,13 @@ void sellAComboFromTheDemoStore() {
   ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-batata") == "1/1"; }))
       << "auto fill places the lone side dish";
   EXPECT_EQ(test::comboCount(app, "slot-lanche"), "0/1");
-  app.settleFor(800ms);
   app.screenshot("e2e_combo_1_opened");
   step("auto fill");
 
   test::tapComboOption(app, "slot-lanche", kXBurguer);
   test::addFromProductConfigurator(app);
-  ASSERT_EQ(test::comboCount(app, "slot-lanche"), "1/1");
+  ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-lanche") == "1/1"; }))
+      << "the configured sandwich fills its place";
   test::clickNamed(app, "combo-path-slot-refri");
   test::tapComboOption(app, "slot-refri", kRefri);
   ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-refri") == "1/1"; }));
@@ -88,11 +88,12 @@ void sellAComboFromTheDemoStore() {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->priceText(), "R$\u00A039,90");
   ASSERT_TRUE(bar->mainButton().get_sensitive());
-  app.settleFor(500ms);
   app.screenshot("e2e_combo_2_assembled");
   bar->mainButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return test::configuratorBars(app) == 0; }));
-  app.settleFor(600ms);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return comboSum(app.container().read(orderTabProvider(tab))) > 0;
+  })) << "the combo reaches the cart";
   const OrderModel& order = app.container().read(orderTabProvider(tab));
   std::size_t lines = 0;
   EXPECT_EQ(comboSum(order, &lines), 3990) << "the shares add up to the combo price";
@@ -109,15 +110,17 @@ void sellAComboFromTheDemoStore() {
   }
   test::clickNamed(app, "cart-edit-combo-" + code);
   ASSERT_TRUE(app.waitUntil([&] { return test::comboCount(app, "slot-lanche") == "1/1"; }));
-  app.settleFor(500ms);
   EXPECT_EQ(test::topConfiguratorBar(app)->mainLabel(), "Atualizar");
   test::tapComboOption(app, "slot-lanche", kXBacon);
   test::addFromProductConfigurator(app);
-  EXPECT_EQ(test::topConfiguratorBar(app)->priceText(), "R$\u00A042,90") << "X-Bacon costs 3,00 more";
+  EXPECT_EQ(test::topConfiguratorBar(app)->priceText(), "R$\u00A042,90")
+      << "X-Bacon costs 3,00 more";
   app.screenshot("e2e_combo_4_editing");
   test::topConfiguratorBar(app)->mainButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return test::configuratorBars(app) == 0; }));
-  app.settleFor(600ms);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return comboSum(app.container().read(orderTabProvider(tab))) != 3990;
+  })) << "the change reaches the cart";
   const OrderModel& edited = app.container().read(orderTabProvider(tab));
   EXPECT_EQ(comboSum(edited, &lines), 4290);
   EXPECT_EQ(lines, 3u) << "the combo is replaced, not added to";

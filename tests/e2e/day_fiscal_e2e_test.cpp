@@ -93,9 +93,8 @@ void fiscalDay() {
   ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reaches the server";
   // The terminal's own numbering, as the settings' numbering dialog stores it.
   app.container().read(preferencesServiceProvider)->saveFiscalNumbering(1, 1);
-  ASSERT_TRUE(app.waitUntil([&] { return canSignOffline(app); }, 60s))
+  ASSERT_TRUE(app.waitUntil([&] { return canSignOffline(app); }))
       << "the store's certificate is cached for contingency";
-  app.settleFor(600ms);
   app.screenshot("e2e_day_fiscal_0_dashboard");
   step("signed in");
 
@@ -115,7 +114,6 @@ void fiscalDay() {
   const FiscalDocumentModel first = *noteOf(app, authorised);
   EXPECT_EQ(first.tpEmis.value_or(0), 1);
   EXPECT_TRUE(first.protocol.has_value()) << "an authorised note carries its protocol";
-  app.settleFor(600ms);
   app.screenshot("e2e_day_fiscal_1_authorised");
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, authorised) == "finished"; }))
       << "the finished sale reaches the server";
@@ -144,25 +142,22 @@ void fiscalDay() {
   // and sends what waited.
   std::optional<test::StandinProcess> server;
   const int port = std::atoi(test::fromParent(kServerPortVariable).c_str());
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        try {
-          server.emplace(test::fromParent(kServerTokenVariable), test::passwordFromParent(),
-                         test::StandinProcessOptions{
-                             .port = port, .pushLog = test::fromParent(kPushLogVariable)});
-          return true;
-        } catch (const std::exception&) {
-          return false;
-        }
-      },
-      30s))
-      << "the server starts again on port " << port;
+  ASSERT_TRUE(app.waitUntil([&] {
+    try {
+      server.emplace(
+          test::fromParent(kServerTokenVariable), test::passwordFromParent(),
+          test::StandinProcessOptions{.port = port, .pushLog = test::fromParent(kPushLogVariable)});
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  })) << "the server starts again on port "
+      << port;
   ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reconnects";
-  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }, 60s))
+  ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); }))
       << "the queue empties once the server is back";
   ASSERT_TRUE(app.waitUntil([&] { return !test::syncedOrderStatus(app, offline).empty(); }))
       << "the offline sale reaches the server";
-  app.settleFor(600ms);
   app.screenshot("e2e_day_fiscal_4_reconnected");
   step("reconnected");
   server->stop();
@@ -206,15 +201,14 @@ TEST(DayFiscalEndToEnd, AuthorisedThenContingencyNotesReachTheServerOnce) {
   test::StandinProcess server = test::startFiscalServer(
       token, password, test::StandinProcessOptions{.pushLog = serverLog.string()});
   const test::ChildRun day =
-      test::runScenario("DayFiscalCounter",
-                        {{"PDV_API_BASE_URL", server.baseUrl()},
-                         {"PDV_E2E_PASSWORD", password},
-                         {kServerPidVariable, server.processId()},
-                         {kServerPortVariable, std::to_string(server.port())},
-                         {kServerTokenVariable, token},
-                         {kPushLogVariable, serverLog.string()},
-                         // The server the child starts again issues notes too.
-                         {kFiscalDemoVariable, "1"}});
+      test::runScenario("DayFiscalCounter", {{"PDV_API_BASE_URL", server.baseUrl()},
+                                             {"PDV_E2E_PASSWORD", password},
+                                             {kServerPidVariable, server.processId()},
+                                             {kServerPortVariable, std::to_string(server.port())},
+                                             {kServerTokenVariable, token},
+                                             {kPushLogVariable, serverLog.string()},
+                                             // The server the child starts again issues notes too.
+                                             {kFiscalDemoVariable, "1"}});
   server.stop();
   EXPECT_TRUE(day.reached("reconnected")) << day.output;
   EXPECT_TRUE(day.exited && day.status == 0) << day.output;

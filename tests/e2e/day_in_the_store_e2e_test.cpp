@@ -109,7 +109,6 @@ std::string startComboSale(RunningApp& app) {
     ADD_FAILURE() << "the cart does not hold the combo and the Misto Quente";
     return {};
   }
-  app.settleFor(400ms);
   app.screenshot("e2e_day_2b_cart");
   cart->continueButton()->clicked();
   return tab;
@@ -134,7 +133,6 @@ std::string sellSplitWithChange(RunningApp& app) {
   if (paid.payments && !paid.payments->empty()) {
     EXPECT_EQ(paid.payments->front().changeCents(), 2360);
   }
-  app.settleFor(400ms);
   app.screenshot("e2e_day_2_counter_checkout");
   if (!test::createFromCheckout(app, *panel, "e2e_day_2b_still_open")) {
     return {};
@@ -158,7 +156,6 @@ std::string sellInCash(RunningApp& app, const std::string& shot) {
                   << panel->payments().badge().text();
     return {};
   }
-  app.settleFor(400ms);
   app.screenshot(shot);
   if (!test::createFromCheckout(app, *panel, shot + "_still_open")) {
     return {};
@@ -173,7 +170,6 @@ void morningUntilTheCrash() {
     return;
   }
   ASSERT_TRUE(app.waitUntil([&] { return isOnline(app); })) << "the terminal reaches the server";
-  app.settleFor(600ms);
   app.screenshot("e2e_day_0_dashboard");
   step("signed in");
 
@@ -210,7 +206,8 @@ void morningUntilTheCrash() {
     Gtk::Menu* menu = split->menu();
     std::vector<Gtk::Widget*> entries = menu->get_children();
     menuEntries = entries.size();
-    if (auto* item = entries.size() == 1 ? dynamic_cast<Gtk::MenuItem*>(entries.front()) : nullptr) {
+    if (auto* item =
+            entries.size() == 1 ? dynamic_cast<Gtk::MenuItem*>(entries.front()) : nullptr) {
       menu->activate_item(*item, true);
     }
     return true;
@@ -232,7 +229,7 @@ void morningUntilTheCrash() {
   // the last change; the queue alone carries a sale killed sooner (it still
   // reaches the server, but this terminal would show it only after its next
   // full pull). The crash comes once the sale is in that copy.
-  EXPECT_TRUE(app.waitUntil([&] { return test::inTransactionsSnapshot(offline); }, 60s))
+  EXPECT_TRUE(app.waitUntil([&] { return test::inTransactionsSnapshot(offline); }))
       << "the offline sale reaches the terminal's snapshot";
   step("sold offline " + offline);
 
@@ -254,7 +251,6 @@ void eveningAfterTheCrash() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  app.settleFor(400ms);
   app.screenshot("e2e_day_5_reconnected");
   step("reconnected");
 

@@ -131,12 +131,14 @@ std::string sellHalfAndHalfPizza(RunningApp& app) {
     return {};
   }
   EXPECT_EQ(shown, "R$\u00A059,90") << "the divider shows the dearer flavour's price";
+  EXPECT_TRUE(app.waitUntil([&] {
+    return !app.container().read(orderTabProvider(tab)).items.empty();
+  })) << "the pizza reaches the cart";
   const std::vector<OrderItem> lines = app.container().read(orderTabProvider(tab)).items;
   EXPECT_EQ(lines.size(), 2u) << "one line per half";
   if (!continueToCheckout(app, tab, kPizzaTotal)) {
     return {};
   }
-  app.settleFor(300ms);
   app.screenshot("e2e_day_pizza_3_cart");
   PaymentPanel* panel = payInCash(app, tab, "e2e_day_pizza_4_checkout");
   if (panel == nullptr || !createAndFinish(app, *panel)) {
@@ -201,7 +203,6 @@ bool advance(RunningApp& app, const std::string& orderId, const std::string& lab
 
 void deliverOnTheBoard(RunningApp& app, const std::string& delivery) {
   ASSERT_TRUE(advance(app, delivery, "Pronto", "ready"));
-  app.settleFor(400ms);
   app.screenshot("e2e_day_pizza_11_ready");
 
   // Out for delivery: the store's couriers are offered; Marina takes it.
@@ -219,7 +220,6 @@ void deliverOnTheBoard(RunningApp& app, const std::string& delivery) {
       return marina != nullptr;
     })) << "the courier picker: "
         << test::shownTextLine(app);
-    app.settleFor(400ms);
     app.screenshot("e2e_day_pizza_12_courier");
     marina->clicked();
   }));
@@ -227,13 +227,11 @@ void deliverOnTheBoard(RunningApp& app, const std::string& delivery) {
   ASSERT_NE(out, nullptr);
   ASSERT_TRUE(out->courier) << "the courier goes with the order";
   EXPECT_EQ(out->courier->id, kMarina);
-  app.settleFor(400ms);
   app.screenshot("e2e_day_pizza_13_out_for_delivery");
 
   // Back from the door: delivered, paid in cash at creation, finished.
   ASSERT_TRUE(advance(app, delivery, "Entregue", "finished"));
   ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); })) << "the queue empties";
-  app.settleFor(400ms);
   app.screenshot("e2e_day_pizza_14_delivered");
 }
 
@@ -271,7 +269,6 @@ void pizzaAndDelivery() {
   EXPECT_EQ(halves, (std::map<std::string, std::int64_t>{{kCalabresa, kCalabresaHalf},
                                                          {kMussarela, kMussarelaHalf}}));
   EXPECT_EQ(stored->totalPriceCents, kPizzaTotal);
-  app.settleFor(400ms);
   app.screenshot("e2e_day_pizza_9_after_pizza");
   step("pizza " + pizza);
 
@@ -288,7 +285,6 @@ void pizzaAndDelivery() {
   EXPECT_EQ(sent->freightPriceCents(), kRoadFreight);
   EXPECT_EQ(sent->totalPriceCents, kMistoQuentePrice + kRoadFreight);
   ASSERT_TRUE(app.waitUntil([&] { return queueSettled(app); })) << "the queue empties";
-  app.settleFor(400ms);
   app.screenshot("e2e_day_pizza_10_after_delivery");
   step("delivery " + delivery);
   step("address " + addressId);

@@ -107,7 +107,6 @@ void inboxToOrder() {
   })) << "neither the register nor the inbox: "
       << app.location() << " " << test::shownTextLine(app);
   ASSERT_NE(opening, nullptr) << "the finish did not ask for the register";
-  app.settleFor(300ms);
   app.screenshot("e2e_day_whatsapp_7_register");
   app.type(opening->amountField(), "10000");
   opening->actions().confirmButton().clicked();

@@ -31,6 +31,7 @@
 #include "tests/e2e/support/running_app.h"
 #include "tests/e2e/support/standin_process.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_settle.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -73,8 +74,8 @@ bool customerSyncedWithStreet(RunningApp& app, const std::string& customerId,
 
 // The order's three summary cards as the delivery fields show them, drawn
 // off screen into the artefacts folder.
-void screenshotCards(RunningApp& app, const OrderModel& order,
-                     const std::optional<CustomerAddress>& address, const std::string& name) {
+void screenshotCards(const OrderModel& order, const std::optional<CustomerAddress>& address,
+                     const std::string& name) {
   Gtk::OffscreenWindow window;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_border_width(16);
@@ -110,7 +111,8 @@ void screenshotCards(RunningApp& app, const OrderModel& order,
                      Gtk::PACK_SHRINK);
   window.add(*column);
   window.show_all();
-  app.settleFor(300ms);
+  // A frame of the off-screen window drawn: its surface holds the cards.
+  test::settleGtk(GTK_WIDGET(window.gobj()));
   auto pixbuf = window.get_pixbuf();
   ASSERT_TRUE(pixbuf);
   auto dir = pdv::test::binaryDir() / "artifacts";
@@ -148,7 +150,6 @@ void pickForADeliveryOrder() {
     return customers != nullptr && !customers->customerTiles().empty();
   }));
   EXPECT_EQ(customers->step(), CustomerSelectionStep::list);
-  app.settleFor(400ms);
   app.screenshot("e2e_delivery_1_customer_list");
   app.type(customers->searchEntry(), "ana bea");
   ASSERT_TRUE(app.waitUntil([&] {
@@ -168,7 +169,6 @@ void pickForADeliveryOrder() {
   app.type(form.neighborhoodField().entry(), "Consolação");
   form.cityField().entry().set_text("São Paulo");
   form.stateField().entry().set_text("SP");
-  app.settleFor(300ms);
   app.screenshot("e2e_delivery_2_new_address");
   form.save();
   ASSERT_TRUE(app.waitUntil([&] {
@@ -183,7 +183,6 @@ void pickForADeliveryOrder() {
   }));
   const CustomerAddress added = *customers->selectedAddress();
   EXPECT_TRUE(added.latitude && added.longitude) << "the server's geocoding placed it";
-  app.settleFor(400ms);
   app.screenshot("e2e_delivery_3_customer_details");
   customers->confirmButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return customerPick.isReady(); }));
@@ -209,7 +208,6 @@ void pickForADeliveryOrder() {
     freights = app.shown<FreightSelectionPanel>();
     return freights != nullptr && freights->freightTiles().size() >= 3;
   }));
-  app.settleFor(400ms);
   app.screenshot("e2e_delivery_4_freight_list");
   FreightListTile* zoneTile = nullptr;
   for (FreightListTile* tile : freights->freightTiles()) {
@@ -231,7 +229,6 @@ void pickForADeliveryOrder() {
   EXPECT_EQ(freights->pricePanel()->texts().at(0), "R$\u00A07,00");
   EXPECT_TRUE(freights->pricePanel()->texts().at(1).ends_with("km pela rua"))
       << freights->pricePanel()->texts().at(1);
-  app.settleFor(400ms);
   app.screenshot("e2e_delivery_5_freight_quoted");
 
   ASSERT_NE(freights->changeValueButton(), nullptr);
@@ -241,7 +238,6 @@ void pickForADeliveryOrder() {
   EXPECT_FALSE(freights->applyButton()->get_sensitive());
   app.type(freights->manualField()->entry(), "1250");
   ASSERT_TRUE(app.waitUntil([&] { return freights->applyButton()->get_sensitive(); }));
-  app.settleFor(300ms);
   app.screenshot("e2e_delivery_6_freight_typing");
   freights->applyButton()->clicked();
   ASSERT_TRUE(app.waitUntil([&] {
@@ -250,7 +246,6 @@ void pickForADeliveryOrder() {
   }));
   EXPECT_EQ(freights->calculation()->priceCents, 1250);
   EXPECT_TRUE(freights->confirmButton().get_sensitive());
-  app.settleFor(300ms);
   app.screenshot("e2e_delivery_7_freight_manual");
   freights->confirmButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return freightPick.isReady(); }));
@@ -273,7 +268,6 @@ void pickForADeliveryOrder() {
   }));
   EXPECT_EQ(couriers->rows().front()->name(), "Nenhum");
   EXPECT_TRUE(couriers->rows().front()->selected()) << "no courier yet: Nenhum is marked";
-  app.settleFor(400ms);
   app.screenshot("e2e_delivery_8_couriers");
   const std::string courierName = couriers->rows().at(1)->name();
   couriers->rows().at(1)->clicked();
@@ -294,7 +288,7 @@ void pickForADeliveryOrder() {
   EXPECT_EQ(order.freight->priceCents, 1250);
   ASSERT_TRUE(order.courier);
   EXPECT_EQ(order.courier->name, courierName);
-  screenshotCards(app, order, customer->address, "e2e_delivery_9_cards");
+  screenshotCards(order, customer->address, "e2e_delivery_9_cards");
   step("draft");
   if (::testing::Test::HasFailure()) {
     return;

@@ -42,11 +42,10 @@ void openFromTile(RunningApp& app, const std::string& tile, const std::string& l
   developerTile(app, tile)->clicked();
   ASSERT_TRUE(app.waitForLocation(location)) << app.location();
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<Screen>() != nullptr; })) << location;
-  app.settleFor(400ms);
   app.screenshot(shot);
   step("opened " + location);
   app.container().read(appRouterProvider)->pop().detach();
-  ASSERT_TRUE(app.waitForLocation("/settings", 30s)) << app.location();
+  ASSERT_TRUE(app.waitForLocation("/settings")) << app.location();
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<SettingsPage>() != nullptr; }));
 }
 

@@ -6,6 +6,7 @@
 // reach the server through the queue, the answers through its remote calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <string>
 
@@ -132,7 +133,6 @@ void answerTheMarketplaceOnTheBoard() {
   })) << "the quick finish";
   ASSERT_TRUE(app.waitUntil([&] { return test::syncedOrderStatus(app, delivered) == "finished"; }))
       << "the finish reaches the server";
-  app.settleFor(400ms);
   app.screenshot("e2e_marketplace_1_finished");
   step("finished");
 
@@ -223,7 +223,6 @@ void answerTheMarketplaceOnTheBoard() {
   ASSERT_NE(drawer->amountEntry(), nullptr);
   app.type(*drawer->amountEntry(), "1250");
   ASSERT_TRUE(app.waitUntil([&] { return drawer->sendButton()->get_sensitive(); }));
-  app.settleFor(400ms);
   app.screenshot("e2e_marketplace_3_dispute");
   drawer->sendButton()->clicked();
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<HandshakeDisputeDrawer>() == nullptr; }))
@@ -250,17 +249,14 @@ void answerTheMarketplaceOnTheBoard() {
     cancel = app.shown<Food99CancelApplyDrawer>();
     return cancel != nullptr && cancel->acceptButton().get_sensitive();
   }));
-  app.settleFor(400ms);
   app.screenshot("e2e_marketplace_4_food99");
   cancel->acceptButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<Food99CancelApplyDrawer>() == nullptr; }))
       << "the server takes the answer";
-  app.settleFor(300ms);
-  bool toasted = false;
-  for (const std::string& text : app.shownTexts()) {
-    toasted = toasted || text == "Cancelamento aceito na 99";
-  }
-  EXPECT_TRUE(toasted);
+  EXPECT_TRUE(app.waitUntil([&] {
+    const std::vector<std::string> texts = app.shownTexts();
+    return std::find(texts.begin(), texts.end(), "Cancelamento aceito na 99") != texts.end();
+  })) << "a toast tells the answer went";
   app.screenshot("e2e_marketplace_5_answered");
   step("cancelled");
   if (::testing::Test::HasFailure()) {

@@ -91,17 +91,19 @@ void sellFromTheDemoStore() {
   EXPECT_EQ(burger->discountBadgeText(), "-10%");
   EXPECT_EQ(burger->strikePriceText(), "R$\u00A024,90");
   EXPECT_EQ(burger->priceText(), "R$\u00A022,41");
-  app.settleFor(1500ms);  // the pictures come from the server
+  EXPECT_TRUE(app.awaitPictures()) << "the products' pictures come from the server";
   app.screenshot("e2e_editor_1_catalog_wide");
   step("catalog");
 
   // No accents typed, accented name found.
   app.type(page->searchField(), "acai");
-  app.settleFor(700ms);
-  EXPECT_EQ(page->sectionTitles(), std::vector<std::string>{"Sobremesas"});
+  EXPECT_TRUE(app.waitUntil([&] {
+    return page->sectionTitles() == std::vector<std::string>{"Sobremesas"};
+  })) << "the search leaves one section";
   EXPECT_NE(page->productCard("66666666-0000-4000-8000-000000000018"), nullptr);
   page->searchField().clear();
-  app.settleFor(300ms);
+  EXPECT_TRUE(app.waitUntil([&] { return page->sectionTitles().size() == 7U; }))
+      << "an empty search shows the whole catalog again";
   step("search");
 
   // The narrow layout: its cart bar counts what a tap adds at once.
@@ -120,7 +122,7 @@ void sellFromTheDemoStore() {
   ASSERT_TRUE(app.waitUntil([&] { return catalog->cartBar()->countText() == "1 item"; }))
       << catalog->cartBar()->countText();
   EXPECT_EQ(catalog->cartBar()->totalText(), "R$\u00A012,90");
-  app.settleFor(1000ms);
+  EXPECT_TRUE(app.awaitPictures());
   app.screenshot("e2e_editor_2_catalog_narrow");
   step("quick add");
 
@@ -142,7 +144,6 @@ void sellFromTheDemoStore() {
   ASSERT_TRUE(app.waitUntil([&] { return draftOf(app, secondTab).items.size() == 1; }));
   host->strip().switchTo(firstTab);
   ASSERT_TRUE(app.waitForLocation("/orders/new/" + firstTab));
-  app.settleFor(300ms);
   ASSERT_EQ(draftOf(app, firstTab).items.size(), 1u);
   EXPECT_EQ(draftOf(app, firstTab).items[0].product.name, "Misto Quente");
   EXPECT_EQ(draftOf(app, secondTab).items[0].product.name, "Pão de Queijo");

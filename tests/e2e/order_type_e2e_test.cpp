@@ -40,19 +40,26 @@ OrderTypePanel* typePanel(RunningApp& app) {
              : nullptr;
 }
 
-bool pickType(RunningApp& app, OrderType type) {
+// Presses the type's chip; the fields the type shows, once they are there.
+template <class Fields>
+Fields* pickType(RunningApp& app, OrderType type) {
   OrderTypePanel* panel = typePanel(app);
   if (panel == nullptr) {
-    return false;
+    return nullptr;
   }
   for (OrderTypeChip* chip : panel->selector().chips()) {
     if (chip->type() == type) {
       chip->clicked();
-      app.settleFor(300ms);
-      return true;
+      Fields* fields = nullptr;
+      app.waitUntil([&] {
+        OrderTypePanel* shown = typePanel(app);
+        fields = shown != nullptr ? dynamic_cast<Fields*>(shown->fields()) : nullptr;
+        return fields != nullptr;
+      });
+      return fields;
     }
   }
-  return false;
+  return nullptr;
 }
 
 void chooseTheOrderType() {
@@ -74,20 +81,18 @@ void chooseTheOrderType() {
   };
   step("checkout");
 
-  ASSERT_TRUE(pickType(app, OrderType::command));
-  auto* command = dynamic_cast<CommandFields*>(typePanel(app)->fields());
-  ASSERT_NE(command, nullptr);
+  auto* command = pickType<CommandFields>(app, OrderType::command);
+  ASSERT_NE(command, nullptr) << "the command's fields";
   app.type(command->codeField().entry(), "27");
   ASSERT_TRUE(draft().command.has_value());
   EXPECT_EQ(draft().command->code, "27");
   app.screenshot("e2e_order_type_1_command");
 
-  ASSERT_TRUE(pickType(app, OrderType::table));
+  ASSERT_NE(pickType<TableFields>(app, OrderType::table), nullptr) << "the table's fields";
   TableFields* table = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {
     table = dynamic_cast<TableFields*>(typePanel(app)->fields());
-    return table != nullptr && table->selector() != nullptr &&
-           !table->selector()->cards().empty();
+    return table != nullptr && table->selector() != nullptr && !table->selector()->cards().empty();
   })) << "the demo store's tables in a grid";
   TableCard* free = nullptr;
   for (TableCard* card : table->selector()->cards()) {
@@ -104,11 +109,10 @@ void chooseTheOrderType() {
   g_signal_emit_by_name(free->gobj(), "button-release-event", &release, &handled);
   ASSERT_TRUE(app.waitUntil([&] { return draft().table.has_value(); }));
   EXPECT_EQ(TableCardTexts::number(draft().table->number), number);
-  app.settleFor(300ms);
   app.screenshot("e2e_order_type_2_table");
   step("table " + number);
 
-  ASSERT_TRUE(pickType(app, OrderType::delivery));
+  ASSERT_NE(pickType<DeliveryFields>(app, OrderType::delivery), nullptr) << "the delivery's fields";
   DeliveryFields* delivery = nullptr;
   ASSERT_TRUE(app.waitUntil([&] {
     delivery = dynamic_cast<DeliveryFields*>(typePanel(app)->fields());
@@ -121,7 +125,6 @@ void chooseTheOrderType() {
     picker = app.shown<ScheduleSlotPicker>();
     return picker != nullptr && !picker->slotButtons().empty();
   }));
-  app.settleFor(400ms);
   app.screenshot("e2e_order_type_3_slots");
   Gtk::Button* first = nullptr;
   for (Gtk::Button* button : picker->slotButtons()) {
@@ -138,7 +141,6 @@ void chooseTheOrderType() {
     delivery = dynamic_cast<DeliveryFields*>(typePanel(app)->fields());
     return delivery != nullptr && delivery->scheduleField().state().value == *window;
   })) << "the window shows on the order";
-  app.settleFor(400ms);
   app.screenshot("e2e_order_type_4_scheduled");
   step("scheduled " + *window);
   if (::testing::Test::HasFailure()) {

@@ -81,7 +81,6 @@ void visitTheSecondaryPages() {
            tables->panel()->header()->first == "Mesa 05" &&
            !tables->panel()->listedOrders().empty();
   }));
-  app.settleFor(300ms);
   app.screenshot("e2e_pages_1_tables");
   ASSERT_NE(tables->panel()->printButton(), nullptr);
   tables->panel()->printButton()->clicked();
@@ -98,16 +97,14 @@ void visitTheSecondaryPages() {
     history = app.shown<OrderHistoryPage>();
     return history != nullptr && history->listedOrders().size() >= 3;
   })) << "the closed orders of the demo day";
-  app.settleFor(300ms);
   app.screenshot("e2e_pages_2_history");
   const auto first =
       app.container().read(orderRepositoryProvider)->getById(history->listedOrders().front());
   ASSERT_TRUE(first);
   app.type(history->searchEntry(), "#" + first->control);
   history->searchButton().clicked();
-  ASSERT_TRUE(app.waitUntil([&] {
-    return history->listedOrders() == std::vector<std::string>{first->id};
-  }));
+  ASSERT_TRUE(app.waitUntil(
+      [&] { return history->listedOrders() == std::vector<std::string>{first->id}; }));
   step("history #" + first->control);
 
   // Customers: find Ana by part of her name and rename her.
@@ -118,13 +115,11 @@ void visitTheSecondaryPages() {
     return customers != nullptr && !customers->listedCustomers().empty();
   }));
   app.type(customers->searchEntry(), "beatriz");
-  ASSERT_TRUE(app.waitUntil([&] {
-    return customers->listedCustomers() == std::vector<std::string>{kAna};
-  }));
+  ASSERT_TRUE(app.waitUntil(
+      [&] { return customers->listedCustomers() == std::vector<std::string>{kAna}; }));
   customers->showCustomerDialog(*app.container().read(customerRepositoryProvider)->getById(kAna));
   CustomerDialog* form = nullptr;
   ASSERT_TRUE(app.waitUntil([&] { return (form = app.shown<CustomerDialog>()) != nullptr; }));
-  app.settleFor(400ms);
   app.screenshot("e2e_pages_3_customer");
   app.clearEntry(form->nameField().entry());
   app.type(form->nameField().entry(), "Ana Beatriz Souza Reis");
@@ -147,14 +142,12 @@ void visitTheSecondaryPages() {
     profile = app.shown<ProfilePage>();
     return profile != nullptr && profile->storeSwitch(kShopping) != nullptr;
   }));
-  app.settleFor(300ms);
   app.screenshot("e2e_pages_4_profile");
   profile->storeSwitch(kShopping)->clicked();
   ASSERT_TRUE(app.waitUntil([&] {
     const auto store = app.container().read(activeStoreNotifierProvider);
     return store && store->id == kShopping;
   }));
-  app.settleFor(500ms);
   app.screenshot("e2e_pages_5_store_switched");
   step("store switched");
   if (::testing::Test::HasFailure()) {

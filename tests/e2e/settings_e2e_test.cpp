@@ -82,7 +82,6 @@ void changeEverySetting() {
   ASSERT_TRUE(app.waitUntil([&] {
     return page->layout().twoColumns && named<Gtk::Switch>(*page, "auto-accept") != nullptr;
   })) << "two columns and the order preferences loaded";
-  app.settleFor(300ms);
   app.screenshot("settings_two_columns");
   step("settings page");
 
@@ -151,18 +150,14 @@ void changeEverySetting() {
 
   offline = named<PrimarySegmentedButton<bool>>(*page, "sync-offline-switch");
   offline->segmentButton(0).clicked();
-  ASSERT_TRUE(app.waitUntil(
-      [&] {
-        return !app.container().read(manualOfflineModeProvider) && port->isConnected() &&
-               shows(app, "Online");
-      },
-      60s))
-      << "the switch connects again";
+  ASSERT_TRUE(app.waitUntil([&] {
+    return !app.container().read(manualOfflineModeProvider) && port->isConnected() &&
+           shows(app, "Online");
+  })) << "the switch connects again";
   step("online");
 
   app.window().resize(860, 800);
   ASSERT_TRUE(app.waitUntil([&] { return !page->layout().twoColumns; }));
-  app.settleFor(300ms);
   app.screenshot("settings_one_column");
   step("one column");
   test::closeAndAwaitExit(app);

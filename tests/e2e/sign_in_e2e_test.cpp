@@ -54,7 +54,6 @@ void onlineSignIn() {
   ASSERT_TRUE(app.waitForLocation("/login")) << app.location();
   LoginScreen* login = signInScreen(app);
   ASSERT_NE(login, nullptr);
-  app.settleFor(800ms);  // the screen's entry animation
   app.screenshot("e2e_1_sign_in");
   step("sign-in screen");
 
@@ -91,7 +90,6 @@ void onlineSignIn() {
     return app.location() == "/dashboard";
   })) << "the board after the first sync";
   EXPECT_TRUE(sawReady) << "the sync screen showed the finished sync before leaving";
-  app.settleFor(500ms);
   app.screenshot("e2e_5_home");
   step("home");
 
@@ -99,7 +97,8 @@ void onlineSignIn() {
   // after the fourteen orders of its day.
   RemoteCall call = app.container().read(orderRemoteCallProvider);
   RpcResult control =
-      test::runToCompletion(call("next-control", boost::json::object{{"storeId", kStore}}, 10s));
+      test::runToCompletion(call("next-control", boost::json::object{{"storeId", kStore}},
+                                 std::chrono::milliseconds(test::kHangGuard)));
   EXPECT_TRUE(control.success) << control.code << " " << control.message;
   EXPECT_EQ(boost::json::serialize(control.data), R"({"control":"15"})");
   if (::testing::Test::HasFailure()) {

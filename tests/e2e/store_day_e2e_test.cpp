@@ -105,7 +105,6 @@ std::string sellComboAndPizza(RunningApp& app) {
       test::addDividedItem(app, test::largeHalfAndHalf("e2e_store_day_02b_pizza")).empty()) {
     return {};
   }
-  app.settleFor(300ms);
   app.screenshot("e2e_store_day_02c_cart");
   if (!test::continueToCheckout(app, tab, kComboLancheCents + test::kHalfAndHalfCents)) {
     return {};
@@ -121,7 +120,6 @@ std::string sellComboAndPizza(RunningApp& app) {
   if (paid.payments && !paid.payments->empty()) {
     EXPECT_EQ(paid.payments->front().changeCents(), 1000);
   }
-  app.settleFor(400ms);
   app.screenshot("e2e_store_day_02d_checkout");
   if (!test::finishFromCheckout(app, *panel)) {
     return {};
@@ -141,7 +139,6 @@ std::string sellComboAndPizza(RunningApp& app) {
   const FiscalDocumentModel note = *test::noteOf(app, order);
   EXPECT_EQ(note.tpEmis.value_or(0), 1);
   EXPECT_TRUE(note.protocol.has_value()) << "an authorised note carries its protocol";
-  app.settleFor(600ms);
   app.screenshot("e2e_store_day_02f_authorised");
   return order;
 }
@@ -242,7 +239,7 @@ void contingencySale(RunningApp& app, std::int64_t lastIssued) {
   EXPECT_TRUE(test::waitsInQueue(app, "orders", offline)) << "the sale waits in the queue";
   // The crash comes once the sale is in the terminal's own copy of its
   // orders on disk, written a short while after the last change.
-  EXPECT_TRUE(app.waitUntil([&] { return test::inTransactionsSnapshot(offline); }, 60s))
+  EXPECT_TRUE(app.waitUntil([&] { return test::inTransactionsSnapshot(offline); }))
       << "the offline sale reaches the terminal's snapshot";
   step("contingency " + offline);
   step("contingency note " + note->id);
@@ -258,9 +255,8 @@ void morning() {
       << "the terminal reaches the server";
   // The terminal's own numbering, as the settings' numbering dialog stores it.
   app.container().read(preferencesServiceProvider)->saveFiscalNumbering(1, 1);
-  ASSERT_TRUE(app.waitUntil([&] { return test::canSignOffline(app); }, 60s))
+  ASSERT_TRUE(app.waitUntil([&] { return test::canSignOffline(app); }))
       << "the store's certificate is cached for contingency";
-  app.settleFor(600ms);
   app.screenshot("e2e_store_day_00_dashboard");
   step("signed in");
 
@@ -348,14 +344,12 @@ void tourTheShell(RunningApp& app) {
     if (::testing::Test::HasFatalFailure()) {
       return;
     }
-    app.settleFor(500ms);
     app.screenshot("e2e_store_day_09_shell" + std::string(section.path).replace(0, 1, "_"));
   }
   AppSidebar* sidebar = app.shown<AppSidebar>();
   ASSERT_NE(sidebar, nullptr);
   sidebar->avatar().clicked();
   ASSERT_TRUE(app.waitForLocation("/profile")) << app.location();
-  app.settleFor(500ms);
   app.screenshot("e2e_store_day_09_shell_profile");
   test::goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
 }
@@ -374,7 +368,6 @@ void evening() {
   if (::testing::Test::HasFatalFailure()) {
     return;
   }
-  app.settleFor(400ms);
   app.screenshot("e2e_store_day_08_reconnected");
   step("reconnected");
 
@@ -429,12 +422,11 @@ TEST(StoreDayEndToEnd, EveryOrderMovementAndNoteOfTheDayReachesTheServerOnce) {
   server.emplace(token, password, options);
   const int port = server->port();
   const test::ChildRun morningRun =
-      test::runScenario("StoreDayMorning",
-                        {{"PDV_API_BASE_URL", server->baseUrl()},
-                         {"PDV_E2E_PASSWORD", password},
-                         {kServerPidVariable, server->processId()},
-                         {test::kStandinTokenVariable, token},
-                         {test::kInboxLogVariable, inboxLog.string()}});
+      test::runScenario("StoreDayMorning", {{"PDV_API_BASE_URL", server->baseUrl()},
+                                            {"PDV_E2E_PASSWORD", password},
+                                            {kServerPidVariable, server->processId()},
+                                            {test::kStandinTokenVariable, token},
+                                            {test::kInboxLogVariable, inboxLog.string()}});
   server->stop();
   ASSERT_TRUE(morningRun.reached("mid-sale")) << morningRun.output;
   EXPECT_FALSE(morningRun.exited) << "killed, not ended: " << morningRun.output;

@@ -19,8 +19,9 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # The server writes its number once it accepts connections; a server that
-# fails to start closes the pipe with nothing written.
-if ! read -r -t 60 number <"$dir/number" || [ -z "$number" ]; then
+# fails to start closes the pipe with nothing written. The limit only guards
+# against a hang, as the tests' own do (5 min).
+if ! read -r -t 300 number <"$dir/number" || [ -z "$number" ]; then
   echo "on_private_display: Xvfb did not start:" >&2
   cat "$dir/server.log" >&2
   exit 1

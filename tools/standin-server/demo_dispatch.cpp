@@ -19,10 +19,24 @@ namespace pdv::standin {
 
 namespace {
 
-// The public postal-code service, for the postal codes of the demo
-// customers' addresses, in its own form. A code names one street: where two
-// demo addresses share one, the first listed answers.
-void servePostalCodesOfTheCustomers(StandinServer& server) {
+void servePostalCode(StandinServer& server, const std::string& digits, const std::string& street,
+                     const std::string& district, const std::string& city,
+                     const std::string& state) {
+  FormCalls::servePostalCode(
+      server, digits,
+      boost::json::object{{"cep", digits.substr(0, 5) + "-" + digits.substr(5)},
+                          {"logradouro", street},
+                          {"complemento", ""},
+                          {"bairro", district},
+                          {"localidade", city},
+                          {"uf", state}});
+}
+
+// The public postal-code service, in its own form, for the postal codes of
+// the demo customers' addresses, then for a few streets of the city with no
+// customer yet (kDemoPostalCodes), to type in trials. A code names one
+// street: where two demo addresses share one, the first listed answers.
+void servePostalCodesOfTheDemo(StandinServer& server) {
   std::set<std::string> served;
   for (const boost::json::value& row : server.rows(ResourceType::customers)) {
     const boost::json::value* addresses =
@@ -44,14 +58,14 @@ void servePostalCodesOfTheCustomers(StandinServer& server) {
       if (digits.size() != 8 || !served.insert(digits).second) {
         continue;
       }
-      FormCalls::servePostalCode(
-          server, digits,
-          boost::json::object{{"cep", digits.substr(0, 5) + "-" + digits.substr(5)},
-                              {"logradouro", jsonText(address, "street")},
-                              {"complemento", ""},
-                              {"bairro", jsonText(address, "neighborhood")},
-                              {"localidade", jsonText(address, "city")},
-                              {"uf", jsonText(address, "state")}});
+      servePostalCode(server, digits, jsonText(address, "street"),
+                      jsonText(address, "neighborhood"), jsonText(address, "city"),
+                      jsonText(address, "state"));
+    }
+  }
+  for (const DemoPostalCode& code : kDemoPostalCodes) {
+    if (served.insert(code.digits).second) {
+      servePostalCode(server, code.digits, code.street, code.district, "São Paulo", "SP");
     }
   }
 }
@@ -74,7 +88,7 @@ DemoDispatch installDemoDispatch(StandinServer& server) {
                                                     {"lng", kDemoGeocodedLng},
                                                     {"precision", "rooftop"},
                                                     {"pinnable", true}});
-  servePostalCodesOfTheCustomers(server);
+  servePostalCodesOfTheDemo(server);
   dispatch.freightQuotes = FreightQuoteCalls::install(server);
   dispatch.marketplace = MarketplaceCalls::install(server);
   dispatch.marketplace->setEvidenceFolder(std::filesystem::path(pdv::standin::demoFolder()) /

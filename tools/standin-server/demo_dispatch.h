@@ -30,8 +30,8 @@ struct DemoDispatch {
   std::shared_ptr<CourierService> couriers;
   // "geocode-address", which places the demo's known streets (see
   // kDemoGeocodedStreet), and the cancellation reasons. The postal codes of
-  // the demo customers' addresses are served in the public postal-code
-  // service's form under FormCalls::kPostalCodePrefix.
+  // the demo customers' addresses, and kDemoPostalCodes, are served in the
+  // public postal-code service's form under FormCalls::kPostalCodePrefix.
   std::shared_ptr<FormCalls> forms;
   // "freight-quote" over the served fees.
   std::shared_ptr<FreightQuoteCalls> freightQuotes;
@@ -44,6 +44,20 @@ struct DemoDispatch {
 inline constexpr const char* kDemoGeocodedStreet = "Rua Augusta";
 inline constexpr double kDemoGeocodedLat = -23.5553;
 inline constexpr double kDemoGeocodedLng = -46.6622;
+
+// Postal codes of São Paulo the demo's lookup knows besides those of its
+// customers' addresses, for addresses typed in trials; the first is the
+// street the demo's geocoding places.
+struct DemoPostalCode {
+  const char* digits;
+  const char* street;
+  const char* district;
+};
+inline constexpr DemoPostalCode kDemoPostalCodes[] = {
+    {"01305000", kDemoGeocodedStreet, "Consolação"},
+    {"01311000", "Avenida Paulista", "Bela Vista"},
+    {"04101300", "Rua Vergueiro", "Vila Mariana"},
+};
 
 DemoDispatch installDemoDispatch(StandinServer& server);
 

@@ -18,6 +18,8 @@ class EntryMotion {
   // Runs once; with animations disabled the widget is placed at once.
   void play();
   double value() const { return driver_.value(); }
+  // The widget stands in its place, fully shown.
+  bool done() const { return driver_.value() >= 1; }
 
  private:
   void apply();

@@ -43,6 +43,8 @@ class ForgotPasswordScreen : public AuthBackdrop {
   int resendSeconds() const { return resendSeconds_; }
   bool countdownRunning() const { return resendTimer_.active(); }
   bool wideLayout() const { return layout_.wide(); }
+  // The entry animation has ended.
+  bool entered() const { return entry_ != nullptr && entry_->done(); }
 
   FormField& emailField() { return email_; }
   FormField& codeField() { return code_; }

@@ -35,6 +35,8 @@ class LoginScreen : public AuthBackdrop {
   bool isSubmitting() const { return isSubmitting_; }
   const std::optional<std::string>& localError() const { return localError_; }
   bool wideLayout() const { return layout_.wide(); }
+  // The form is shown and its entry animation has ended.
+  bool entered() const { return entry_ != nullptr && entry_->done(); }
 
   FormField& companyField() { return company_; }
   FormField& userField() { return user_; }

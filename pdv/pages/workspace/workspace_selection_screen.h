@@ -34,6 +34,8 @@ class WorkspaceSelectionScreen : public AuthBackdrop {
 
   Step step() const { return step_; }
   bool busy() const { return busy_; }
+  // The choices are shown and their entry animation has ended.
+  bool entered() const { return entry_ != nullptr && entry_->done(); }
   bool wideLayout() const { return wide_; }
   const std::optional<AuthPermission>& selectedWorkspace() const { return selected_; }
 

@@ -60,7 +60,7 @@ class ProbeSyncVerbTest : public SyncHarness {
           r->done = true;
         },
         &result);
-    EXPECT_TRUE(pumpUntil([&] { return result.done; }, std::chrono::seconds(120), nullptr));
+    EXPECT_TRUE(pumpUntil([&] { return result.done; }, kHangGuard, nullptr));
     if (result.done) {
       outcome.status = g_subprocess_get_exit_status(process);
       outcome.out = result.out != nullptr ? result.out : "";

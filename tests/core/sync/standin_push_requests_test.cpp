@@ -91,7 +91,7 @@ TEST_F(StandinPushRequests, APhonePrintJobReachesTheComputerOfItsStore) {
   std::unique_ptr<SyncClient> other = makeClient();
   other->setPrintStore("7c9e6679-7425-40de-944b-e07fc1f90ae7");
   ASSERT_TRUE(runToCompletion(other->connect(token(), "terminal-8", false, "tenant-1"),
-                              std::chrono::seconds(10), nullptr));
+                              kHangGuard, nullptr));
   std::vector<SyncEvent>& ours = hear(*client_);
   std::vector<SyncEvent>& theirs = hear(*other);
 

@@ -56,7 +56,18 @@ void typeAmount(RunningApp& app, InlinePaymentCard& card, const std::string& dig
   entry.grab_focus();
   entry.select_region(0, -1);
   app.type(digits);
-  app.settleFor(200ms);
+  // "1000" reads "10,00": the field took every key.
+  const auto significant = [](const std::string& text) {
+    std::string kept;
+    for (char c : text) {
+      if (c >= '0' && c <= '9' && (c != '0' || !kept.empty())) {
+        kept += c;
+      }
+    }
+    return kept;
+  };
+  EXPECT_TRUE(app.waitUntil([&] { return significant(entry.get_text()) == significant(digits); }))
+      << "typed " << digits << ", the field shows " << entry.get_text();
 }
 
 bool createFromCheckout(RunningApp& app, PaymentPanel& panel, const std::string& failureShot) {
@@ -102,7 +113,6 @@ PaymentPanel* payInCash(RunningApp& app, const std::string& tab, const std::stri
     ADD_FAILURE() << "the cash does not cover the order: " << panel->payments().badge().text();
     return nullptr;
   }
-  app.settleFor(400ms);
   app.screenshot(shot);
   return panel;
 }

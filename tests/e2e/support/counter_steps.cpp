@@ -85,7 +85,6 @@ void openRegister(RunningApp& app, const std::string& digits, const std::string&
   opening->actions().confirmButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return registerOpen(app); })) << shownTextLine(app);
   if (!shot.empty()) {
-    app.settleFor(600ms);
     app.screenshot(shot);
   }
   goByTheSidebar(app, SidebarDestination::dashboard, "/dashboard");
@@ -96,7 +95,6 @@ void closeTheRegister(RunningApp& app, const std::string& countedDigits, const s
   CashierPage* cashier = shownCashierPage(app);
   ASSERT_NE(cashier, nullptr);
   ASSERT_TRUE(registerOpen(app)) << "no register is open";
-  app.settleFor(400ms);
   app.screenshot(shot + "_cashier");
   cashier->run(CashierPage::Action::openClose);
   // Orders of the day may still be in progress: the operator closes anyway.
@@ -116,13 +114,11 @@ void closeTheRegister(RunningApp& app, const std::string& countedDigits, const s
   EXPECT_EQ(closing->differenceLabel(), "Caixa fechando corretamente")
       << "counted " << closing->countedField().get_text() << ", difference "
       << closing->differenceAmount();
-  app.settleFor(300ms);
   app.screenshot(shot + "_closing");
   closing->closeAndPrintButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return !registerOpen(app); })) << shownTextLine(app);
   ASSERT_TRUE(app.waitUntil([&] { return closedRegisterSynced(app) && queueSettled(app); }))
       << "the closing reaches the server";
-  app.settleFor(400ms);
   app.screenshot(shot + "_closed");
 }
 
@@ -168,7 +164,6 @@ bool addComboLanche(RunningApp& app, const std::string& shot) {
     ADD_FAILURE() << "the combo is not complete";
     return false;
   }
-  app.settleFor(400ms);
   app.screenshot(shot);
   topConfiguratorBar(app)->mainButton().clicked();
   if (!app.waitUntil([&] { return configuratorBars(app) == 0; })) {
@@ -198,7 +193,6 @@ void killMidSale(RunningApp& app, const std::string& shot) {
   PaymentPanel* panel = checkoutPanel(app, shot + "_no_payments");
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(chooseMethod(app, *panel, "Dinheiro"));
-  app.settleFor(400ms);
   app.screenshot(shot);
   // A kill would hide what failed so far.
   if (::testing::Test::HasFailure()) {

@@ -209,7 +209,6 @@ void switchOffAutomaticAcceptance(RunningApp& app, const std::string& shot) {
   ASSERT_TRUE(app.waitUntil([&] {
     return namedIn<Gtk::Widget>(*page, "auto-print-order") == nullptr;
   })) << "the print chips go with automatic acceptance";
-  app.settleFor(300ms);
   app.screenshot(shot + "_0_settings");
   app.container().read(appRouterProvider)->go("/dashboard").detach();
   ASSERT_TRUE(app.waitForLocation("/dashboard"));
@@ -229,7 +228,6 @@ void acceptTheArrivingOrder(RunningApp& app, const std::string& shot) {
       << "the arriving order alerts";
   EXPECT_EQ(storedOrderStatus(app, kArrivingId), "open") << "nothing accepted it on its own";
   EXPECT_TRUE(shows(app, "#" + std::string(kArrivingControl)));
-  app.settleFor(500ms);
   app.screenshot(shot + "_1_arrived");
   step("arrived");
 
@@ -240,7 +238,6 @@ void acceptTheArrivingOrder(RunningApp& app, const std::string& shot) {
     accept = app.buttonWithText("Aceitar Pedido");
     return accept != nullptr && accept->get_sensitive();
   })) << test::shownTextLine(app);
-  app.settleFor(400ms);
   app.screenshot(shot + "_2_order");
   accept = app.buttonWithText("Aceitar Pedido");
   ASSERT_NE(accept, nullptr);
@@ -266,7 +263,6 @@ void acceptTheArrivingOrder(RunningApp& app, const std::string& shot) {
     goToLocation(app.container(), "/dashboard");
     ASSERT_TRUE(app.waitForLocation("/dashboard"));
   }
-  app.settleFor(500ms);
   app.screenshot(shot + "_4_accepted");
   step("accepted");
 }
@@ -317,7 +313,6 @@ std::string dispatchARoute(RunningApp& app, const std::string& shot) {
     ADD_FAILURE() << bar.count().get_text();
     return {};
   }
-  app.settleFor(400ms);
   app.screenshot(shot + "_5_route_assembly");
   bar.dispatchButton().clicked();
   DispatchRouteSheet* sheet = nullptr;
@@ -337,7 +332,6 @@ std::string dispatchARoute(RunningApp& app, const std::string& shot) {
     return {};
   }
   EXPECT_EQ(sheet->stopOrder(), (std::vector<std::string>{kArrivingId, kReadyDelivery}));
-  app.settleFor(400ms);
   app.screenshot(shot + "_6_dispatch_sheet");
   sheet->dispatchButton()->clicked();
   std::string routeId;
@@ -367,7 +361,6 @@ std::string dispatchARoute(RunningApp& app, const std::string& shot) {
     }
     return true;
   })) << "the orders go out with Paulo";
-  app.settleFor(500ms);
   app.screenshot(shot + "_7_dispatched");
   return routeId;
 }
@@ -396,7 +389,6 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::st
       << stops.front();
   EXPECT_NE(stops.front().find("receber R$\u00A043,80 em dinheiro"), std::string::npos)
       << "what Paulo collects at the door: " << stops.front();
-  app.settleFor(400ms);
   app.screenshot(shot + "_8_delivered");
 
   // The card is rebuilt as the board changes: the button is looked up again.
@@ -426,7 +418,6 @@ void deliverAndFinish(RunningApp& app, const std::string& routeId, const std::st
   })) << "the finished orders reach the server";
   EXPECT_TRUE(app.waitUntil([&] { return shows(app, "2 pedidos finalizados"); }))
       << test::shownTextLine(app);
-  app.settleFor(400ms);
   app.screenshot(shot + "_10_finished");
   step("finished");
 }
@@ -445,7 +436,6 @@ void settleTheShift(RunningApp& app, const std::string& shiftId, const std::stri
     recent = namedIn<Gtk::Button>(page->courierStrip(), "courier-chip-recent");
     return endedShown && openShiftOf(app, kPaulo) == nullptr && recent != nullptr;
   })) << "the ended shift reaches the strip";
-  app.settleFor(300ms);
   app.screenshot(shot + "_11_shift_ended");
   // The strip rebuilds its chips as the board changes: the chip is looked
   // up again at the moment it is tapped.
@@ -458,7 +448,6 @@ void settleTheShift(RunningApp& app, const std::string& shiftId, const std::stri
     row = sheet != nullptr ? namedIn<Gtk::Button>(*sheet, "all-couriers-row-" + shiftId) : nullptr;
     return row != nullptr;
   })) << "the couriers' sheet lists the ended shift";
-  app.settleFor(300ms);
   app.screenshot(shot + "_12_couriers");
   auto* sheet = namedIn<Gtk::Box>(app.window(), "all-couriers-sheet");
   ASSERT_NE(sheet, nullptr);
@@ -487,7 +476,6 @@ void settleTheShift(RunningApp& app, const std::string& shiftId, const std::stri
   ASSERT_TRUE(app.waitUntil([&] {
     return block->confirmButton() != nullptr && block->confirmButton()->get_sensitive();
   }));
-  app.settleFor(400ms);
   app.screenshot(shot + "_13_settlement");
   block = app.shown<CourierSettlementBlock>();
   ASSERT_TRUE(block != nullptr && block->confirmButton() != nullptr);
@@ -497,7 +485,6 @@ void settleTheShift(RunningApp& app, const std::string& shiftId, const std::stri
     return confirming.view() == CourierSettlementModel::View::confirmed && !confirming.busy();
   })) << test::shownTextLine(app);
   EXPECT_TRUE(app.waitUntil([&] { return shows(app, "Reabrir"); }));
-  app.settleFor(400ms);
   app.screenshot(shot + "_14_settled");
   step("settled");
 }

@@ -93,7 +93,6 @@ std::string sellForDelivery(RunningApp& app, std::string& addressId, const std::
   app.type(form.neighborhoodField().entry(), "Jardins");
   form.cityField().entry().set_text("S\u00E3o Paulo");
   form.stateField().entry().set_text("SP");
-  app.settleFor(300ms);
   app.screenshot(shot + "_new_address");
   form.save();
   if (!app.waitUntil([&] {
@@ -113,7 +112,6 @@ std::string sellForDelivery(RunningApp& app, std::string& addressId, const std::
   const CustomerAddress added = *customers->selectedAddress();
   EXPECT_TRUE(added.latitude && added.longitude) << "the server's geocoding placed it";
   addressId = added.id;
-  app.settleFor(400ms);
   app.screenshot(shot + "_customer");
   customers->confirmButton().clicked();
   if (!app.waitUntil([&] { return customerPick.isReady(); })) {
@@ -162,7 +160,6 @@ std::string sellForDelivery(RunningApp& app, std::string& addressId, const std::
   EXPECT_EQ(freights->calculation()->status, FreightPriceStatus::available);
   EXPECT_EQ(freights->calculation()->priceCents, kRoadFreight);
   EXPECT_FALSE(freights->calculation()->isManual);
-  app.settleFor(400ms);
   app.screenshot(shot + "_freight");
   if (!app.waitUntil([&] { return freights->confirmButton().get_sensitive(); })) {
     ADD_FAILURE() << "the quoted freight cannot be confirmed";

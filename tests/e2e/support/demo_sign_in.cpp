@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "core/providers/repository_providers.h"
+#include "core/sync/sync_queue_service.h"
 #include "pdv/chrome/sidebar_destination.h"
 #include "pdv/pages/order_editor/products/product_card.h"
 #include "pdv/pages/order_editor/products_page.h"
@@ -53,7 +55,6 @@ void pickStore(RunningApp& app, const std::string& screenshotName) {
            workspace->storeCards().size() == 2 && !workspace->busy();
   })) << "the two demo stores are offered";
   if (!screenshotName.empty()) {
-    app.settleFor(800ms);  // the screen's entry animation
     app.screenshot(screenshotName);
   }
   Gtk::Button* store = app.buttonWithText(kDemoStoreName);
@@ -62,6 +63,11 @@ void pickStore(RunningApp& app, const std::string& screenshotName) {
 }
 
 void closeAndAwaitExit(RunningApp& app) {
+  // The last change may still be on its way to the server.
+  EXPECT_TRUE(app.waitUntil([&] {
+    Task<std::int64_t> pending = app.container().read(syncQueueServiceProvider)->getPendingCount();
+    return app.waitUntil([&] { return pending.isReady(); }) && pending.get() == 0;
+  })) << "items still wait in the queue";
   step("closing");
   app.requestClose();
   app.waitUntil([] { return false; });

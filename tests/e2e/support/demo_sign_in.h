@@ -34,7 +34,8 @@ std::string openNewOrderTab(RunningApp& app);
 // new tab's id; empty after a (non-fatal) failure on the way.
 std::string startSaleAtCheckout(RunningApp& app, const std::string& productId);
 
-// The window's close request; the application must end the process.
+// The window's close request, once nothing waits in the outgoing queue (a
+// close would ask about it first); the application must end the process.
 void closeAndAwaitExit(RunningApp& app);
 
 }  // namespace pdv::test

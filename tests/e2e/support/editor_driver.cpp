@@ -48,25 +48,27 @@ void tapComboOption(RunningApp& app, const std::string& groupId, const std::stri
   auto* section = dynamic_cast<ComboGroupSection*>(namedWidget(app, "combo-section-" + groupId));
   ASSERT_NE(section, nullptr) << groupId;
   section->tapOption(productId);
-  app.settleFor(400ms);
+  // What the tap opens (a product's configurator) or scrolls to is in place.
+  app.awaitStill();
 }
 
 void addFromProductConfigurator(RunningApp& app) {
   ASSERT_TRUE(app.waitUntil([&] { return configuratorBars(app) == 2; })) << "configurator";
-  app.settleFor(400ms);
+  app.awaitStill();
   ProductDetailBottomBar* bar = topConfiguratorBar(app);
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return bar->mainButton().get_sensitive(); }));
   bar->mainButton().clicked();
   ASSERT_TRUE(app.waitUntil([&] { return configuratorBars(app) == 1; }));
-  app.settleFor(400ms);
+  app.awaitStill();
 }
 
 void clickNamed(RunningApp& app, const std::string& name) {
   auto* button = dynamic_cast<Gtk::Button*>(namedWidget(app, name));
   ASSERT_NE(button, nullptr) << name;
   button->clicked();
-  app.settleFor(400ms);
+  // What the press opens (a side drawer) or scrolls to is in place.
+  app.awaitStill();
 }
 
 }  // namespace pdv::test

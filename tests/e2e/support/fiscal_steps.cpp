@@ -123,7 +123,6 @@ bool emitWithoutDocument(RunningApp& app, const std::string& shot) {
     ADD_FAILURE() << "no NFC-e question after finishing: " << shownTextLine(app);
     return false;
   }
-  app.settleFor(400ms);
   app.screenshot(shot + "_prompt");
   Gtk::Button* emit = buttonIn(*dialog, "Emitir");
   if (emit == nullptr) {
@@ -136,7 +135,6 @@ bool emitWithoutDocument(RunningApp& app, const std::string& shot) {
     ADD_FAILURE() << "no CPF/CNPJ step: " << shownTextLine(app);
     return false;
   }
-  app.settleFor(400ms);
   app.screenshot(shot + "_document");
   Gtk::Button* skip = buttonIn(*dialog, "Cancelar");
   if (skip == nullptr) {
@@ -176,7 +174,6 @@ void acceptContingencyOutcome(RunningApp& app, const std::string& orderId, const
   EXPECT_TRUE(showsLabel(*outcome, "Nota emitida em contingência.")) << shownTextLine(app);
   EXPECT_EQ(labelNamed(*outcome, "fiscal-result-detail"),
             "Ela vale para o cliente e será enviada à SEFAZ automaticamente.");
-  app.settleFor(600ms);
   app.screenshot(shot);
   note = noteOf(app, orderId);
   ASSERT_TRUE(note.has_value()) << "the contingency note is stored";

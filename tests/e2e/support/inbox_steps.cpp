@@ -82,7 +82,6 @@ void orderForMaria(RunningApp& app, const std::string& shot, PaymentPanel*& pane
     return newOrder != nullptr && newOrder->label() == "Novo pedido para Ana";
   })) << "no new-order button for the customer: "
       << (newOrder != nullptr ? newOrder->label() : std::string("none"));
-  app.settleFor(600ms);
   app.screenshot(shot + "_4_customer_card");
   newOrder->button()->clicked();
   ASSERT_TRUE(app.waitUntil([&] { return app.location().starts_with("/orders/new/"); }))
@@ -117,7 +116,6 @@ void orderForMaria(RunningApp& app, const std::string& shot, PaymentPanel*& pane
            cart->continueButton()->get_sensitive() &&
            app.container().read(orderTabProvider(tab)).totalPriceCents == 1290;
   })) << "the cart does not hold the Misto Quente";
-  app.settleFor(400ms);
   app.screenshot(shot + "_5_cart");
   cart->continueButton()->clicked();
   PaymentPanel* paying = payInCash(app, tab, shot + "_6_checkout");
@@ -152,7 +150,6 @@ void backAtMaria(RunningApp& app, const std::unordered_set<std::string>& before,
     return page != nullptr && page->selectedId() == std::optional<std::string>(kMaria) &&
            page->threadPane() != nullptr;
   })) << "back at the conversation";
-  app.settleFor(600ms);
   app.screenshot(shot + "_8_back_in_conversation");
   step("linked");
   found = order;
@@ -190,7 +187,6 @@ void answerMaria(RunningApp& app, const std::string& shot) {
     return inbox != nullptr && tile != nullptr;
   })) << "Maria's conversation is not listed: "
       << shownTextLine(app);
-  app.settleFor(600ms);
   app.screenshot(shot + "_1_inbox");
   step("inbox");
 
@@ -204,7 +200,6 @@ void answerMaria(RunningApp& app, const std::string& shot) {
            thread->composer().canSend();
   })) << "the conversation does not open: "
       << shownTextLine(app);
-  app.settleFor(600ms);
   app.screenshot(shot + "_2_conversation");
 
   // The answer is typed and sent with Enter: pending at once, then sent.
@@ -219,7 +214,6 @@ void answerMaria(RunningApp& app, const std::string& shot) {
     return !state.messages.empty() && state.messages.back().text == kAnswer &&
            state.messages.back().status == InboxMessageStatus::sent;
   })) << "the answer is not confirmed";
-  app.settleFor(600ms);
   app.screenshot(shot + "_3_answered");
   step("answered");
 }

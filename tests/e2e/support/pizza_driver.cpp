@@ -27,7 +27,8 @@ bool pressText(RunningApp& app, const std::string& text) {
     return false;
   }
   button->clicked();
-  app.settleFor(300ms);
+  // What the press changes in the configurator is in place.
+  app.awaitStill();
   return true;
 }
 
@@ -66,7 +67,7 @@ bool fillPlace(RunningApp& app, std::size_t index, const std::string& search,
     ADD_FAILURE() << "no configurator for " << expectedName << ": " << shownTextLine(app);
     return false;
   }
-  app.settleFor(400ms);
+  app.awaitStill();
   ProductDetailBottomBar* bar = topConfiguratorBar(app);
   if (bar == nullptr || !app.waitUntil([&] { return bar->mainButton().get_sensitive(); })) {
     ADD_FAILURE() << "the flavour " << expectedName << " cannot be added";
@@ -83,7 +84,7 @@ bool fillPlace(RunningApp& app, std::size_t index, const std::string& search,
     ADD_FAILURE() << "place " << index + 1 << " stays empty";
     return false;
   }
-  app.settleFor(300ms);
+  app.awaitStill();
   return true;
 }
 
@@ -117,7 +118,7 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
     ADD_FAILURE() << "the product configurator does not open";
     return {};
   }
-  app.settleFor(400ms);
+  app.awaitStill();
   // The flavour count is offered once a size that can be divided is chosen.
   if (!pressText(app, choice.size) ||
       !app.waitUntil([&] { return namedWidget(app, "flavor-count-selector") != nullptr; })) {
@@ -135,7 +136,6 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
     return {};
   }
   if (!choice.productShot.empty()) {
-    app.settleFor(300ms);
     app.screenshot(choice.productShot);
   }
   bar->mainButton().clicked();
@@ -146,7 +146,7 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
                   << " places: " << shownTextLine(app);
     return {};
   }
-  app.settleFor(400ms);
+  app.awaitStill();
   for (std::size_t i = 0; i < choice.otherFlavours.size(); ++i) {
     const auto& [search, name] = choice.otherFlavours[i];
     if (!fillPlace(app, i + 1, search, name)) {
@@ -160,7 +160,6 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
   }
   const std::string price = divider->priceText();
   if (!choice.dividerShot.empty()) {
-    app.settleFor(300ms);
     app.screenshot(choice.dividerShot);
   }
   divider->mainButton().clicked();
@@ -168,7 +167,7 @@ std::string addDividedItem(RunningApp& app, const DividedItemChoice& choice) {
     ADD_FAILURE() << "the configurators stay open";
     return {};
   }
-  app.settleFor(300ms);
+  app.awaitStill();
   return price;
 }
 

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/providers/repository_providers.h"
 #include "core/repositories/order_repository.h"
@@ -15,6 +18,13 @@
 #include "pdv/app/pdv_app.h"
 #include "pdv/app/pdv_router.h"
 #include "pdv/app/run_pdv_app.h"
+#include "pdv/pages/auth/forgot_password_screen.h"
+#include "pdv/pages/auth/login_screen.h"
+#include "pdv/pages/board/order_card.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/workspace/workspace_selection_screen.h"
+#include "pdv/shell/drawer_slide.h"
+#include "pdv/widgets/images/cached_product_image.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/gtk_settle.h"
@@ -60,6 +70,62 @@ void collectLabels(Gtk::Widget& root, std::vector<std::string>& texts) {
       texts.push_back(label->get_text());
     }
   });
+}
+
+// What one frame left moving on screen: what is on its way (named, for a
+// guard that fires), and the positions that move by frames.
+struct Motion {
+  std::vector<std::string> moving;
+  std::vector<double> positions;
+};
+
+template <class Screen>
+bool entering(Gtk::Widget& widget) {
+  auto* screen = dynamic_cast<Screen*>(&widget);
+  return screen != nullptr && !screen->entered();
+}
+
+std::optional<std::string> movingWidget(Gtk::Widget& widget) {
+  GtkWidget* raw = widget.gobj();
+  if (GTK_IS_STACK(raw) && gtk_stack_get_transition_running(GTK_STACK(raw))) {
+    return "a stack between two children";
+  }
+  if (GTK_IS_REVEALER(raw) && gtk_revealer_get_child_revealed(GTK_REVEALER(raw)) !=
+                                  gtk_revealer_get_reveal_child(GTK_REVEALER(raw))) {
+    return "a revealer opening or closing";
+  }
+  if (auto* drawer = dynamic_cast<DrawerSlide*>(&widget); drawer != nullptr && drawer->moving()) {
+    return "a side drawer sliding";
+  }
+  if (auto* card = dynamic_cast<OrderCard*>(&widget);
+      card != nullptr && (card->pulseValue() > 0 || card->shakeValue() > 0)) {
+    return "a board card pulsing or shaking";
+  }
+  if (entering<LoginScreen>(widget) || entering<WorkspaceSelectionScreen>(widget) ||
+      entering<ForgotPasswordScreen>(widget)) {
+    return "a gate screen still entering";
+  }
+  return std::nullopt;
+}
+
+Motion motionIn(Gtk::Widget& root) {
+  Motion motion;
+  RunningApp::visit(root, [&motion](Gtk::Widget& widget) {
+    if (!widget.get_mapped()) {
+      return;
+    }
+    if (std::optional<std::string> moving = movingWidget(widget)) {
+      motion.moving.push_back(*moving + " (" + G_OBJECT_TYPE_NAME(widget.gobj()) + ")");
+    }
+    if (auto* card = dynamic_cast<HoverScale*>(&widget)) {
+      motion.positions.push_back(card->scale());
+    }
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(&widget)) {
+      motion.positions.push_back(scroller->get_hadjustment()->get_value());
+      motion.positions.push_back(scroller->get_vadjustment()->get_value());
+    }
+  });
+  return motion;
 }
 
 }  // namespace
@@ -173,6 +239,44 @@ void RunningApp::settle() {
   settleGtk(GTK_WIDGET(window_.gobj()));
 }
 
+bool RunningApp::awaitStill(std::chrono::milliseconds limit) {
+  // Only a guard: each turn waits for a frame, not for time.
+  const auto guard = std::chrono::steady_clock::now() + limit;
+  settle();
+  Motion last = motionIn(window_);
+  while (true) {
+    settle();
+    Motion now = motionIn(window_);
+    if (now.moving.empty() && last.moving.empty() && now.positions == last.positions) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= guard) {
+      std::string moving;
+      for (const std::string& what : now.moving) {
+        moving += "\n  " + what;
+      }
+      ADD_FAILURE() << "the screen never came to rest:"
+                    << (moving.empty() ? std::string("\n  positions still changing") : moving);
+      return false;
+    }
+    last = std::move(now);
+  }
+}
+
+bool RunningApp::awaitPictures(std::chrono::milliseconds limit) {
+  return waitUntil(
+      [this] {
+        bool arrived = true;
+        visit(window_, [&arrived](Gtk::Widget& widget) {
+          auto* picture = dynamic_cast<CachedProductImage*>(&widget);
+          arrived =
+              arrived && (picture == nullptr || !picture->get_mapped() || picture->showsPicture());
+        });
+        return arrived;
+      },
+      limit);
+}
+
 void RunningApp::settleFor(std::chrono::milliseconds span) {
   const auto until = std::chrono::steady_clock::now() + span;
   pumpUntil([until] { return std::chrono::steady_clock::now() >= until; }, span * 2);
@@ -254,7 +358,7 @@ Gtk::Widget* RunningApp::focus() {
 }
 
 std::filesystem::path RunningApp::screenshot(const std::string& name) {
-  settle();
+  awaitStill();
   const int width = window_.get_allocated_width();
   const int height = window_.get_allocated_height();
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);

@@ -39,8 +39,8 @@ class RunningApp {
   PdvApp& root();
   ProviderContainer& container();
   Gtk::Window& window() { return window_; }
-  // Runs the main loop for `span` of real time, so animations have run out
-  // before a screenshot. Nothing is decided on it: a check waits for its
+  // Runs the main loop for `span` of real time. Going: what it stood for is
+  // awaitStill (screenshot() waits for it), and a check waits for its
   // condition with waitUntil.
   void settleFor(std::chrono::milliseconds span);
   // The router's current location ("/login", "/dashboard", …).
@@ -53,6 +53,18 @@ class RunningApp {
   // Lets what is in flight finish, the X server catch up and a frame be
   // drawn (see settleGtk).
   void settle();
+  // Settles frame after frame until nothing on screen is on its way: no
+  // stack between two children (a page, a crossfade), no revealer opening
+  // or closing (a toast, a banner), no side drawer sliding, no gate screen
+  // fading in, no board card pulsing or shaking, and no catalog card's
+  // scale nor view's scroll position moving from one frame to the next.
+  // What moves for as long as it is shown (a spinner, a mascot) is not
+  // waited for. False after `limit`, a hang guard, with what still moved
+  // reported.
+  bool awaitStill(std::chrono::milliseconds limit = kHangGuard);
+  // Runs the loop until every product picture on screen has come from the
+  // server (none shows its placeholder); false after `limit`, a hang guard.
+  bool awaitPictures(std::chrono::milliseconds limit = kHangGuard);
 
   // The first mapped widget of type W in the window (overlays included).
   template <class W>
@@ -81,7 +93,8 @@ class RunningApp {
   // The widget that has the window's keyboard focus, if any.
   Gtk::Widget* focus();
 
-  // Draws the window into build/artifacts/<name>.png and returns the path.
+  // Draws the window into build/artifacts/<name>.png once it is still
+  // (awaitStill) and returns the path.
   std::filesystem::path screenshot(const std::string& name);
 
   // The desktop's close request (window button, Alt+F4), as the window

@@ -308,8 +308,7 @@ TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
       [&] {
         listed = placeListShown();
         return !listed.empty();
-      },
-      std::chrono::seconds(5)))
+      }))
       << "a list opens under the field";
   EXPECT_EQ(listed, (std::vector<std::string>{"Cambuí", "Centro", "Jardim Flores"}));
   EXPECT_EQ(dialog_->neighborhoodField().text(), "") << "opening the list types nothing";
@@ -326,7 +325,7 @@ TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
   // Typing opens the list of the places that contain the text; Escape
   // closes it and the arrow opens the same list again.
   test::typeKeysInto(entry, "Ⓐ⌫jard");
-  ASSERT_TRUE(test::pumpUntil([&] { return !placeListShown().empty(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(test::pumpUntil([&] { return !placeListShown().empty(); }));
   test::pressKey(*window_, GDK_KEY_Escape);
   settle();
   ASSERT_TRUE(placeListShown().empty());
@@ -336,8 +335,7 @@ TEST_F(AddressDialogTest, TheNeighbourhoodArrowOpensThePlaceList) {
       [&] {
         listed = placeListShown();
         return !listed.empty();
-      },
-      std::chrono::seconds(5)));
+      }));
   EXPECT_EQ(listed, (std::vector<std::string>{"Jardim Flores"}));
   EXPECT_EQ(dialog_->neighborhoodField().text(), "jard");
   EXPECT_EQ(dialog_->selectedPlace(), std::nullopt);

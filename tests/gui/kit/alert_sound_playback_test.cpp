@@ -86,8 +86,7 @@ TEST(AlertSoundPlaybackTest, TheDefaultSoundPlaysToTheEndThroughThePlugin) {
       [&] {
         return !states.empty() &&
                states.back().processing == AlertAudioPlayer::Processing::completed;
-      },
-      std::chrono::seconds(10));
+      });
   EXPECT_TRUE(completed) << "the decoder and sink ran the sound to its end";
   ASSERT_FALSE(states.empty());
   EXPECT_TRUE(states.front().playing);

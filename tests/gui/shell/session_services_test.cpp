@@ -105,11 +105,11 @@ TEST_F(SessionServicesTest, ASignedInSessionRunsTheMediaJanitorAndSignOutStopsIt
         return !fs::exists(media_ / "OLDPHOTO01.jpg") &&
                !fs::exists(media_ / "HALFVIDEO1.mp4.part");
       },
-      std::chrono::seconds(10), &time_))
+      test::kHangGuard, &time_))
       << "the session never cleaned the media folder";
   EXPECT_TRUE(app_->exists(inboxMediaJanitorProvider));
 
-  test::runToCompletion(shell_->signOut(), std::chrono::seconds(10), &time_);
+  test::runToCompletion(shell_->signOut(), test::kHangGuard, &time_);
   EXPECT_TRUE(test::pumpUntil([&] { return !app_->exists(inboxMediaJanitorProvider); }))
       << "the janitor outlived the session";
 }
@@ -124,22 +124,22 @@ TEST_F(SessionServicesTest, TheAlertsOfASessionEndWithIt) {
   hooks.settleHandshake = [](ProviderContainer&) { return ready(); };
   shell_ = std::make_unique<SessionShell>(*app_, std::move(hooks));
   ASSERT_TRUE(test::pumpUntil([&] { return app_->exists(orderNotificationListenerProvider); },
-                              std::chrono::seconds(10), &time_))
+                              test::kHangGuard, &time_))
       << "the session never started its alert listener";
   std::shared_ptr<OrderNotificationService> alerts = app_->read(orderNotificationServiceProvider);
-  test::runToCompletion(alerts->onNewOrder("o-1", "open"), std::chrono::seconds(10), &time_);
-  test::runToCompletion(alerts->onNewOrder("o-2", "new_items"), std::chrono::seconds(10), &time_);
+  test::runToCompletion(alerts->onNewOrder("o-1", "open"), test::kHangGuard, &time_);
+  test::runToCompletion(alerts->onNewOrder("o-2", "new_items"), test::kHangGuard, &time_);
   ASSERT_EQ(alerts->alertingOrderIds().size(), 2u);
-  ASSERT_TRUE(test::pumpUntil([&] { return janitorPassDone(); }, std::chrono::seconds(10), &time_));
+  ASSERT_TRUE(test::pumpUntil([&] { return janitorPassDone(); }, test::kHangGuard, &time_));
 
   // The store is cleared first and the session's providers reset after it,
   // each on a later turn of the loop.
-  test::runToCompletion(shell_->signOut(), std::chrono::seconds(10), &time_);
+  test::runToCompletion(shell_->signOut(), test::kHangGuard, &time_);
   EXPECT_TRUE(test::pumpUntil([&] { return !app_->exists(orderNotificationListenerProvider); },
-                              std::chrono::seconds(10), &time_))
+                              test::kHangGuard, &time_))
       << "the alert listener outlived the session";
-  EXPECT_TRUE(test::pumpUntil([&] { return alerts->alertingOrderIds().empty(); },
-                              std::chrono::seconds(10), &time_))
+  EXPECT_TRUE(
+      test::pumpUntil([&] { return alerts->alertingOrderIds().empty(); }, test::kHangGuard, &time_))
       << ::testing::PrintToString(alerts->alertingOrderIds());
 }
 

@@ -141,9 +141,8 @@ TEST_F(UpdateGateStartTest, ControllersStartAfterTheFirstFrameAndHearTheResume) 
   PdvApp app(container_, time_);
   auto* gate = dynamic_cast<UpdateGate*>(app.overlays().get_child());
   ASSERT_NE(gate, nullptr);
-  for (int i = 0; i < 5; ++i) {
-    test::pumpPending();
-  }
+  // Everything the start posted has run; the window was never shown.
+  ASSERT_TRUE(test::pumpUntilIdle());
   EXPECT_FALSE(gate->started()) << "nothing drawn yet";
   EXPECT_FALSE(container_.exists(storeUpdateProvider));
 

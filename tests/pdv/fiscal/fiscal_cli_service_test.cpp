@@ -49,7 +49,7 @@ class FiscalCliServiceTest : public ::testing::Test {
   // Real I/O only: the time limits never pass.
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), std::chrono::seconds(60));
+    return test::runToCompletion(std::move(task));
   }
 
   // Waits until the program has recorded `calls` calls (the last one is
@@ -57,8 +57,8 @@ class FiscalCliServiceTest : public ::testing::Test {
   template <class T>
   T runPastLimits(Task<T> task, std::size_t calls) {
     EXPECT_TRUE(
-        test::pumpUntil([&] { return fake_.calls().size() >= calls; }, std::chrono::seconds(60)));
-    return test::runToCompletion(std::move(task), std::chrono::seconds(60), time_.get());
+        test::pumpUntil([&] { return fake_.calls().size() >= calls; }));
+    return test::runToCompletion(std::move(task), test::kHangGuard, time_.get());
   }
 
   void expectNoSecretLogged() {

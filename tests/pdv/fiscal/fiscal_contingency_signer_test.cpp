@@ -62,7 +62,7 @@ class FiscalContingencySignerTest : public ::testing::Test {
 
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), std::chrono::seconds(60));
+    return test::runToCompletion(std::move(task));
   }
 
   static FiscalDocumentModel allocated(std::optional<std::string> cNf = std::nullopt) {

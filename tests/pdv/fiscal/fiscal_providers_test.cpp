@@ -129,12 +129,10 @@ TEST_F(FiscalProvidersTest, ARefusalIsPendingUntilTheOrderHasANote) {
 
   documents.apply(document("d-1", "rejected", 1));
   documents.apply(document("d-2", "rejected", 2));
-  ASSERT_TRUE(test::pumpUntil(
-      [&] {
-        const auto pending = container_.read(orderFiscalPendingRefusalProvider("o-1"));
-        return pending && pending->id == "d-2";
-      },
-      5s));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    const auto pending = container_.read(orderFiscalPendingRefusalProvider("o-1"));
+    return pending && pending->id == "d-2";
+  }));
 
   documents.apply(document("d-3", "authorized", 3));
   ASSERT_TRUE(test::pumpUntil(

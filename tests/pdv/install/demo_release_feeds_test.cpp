@@ -43,22 +43,22 @@ class DemoReleaseFeedsTest : public ::testing::Test {
 };
 
 TEST_F(DemoReleaseFeedsTest, ThePrintClientAndTheSignerInstallFromTheirFeeds) {
-  test::runToCompletion(container_.read(printClientInstallerProvider.notifier()).install(), 30s);
+  test::runToCompletion(container_.read(printClientInstallerProvider.notifier()).install());
   ASSERT_EQ(container_.read(printClientInstallerProvider), InstallState(InstallSuccess{}));
-  test::runToCompletion(container_.read(fiscalCliInstallerProvider.notifier()).install(), 30s);
+  test::runToCompletion(container_.read(fiscalCliInstallerProvider.notifier()).install());
   ASSERT_EQ(container_.read(fiscalCliInstallerProvider), InstallState(InstallSuccess{}));
 
   auto cli = container_.read(printClientCliServiceProvider);
-  EXPECT_EQ(test::runToCompletion(cli->getVersion(), 30s),
+  EXPECT_EQ(test::runToCompletion(cli->getVersion()),
             std::optional<std::string>(standin::kDemoPrintClientVersion));
-  const auto update = test::runToCompletion(cli->checkUpdate(), 30s);
+  const auto update = test::runToCompletion(cli->checkUpdate());
   ASSERT_TRUE(update.has_value());
   EXPECT_FALSE(update->updateAvailable);
 
   // A job reaches the installed client, which writes what it got beside
   // itself.
-  EXPECT_TRUE(test::runToCompletion(
-      cli->printJob(boost::json::object{{"title", "Pedido #14"}}, "order"), 30s));
+  EXPECT_TRUE(
+      test::runToCompletion(cli->printJob(boost::json::object{{"title", "Pedido #14"}}, "order")));
   std::ifstream calls(PrintClientPaths::pluginDir() / "calls.jsonl");
   std::string last;
   for (std::string line; std::getline(calls, line);) {

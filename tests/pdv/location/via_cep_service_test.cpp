@@ -10,6 +10,7 @@
 
 #include "core/net/soup_http_client.h"
 #include "tests/core/sync/sync_test_harness.h"
+#include "tests/support/build_paths.h"
 #include "tools/standin-server/demo_dispatch.h"
 #include "tools/standin-server/demo_folder.h"
 #include "tools/standin-server/form_calls.h"
@@ -60,17 +61,34 @@ TEST_F(ViaCepServiceTest, MaskedCodeIsLookedUpByItsDigitsAndReadsTheFourTexts) {
   EXPECT_TRUE(server_->restRequests().at(0).body.empty());
 }
 
-// The demo store answers for its customers' postal codes, so the run
-// command's address form fills in without the public service.
-TEST_F(ViaCepServiceTest, TheDemoAnswersForItsCustomersPostalCodes) {
+// The demo store answers for its customers' postal codes and for a few
+// streets with no customer yet, the one the README suggests among them, so
+// the run command's address form fills in without the public service.
+TEST_F(ViaCepServiceTest, TheDemoAnswersForItsCustomersPostalCodesAndAFewMore) {
   std::ifstream in(std::filesystem::path(standin::demoFolder()) / "customers.json");
   std::stringstream text;
   text << in.rdbuf();
   server_->setRows(ResourceType::customers, boost::json::parse(text.str()).as_array());
   standin::installDemoDispatch(*server_);
-  const auto result = lookup("01310-100");
-  ASSERT_TRUE(result);
-  EXPECT_EQ(*result, (ViaCepResult{"Rua Treze de Maio", "Bela Vista", "São Paulo", "SP"}));
+  const struct {
+    const char* cep;
+    std::optional<ViaCepResult> expected;
+  } cases[] = {
+      {"01310-100", ViaCepResult{"Rua Treze de Maio", "Bela Vista", "São Paulo", "SP"}},
+      {"01305-000", ViaCepResult{"Rua Augusta", "Consolação", "São Paulo", "SP"}},
+      {"01311000", ViaCepResult{"Avenida Paulista", "Bela Vista", "São Paulo", "SP"}},
+      {"04101-300", ViaCepResult{"Rua Vergueiro", "Vila Mariana", "São Paulo", "SP"}},
+      {"01305-001", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lookup(c.cep), c.expected) << c.cep;
+  }
+
+  std::ifstream readme(test::sourceDir() / "README.md");
+  std::stringstream readmeText;
+  readmeText << readme.rdbuf();
+  EXPECT_NE(readmeText.str().find("CEP 01305-000"), std::string::npos)
+      << "the README suggests a code the demo knows";
 }
 
 TEST_F(ViaCepServiceTest, CodesWithoutEightDigitsMakeNoRequest) {

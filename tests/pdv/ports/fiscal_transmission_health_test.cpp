@@ -185,16 +185,19 @@ class FiscalHealthBindingTest : public ::testing::Test {
   }
 
   // The queue writes its files on worker threads and announces a change
-  // 50 ms of (virtual) time later: real waits and small steps of virtual
-  // time, far below the 30 s re-read.
+  // 50 ms of (virtual) time later: each step lets the real work finish
+  // (the writes handed back), then moves virtual time by that 50 ms, far
+  // below the 30 s re-read.
   bool settleUntil(const std::function<bool()>& done) {
     for (int step = 0; step < 40; ++step) {
-      if (test::pumpUntil(done, std::chrono::milliseconds(250))) {
+      EXPECT_TRUE(test::pumpUntilIdle()) << "the queue's work never ended";
+      if (done()) {
         return true;
       }
       time_->advance(FileQueueStore::kChangeCoalescing);
     }
-    return false;
+    EXPECT_TRUE(test::pumpUntilIdle());
+    return done();
   }
 
   // Until the latest health holds `count` items.

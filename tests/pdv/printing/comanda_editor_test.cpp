@@ -117,7 +117,7 @@ class ComandaEditorTest : public ::testing::Test {
 
   template <class T>
   T run(Task<T> task) {
-    return test::runToCompletion(std::move(task), 60s);
+    return test::runToCompletion(std::move(task));
   }
 };
 

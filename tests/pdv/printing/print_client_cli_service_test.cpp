@@ -40,16 +40,15 @@ class PrintClientCliServiceTest : public ::testing::Test {
   // Real I/O only: the time limits never pass.
   template <class T>
   T run(Task<T> task) {
-    return runToCompletion(std::move(task), std::chrono::seconds(60));
+    return runToCompletion(std::move(task));
   }
 
   // Waits until the program has recorded its call (it is running), then
   // lets virtual time pass its limits.
   template <class T>
   T runPastLimits(Task<T> task, std::size_t callsBefore = 0) {
-    EXPECT_TRUE(test::pumpUntil([&] { return fake_.calls().size() > callsBefore; },
-                                std::chrono::seconds(60)));
-    return runToCompletion(std::move(task), std::chrono::seconds(60), time_.get());
+    EXPECT_TRUE(test::pumpUntil([&] { return fake_.calls().size() > callsBefore; }));
+    return runToCompletion(std::move(task), test::kHangGuard, time_.get());
   }
 
   bool tempFolderEmpty() const { return std::filesystem::is_empty(fake_.home().path() / "tmp"); }

@@ -64,15 +64,15 @@ class PrintDispatcherTest : public ::testing::Test {
 
   template <class T>
   T run(Task<T> task) {
-    return runToCompletion(std::move(task), std::chrono::seconds(60));
+    return runToCompletion(std::move(task));
   }
 
   // Lets virtual time pass once `calls` programs have recorded their call.
   template <class T>
   T runPastLimits(Task<T> task, std::size_t calls) {
     EXPECT_TRUE(
-        test::pumpUntil([&] { return fake_.calls().size() >= calls; }, std::chrono::seconds(60)));
-    return runToCompletion(std::move(task), std::chrono::seconds(60), time_.get());
+        test::pumpUntil([&] { return fake_.calls().size() >= calls; }));
+    return runToCompletion(std::move(task), test::kHangGuard, time_.get());
   }
 };
 
@@ -150,14 +150,14 @@ TEST_F(PrintDispatcherTest, HungCopyDoesNotBlockTheNextOne) {
   const OrderModel order = printOrderWith({{"l-1", "new"}});
   Task<PrintDispatchResult> printing =
       dispatcher_.printOrder(order, {PrintType::order, PrintType::production});
-  ASSERT_TRUE(test::pumpUntil([&] { return !fake_.calls().empty(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(test::pumpUntil([&] { return !fake_.calls().empty(); }));
   const object hung = fake_.calls().front();
   // Only its limit passes: letting virtual time run freely until it is gone
   // could also pass the next copy's limit before that copy got to print.
   ASSERT_TRUE(time_->timeUntilNextTimer());
   time_->advanceToNextTimer();
   ASSERT_TRUE(
-      test::pumpUntil([&] { return FakePrintClient::gone(hung); }, std::chrono::seconds(60)));
+      test::pumpUntil([&] { return FakePrintClient::gone(hung); }));
   EXPECT_EQ(run(std::move(printing)), PrintDispatchResult::sent);
   ASSERT_EQ(fake_.jobCalls().size(), 2u);
   EXPECT_EQ(fake_.jobCalls()[1].at("type"), "production");

@@ -169,15 +169,13 @@ TEST(RemotePrintReceiverProviderTest, HungPhoneJobIsKilledAndTheNextOnePrints) {
   auto receiver = container.read(remotePrintReceiverProvider);
   jobs.emit(job("order"));
   jobs.emit(job("production", "store-a", {{"ticket", 2}}));
-  ASSERT_TRUE(test::pumpUntil([&] { return !fake.calls().empty(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(test::pumpUntil([&] { return !fake.calls().empty(); }));
   const object hung = fake.calls().front();
   // Only the hung job's limit passes, never the next job's as well.
   ASSERT_TRUE(time->timeUntilNextTimer());
   time->advanceToNextTimer();
-  ASSERT_TRUE(test::pumpUntil([&] { return test::FakePrintClient::gone(hung); },
-                              std::chrono::seconds(60)));
-  ASSERT_TRUE(test::pumpUntil([&] { return fake.calls().size() == 2 && !receiver->draining(); },
-                              std::chrono::seconds(60)));
+  ASSERT_TRUE(test::pumpUntil([&] { return test::FakePrintClient::gone(hung); }));
+  ASSERT_TRUE(test::pumpUntil([&] { return fake.calls().size() == 2 && !receiver->draining(); }));
   EXPECT_EQ(fake.calls()[1].at("payload"), (object{{"ticket", 2}}));
   EXPECT_EQ(toasts->messages(), std::vector<std::string>{kFailure});
   // The phone's limit, not the 60 s of the terminal's own jobs.

@@ -111,7 +111,7 @@ class SessionFixture : public ::testing::Test {
   template <class T>
   T await(Task<T> task) {
     // Deriving the password verifier is slow under the sanitizers.
-    return runToCompletion(std::move(task), std::chrono::seconds(60), &time_);
+    return runToCompletion(std::move(task), kHangGuard, &time_);
   }
 
   static LoginResult loginWith(std::vector<Membership> memberships,

@@ -15,6 +15,7 @@
 
 #include "core/models/order/order_model.h"
 #include "core/utils/local_time_zone.h"
+#include "pdv/dispute/dispute_texts.h"
 #include "pdv/dispute/handshake_dispute_rules.h"
 #include "pdv/editor/marketplace_sections.h"
 #include "tests/core/sync/sync_test_harness.h"
@@ -80,12 +81,20 @@ TEST_F(StandinDemoMarketplaceTest, TheDayHasAnIfoodDeliveryWithAnOpenDisputeAndI
   EXPECT_TRUE(banner->open);
 
   // What the customer disputes are lines of the order, refunded at most
-  // their price.
+  // their price, each for a reason the board reads out in Portuguese (an
+  // unknown code would be shown as it comes).
   ASSERT_TRUE(dispute.items && !dispute.items->empty());
   std::int64_t disputed = 0;
   for (const HandshakeItem& item : *dispute.items) {
     EXPECT_TRUE(disputeItemName(order, item.uniqueId)) << item.uniqueId.value_or("none");
     disputed += item.amountCents.value_or(0);
+    ASSERT_TRUE(item.reason.has_value());
+    EXPECT_NE(translateDisputeReason(item.reason), *item.reason) << "an unknown reason code";
+  }
+  for (const HandshakeGarnish& garnish :
+       dispute.garnishItems.value_or(std::vector<HandshakeGarnish>())) {
+    EXPECT_NE(translateDisputeReason(garnish.reason), garnish.reason.value_or(""))
+        << "an unknown reason code";
   }
   ASSERT_TRUE(dispute.alternatives && dispute.alternatives->size() == 1U);
   EXPECT_EQ(dispute.alternatives->front().maxAmountCents.value_or(-1), disputed);

@@ -148,8 +148,7 @@ TEST_F(AutoAcceptBindingsTest, AcceptedOrderIsPrintedByThePrintClient) {
   test::FakePrintClient printClient;
   ProviderContainer container(overrides(false));
   arrive(container, {arriving("o-3", "delivery")});
-  ASSERT_TRUE(test::pumpUntil([&] { return printClient.jobCalls().size() == 2; },
-                              std::chrono::seconds(60)));
+  ASSERT_TRUE(test::pumpUntil([&] { return printClient.jobCalls().size() == 2; }));
   const auto calls = printClient.jobCalls();
   EXPECT_EQ(calls[0].at("type"), "order");
   EXPECT_EQ(calls[1].at("type"), "production");

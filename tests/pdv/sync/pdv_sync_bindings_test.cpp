@@ -147,7 +147,7 @@ class PdvSyncBindingsTest : public ::testing::Test {
           return container.read(printerConfigNotifierProvider).has_value() &&
                  !container.read(printClientInstalledProvider).isLoading();
         },
-        5s, time_.get());
+        test::kHangGuard, time_.get());
     EXPECT_TRUE(settled);
     return container.read(syncPrintStoreProvider);
   }

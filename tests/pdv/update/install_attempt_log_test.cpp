@@ -7,6 +7,8 @@
 #include "core/app/app_paths.h"
 #include "pdv/update/update_error_log.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/temp_home.h"
 
 namespace pdv {
@@ -116,6 +118,43 @@ TEST_F(InstallAttemptLogTest, TheErrorLogIsEmptiedOnlyWhenOverItsLimit) {
   EXPECT_EQ(log.front(), '[') << "over the limit: emptied first";
   EXPECT_TRUE(log.ends_with("] [install-postmortem] after\n---\n"));
   EXPECT_EQ(log.find("---"), log.size() - 4) << "one entry";
+}
+
+// A link planted at the error log's name never takes an entry, nor is what
+// it names emptied when that is over the limit: a symbolic one is refused
+// (and left for inspection), another name of an outside file gives way to a
+// file of the log's own.
+TEST_F(InstallAttemptLogTest, ALinkAtTheErrorLogsNameIsNeverWrittenThrough) {
+  AppPaths::init();
+  const fs::path path = dir() / "update-errors.log";
+  const fs::path outside = home_.path() / "outside.txt";
+  for (const bool large : {false, true}) {
+    for (const test::PlantedLink link : test::kPlantedLinks) {
+      SCOPED_TRACE(std::string(test::plantedLinkName(link)) + (large ? ", over the limit" : ""));
+      test::plantLink(link, outside, path);
+      std::string before = test::kOutsideBytes;
+      if (large && link != test::PlantedLink::dangling) {
+        before += std::string(UpdateErrorLog::kMaxBytes, 'x');
+        writeFile(outside, before);
+      }
+      test::LogCapture log;
+      UpdateErrorLog::note("after the link");
+      if (link == test::PlantedLink::hard) {
+        EXPECT_EQ(fs::hard_link_count(path), 1u);
+        const std::string written = test::readFile(path);
+        EXPECT_EQ(written.front(), '[') << written;
+        EXPECT_TRUE(written.ends_with("] [install-postmortem] after the link\n---\n")) << written;
+      } else {
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_TRUE(log.contains(spdlog::level::warn, "Could not write the update error log"));
+      }
+      if (link == test::PlantedLink::dangling) {
+        EXPECT_TRUE(test::outsideUntouched(link, outside));
+      } else {
+        EXPECT_TRUE(test::readFile(outside) == before) << "the file outside was written";
+      }
+    }
+  }
 }
 
 }  // namespace

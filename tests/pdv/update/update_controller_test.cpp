@@ -171,9 +171,17 @@ class UpdateControllerTest : public ::testing::Test {
   std::shared_ptr<AskingExitHost> exitHost_ = std::make_shared<AskingExitHost>();
   std::shared_ptr<FiscalUnqueuedNotes> notes_ =
       test::notesWithoutTheirFolder(time_, home_.path() / "unqueued");
+  // The keeper of the notes cannot be had, so neither can their count.
+  bool notesUnreadable_ = false;
   ProviderContainer container_{{
       overrideWithValue(appExitHostProvider, std::shared_ptr<AppExitHost>(exitHost_)),
-      overrideWithValue(fiscalUnqueuedNotesProvider, notes_),
+      overrideWith(fiscalUnqueuedNotesProvider,
+                   [this](Ref&) {
+                     if (notesUnreadable_) {
+                       throw std::runtime_error("the kept notes' folder is unreadable");
+                     }
+                     return notes_;
+                   }),
       overrideWithValue(schedulerProvider, std::shared_ptr<Scheduler>(&time_, [](Scheduler*) {})),
       overrideWithValue(clockProvider, std::shared_ptr<Clock>(&time_, [](Clock*) {})),
       overrideWith(updateControllerOptionsProvider, [this](Ref&) { return options(); }),
@@ -247,7 +255,8 @@ TEST_F(UpdateControllerTest, ALinkAtTheScriptsNameIsReplacedNeverWrittenThrough)
     } else {
       test::runToCompletion(controller().retry());
     }
-    ASSERT_TRUE(test::pumpUntil([&] { return exits_ == installs + 1; })) << state().errorMessage.value_or("");
+    ASSERT_TRUE(test::pumpUntil([&] { return exits_ == installs + 1; }))
+        << state().errorMessage.value_or("");
     ++installs;
     EXPECT_FALSE(fs::is_symlink(script));
     EXPECT_EQ(fs::hard_link_count(script), 1u);
@@ -322,6 +331,28 @@ TEST_F(UpdateControllerTest, ANoteHeldOnlyInMemoryIsAskedAboutBeforeTheInstaller
     }
   }
   EXPECT_EQ(notes_->onlyInMemory(), 1u);
+}
+
+// Notes whose count cannot be read may be held only in memory: the
+// operator is asked as about one, and nothing installs before the answer.
+TEST_F(UpdateControllerTest, AnUnreadableCountOfNotesInMemoryIsAskedAboutAsOneNote) {
+  notesUnreadable_ = true;
+  const PendingSyncQuestion expected = unsavedFiscalNotesUpdateQuestion(1);
+
+  check();
+  ASSERT_TRUE(test::pumpUntil([&] { return !exitHost_->questions.empty() || exits_ > 0; }));
+  ASSERT_EQ(exitHost_->questions.size(), 1u) << "installed without asking";
+  EXPECT_EQ(exitHost_->questions[0].title, expected.title);
+  EXPECT_EQ(exitHost_->questions[0].message, expected.message);
+  EXPECT_EQ(exitHost_->questions[0].confirmLabel, "Atualizar mesmo assim");
+  ASSERT_TRUE(test::pumpUntilIdle());
+  EXPECT_EQ(state().phase, UpdatePhase::readyToInstall);
+  EXPECT_EQ(exits_, 0);
+  EXPECT_TRUE(starter_->calls.empty());
+
+  exitHost_->answers.back().complete(true);
+  ASSERT_TRUE(test::pumpUntil([&] { return exits_ == 1; })) << "closing anyway installs";
+  EXPECT_EQ(starter_->calls.size(), 1u);
 }
 
 TEST_F(UpdateControllerTest, AWrongChecksumIsRefusedBeforeAnythingRuns) {

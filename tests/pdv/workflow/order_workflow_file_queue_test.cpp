@@ -69,7 +69,7 @@ TEST_F(OrderWorkflowFileQueueTest, SavedOrderIsOnDiskAndReachesTheServer) {
         }
         return false;
       },
-      std::chrono::seconds(30), &time_);
+      test::kHangGuard, &time_);
   EXPECT_TRUE(pushed) << "the queue sends the order once connected";
   auto queue = container_.read(syncQueueServiceProvider);
   EXPECT_TRUE(pumpUntil([&] { return test::runToCompletion(queue->getPendingCount()) == 0; },

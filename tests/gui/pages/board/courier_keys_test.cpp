@@ -35,12 +35,10 @@ class CourierKeysTest : public test::CourierBoardFixture {
     host_->setPages(*box);
     showInWindow(*host_, 1000, 600);
     container_.read(courierBoardProvider.notifier()).scheduleLoad();
-    EXPECT_TRUE(test::pumpUntil(
-        [&] {
-          return container_.read(courierBoardProvider).shifts.size() == 2 &&
-                 !container_.read(courierBoardProvider.notifier()).isLoading();
-        },
-        10s));
+    EXPECT_TRUE(test::pumpUntil([&] {
+      return container_.read(courierBoardProvider).shifts.size() == 2 &&
+             !container_.read(courierBoardProvider.notifier()).isLoading();
+    }));
     settle();
     test::giveKeyboardFocus(*window_);
     settle();
@@ -95,7 +93,7 @@ TEST_F(CourierKeysTest, TheHeadingIsNoStopTabGoesChipToChipAndEnterOpensTheConfe
   ASSERT_EQ(host_->openCount(), 1u) << "Enter is the chip's tap";
   auto* conference = dynamic_cast<CourierConferenceSheet*>(host_->topmost());
   ASSERT_NE(conference, nullptr);
-  ASSERT_TRUE(test::pumpUntil([&] { return conference->loaded(); }, 10s));
+  ASSERT_TRUE(test::pumpUntil([&] { return conference->loaded(); }));
   settle();
   screenshot("courier_keys_conference");
   test::pressKey(*window_, GDK_KEY_Escape);

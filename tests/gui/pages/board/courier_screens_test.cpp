@@ -116,12 +116,10 @@ class CourierScreensTest : public test::CourierBoardFixture {
   void reloadBoard() {
     const std::size_t before = boardRequests();
     container_.read(courierBoardProvider.notifier()).scheduleLoad();
-    ASSERT_TRUE(test::pumpUntil(
-        [&] {
-          return boardRequests() > before &&
-                 !container_.read(courierBoardProvider.notifier()).isLoading();
-        },
-        10s));
+    ASSERT_TRUE(test::pumpUntil([&] {
+      return boardRequests() > before &&
+             !container_.read(courierBoardProvider.notifier()).isLoading();
+    }));
     settle();
   }
 

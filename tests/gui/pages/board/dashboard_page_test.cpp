@@ -297,9 +297,10 @@ class BoardQuickPressTest : public DashboardPageTest {
   // reach `status`.
   void pressAndWait(Gtk::Button& button, const std::string& orderId, const std::string& status) {
     pointAt(button, button.get_allocated_width() / 2, button.get_allocated_height() / 2, true);
-    EXPECT_TRUE(test::pumpUntil(
-        [&] { return registry_->orders.getById(orderId)->statusCurrent == status; }, 3s))
-        << orderId << " stays " << registry_->orders.getById(orderId)->statusCurrent;
+    EXPECT_TRUE(test::pumpUntil([&] {
+      return registry_->orders.getById(orderId)->statusCurrent == status;
+    })) << orderId
+        << " stays " << registry_->orders.getById(orderId)->statusCurrent;
     settle();
   }
 
@@ -338,7 +339,7 @@ TEST_F(BoardQuickPressTest, APressOnACardsButtonRunsOnlyTheActionAndTheBoardStay
       buttonSaying(page.kanban()->cardFor("q-switch")->quickActions(), "Trocou a forma na entrega");
   ASSERT_NE(swap, nullptr);
   pointAt(*swap, swap->get_allocated_width() / 2, swap->get_allocated_height() / 2, true);
-  EXPECT_TRUE(test::pumpUntil([this] { return host_->openCount() == 1; }, 3s));
+  EXPECT_TRUE(test::pumpUntil([this] { return host_->openCount() == 1; }));
   settle();
   screenshot("board_quick_press_q-switch");
   expectBoardStays("Trocou a forma na entrega");

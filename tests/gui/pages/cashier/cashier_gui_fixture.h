@@ -185,8 +185,7 @@ class CashierGuiFixture : protected CashierGuiWorld, public DialogFixture {
             Gtk::Main::iteration(false);
           }
           return done();
-        },
-        std::chrono::seconds(20));
+        });
     settle();
   }
 

@@ -146,7 +146,7 @@ class InboxPageFixture : public InboxStateHarness {
           }
           return done();
         },
-        std::chrono::seconds(10), nullptr);
+        kHangGuard, nullptr);
   }
 
   void shot(Gtk::Window& window, const std::string& name) {

@@ -71,15 +71,13 @@ class EditorKeysTest : public test::EditorFixture {
 
   // Lets the picture come from the disk cache (a worker decodes it).
   bool pictureShown(ProductCard& card) {
-    return test::pumpUntil(
-        [&] {
-          while (Gtk::Main::events_pending()) {
-            Gtk::Main::iteration(false);
-          }
-          CachedProductImage* picture = findLast<CachedProductImage>(card);
-          return picture != nullptr && picture->showsPicture();
-        },
-        10s);
+    return test::pumpUntil([&] {
+      while (Gtk::Main::events_pending()) {
+        Gtk::Main::iteration(false);
+      }
+      CachedProductImage* picture = findLast<CachedProductImage>(card);
+      return picture != nullptr && picture->showsPicture();
+    });
   }
 
   std::int64_t quantityOf(const std::string& tabId, const std::string& productId) {

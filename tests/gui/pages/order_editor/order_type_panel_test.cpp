@@ -2,6 +2,8 @@
 // counter, delivery, table and command, choosing a table from the grid and
 // a window from the slot picker (the server's answer comes from a scripted
 // remote call).
+#include "pdv/pages/order_editor/order_type/order_type_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "core/sync/server_clock.h"
@@ -11,7 +13,6 @@
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/order_tab_editor.h"
-#include "pdv/pages/order_editor/order_type/order_type_panel.h"
 #include "pdv/pages/order_editor/order_type/schedule_field.h"
 #include "pdv/pages/order_editor/order_type/table_selector.h"
 #include "pdv/pages/order_editor/selection/selection_cards.h"
@@ -40,8 +41,8 @@ class OrderTypePanelTest : public test::EditorFixture {
       : test::EditorFixture({overrideWith(schedulingSlotsServiceProvider, [this](Ref&) {
           ScriptedSlots* script = &script_;
           return std::make_shared<SchedulingSlotsService>(
-              [script](std::string, boost::json::object, std::chrono::milliseconds)
-                  -> Task<RpcResult> {
+              [script](std::string, boost::json::object,
+                       std::chrono::milliseconds) -> Task<RpcResult> {
                 ++script->calls;
                 RpcResult result;
                 if (script->fail) {
@@ -226,12 +227,10 @@ TEST_F(OrderTypePanelTest, ACounterOrderIsScheduledIntoASlotThatHoldsTheCart) {
   ASSERT_EQ(balcony->scheduleField().row()->actions().size(), 1u);
   balcony->scheduleField().row()->actions()[0]->clicked();
   ScheduleSlotPicker* picker = nullptr;
-  test::pumpUntil(
-      [&] {
-        picker = findLast<ScheduleSlotPicker>(*host_);
-        return picker != nullptr && !picker->slotButtons().empty();
-      },
-      3s);
+  test::pumpUntil([&] {
+    picker = findLast<ScheduleSlotPicker>(*host_);
+    return picker != nullptr && !picker->slotButtons().empty();
+  });
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->slotButtons().size(), 2u);
   EXPECT_TRUE(picker->slotButtons()[0]->get_sensitive()) << "4 left hold a cart of 2";

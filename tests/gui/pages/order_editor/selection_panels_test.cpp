@@ -264,8 +264,8 @@ TEST_F(SelectionPanelsTest, TheNeighbourhoodFixStoresThePlaceAndPricesIt) {
   availability.salesChannels = {"pdv"};
   availability.isActive = true;
   freight.availabilities = {availability};
-  for (auto [id, name, cents] : {std::tuple{"p-bela", "Bela Vista", 500},
-                                 std::tuple{"p-jardim", "Jardim Paulista", 600}}) {
+  for (auto [id, name, cents] :
+       {std::tuple{"p-bela", "Bela Vista", 500}, std::tuple{"p-jardim", "Jardim Paulista", 600}}) {
     FreightPlace place;
     place.id = id;
     place.name = name;
@@ -288,13 +288,12 @@ TEST_F(SelectionPanelsTest, TheNeighbourhoodFixStoresThePlaceAndPricesIt) {
         auto* p = panel<FreightSelectionPanel>();
         return p != nullptr && p->step() == FreightSelectionStep::details;
       },
-      10s, &time_));
+      test::kHangGuard, &time_));
   auto* freights = panel<FreightSelectionPanel>();
   ASSERT_TRUE(freights->calculation());
   EXPECT_EQ(freights->calculation()->status, FreightPriceStatus::usedStandardFallback);
   ASSERT_NE(freights->neighborhoodEntry(), nullptr) << "the fix is offered";
-  EXPECT_EQ(freights->neighborhoodSuggestions("jard"),
-            std::vector<std::string>{"Jardim Paulista"});
+  EXPECT_EQ(freights->neighborhoodSuggestions("jard"), std::vector<std::string>{"Jardim Paulista"});
   EXPECT_EQ(freights->timeText(), "40 - 60 min");
   screenshot("selection_freight_fix");
 
@@ -341,7 +340,7 @@ TEST_F(SelectionPanelsTest, CourierRowsNoneAndTheEmptyList) {
         auto* p = panel<CourierSelectionPanel>();
         return p != nullptr && !p->stateTexts().empty();
       },
-      10s, &time_));
+      test::kHangGuard, &time_));
   auto* couriers = panel<CourierSelectionPanel>();
   EXPECT_EQ(couriers->stateTexts(),
             (std::vector<std::string>{"Nenhum entregador cadastrado",
@@ -376,7 +375,7 @@ TEST_F(SelectionPanelsTest, CourierRowsNoneAndTheEmptyList) {
         couriers = panel<CourierSelectionPanel>();
         return couriers != nullptr && couriers->rows().size() == 3;
       },
-      10s, &time_));
+      test::kHangGuard, &time_));
   for (CourierPickRow* row : couriers->rows()) {
     EXPECT_FALSE(row->selected()) << row->name();
   }
@@ -420,8 +419,9 @@ TEST_F(SelectionPanelsTest, SummaryCardsAndTheMapRoute) {
   noPin.routeButton()->clicked();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "https://www.google.com/maps/search/?api=1&query=-23.5613,-46.6475");
-  EXPECT_TRUE(opened[1].ends_with("query=Rua%20Treze%20de%20Maio%2C%20840%2C%20Bela%20Vista%2C%20"
-                                  "S%C3%A3o%20Paulo"))
+  EXPECT_TRUE(
+      opened[1].ends_with("query=Rua%20Treze%20de%20Maio%2C%20840%2C%20Bela%20Vista%2C%20"
+                          "S%C3%A3o%20Paulo"))
       << opened[1];
   EXPECT_EQ(noPin.referenceLabel(), nullptr) << "no Ref.: line for an empty reference";
 
@@ -450,10 +450,11 @@ TEST_F(SelectionPanelsTest, SummaryCardsAndTheMapRoute) {
   column.pack_start(*Gtk::make_managed<CustomerCard>(base), Gtk::PACK_SHRINK);
   column.pack_start(*Gtk::make_managed<CustomerCard>(named), Gtk::PACK_SHRINK);
   column.pack_start(*Gtk::make_managed<CustomerCard>(delivery), Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<FreightCard>(std::string("Entrega por distância"), 1250,
-                                                    [] {}, [] {}),
+  column.pack_start(*Gtk::make_managed<FreightCard>(
+                        std::string("Entrega por distância"), 1250, [] {}, [] {}),
                     Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<CourierCard>(std::string("Paulo Souza"), [] {}, [] {}),
+  column.pack_start(*Gtk::make_managed<CourierCard>(
+                        std::string("Paulo Souza"), [] {}, [] {}),
                     Gtk::PACK_SHRINK);
   showInWindow(column, 420, 520);
   screenshot("selection_cards");
@@ -478,11 +479,10 @@ TEST_F(SelectionPanelsTest, CustomerPhonesReadInThePhoneFormat) {
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
   column.set_border_width(16);
   column.pack_start(*Gtk::make_managed<CustomerCard>(onOrder), Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<CustomerListTile>(landline, false, [] {}),
-                    Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<CustomerListTile>(tollFree, false, [] {}),
-                    Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<CustomerInfoHeader>(mobile, [] {}, [] {}),
+  column.pack_start(*Gtk::make_managed<CustomerListTile>(landline, false, [] {}), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerListTile>(tollFree, false, [] {}), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CustomerInfoHeader>(
+                        mobile, [] {}, [] {}),
                     Gtk::PACK_SHRINK);
   showInWindow(column, 420, 420);
   const std::vector<std::string> shown = texts(column);

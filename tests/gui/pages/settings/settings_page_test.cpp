@@ -27,7 +27,6 @@
 #include "pdv/fiscal/fiscal_cli_installer.h"
 #include "pdv/fiscal/fiscal_providers.h"
 #include "pdv/fiscal/fiscal_unqueued_notes.h"
-#include "pdv/ports/fiscal_service.h"
 #include "pdv/inbox/inbox_settings_notifier.h"
 #include "pdv/inbox/media_cache.h"
 #include "pdv/pages/settings/courier_app/add_courier_qr_dialog.h"
@@ -35,6 +34,7 @@
 #include "pdv/pages/settings/fiscal_card.h"
 #include "pdv/pages/settings/fiscal_numbering_dialog.h"
 #include "pdv/pages/settings/settings_cards.h"
+#include "pdv/ports/fiscal_service.h"
 #include "pdv/settings/developer_mode_notifier.h"
 #include "tests/gui/shell/chrome_fixture.h"
 #include "tests/gui/support/accessible_reading.h"
@@ -85,15 +85,17 @@ std::vector<Override> withExtra(std::vector<Override> base, std::vector<Override
 class SettingsPageTest : public SettingsPageFiles, public test::ChromeFixture {
  protected:
   explicit SettingsPageTest(std::vector<Override> extra = {})
-      : ChromeFixture(withExtra({
-            overrideWithValue(preferencesStoreProvider, store_),
-            overrideWithValue(preferencesServiceProvider,
-                              std::make_shared<PreferencesService>(store_)),
-            overrideWithValue(mediaCacheProvider, mediaCache_),
-            overrideWithValue(mediaOnScreenProvider, onScreen_),
-            test::followState(pendingSyncCountStreamProvider,
-                              [](const test::ChromeState& s) { return s.health.pending; }),
-        }, std::move(extra))) {}
+      : ChromeFixture(withExtra(
+            {
+                overrideWithValue(preferencesStoreProvider, store_),
+                overrideWithValue(preferencesServiceProvider,
+                                  std::make_shared<PreferencesService>(store_)),
+                overrideWithValue(mediaCacheProvider, mediaCache_),
+                overrideWithValue(mediaOnScreenProvider, onScreen_),
+                test::followState(pendingSyncCountStreamProvider,
+                                  [](const test::ChromeState& s) { return s.health.pending; }),
+            },
+            std::move(extra))) {}
 
   void show(int width, int height = 1000) {
     theme_ = std::make_unique<ThemeController>(container_);
@@ -280,8 +282,7 @@ TEST_F(SettingsPageTest, CleaningMediaKeepsWhatIsOnScreenAndSaysWhatWasFreed) {
         settle();
         auto* shown = dynamic_cast<Gtk::Label*>(card->find("inbox-clear-result"));
         return shown != nullptr && shown->get_text() == "Nada para limpar";
-      },
-      std::chrono::seconds(10)));
+      }));
 }
 
 // A contingency note neither the queue nor its folder took (a file stands
@@ -303,7 +304,8 @@ class LocalDataWipeTest : protected UnsavedNoteParts, public SettingsPageTest {
   Gtk::Button* wipeButton() {
     auto* card = dynamic_cast<SettingsCard*>(page_->card(K::localData));
     EXPECT_NE(card, nullptr);
-    auto* wipe = card != nullptr ? dynamic_cast<Gtk::Button*>(card->find("local-data-wipe")) : nullptr;
+    auto* wipe =
+        card != nullptr ? dynamic_cast<Gtk::Button*>(card->find("local-data-wipe")) : nullptr;
     EXPECT_NE(wipe, nullptr);
     if (wipe == nullptr) {
       return nullptr;
@@ -314,8 +316,8 @@ class LocalDataWipeTest : protected UnsavedNoteParts, public SettingsPageTest {
         int y = 0;
         EXPECT_TRUE(wipe->translate_coordinates(*scrolled->get_child(), 0, 0, x, y));
         auto adjustment = scrolled->get_vadjustment();
-        adjustment->set_value(std::min<double>(y - 100, adjustment->get_upper() -
-                                                            adjustment->get_page_size()));
+        adjustment->set_value(
+            std::min<double>(y - 100, adjustment->get_upper() - adjustment->get_page_size()));
         settleLayout();
         break;
       }
@@ -479,12 +481,10 @@ class FiscalCourierSettingsTest : public FiscalCourierBackend, public test::Chro
     return dynamic_cast<T*>(test::findNamed(*window_, name));
   }
   bool waitFor(const std::function<bool()>& done) {
-    return test::pumpUntil(
-        [&] {
-          settle();
-          return done();
-        },
-        60s);
+    return test::pumpUntil([&] {
+      settle();
+      return done();
+    });
   }
   void addDocument(std::int64_t serie, std::int64_t number, bool withKey) {
     FiscalDocumentModel document;

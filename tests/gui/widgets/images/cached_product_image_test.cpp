@@ -124,8 +124,7 @@ class CachedProductImageTest : public test::DialogFixture {
             Gtk::Main::iteration(false);
           }
           return done();
-        },
-        std::chrono::seconds(20));
+        });
   }
 
   test::TempHome home_;

@@ -157,8 +157,7 @@ class MediaBubbleTest : public test::DialogFixture {
             Gtk::Main::iteration(false);
           }
           return done();
-        },
-        std::chrono::seconds(20));
+        });
   }
 
   std::vector<std::string> bubbleTexts(MediaBubble& bubble) { return texts(&bubble); }
