@@ -21,7 +21,7 @@ namespace pdv {
 namespace contrast_audit_test {
 namespace {
 
-class AuditWindow : public ::testing::Test {
+class ContrastAudit : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -75,7 +75,7 @@ double ratioOf(const std::string& a, const std::string& b) {
   return test::contrastRatio(luminance(a), luminance(b));
 }
 
-TEST_F(AuditWindow, ReadsTheGlyphsOfATextAsABodyNotItsStrongestPixel) {
+TEST_F(ContrastAudit, ReadsTheGlyphsOfATextAsABodyNotItsStrongestPixel) {
   struct Case {
     const char* text;
     const char* colour;
@@ -108,7 +108,7 @@ TEST_F(AuditWindow, ReadsTheGlyphsOfATextAsABodyNotItsStrongestPixel) {
 
 // A speck of ink on a text that shows nothing (the strongest pixel of it
 // reads 21:1), and one on a faint text: neither makes it readable.
-TEST_F(AuditWindow, AStrayPixelMakesNoTextReadable) {
+TEST_F(ContrastAudit, AStrayPixelMakesNoTextReadable) {
   auto& overlay = *Gtk::make_managed<Gtk::Overlay>();
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   Gtk::Label* hidden = paintedLabel(column, "Misto Quente", "#ffffff", "#ffffff", 14);
@@ -144,7 +144,7 @@ TEST_F(AuditWindow, AStrayPixelMakesNoTextReadable) {
 
 // The screen's sheet in its light or dark form, and widgets that keep a
 // colour of their own from the dark theme: a card's surface, a text.
-TEST_F(AuditWindow, TheTripBackToTheLightThemeFindsWhatStayedDark) {
+TEST_F(ContrastAudit, TheTripBackToTheLightThemeFindsWhatStayedDark) {
   auto sheet = Gtk::CssProvider::create();
   auto load = [&](bool dark) {
     sheet->load_from_data(
@@ -198,7 +198,7 @@ TEST_F(AuditWindow, TheTripBackToTheLightThemeFindsWhatStayedDark) {
 // The fault, small: a toast lies over a product card's name. At
 // once the name measures as the toast's own surface; the wait lets the
 // toast go first.
-TEST_F(AuditWindow, AToastOverTheMeasuredTextIsLetGoFirst) {
+TEST_F(ContrastAudit, AToastOverTheMeasuredTextIsLetGoFirst) {
   GlibScheduler scheduler;
   auto& overlay = *Gtk::make_managed<Gtk::Overlay>();
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -237,7 +237,7 @@ TEST_F(AuditWindow, AToastOverTheMeasuredTextIsLetGoFirst) {
 
 // A page cross-fading in, a colour easing after a change of style: the
 // drawing is taken once both have arrived.
-TEST_F(AuditWindow, TransitionsEndBeforeTheDrawingIsTaken) {
+TEST_F(ContrastAudit, TransitionsEndBeforeTheDrawingIsTaken) {
   auto& stack = *Gtk::make_managed<Gtk::Stack>();
   stack.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   stack.set_transition_duration(400);
@@ -263,7 +263,7 @@ TEST_F(AuditWindow, TransitionsEndBeforeTheDrawingIsTaken) {
 
 // The pointer left on a control after a press shows its tooltip: the wait
 // moves it to a resting place and waits for the tooltip to go.
-TEST_F(AuditWindow, ATooltipGoesWithThePointerParkedAside) {
+TEST_F(ContrastAudit, ATooltipGoesWithThePointerParkedAside) {
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_size_request(480, 240);
   auto& button = *Gtk::make_managed<Gtk::Button>("Fechar");
