@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <unordered_map>
 
@@ -18,6 +19,26 @@ namespace {
 // meaning to lies below it.
 constexpr double kLightPatch = 0.7;
 constexpr double kReadable = 3.0;
+// How far apart two backgrounds of one element may lie in luminance before
+// the surface counts as another one; the light theme's surfaces differ by
+// less (white to 0xFFE5E5E5 is 0.22), a surface left dark by far more.
+constexpr double kOtherSurface = 0.25;
+// A fifth of the contrast lost after the trip back is a colour that did not
+// come back; the same text drawn twice differs by far less.
+constexpr double kLostInk = 0.8;
+// Ring around an element the background is read from, in pixels.
+constexpr int kRing = 3;
+// A pixel belongs to the ink when one of its channels lies this far from
+// the background's: anti-aliased edges are ink, the small steps of a
+// gradient or a blurred backdrop are not.
+constexpr int kInkStep = 24;
+// The share of the ink (from the faintest) below the pixel the contrast is
+// read from: glyphs of body text are mostly smoothed edges, and the
+// strokes' cores, drawn in the text's own colour, lie in the top fifth.
+constexpr double kInkPercentile = 0.8;
+// Less ink than this is no text: a speck, or nothing at all.
+constexpr int kMinInkPixels = 6;
+constexpr int kMinInkShare = 100;  // one pixel in a hundred of the area
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -28,6 +49,10 @@ struct Rect {
     const int right = std::min(x + width, o.x + o.width);
     const int bottom = std::min(y + height, o.y + o.height);
     return {left, top, right - left, bottom - top};
+  }
+  Rect widened(int by) const { return {x - by, y - by, width + 2 * by, height + 2 * by}; }
+  bool contains(int px, int py) const {
+    return px >= x && px < x + width && py >= y && py < y + height;
   }
 };
 
@@ -49,6 +74,15 @@ double channel(int value) {
 double luminanceOf(std::uint32_t rgb) {
   return relativeLuminance(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                            static_cast<int>(rgb & 0xFF));
+}
+
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) {
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                   static_cast<int>((b >> shift) & 0xFF)));
+  }
+  return most;
 }
 
 std::string cssOf(std::uint32_t rgb) {
@@ -98,6 +132,18 @@ struct Found {
   Rect clip;
 };
 
+// The ink rectangle of `layout` drawn at (x, y) of the window `widget`
+// draws on, in the toplevel's coordinates.
+Rect layoutInTop(GtkWidget* widget, GtkWidget* top, PangoLayout* layout, int x, int y) {
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  // The offsets are in the coordinates of the window the widget draws on.
+  return inTop(widget, top,
+               {x - allocation.x + ink.x, y - allocation.y + ink.y, ink.width, ink.height});
+}
+
 void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
   if (!gtk_widget_get_mapped(widget) || !gtk_widget_get_child_visible(widget) ||
       opacityOf(widget) < 0.3) {
@@ -107,18 +153,12 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
   if (GTK_IS_LABEL(widget)) {
     const char* text = gtk_label_get_text(GTK_LABEL(widget));
     if (text != nullptr && *text != '\0') {
-      PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(widget));
-      PangoRectangle ink{};
-      pango_layout_get_pixel_extents(layout, &ink, nullptr);
-      int lx = 0;
-      int ly = 0;
-      gtk_label_get_layout_offsets(GTK_LABEL(widget), &lx, &ly);
-      GtkAllocation allocation;
-      gtk_widget_get_allocation(widget, &allocation);
-      // The offsets are in the coordinates of the window the label draws on.
-      const Rect local{lx - allocation.x + ink.x, ly - allocation.y + ink.y, ink.width,
-                       ink.height};
-      found.push_back({"label", text, inTop(widget, top, local), clip});
+      int x = 0;
+      int y = 0;
+      gtk_label_get_layout_offsets(GTK_LABEL(widget), &x, &y);
+      found.push_back(
+          {"label", text, layoutInTop(widget, top, gtk_label_get_layout(GTK_LABEL(widget)), x, y),
+           clip});
     }
   } else if (GTK_IS_ENTRY(widget)) {
     const char* text = gtk_entry_get_text(GTK_ENTRY(widget));
@@ -132,10 +172,18 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
       shown.clear();
     }
     if (!shown.empty()) {
+      // The layout holds what the field draws, its hint included; its ink
+      // is where the glyphs are, not the whole text area.
       GdkRectangle area{};
       gtk_entry_get_text_area(GTK_ENTRY(widget), &area);
-      found.push_back({"entry", shown, inTop(widget, top, {area.x, area.y, area.width, area.height}),
-                       clip});
+      int x = 0;
+      int y = 0;
+      gtk_entry_get_layout_offsets(GTK_ENTRY(widget), &x, &y);
+      PangoLayout* layout = gtk_entry_get_layout(GTK_ENTRY(widget));
+      Rect glyphs = layoutInTop(widget, top, layout, x, y);
+      const Rect textArea = inTop(widget, top, {area.x, area.y, area.width, area.height});
+      glyphs = glyphs.intersect(textArea);
+      found.push_back({"entry", shown, glyphs.empty() ? textArea : glyphs, clip});
     }
   } else if (GTK_IS_CELL_VIEW(widget)) {
     std::string shown;
@@ -149,7 +197,8 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
       }
     }
     found.push_back({"drop-down", shown, allocationInTop(widget, top), clip});
-  } else if (GTK_IS_IMAGE(widget) && gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
+  } else if (GTK_IS_IMAGE(widget) &&
+             gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
     const char* name = nullptr;
     gtk_image_get_icon_name(GTK_IMAGE(widget), &name, nullptr);
     if (name != nullptr && std::string_view(name).ends_with("-symbolic")) {
@@ -171,8 +220,19 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
   }
 }
 
-// Background: the commonest colour of the ring 1 to 3 pixels outside
-// `rect`; colour: the pixel inside that stands out most from it.
+std::vector<Found> collectUnder(Gtk::Widget& root) {
+  std::vector<Found> found;
+  collect(root.gobj(), gtk_widget_get_toplevel(root.gobj()), found);
+  return found;
+}
+
+struct InkPixel {
+  double contrast;
+  std::uint32_t rgb;
+};
+
+// Background: the commonest colour of the ring just outside `rect`; ink:
+// the pixels inside that stand apart from it, measured as a body.
 bool measure(const Image& image, const Found& item, ShownElement& out) {
   const Rect bounds{0, 0, image.width, image.height};
   const Rect clip = item.clip.intersect(bounds);
@@ -180,15 +240,11 @@ bool measure(const Image& image, const Found& item, ShownElement& out) {
   if (inside.width < 2 || inside.height < 2) {
     return false;
   }
-  const Rect ring = Rect{item.rect.x - 3, item.rect.y - 3, item.rect.width + 6,
-                         item.rect.height + 6}
-                        .intersect(clip);
+  const Rect ring = item.rect.widened(kRing).intersect(clip);
   std::unordered_map<std::uint32_t, int> counts;
   for (int y = ring.y; y < ring.y + ring.height; ++y) {
     for (int x = ring.x; x < ring.x + ring.width; ++x) {
-      const bool within = x >= item.rect.x && x < item.rect.x + item.rect.width &&
-                          y >= item.rect.y && y < item.rect.y + item.rect.height;
-      if (!within) {
+      if (!item.rect.contains(x, y)) {
         ++counts[image.at(x, y)];
       }
     }
@@ -201,22 +257,29 @@ bool measure(const Image& image, const Found& item, ShownElement& out) {
                        [](const auto& a, const auto& b) { return a.second < b.second; })
           ->first;
   const double backgroundLuminance = luminanceOf(background);
-  double best = 1;
-  std::uint32_t foreground = background;
+  std::vector<InkPixel> ink;
   for (int y = inside.y; y < inside.y + inside.height; ++y) {
     for (int x = inside.x; x < inside.x + inside.width; ++x) {
       const std::uint32_t pixel = image.at(x, y);
-      const double ratio = contrastRatio(luminanceOf(pixel), backgroundLuminance);
-      if (ratio > best) {
-        best = ratio;
-        foreground = pixel;
+      if (channelDistance(pixel, background) >= kInkStep) {
+        ink.push_back({contrastRatio(luminanceOf(pixel), backgroundLuminance), pixel});
       }
     }
   }
-  out.contrast = best;
+  const int area = inside.width * inside.height;
+  const auto enough = static_cast<std::size_t>(std::max(kMinInkPixels, area / kMinInkShare));
+  InkPixel read{1, background};
+  if (ink.size() >= enough) {
+    const auto at = ink.begin() + static_cast<std::ptrdiff_t>(kInkPercentile * (ink.size() - 1));
+    std::nth_element(ink.begin(), at, ink.end(),
+                     [](const InkPixel& a, const InkPixel& b) { return a.contrast < b.contrast; });
+    read = *at;
+  }
+  out.contrast = read.contrast;
   out.backgroundLuminance = backgroundLuminance;
-  out.foreground = cssOf(foreground);
+  out.foreground = cssOf(read.rgb);
   out.background = cssOf(background);
+  out.inkPixels = static_cast<int>(ink.size());
   out.x = item.rect.x;
   out.y = item.rect.y;
   out.width = item.rect.width;
@@ -228,7 +291,8 @@ std::string describe(const ShownElement& e) {
   std::ostringstream text;
   text.precision(3);
   text << e.key << " at " << e.x << "," << e.y << " " << e.width << "x" << e.height << ": "
-       << e.foreground << " on " << e.background << " (" << e.contrast << ":1)";
+       << e.foreground << " on " << e.background << " (" << e.contrast << ":1, " << e.inkPixels
+       << " ink pixels)";
   return text.str();
 }
 
@@ -242,33 +306,48 @@ double contrastRatio(double a, double b) {
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-ContrastShot measureContrast(Gtk::Widget& root, const std::string& name) {
-  ContrastShot shot;
+std::vector<Gdk::Rectangle> measuredAreas(Gtk::Widget& root) {
+  std::vector<Gdk::Rectangle> areas;
+  for (const Found& item : collectUnder(root)) {
+    const Rect area = item.rect.widened(kRing).intersect(item.clip);
+    if (!area.empty()) {
+      areas.emplace_back(area.x, area.y, area.width, area.height);
+    }
+  }
+  return areas;
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> drawToplevelOf(Gtk::Widget& root) {
   GtkWidget* top = gtk_widget_get_toplevel(root.gobj());
-  // A change still waiting for the next frame's layout (a toast sliding in,
-  // a label that just changed) would leave the drawing empty: lay the window
-  // out first, as the frame clock does before it paints.
+  // A change still waiting for the next frame's layout (a label that just
+  // changed) would leave the drawing empty: lay the window out first, as
+  // the frame clock does before it paints.
   if (GTK_IS_CONTAINER(top)) {
     gtk_container_check_resize(GTK_CONTAINER(top));
   }
-  const int width = gtk_widget_get_allocated_width(top);
-  const int height = gtk_widget_get_allocated_height(top);
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, gtk_widget_get_allocated_width(top),
+                                  gtk_widget_get_allocated_height(top));
   {
     auto cr = Cairo::Context::create(surface);
     gtk_widget_draw(top, cr->cobj());
   }
   surface->flush();
+  return surface;
+}
+
+ContrastShot measureContrast(Gtk::Widget& root, const std::string& name) {
+  ContrastShot shot;
+  const auto surface = drawToplevelOf(root);
   const auto dir = binaryDir() / "artifacts";
   std::filesystem::create_directories(dir);
   shot.image = dir / (name + ".png");
   surface->write_to_png(shot.image.string());
 
-  std::vector<Found> found;
-  collect(root.gobj(), top, found);
-  const Image image{surface->get_data(), surface->get_stride(), width, height};
+  const Image image{surface->get_data(), surface->get_stride(), surface->get_width(),
+                    surface->get_height()};
   std::map<std::string, int> seen;
-  for (const Found& item : found) {
+  for (const Found& item : collectUnder(root)) {
     ShownElement element;
     if (!measure(image, item, element)) {
       continue;
@@ -294,6 +373,26 @@ std::vector<std::string> darkThemeFaults(const ContrastShot& dark, const Contras
     } else if (inDark.backgroundLuminance > kLightPatch &&
                inLight.backgroundLuminance > kLightPatch) {
       faults.push_back("a light patch in the dark theme: " + describe(inDark));
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> backToLightFaults(const ContrastShot& before, const ContrastShot& after) {
+  std::vector<std::string> faults;
+  for (const auto& [key, first] : before.elements) {
+    const auto match = after.elements.find(key);
+    if (match == after.elements.end()) {
+      continue;
+    }
+    const ShownElement& again = match->second;
+    const std::string both = describe(again) + "; before the dark theme " + describe(first);
+    if (first.contrast >= kReadable && again.contrast < kReadable) {
+      faults.push_back("unreadable back in the light theme: " + both);
+    } else if (std::abs(again.backgroundLuminance - first.backgroundLuminance) > kOtherSurface) {
+      faults.push_back("another surface back in the light theme: " + both);
+    } else if (first.contrast >= kReadable && again.contrast < first.contrast * kLostInk) {
+      faults.push_back("fainter back in the light theme: " + both);
     }
   }
   return faults;

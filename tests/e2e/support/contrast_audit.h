@@ -1,12 +1,17 @@
 #pragma once
 // How readable what a screen shows is, measured from the pixels GTK draws:
 // every mapped label, entry text, drop-down text and symbolic icon under a
-// root widget is found in a drawing of its window; the background behind it
-// is the commonest colour of a thin ring just outside it, its colour the
-// pixel inside that stands out most from that background, and its contrast
-// the WCAG ratio of the two (1 to 21). Elements are keyed by kind, text (or
-// icon name) and how many of the same came before, so one screen measured
-// in both themes can be compared element by element.
+// root widget is found in a drawing of its window. The background behind
+// it is the commonest colour of a thin ring just outside it; its ink is
+// every pixel inside that stands apart from that background (the glyphs
+// and their smoothed edges); its contrast is the WCAG ratio (1 to 21)
+// that the glyphs hold as a body: a high percentile of the ink's contrast
+// with the background, so the smoothed edges do not pull it down and a
+// stray pixel of something else neither makes an invisible text pass nor
+// a readable one fail. Too little ink to be a text (nothing shown, or a
+// speck) measures 1:1. Elements are keyed by kind, text (or icon name) and
+// how many of the same came before, so one screen measured in several
+// themes can be compared element by element.
 
 #include <gtkmm.h>
 
@@ -21,8 +26,9 @@ struct ShownElement {
   std::string key;  // "label|Encerrados hoje (2)|0"
   double contrast = 21;
   double backgroundLuminance = 0;  // relative luminance, 0 (black) to 1 (white)
-  std::string foreground;          // "#2e3436"
+  std::string foreground;          // "#2e3436": the ink pixel the contrast was read from
   std::string background;
+  int inkPixels = 0;
   int x = 0, y = 0, width = 0, height = 0;  // in the drawn window
 };
 
@@ -30,6 +36,15 @@ struct ContrastShot {
   std::filesystem::path image;
   std::map<std::string, ShownElement> elements;
 };
+
+// The glyph areas `root` shows, in its toplevel's coordinates, clipped to
+// what the ancestors leave visible and widened by the ring the background
+// is read from: the pixels a measurement of `root` depends on.
+std::vector<Gdk::Rectangle> measuredAreas(Gtk::Widget& root);
+
+// Draws the toplevel that holds `root` as it stands now (off screen, so no
+// other window of the display can cover it).
+Cairo::RefPtr<Cairo::ImageSurface> drawToplevelOf(Gtk::Widget& root);
 
 // Draws the toplevel that holds `root` into build/artifacts/<name>.png and
 // measures every element under `root` that shows there.
@@ -41,8 +56,15 @@ double contrastRatio(double luminanceA, double luminanceB);
 
 // What is readable in the light theme and not in the dark one: contrast
 // below 3:1 in `dark` where `light` has 3:1 or more, and text or icons that
-// stand on a light patch (a background above half luminance) in both
-// themes. One line per fault.
+// stand on a light patch (a background above 0.7 luminance) in both themes.
+// One line per fault.
 std::vector<std::string> darkThemeFaults(const ContrastShot& dark, const ContrastShot& light);
+
+// What the light theme lost after a trip to the dark one and back: an
+// element readable in `before` that is not in `after`, or that stands on a
+// background of another brightness (a surface left dark), or whose ink
+// lost more than a fifth of its contrast (a text colour left light). One
+// line per fault.
+std::vector<std::string> backToLightFaults(const ContrastShot& before, const ContrastShot& after);
 
 }  // namespace pdv::test
