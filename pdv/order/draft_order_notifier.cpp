@@ -1,5 +1,7 @@
 #include "pdv/order/draft_order_notifier.h"
 
+#include <algorithm>
+
 #include "core/sync/server_clock.h"
 #include "core/utils/campaign_utils.h"
 #include "core/utils/cents_math.h"
@@ -105,14 +107,19 @@ void DraftOrderNotifier::autoAdjustSinglePayment() {
   }
 
   OrderPayment& payment = order.payments->front();
-  payment.amountRequestCents = base;
+  const bool cash = payment.paymentKind == "money";
+  // Cash applies at most what the customer handed over. Raised to the whole
+  // total, a partial cash payment typed for a split sale (or one left below
+  // a total that grew) made the order read as paid while its field still
+  // showed the cash received, and the next method chosen was refused.
+  payment.amountRequestCents =
+      cash && payment.amountPaidCents ? std::min(base, *payment.amountPaidCents) : base;
   std::int64_t tendered = base;
   if (payment.fee &&
       (payment.fee->amountCents.value_or(0) >= 1 || payment.fee->percentBps.value_or(0) >= 1)) {
     payment.fee->totalCents = payment.fee->calculateTotalCents(base);
     tendered = cents::add(base, *payment.fee->totalCents);
   }
-  const bool cash = payment.paymentKind == "money";
   const bool externalOnline =
       !order.saleschannel.empty() && order.saleschannel != "pdv" && payment.online;
   if (!cash && !externalOnline) {
