@@ -104,7 +104,7 @@ Task<void> runPdvApp(PdvAppHost host) {
 
   // 4. The window, still hidden.
   auto windowManager = std::make_shared<WindowManager>(host.channels);
-  co_await DesktopWindowSetup::setup(windowManager);
+  co_await DesktopWindowSetup::setup(windowManager, DesktopWindowSetup::workAreaOf(*host.view));
 
   // 5. Overrides, in order.
   std::vector<Override> overrides;

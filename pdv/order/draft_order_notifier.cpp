@@ -1,5 +1,7 @@
 #include "pdv/order/draft_order_notifier.h"
 
+#include <boost/json/serialize.hpp>
+
 #include "core/sync/server_clock.h"
 #include "core/utils/campaign_utils.h"
 #include "core/utils/cents_math.h"
@@ -10,6 +12,21 @@
 namespace pdv {
 
 namespace {
+
+// A list of the catalogue as the draft compares it from one delivery to
+// the next; empty while there is none yet (an empty list is "[]").
+template <class Model>
+std::string catalogText(const AsyncValue<std::vector<Model>>& value) {
+  const auto& models = value.valueIfAny();
+  if (!models) {
+    return {};
+  }
+  boost::json::array list;
+  for (const Model& model : *models) {
+    list.push_back(model.toJson());
+  }
+  return boost::json::serialize(list);
+}
 
 bool isOneOf(const std::string& value, std::initializer_list<const char*> options) {
   for (const char* option : options) {
@@ -44,17 +61,33 @@ bool DraftOrderNotifier::updateShouldNotify(const OrderModel& previous, const Or
 }
 
 OrderModel DraftOrderNotifier::build(Ref& ref) {
+  // The lists come again on every tick of the store clock and whenever a
+  // sync writes their records, mostly unchanged. Only a list that changed
+  // reprices the draft: a reprice sets a single payment to the whole total,
+  // and a cash payment typed for part of a split sale then covered the
+  // order unseen (its field still showed the cash handed over) and turned
+  // the next method away.
+  pricedCampaigns_ = catalogText(ref.read(orderCampaignsProvider));
+  pricedProducts_ = catalogText(ref.read(orderProductsProvider));
   ref.listen(orderCampaignsProvider, [this](const AsyncValue<std::vector<CampaignModel>>& value) {
     if (value.hasValue() && !value.isLoading()) {
-      repriceFromCatalog();
+      repriceIfChanged(pricedCampaigns_, catalogText(value));
     }
   });
   ref.listen(orderProductsProvider, [this](const AsyncValue<std::vector<ProductModel>>& value) {
     if (value.hasValue() && !value.isLoading()) {
-      repriceFromCatalog();
+      repriceIfChanged(pricedProducts_, catalogText(value));
     }
   });
   return createEmptyOrder();
+}
+
+void DraftOrderNotifier::repriceIfChanged(std::string& priced, std::string current) {
+  if (current == priced) {
+    return;
+  }
+  priced = std::move(current);
+  repriceFromCatalog();
 }
 
 void DraftOrderNotifier::replaceState(OrderModel next) {

@@ -150,6 +150,9 @@ class DraftOrderNotifier : public Notifier<OrderModel> {
   void recalculateTotals(bool adjustSinglePayment = true);
   void autoAdjustSinglePayment();
   void repriceFromCatalog();
+  // Reprices when `current`, a list of the catalogue, differs from
+  // `priced`, the one the draft was last priced with (and keeps it).
+  void repriceIfChanged(std::string& priced, std::string current);
   void markManualDiscounts();
 
   void replaceGroup(Matcher matches, const std::string& code, std::vector<OrderItem> lines);
@@ -165,6 +168,9 @@ class DraftOrderNotifier : public Notifier<OrderModel> {
   void acknowledgeAlert();
 
   std::string tabId_;
+  // The campaigns and products the draft was last priced with.
+  std::string pricedCampaigns_;
+  std::string pricedProducts_;
   std::optional<OrderModel> loadedOrder_;
   std::optional<UtcTime> loadedUpdatedAt_;
   std::set<std::string> loadedItemIds_;

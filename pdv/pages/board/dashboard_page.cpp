@@ -238,6 +238,9 @@ DashboardPage::DashboardPage(ProviderContainer& container)
   pack_start(*toolbar_, false, false);
   courierStrip_ = Gtk::make_managed<CourierShiftStrip>(container);
   pack_start(*courierStrip_, false, false);
+  // Only the view shown asks for width: the one fading out (a kanban wider
+  // than a small window) must not hold the window at its width.
+  body_.set_hhomogeneous(false);
   body_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   body_.set_transition_duration(250);
   pack_start(body_, true, true);

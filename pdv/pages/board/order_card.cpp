@@ -637,7 +637,6 @@ void OrderCard::buildActive(Gtk::Box& column, UtcTime now) {
 }
 
 void OrderCard::buildCompleted(Gtk::Box& column, UtcTime now) {
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   const SalesChannel channel = SalesChannel::fromString(order_.saleschannel);
   auto* first = Gtk::make_managed<Gtk::Label>();
@@ -653,10 +652,11 @@ void OrderCard::buildCompleted(Gtk::Box& column, UtcTime now) {
                                                    container_.read(clockProvider)->localZone()),
                                 {"label-small"}, "color: " + boardTheme(container_).outline + ";"),
                     false, false);
-  row->pack_start(*lines, true, true);
-  row->pack_end(*boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"}),
-                false, false);
-  column.pack_start(*row, false, false);
+  auto* total = boardLabel(CurrencyUtils::format(order_.totalPriceCents), {"title-small", "bold"});
+  total->set_valign(Gtk::ALIGN_START);
+  // As on an active card: in a narrow column the total goes under the
+  // lines rather than widen the column.
+  column.pack_start(*Gtk::make_managed<EndWrapRow>(*lines, *total, 8, 4), false, false);
 }
 
 }  // namespace pdv

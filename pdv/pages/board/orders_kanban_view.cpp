@@ -26,6 +26,11 @@ namespace {
 
 const char* const kOrderDragTarget = "application/x-corvel-order";
 
+// The narrowest a column gets before the board scrolls sideways: four
+// columns beside the navigation rail on an 800 px screen, five on a
+// 1024 px one. The columns share the width equally while they are wider.
+constexpr int kKanbanColumnMinWidth = 160;
+
 std::vector<Gtk::TargetEntry> kanbanTargets() {
   return {Gtk::TargetEntry(kOrderDragTarget, Gtk::TARGET_SAME_APP, 0)};
 }
@@ -160,9 +165,13 @@ KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
                      "; border-top: 3px solid " + argbToCss(column.color) +
                      "; border-radius: 12px 12px 0 0; padding: 10px 12px; }");
   auto* headerRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  headerRow->pack_start(
-      *boardLabel(column.title, {"title-small", "bold"}, "color: " + argbToCss(column.color) + ";"),
-      true, true);
+  // A long title breaks between its words in a narrow column rather than
+  // widen every column (they share the width equally) and the board.
+  Gtk::Label* title =
+      boardLabel(column.title, {"title-small", "bold"}, "color: " + argbToCss(column.color) + ";");
+  title->set_line_wrap(true);
+  title->set_line_wrap_mode(Pango::WRAP_WORD);
+  headerRow->pack_start(*title, true, true);
   count_ = boardLabel("0", {"label-small", "bold"}, "color: " + argbToCss(column.color) + ";");
   auto* pill = Gtk::make_managed<PaddedEventBox>();
   setWidgetStyle(*pill,
@@ -173,6 +182,8 @@ KanbanColumnWidget::KanbanColumnWidget(OrdersKanbanView& view, int columnIndex)
   headerRow->pack_end(*pill, false, false);
   header->add(*headerRow);
   panel_.pack_start(*header, false, false);
+  view.alignHeader(*header);
+  set_size_request(kKanbanColumnMinWidth, -1);
 
   auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   empty->set_valign(Gtk::ALIGN_CENTER);
@@ -263,7 +274,11 @@ OrdersKanbanView::OrdersKanbanView(ProviderContainer& container, BoardCallbacks 
   set_name("orders-kanban");
   set_border_width(16);
   columns_.set_homogeneous(true);
-  pack_start(columns_, true, true);
+  // Columns that cannot all have their narrowest width scroll sideways
+  // inside the board; the board never asks the window for more width.
+  columnsScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  columnsScroller_.add(columns_);
+  pack_start(columnsScroller_, true, true);
   const auto& columns = orderStatusColumns();
   const auto closed = std::find_if(columns.begin(), columns.end(),
                                    [](const KanbanColumn& column) { return column.closed; });

@@ -123,6 +123,10 @@ class OrdersKanbanView : public Gtk::Box {
   const BoardCallbacks& callbacks() const { return callbacks_; }
   // The card list of a column: cards by id, headings and route groups.
   void fillColumn(Gtk::Box& list, int columnIndex, const BoardOrders& orders);
+  // Column headers are as tall as the tallest (a title on two lines).
+  void alignHeader(Gtk::Widget& header) { headers_->add_widget(header); }
+  // The area the columns scroll sideways in.
+  Gtk::ScrolledWindow& columnsScroller() { return columnsScroller_; }
 
  private:
   OrderCard* cardOf(const std::shared_ptr<OrderModel>& order);
@@ -141,7 +145,9 @@ class OrdersKanbanView : public Gtk::Box {
   ProviderContainer& container_;
   BoardCallbacks callbacks_;
   std::optional<OrderModel> dragging_;
+  Gtk::ScrolledWindow columnsScroller_;
   Gtk::Box columns_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Glib::RefPtr<Gtk::SizeGroup> headers_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_VERTICAL);
   std::map<int, KanbanColumnWidget*> columnWidgets_;
   ClosedOrdersBar* closedBar_ = nullptr;
   std::map<std::string, OrderCard*> cards_;

@@ -14,6 +14,7 @@
 #include "pdv/widgets/kit/order_type_badge.h"
 #include "pdv/widgets/kit/sales_channel_badge.h"
 #include "ui/widgets/flow_focus.h"
+#include "ui/widgets/sideways_wheel.h"
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/weighted_row.h"
 #include "ui/widgets/widget_style.h"
@@ -65,9 +66,21 @@ OrdersStatusInfoBar::OrdersStatusInfoBar(ProviderContainer& container, const Gro
   set_margin_top(16);
   set_margin_bottom(16);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
+  // The entries scroll sideways when they do not fit. The bar under them
+  // is a plain one, shown then, so an entry cut at the edge reads as "more
+  // this way" and not as the end of the row; the wheel scrolls it too.
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller->set_overlay_scrolling(false);
   scroller->add(*row);
+  letWheelScrollSideways(*scroller);
+  if (Gtk::Scrollbar* bar = scroller->get_hscrollbar()) {
+    setWidgetStyle(*bar,
+                   "scrollbar { background: none; border: none; padding: 0; margin-top: 4px; } "
+                   "scrollbar slider { min-height: 4px; min-width: 32px; margin: 0; border: none; "
+                   "border-radius: 2px; background-color: " +
+                       theme.outline + "; }");
+  }
   const std::string outline = "color: " + theme.outline + "; font-weight: 600;";
   for (int index : visibleStatusColumnIndexes(grouped)) {
     const KanbanColumn& column = orderStatusColumns().at(index);
@@ -88,6 +101,9 @@ OrdersStatusInfoBar::OrdersStatusInfoBar(ProviderContainer& container, const Gro
     entries_.push_back(column.title + " " + std::to_string(count));
   }
   auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // "Total" stands clear of the last entry shown, which may be cut at the
+  // row's edge.
+  scroller->set_margin_end(16);
   outer->pack_start(*scroller, true, true);
   outer->pack_start(*boardLabel("Total", {"label-small"}, outline), false, false);
   // The count on the primary colour at 40 % reads at under 3:1 when it is
@@ -313,12 +329,12 @@ OrdersCardsView::OrdersCardsView(ProviderContainer& container, const GroupedOrde
 void OrdersCardsView::layoutFor(int width) {
   perRow_ = cardsPerRow(width);
   cardWidth_ = cardsViewCardWidth(width);
+  // A row of perRow_ cards shares the flow's width equally, 8 px apart, so
+  // each card gets cardWidth_ without asking for it: a width asked for
+  // would hold the view (and the window) at the width it was computed for.
   for (Gtk::FlowBox* flow : flows_) {
     flow->set_min_children_per_line(perRow_);
     flow->set_max_children_per_line(perRow_);
-  }
-  for (auto& [id, card] : cards_) {
-    card->set_size_request(static_cast<int>(cardWidth_), -1);
   }
 }
 

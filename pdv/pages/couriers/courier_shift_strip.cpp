@@ -268,6 +268,10 @@ void CourierShiftStrip::fillLine(int width) {
       std::min<std::size_t>(items.size(), courierChipLayout(1000, width).chips / 2 + 2)));
   for (Gtk::Widget* child : items) {
     setWidgetStyle(*child, "flowboxchild { padding: 0; }");
+    // A line the flow made taller than its chips (it measures its height
+    // for fewer chips per line than it then lays out) leaves them their own
+    // height instead of stretching them into ovals.
+    child->set_valign(Gtk::ALIGN_CENTER);
   }
   line_.pack_start(*flow, true, true);
   line_.show_all();

@@ -29,12 +29,15 @@ struct FitSize {
   const char* name;
 };
 
-// The default window, the narrowest that keeps the wide arrangements, and
-// the smallest window the application allows.
+// The default window, the narrowest that keeps the wide arrangements, the
+// smallest window the application allows, and a common point-of-sale
+// screen. (The small screens themselves, X servers of that size, are the
+// small-screen end-to-end test's.)
 inline constexpr FitSize kFitSizes[] = {
     {1280, 800, "1280x800"},
     {900, 600, "900x600"},
     {kMinimumWindowWidth, kMinimumWindowHeight, "800x600"},
+    {1024, 768, "1024x768"},
 };
 
 // Puts what `window` shows beside a stand-in of the rail (once) and gives

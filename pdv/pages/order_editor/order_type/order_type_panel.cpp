@@ -34,6 +34,9 @@ namespace {
 
 constexpr const char* kOrderTypeLogger = "OrderTypePanel";
 
+// Between a type chip's icon and its label, side by side.
+constexpr int kChipIconGap = 6;
+
 void clearBox(Gtk::Box& box) {
   for (Gtk::Widget* child : box.get_children()) {
     box.remove(*child);
@@ -122,15 +125,16 @@ OrderTypeChip::OrderTypeChip(OrderType type, bool selected, bool enabled,
     get_style_context()->add_class("selected");
   }
   set_relief(Gtk::RELIEF_NONE);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_halign(Gtk::ALIGN_CENTER);
-  auto* icon = Gtk::make_managed<Gtk::Image>();
-  icon->set_from_icon_name(std::string(orderTypeIconName(type)), Gtk::ICON_SIZE_BUTTON);
-  icon->set_pixel_size(18);
-  row->pack_start(*icon, Gtk::PACK_SHRINK);
+  content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, kChipIconGap);
+  content_->set_halign(Gtk::ALIGN_CENTER);
+  icon_ = Gtk::make_managed<Gtk::Image>();
+  icon_->set_from_icon_name(std::string(orderTypeIconName(type)), Gtk::ICON_SIZE_BUTTON);
+  icon_->set_pixel_size(18);
+  content_->pack_start(*icon_, Gtk::PACK_SHRINK);
   // Never cut: sharing the row, the chips are as wide as the widest needs.
-  row->pack_start(*editorLabel(std::string(orderTypeLabel(type))), Gtk::PACK_SHRINK);
-  add(*row);
+  label_ = editorLabel(std::string(orderTypeLabel(type)));
+  content_->pack_start(*label_, Gtk::PACK_SHRINK);
+  add(*content_);
   // A disabled chip keeps its look (it is the order's type), it only stops
   // answering.
   signal_clicked().connect([enabled, onTap = std::move(onTap)] {
@@ -146,6 +150,27 @@ OrderTypeChip::OrderTypeChip(OrderType type, bool selected, bool enabled,
   setAccessibleChecked(*this, selected);
   setAccessibleName(*this, std::string(orderTypeLabel(type)));
   show_all();
+}
+
+void OrderTypeChip::setStacked(bool stacked) {
+  content_->set_orientation(stacked ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
+  content_->set_spacing(stacked ? 2 : kChipIconGap);
+}
+
+int OrderTypeChip::lineNaturalWidth() const {
+  int minimum = 0;
+  int natural = 0;
+  get_preferred_width(minimum, natural);
+  if (!stacked()) {
+    return natural;
+  }
+  // Stacked, the content is as wide as the wider of icon and label; in a
+  // line it is both side by side.
+  int iconNatural = 0;
+  int labelNatural = 0;
+  icon_->get_preferred_width(minimum, iconNatural);
+  label_->get_preferred_width(minimum, labelNatural);
+  return natural - std::max(iconNatural, labelNatural) + iconNatural + kChipIconGap + labelNatural;
 }
 
 OrderTypeSelector::OrderTypeSelector() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
@@ -184,9 +209,7 @@ std::pair<bool, bool> OrderTypeSelector::arrangementAt(int width) const {
   int widest = 0;
   int sum = 0;
   for (const OrderTypeChip* chip : chips_) {
-    int minimum = 0;
-    int natural = 0;
-    chip->get_preferred_width(minimum, natural);
+    const int natural = chip->lineNaturalWidth();
     widest = std::max(widest, natural);
     sum += natural;
   }
@@ -247,6 +270,10 @@ void OrderTypeSelector::layoutChips(bool force) {
   for (OrderTypeChip* chip : chips_) {
     row_.child_property_expand(*chip) = fills;
     row_.child_property_fill(*chip) = fills;
+    // Too narrow for icon and label side by side (a narrow middle column),
+    // the chips put the label under the icon: all of them stay on screen,
+    // where side by side the last one went past the column's edge.
+    chip->setStacked(!fills);
   }
 }
 

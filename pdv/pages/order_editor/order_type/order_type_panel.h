@@ -37,10 +37,18 @@ class OrderTypeChip : public Gtk::Button {
   OrderTypeChip(OrderType type, bool selected, bool enabled, std::function<void()> onTap);
   OrderType type() const { return type_; }
   bool selected() const { return selected_; }
+  // The label under the icon instead of beside it.
+  void setStacked(bool stacked);
+  bool stacked() const { return content_->get_orientation() == Gtk::ORIENTATION_VERTICAL; }
+  // The natural width the chip has with the icon beside the label.
+  int lineNaturalWidth() const;
 
  private:
   OrderType type_;
   bool selected_;
+  Gtk::Box* content_ = nullptr;
+  Gtk::Image* icon_ = nullptr;
+  Gtk::Label* label_ = nullptr;
 };
 
 // The offered types as chips: equal widths from 100 px a chip, else a

@@ -439,6 +439,50 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   EXPECT_EQ(ports_.navigation->locations.size(), 1U);
 }
 
+// Each view of the board fits every window size beside the rail without
+// holding the window wider: the kanban's columns scroll sideways inside the
+// board when they do not fit, and a view left behind (the kanban fading
+// out) does not keep the window at its width. Pressed with the real pointer.
+TEST_F(DashboardPageTest, EveryViewFitsEveryWindowSizeAndTheKanbanScrollsInside) {
+  seedOrders();
+  openBoard();
+  DashboardPage& page = *page_;
+  struct View {
+    OrdersViewMode mode;
+    const char* name;
+  };
+  for (const View& view : {View{OrdersViewMode::kanban, "kanban"}, View{OrdersViewMode::list, "list"},
+                           View{OrdersViewMode::cards, "cards"}}) {
+    SCOPED_TRACE(view.name);
+    test::expectFitsEverySize(
+        *window_,
+        [&] {
+          Gtk::Button& button = page.toolbar().viewModes().button(view.mode);
+          pointAt(button, button.get_allocated_width() / 2, button.get_allocated_height() / 2,
+                  true);
+          ASSERT_TRUE(test::pumpUntil([&] {
+            auto* stack = dynamic_cast<Gtk::Stack*>(page.currentView()->get_ancestor(GTK_TYPE_STACK));
+            return stack != nullptr && !stack->get_transition_running() &&
+                   page.currentView()->get_mapped() &&
+                   container_.read(ordersViewModeProvider) == view.mode;
+          }));
+          settle();
+        },
+        [&](const test::FitSize& size) {
+          screenshot(std::string("fit_board_") + view.name + "_" + size.name);
+        });
+  }
+  // The kanban at the smallest size: five columns of the day that do not
+  // fit scroll inside the board.
+  test::showBesideRail(*window_, test::kFitSizes[2]);
+  Gtk::Button& kanban = page.toolbar().viewModes().button(OrdersViewMode::kanban);
+  pointAt(kanban, kanban.get_allocated_width() / 2, kanban.get_allocated_height() / 2, true);
+  ASSERT_TRUE(test::pumpUntil([&] { return page.kanban() != nullptr && page.kanban()->get_mapped(); }));
+  Gtk::ScrolledWindow& columns = page.kanban()->columnsScroller();
+  EXPECT_LE(columns.get_allocated_width(), test::kMinimumWindowWidth - test::kRailWidth);
+  EXPECT_EQ(window_->get_allocated_width(), test::kMinimumWindowWidth);
+}
+
 // The board's colours follow a change of theme made while it is shown: the
 // list's striped rows, the view switch and the counts bar take the dark
 // theme's surfaces instead of keeping the light ones under light text.

@@ -8,6 +8,7 @@
 #include "pdv/pages/order_editor/checkout/payment_pieces.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
 #include "pdv/pages/order_editor/order_tab_editor.h"
+#include "pdv/store_status/store_clock.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/typed_keys.h"
@@ -169,6 +170,60 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
       {"Troco", "R$\u00A070,00"}};
   EXPECT_EQ(rows, expected);
   screenshot("checkout_wide_paid");
+}
+
+// A split sale: part of the total in cash, typed with the keys, then the
+// debit card pressed with the pointer for the rest while the cash field
+// still has the focus. The store clock's minute can come at any moment of a
+// sale, and the catalogue's lists come again with it, unchanged: the cash
+// must keep applying only what was handed over, and the card take the rest
+// with its fee.
+TEST_F(CheckoutTest, ACardPressedAfterPartOfTheTotalInCashTakesTheRestWithItsFee) {
+  registry_->payments.upsert(
+      storeMethod("debit", "Cartão de Débito", "debit_card", PaymentFee{std::nullopt, 149}));
+  CheckoutScreen& checkout = newOrderAtCheckout(9931);
+  ASSERT_TRUE(checkout.wide());
+  PaymentPanel& panel = checkout.desktop()->paymentPanel();
+  CheckoutPaymentSection& section = panel.payments();
+  Gtk::Button* cashChip = chipNamed(section, "Dinheiro");
+  pointAt(*cashChip, cashChip->get_allocated_width() / 2, cashChip->get_allocated_height() / 2,
+          true);
+  InlinePaymentCard* cash = section.card().inlineCard(0);
+  ASSERT_NE(cash, nullptr);
+  typeAmount(*cash, "5000");
+  ASSERT_EQ(cash->amountField().text(), "50,00");
+  ASSERT_EQ(section.badge().text(), "Restante: R$\u00A049,31");
+
+  time_.advance(kStoreClockPeriod);
+  settle();
+  ASSERT_TRUE(cash->amountField().entry().has_focus());
+  EXPECT_EQ(section.badge().text(), "Restante: R$\u00A049,31")
+      << "the clock's tick counted cash that was not handed over";
+  EXPECT_EQ(draft("tab-c").state().payments->at(0).amountRequestCents, 5000);
+
+  Gtk::Button* debitChip = chipNamed(section, "Cartão de Débito");
+  pointAt(*debitChip, debitChip->get_allocated_width() / 2,
+          debitChip->get_allocated_height() / 2, true);
+  InlinePaymentCard* debit = section.card().inlineCard(1);
+  ASSERT_NE(debit, nullptr) << "the card was pressed, no row came; the badge reads "
+                            << section.badge().text();
+  EXPECT_EQ(debit->amountField().text(), "49,31");
+  EXPECT_EQ(debit->footer().side, "Taxa: +R$\u00A00,73");
+  const std::vector<OrderPayment>& payments = *draft("tab-c").state().payments;
+  ASSERT_EQ(payments.size(), 2u);
+  EXPECT_EQ(payments[0].amountRequestCents, 5000);
+  EXPECT_EQ(payments[0].amountPaidCents, 5000);
+  EXPECT_EQ(payments[1].amountRequestCents, 4931);
+  EXPECT_EQ(payments[1].amountPaidCents, 5004);
+  EXPECT_EQ(section.badge().text(), "Pagamento completo");
+  const auto rows = panel.summary().rowTexts();
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"Subtotal", "R$\u00A099,31"},
+      {"Taxa de pagamento", "R$\u00A00,73"},
+      {"Total", "R$\u00A0100,04"},
+      {"Pago", "R$\u00A0100,04"}};
+  EXPECT_EQ(rows, expected);
+  screenshot("checkout_split_cash_and_debit");
 }
 
 TEST_F(CheckoutTest, APressOnAChipsCornerBadgeChoosesTheChip) {

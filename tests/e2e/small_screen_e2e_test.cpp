@@ -1,0 +1,168 @@
+// The program on a small screen, end to end: the X server itself is 800 by
+// 600 or 1024 by 768 (the suite starts one of each for these tests), not a
+// smaller window on a large screen. The window opens no larger than the
+// screen, and the board in each of its views, pressed with the real pointer,
+// and the checkout keep it there: what does not fit scrolls inside. Each view
+// is drawn in the light and the dark theme.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdv/app/pdv_app.h"
+#include "pdv/board/orders_filters.h"
+#include "pdv/pages/board/dashboard_page.h"
+#include "pdv/pages/board/orders_kanban_view.h"
+#include "pdv/pages/board/orders_list_views.h"
+#include "pdv/pages/order_editor/checkout_screen.h"
+#include "tests/e2e/support/child_scenario.h"
+#include "tests/e2e/support/demo_sign_in.h"
+#include "tests/e2e/support/running_app.h"
+#include "tests/e2e/support/standin_process.h"
+#include "tests/gui/support/screen_fit.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/xtest_pointer.h"
+#include "ui/theme/theme_controller.h"
+#include "ui/theme/theme_mode.h"
+
+namespace pdv {
+namespace small_screen_e2e_test {
+namespace {
+
+using test::RunningApp;
+using test::step;
+
+constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
+
+// The part of the screen a window may take (the whole screen here: no
+// desktop panels on the test's X server).
+Gdk::Rectangle workArea() {
+  Gdk::Rectangle area;
+  Glib::RefPtr<Gdk::Display> display = Gdk::Display::get_default();
+  if (Glib::RefPtr<Gdk::Monitor> monitor = display->get_monitor(0)) {
+    monitor->get_workarea(area);
+  }
+  return area;
+}
+
+bool transitionRunning(RunningApp& app) {
+  bool running = false;
+  RunningApp::visit(app.window(), [&](Gtk::Widget& widget) {
+    if (auto* stack = dynamic_cast<Gtk::Stack*>(&widget);
+        stack != nullptr && stack->get_mapped() && stack->get_transition_running()) {
+      running = true;
+    }
+  });
+  return running;
+}
+
+void switchTheme(RunningApp& app, ThemeMode mode) {
+  const Brightness wanted = mode == ThemeMode::dark ? Brightness::dark : Brightness::light;
+  if (app.container().read(themeModeProvider) != mode) {
+    app.container().read(themeModeProvider.notifier()).setThemeMode(mode).detach();
+  }
+  EXPECT_TRUE(app.waitUntil([&] { return app.root().theme().brightness() == wanted; }));
+}
+
+// The window is the work area's size and everything in it fits; then its
+// drawing in both themes.
+void expectFitsTheScreen(RunningApp& app, const std::string& what) {
+  SCOPED_TRACE(what);
+  const Gdk::Rectangle area = workArea();
+  EXPECT_TRUE(app.waitUntil([&] { return !transitionRunning(app); }))
+      << "a page transition never ends";
+  app.settle();
+  EXPECT_LE(app.window().get_allocated_height(), area.get_height());
+  for (const std::string& fault : test::horizontalOverflow(app.window(), area.get_width())) {
+    ADD_FAILURE() << what << ": " << fault;
+  }
+  const std::string size =
+      std::to_string(area.get_width()) + "x" + std::to_string(area.get_height());
+  app.screenshot("small_screen_" + size + "_" + what + "_light");
+  switchTheme(app, ThemeMode::dark);
+  app.settle();
+  app.screenshot("small_screen_" + size + "_" + what + "_dark");
+  EXPECT_EQ(app.window().get_allocated_width(), area.get_width()) << "the dark theme widened it";
+  switchTheme(app, ThemeMode::light);
+  app.settle();
+}
+
+// Presses the board's view button for `mode` with the real pointer and waits
+// until the view is the one shown.
+template <class View>
+View* pressView(RunningApp& app, DashboardPage& page, OrdersViewMode mode) {
+  Gtk::Button& button = page.toolbar().viewModes().button(mode);
+  test::clickAt(button, button.get_allocated_width() / 2, button.get_allocated_height() / 2);
+  View* view = nullptr;
+  EXPECT_TRUE(app.waitUntil([&] {
+    view = dynamic_cast<View*>(page.currentView());
+    return view != nullptr && view->get_mapped();
+  })) << "the press on the view button shows no other view";
+  return view;
+}
+
+void boardAndCheckoutOnTheScreen() {
+  RunningApp app;
+  const Gdk::Rectangle area = workArea();
+  step("screen " + std::to_string(area.get_width()) + "x" + std::to_string(area.get_height()));
+  ASSERT_GT(area.get_width(), 0);
+  EXPECT_TRUE(app.waitUntil([&] {
+    return app.window().get_allocated_width() == area.get_width() &&
+           app.window().get_allocated_height() == area.get_height();
+  })) << "the window opened " << app.window().get_allocated_width() << "x"
+      << app.window().get_allocated_height();
+
+  test::signInToDashboard(app, "operador@demo.local");
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
+  DashboardPage* page = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    page = app.shown<DashboardPage>();
+    return page != nullptr && page->kanban() != nullptr && !page->kanban()->shownColumns().empty();
+  }));
+  expectFitsTheScreen(app, "kanban");
+  step("kanban");
+
+  ASSERT_NE((pressView<OrdersTableView>(app, *page, OrdersViewMode::list)), nullptr);
+  expectFitsTheScreen(app, "list");
+  ASSERT_NE((pressView<OrdersCardsView>(app, *page, OrdersViewMode::cards)), nullptr);
+  expectFitsTheScreen(app, "cards");
+  // Back on the kanban, which used to widen the window again.
+  OrdersKanbanView* kanban = pressView<OrdersKanbanView>(app, *page, OrdersViewMode::kanban);
+  ASSERT_NE(kanban, nullptr);
+  expectFitsTheScreen(app, "kanban_again");
+  step("views");
+
+  const std::string tab = test::startSaleAtCheckout(app, kMistoQuente);
+  ASSERT_FALSE(tab.empty());
+  ASSERT_TRUE(app.waitUntil([&] { return app.shown<CheckoutScreen>() != nullptr; }));
+  expectFitsTheScreen(app, "checkout");
+  step("checkout");
+  if (::testing::Test::HasFailure()) {
+    return;
+  }
+  test::closeAndAwaitExit(app);
+}
+
+[[maybe_unused]] const bool kSmallScreenScenarios = [] {
+  test::registerScenario("BoardAndCheckoutOnTheScreen", boardAndCheckoutOnTheScreen);
+  return true;
+}();
+
+// Runs on the X servers of the small sizes only (see tests/CMakeLists.txt).
+TEST(SmallScreenEndToEnd, TheWindowTheBoardsViewsAndTheCheckoutStayOnTheScreen) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  test::TempHome home;
+  const test::ChildRun run = test::runDemoScenario("BoardAndCheckoutOnTheScreen",
+                                                   "small-screen-token", "demo-small-senha");
+  for (const char* reached : {"kanban", "views", "checkout"}) {
+    EXPECT_TRUE(run.reached(reached)) << reached << "\n" << run.output;
+  }
+  EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+}
+
+}  // namespace
+}  // namespace small_screen_e2e_test
+}  // namespace pdv
