@@ -82,26 +82,6 @@ std::optional<KindAndBody> kindAndBody(std::string_view input) {
   return KindAndBody{input.substr(0, newline), input.substr(newline + 1)};
 }
 
-namespace {
-
-// Runs `read`; a refusal that names its reason is the reader doing its job.
-// Logic errors and the like are not refusals and escape to the caller.
-template <class F>
-void refusalsAllowed(F read) {
-  try {
-    read();
-  } catch (const std::logic_error&) {
-    throw;
-  } catch (const JsonFormatError&) {
-  } catch (const AppException&) {
-  } catch (const PreferencesFormatError&) {
-  } catch (const PreferenceTypeError&) {
-  } catch (const std::runtime_error&) {
-    // boost::system::system_error from the parser, the queue's own reasons.
-  }
-}
-
-
 // The same JSON, but for reals a few units apart in their last place:
 // Boost.JSON 1.81 parses some long numbers (many digits, large exponents)
 // to a neighbour of the nearest double, so a written real may come back one
@@ -139,6 +119,26 @@ bool sameJson(const boost::json::value& a, const boost::json::value& b) {
 bool sameJsonText(const std::string& a, const std::string& b) {
   return a == b || sameJson(parseJsonText(a), parseJsonText(b));
 }
+
+namespace {
+
+// Runs `read`; a refusal that names its reason is the reader doing its job.
+// Logic errors and the like are not refusals and escape to the caller.
+template <class F>
+void refusalsAllowed(F read) {
+  try {
+    read();
+  } catch (const std::logic_error&) {
+    throw;
+  } catch (const JsonFormatError&) {
+  } catch (const AppException&) {
+  } catch (const PreferencesFormatError&) {
+  } catch (const PreferenceTypeError&) {
+  } catch (const std::runtime_error&) {
+    // boost::system::system_error from the parser, the queue's own reasons.
+  }
+}
+
 
 // What the terminal wrote must read back (`rewrite` reads a written text
 // and writes it again), and to the same text.
@@ -514,19 +514,6 @@ void readLogLines(std::string_view input) {
     }
     start = end + 1;
   }
-}
-
-std::span<const FuzzEntry> fuzzEntries() {
-  static constexpr std::array kEntries{
-      FuzzEntry{"records", &readRecord},
-      FuzzEntry{"sync_frame", &readSyncFrame},
-      FuzzEntry{"preferences", &readPreferences},
-      FuzzEntry{"queue_item", &readQueueItem},
-      FuzzEntry{"courier_answer", &readCourierAnswer},
-      FuzzEntry{"auth_reply", &readAuthReply},
-      FuzzEntry{"log_lines", &readLogLines},
-  };
-  return kEntries;
 }
 
 }  // namespace pdv::fuzz

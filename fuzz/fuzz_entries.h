@@ -1,9 +1,9 @@
 #pragma once
 // The readers the terminal points at input from outside (server frames and
 // rows, files other programs or a power cut may have damaged), each behind
-// one plain function taking the raw bytes. The libFuzzer targets call them,
-// and so does the regression test that replays the kept inputs under the
-// normal build.
+// one plain function taking the raw bytes, which its target's
+// LLVMFuzzerTestOneInput calls (fuzz/<name>_fuzz.cpp): under libFuzzer in
+// the fuzz configuration, over the kept inputs in every other build.
 //
 // A reader that refuses its input with a clear error (the JSON format
 // error, the application's exceptions, the preference errors, a runtime
@@ -15,7 +15,7 @@
 #include <boost/json/object.hpp>
 #include <functional>
 #include <optional>
-#include <span>
+#include <string>
 #include <string_view>
 
 namespace pdv::fuzz {
@@ -44,6 +44,10 @@ void readAuthReply(std::string_view input);
 // The application log file: every line read as an entry, and an entry
 // written again must read back to the same line.
 void readLogLines(std::string_view input);
+// "<group>\n<file>": one snapshot group's file (catalog, transactions, …)
+// loaded into the stores at start-up; what is loaded, written and loaded
+// again writes the same files again (snapshot_fuzz_entry.cpp).
+void readCacheSnapshot(std::string_view input);
 
 // For the entries of other libraries: the first line of `input` and the
 // rest; none without a line feed.
@@ -54,6 +58,11 @@ struct KindAndBody {
 std::optional<KindAndBody> kindAndBody(std::string_view input);
 // `text` as one JSON object; none for anything else.
 std::optional<boost::json::object> objectOf(std::string_view text);
+// The same JSON, but for reals a step or two apart in their last place
+// (the parser of Boost.JSON 1.81 reads some long numbers to a neighbour of
+// the nearest double); the texts are JSON.
+bool sameJson(const boost::json::value& a, const boost::json::value& b);
+bool sameJsonText(const std::string& a, const std::string& b);
 // Reads, writes and reads again one record of the named kind of
 // `readRecord` (a written record must read back to the same text).
 void roundTripRecord(std::string_view kind, const boost::json::object& json);
@@ -61,12 +70,5 @@ void roundTripRecord(std::string_view kind, const boost::json::object& json);
 void allowingRefusals(const std::function<void()>& read);
 // Reports a broken promise of a reader and aborts.
 [[noreturn]] void broken(std::string_view what, std::string_view detail);
-
-struct FuzzEntry {
-  std::string_view name;  // also the folder of its kept inputs
-  void (*run)(std::string_view input);
-};
-
-std::span<const FuzzEntry> fuzzEntries();
 
 }  // namespace pdv::fuzz

@@ -1,16 +1,18 @@
 #include "fuzz/pdv_fuzz_entries.h"
 
-#include <array>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "base/encoding/base64.h"
+#include "core/app/app_paths.h"
 #include "core/inbox/whatsapp_text.h"
 #include "core/models/fiscal/fiscal_document_model.h"
 #include "core/models/json/json_text.h"
 #include "core/models/order/order_model.h"
+#include "core/sync/rpc_result.h"
 #include "pdv/fiscal/fiscal_cli_service.h"
 #include "pdv/fiscal/fiscal_contingency_signer.h"
 #include "pdv/inbox/inbox_calls.h"
@@ -18,9 +20,12 @@
 #include "pdv/location/via_cep_service.h"
 #include "pdv/printing/print_client_cli_service.h"
 #include "pdv/store_status/ifood_status.h"
+#include "fuzz/fuzz_scratch.h"
+#include "pdv/update/install_attempt_log.h"
 #include "pdv/update/update_address.h"
 #include "pdv/update/update_manifest.h"
 #include "pdv/update/version_compare.h"
+#include "pdv/workflow/ifood_dispute_service.h"
 
 namespace pdv::fuzz {
 
@@ -100,6 +105,33 @@ void readInboxData(std::string_view call, const boost::json::object& data) {
     (void)toJsonText(InboxIgnoredNumber::fromJson(data).toJson());
   } else if (call == "customer-summary") {
     expectReadsBack("customer summary", CustomerSummary::fromJson(data));
+  }
+}
+
+// The image's base64 text must be the one encoding of the bytes it decoded
+// to, give or take the padding.
+void expectOneEncoding(const std::string& text, const Bytes& bytes) {
+  const std::string encoded = base64Encode(bytes);
+  const bool padded = encoded.size() >= text.size() && encoded.starts_with(text) &&
+                      encoded.find_first_not_of('=', text.size()) == std::string::npos;
+  if (!padded) {
+    broken("an evidence image decoded from a text that is not its encoding", text + "\n" + encoded);
+  }
+}
+
+void checkDisputeImages(const boost::json::array& objects) {
+  const std::vector<DisputeImageEntry> decoded = decodeDisputeImages(objects);
+  if (decoded.size() != objects.size()) {
+    broken("the evidence images decoded are not one per image", toJsonText(objects));
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const boost::json::object& image = objects[i].get_object();
+    const boost::json::value* base64 = image.if_contains("base64");
+    if (decoded[i].bytes) {
+      expectOneEncoding(std::string(base64->as_string()), *decoded[i].bytes);
+    } else if (base64 != nullptr && !base64->is_null() && !decoded[i].error) {
+      broken("an evidence image that did not decode has no error", toJsonText(image));
+    }
   }
 }
 
@@ -217,6 +249,62 @@ void readInboxReply(std::string_view input) {
   });
 }
 
+void readDisputeReply(std::string_view input) {
+  const std::optional<boost::json::object> frame = objectOf(input);
+  if (!frame) {
+    return;
+  }
+  allowingRefusals([&] {
+    const RpcResult reply = RpcResult::fromReply(*frame);
+    const DisputeActionResult outcome = DisputeActionResult::from(reply);
+    if (outcome.ok != reply.success) {
+      broken("a dispute answer's outcome differs from its reply", toJsonText(*frame));
+    }
+    const boost::json::value* images = reply.data.if_contains("images");
+    if (!reply.success || images == nullptr || !images->is_array()) {
+      return;
+    }
+    // The objects of the list, as the download hands them to its worker.
+    boost::json::array objects;
+    for (const boost::json::value& image : images->get_array()) {
+      if (image.is_object()) {
+        objects.push_back(image);
+      }
+    }
+    checkDisputeImages(objects);
+  });
+}
+
+void readInstallMarker(std::string_view input) {
+  const std::size_t newline = input.find('\n');
+  const std::string_view marker = input.substr(0, newline);
+  (void)scratchFolder();
+  const std::filesystem::path data = AppPaths::dataDir();
+  const std::filesystem::path markerFile = data / "install-attempt.json";
+  const std::filesystem::path installerLog = data / "installer.log";
+  writeScratchFile(markerFile, marker);
+  if (newline != std::string_view::npos) {
+    writeScratchFile(installerLog, input.substr(newline + 1));
+  }
+  constexpr std::string_view running = "3.22.0";
+  bool namesRunning = false;
+  if (const std::optional<boost::json::object> object = objectOf(marker)) {
+    const boost::json::value* version = object->if_contains("version");
+    namesRunning = version != nullptr && version->is_string() && version->get_string() == running;
+  }
+  const bool failed = InstallAttemptLog::reconcile(running);
+  if (failed == namesRunning) {
+    broken(failed ? "an install of the running version counts as failed"
+                  : "an install of another version counts as applied",
+           marker);
+  }
+  if (std::filesystem::exists(markerFile) || std::filesystem::exists(installerLog)) {
+    broken("the install marker or the installer log is left after a start", marker);
+  }
+  // The notes of earlier inputs are not this one's business.
+  std::filesystem::remove(data / "update-errors.log");
+}
+
 void readMarketplaceStatus(std::string_view input) {
   boost::system::error_code error;
   const boost::json::value reply = boost::json::parse(input, error);
@@ -228,18 +316,6 @@ void readMarketplaceStatus(std::string_view input) {
       (void)status->hasNotice();
     }
   });
-}
-
-std::span<const FuzzEntry> pdvFuzzEntries() {
-  static constexpr std::array kEntries{
-      FuzzEntry{"update_manifest", &readUpdateManifest},
-      FuzzEntry{"fiscal_signer", &readFiscalSignerReply},
-      FuzzEntry{"print_client", &readPrintClientAnswer},
-      FuzzEntry{"location_reply", &readLocationReply},
-      FuzzEntry{"inbox_reply", &readInboxReply},
-      FuzzEntry{"marketplace_status", &readMarketplaceStatus},
-  };
-  return kEntries;
 }
 
 }  // namespace pdv::fuzz

@@ -18,9 +18,14 @@ OwnedUri parseUri(std::string_view url, GUriFlags flags) {
   return OwnedUri(g_uri_parse(text.c_str(), flags, nullptr));
 }
 
+// Every byte of `text`, a NUL too: escaped from a C string, a value with a
+// NUL travelled cut there ("..\0x" as "..", a segment that climbs out).
 std::string escapedPart(std::string_view text) {
-  const std::string raw(text);
-  char* escaped = g_uri_escape_string(raw.c_str(), nullptr, FALSE);
+  if (text.empty()) {
+    return {};
+  }
+  char* escaped = g_uri_escape_bytes(reinterpret_cast<const guint8*>(text.data()), text.size(),
+                                     nullptr);
   std::string out(escaped);
   g_free(escaped);
   return out;

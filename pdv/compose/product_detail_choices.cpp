@@ -198,7 +198,11 @@ ProductDetailState ProductDetailChoices::setCompositionGroupedQuantities(
   const std::vector<OrderComplement> current = itemsOf(state, groupId);
   const CompositionGrouped* group = state.findGroup(groupId);
   std::vector<OrderComplement> items;
-  for (const auto& [ingredientId, quantity] : quantities) {
+  // Named members rather than a structured binding: clang 14 (the fuzz
+  // build) cannot capture a binding in a lambda.
+  for (const auto& entry : quantities) {
+    const std::string& ingredientId = entry.first;
+    const std::int64_t quantity = entry.second;
     if (quantity <= 0) {
       continue;
     }

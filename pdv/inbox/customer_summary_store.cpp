@@ -116,7 +116,10 @@ const ProviderFamily<StreamProvider<std::shared_ptr<const CustomerModel>>, std::
           }
           auto customers = ref.watch(customerRepositoryProvider);
           auto bus = ref.watch(dataChangeNotifierProvider);
-          const auto [phone, lid] = *contact;
+          // Plain copies: clang 14 (the fuzz build) cannot capture a
+          // structured binding.
+          const std::optional<std::string> phone = contact->first;
+          const std::optional<std::string> lid = contact->second;
           return bus->readOnChange<Found>(
               ResourceType::customers, [customers, tenant, phone, lid]() -> Task<Found> {
                 auto found = customers->findForConversation(*tenant, lid, phone);

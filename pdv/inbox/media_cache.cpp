@@ -123,6 +123,14 @@ std::optional<std::int64_t> mediaJsonInteger(const boost::json::value* value) {
   return value != nullptr ? jsonInt64(*value) : std::nullopt;
 }
 
+// Bounds of what an index entry can say: no medium is a terabyte (the cap
+// adds up the sizes, which must not overflow), and a last use is after 1970
+// and within what the instants (microseconds) hold.
+constexpr std::int64_t kMaxIndexedMediaBytes = std::int64_t{1} << 40;
+constexpr std::int64_t kMaxIndexedMediaMillis =
+    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds::max())
+        .count();
+
 std::optional<MediaCacheEntry> mediaEntryFromJson(const boost::json::value& value) {
   const auto* object = value.if_object();
   if (object == nullptr) {
@@ -131,7 +139,8 @@ std::optional<MediaCacheEntry> mediaEntryFromJson(const boost::json::value& valu
   const auto* file = object->if_contains("file");
   const auto size = mediaJsonInteger(object->if_contains("size"));
   const auto accessed = mediaJsonInteger(object->if_contains("accessed"));
-  if (file == nullptr || !file->is_string() || !size || !accessed || *size < 0) {
+  if (file == nullptr || !file->is_string() || !size || !accessed || *size < 0 ||
+      *size > kMaxIndexedMediaBytes || *accessed < 0 || *accessed > kMaxIndexedMediaMillis) {
     return std::nullopt;
   }
   const std::string name(file->get_string());

@@ -217,6 +217,34 @@ TEST_F(MediaCacheTest, EntriesTheCacheWouldNotWriteAreDropped) {
   EXPECT_TRUE(fs::exists(dir_.parent_path()));
 }
 
+// Sizes and last uses no medium can have: read, they overflowed the
+// instants (milliseconds past what microseconds hold) and the cap's sum.
+// Such entries are unreadable ones, and their files strays.
+TEST_F(MediaCacheTest, SizesAndTimesNoMediumHasAreDropped) {
+  const std::int64_t now = millisNow();
+  const auto entry = [](const char* id, std::int64_t size, std::int64_t accessed) {
+    return "\"" + std::string(id) + R"(":{"file":")" + id + R"(.png","size":)" +
+           std::to_string(size) + R"(,"accessed":)" + std::to_string(accessed) + "}";
+  };
+  const std::int64_t huge = std::int64_t{1} << 62;
+  std::string entries = entry("GOODITEM01", 3, now);
+  for (const char* id : {"HUGESIZE01", "HUGESIZE02", "HUGESIZE03"}) {
+    entries += "," + entry(id, huge, now);
+  }
+  entries += "," + entry("FARFUTURE1", 1, 17'011'705'320'000'000);
+  entries += "," + entry("BEFORE1970", 1, -1);
+  writeText(dir_ / "index.json", R"({"v":1,"entries":{)" + entries + "}}");
+  for (const char* id : {"GOODITEM01", "HUGESIZE01", "HUGESIZE02", "HUGESIZE03", "FARFUTURE1",
+                         "BEFORE1970"}) {
+    writeText(dir_ / (std::string(id) + ".png"), "png");
+  }
+  auto cache = makeCache();
+  EXPECT_EQ(run(cache->get("FARFUTURE1")), std::nullopt);
+  EXPECT_EQ(run(cache->cleanup({}, days(30))), 5 * 3);
+  EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"index.json", "GOODITEM01.png"}));
+  EXPECT_EQ(run(cache->get("GOODITEM01")), dir_ / "GOODITEM01.png");
+}
+
 TEST_F(MediaCacheTest, RetentionAndCapSpareWhatIsOnScreen) {
   // Tiny files with large recorded sizes: the cap adds up the index.
   const std::int64_t now = millisNow();
