@@ -39,14 +39,7 @@ static gboolean set_icon_once_shown(gpointer window) {
 // shows it before.
 static void first_frame_cb(MyApplication*, EngineView* view) {
   GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  if (getenv("H5DEBUG")) g_printerr("H5 show window %ld\n", (long)g_get_monotonic_time()/1000);
   gtk_widget_show(window);
-  if (getenv("H5DEBUG")) {
-    auto* clock = gtk_widget_get_frame_clock(window);
-    g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) { g_printerr("H5 L before-paint %ld\n", (long)g_get_monotonic_time()/1000); }), nullptr);
-    g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) { g_printerr("H5 L after-paint %ld\n", (long)g_get_monotonic_time()/1000); }), nullptr);
-    g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { g_printerr("H5 L map-event %ld\n", (long)g_get_monotonic_time()/1000); return FALSE; }), nullptr);
-  }
   if (GTK_IS_WINDOW(window)) {
     g_idle_add_full(G_PRIORITY_LOW, set_icon_once_shown, g_object_ref(window), nullptr);
   }
@@ -78,7 +71,6 @@ static void register_plugins(EngineView* registry) {
 }
 
 static void set_icon(GtkWindow* window) {
-  if (getenv("H5DEBUG")) g_printerr("H5 icon %ld\n", (long)g_get_monotonic_time()/1000);
   gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
   if (!exe) {
     return;

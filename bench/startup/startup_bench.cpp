@@ -122,7 +122,6 @@ StartupTimes timeStartup(Display* display, const fs::path& program, const fs::pa
       if (event.type == MapNotify && !event.xmap.override_redirect && watched == None) {
         times.map = since();
         watched = event.xmap.window;
-        if (std::getenv("H5DEBUG")) fprintf(stderr, "map %lx at %.1f\n", watched, times.map*1000);
         XSelectInput(display, watched, PropertyChangeMask);
         // The mark may have come before the selection took effect.
         if (hasProperty(display, watched, mark)) {

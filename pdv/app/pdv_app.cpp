@@ -30,25 +30,12 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
           return false;
         }
         firstDrawOnScreen_.disconnect();
-        if (getenv("H5DEBUG")) g_printerr("H5 first on-screen draw of root %ld\n", (long)g_get_monotonic_time()/1000);
         // Ahead of the next redraw, so the sign-in mascot's frames do not
         // hold it back.
         afterFirstFrame_ = Glib::signal_idle().connect(
             [this] {
-              if (getenv("H5DEBUG")) g_printerr("H5 high idle %ld\n", (long)g_get_monotonic_time()/1000);
               installAppStyleSheets(container_);
               letWheelScrollPastChoices();
-              if (getenv("H5DEBUG")) g_printerr("H5 high idle done %ld\n", (long)g_get_monotonic_time()/1000);
-              if (getenv("H5DEBUG")) {
-                auto* clock = gtk_widget_get_frame_clock(gtk_widget_get_toplevel(GTK_WIDGET(gobj())));
-                g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) { g_printerr("H5 before-paint %ld\n", (long)g_get_monotonic_time()/1000); }), nullptr);
-                g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) { g_printerr("H5 after-paint %ld\n", (long)g_get_monotonic_time()/1000); }), nullptr);
-                g_signal_connect(clock, "layout", G_CALLBACK(+[](GdkFrameClock*, gpointer) { g_printerr("H5 layout %ld\n", (long)g_get_monotonic_time()/1000); }), nullptr);
-                g_signal_connect(clock, "paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) { g_printerr("H5 paint %ld\n", (long)g_get_monotonic_time()/1000); }), nullptr);
-                for (int prio : {110, 150, 200, 250, 299}) {
-                  g_idle_add_full(prio, [](gpointer p) -> gboolean { g_printerr("H5 idle %ld at %ld\n", (long)GPOINTER_TO_INT(p), (long)g_get_monotonic_time()/1000); return FALSE; }, GINT_TO_POINTER(prio), nullptr);
-                }
-              }
               // The start-up's last step: the frame that draws the screen
               // restyled by those sheets is the complete first screen.
               markStartupCompleteAfterNextDraw(GTK_WIDGET(gobj()));

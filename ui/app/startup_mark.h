@@ -28,7 +28,6 @@ inline void onAfterPaint(GdkFrameClock* clock, gpointer toplevel) {
   g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&onAfterPaint),
                                        toplevel);
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(toplevel));
-  if (getenv("H5DEBUG")) g_printerr("H5 after-paint mark %ld\n", (long)g_get_monotonic_time()/1000);
   if (window != nullptr) {
     const guint32 done = 1;
     gdk_property_change(window, gdk_atom_intern_static_string(kStartupCompleteProperty),
@@ -46,7 +45,6 @@ inline gboolean onDraw(GtkWidget* toplevel, cairo_t*, gpointer) {
     return FALSE;
   }
   g_signal_handlers_disconnect_by_func(toplevel, reinterpret_cast<gpointer>(&onDraw), nullptr);
-  if (getenv("H5DEBUG")) g_printerr("H5 draw %ld\n", (long)g_get_monotonic_time()/1000);
   if (GdkFrameClock* clock = gtk_widget_get_frame_clock(toplevel)) {
     // Drawing happens in the frame's paint phase; after-paint follows it in
     // the same frame.
@@ -68,6 +66,10 @@ inline void markStartupCompleteAfterNextDraw(GtkWidget* widget) {
   }
   // Ahead of the window's own drawing, whose handlers may end the emission.
   g_signal_connect(toplevel, "draw", G_CALLBACK(&startup_mark_detail::onDraw), nullptr);
+  // A last step that changes nothing on screen would wait for whatever draws
+  // next (an animation frame, a pointer move); the whole window is drawn
+  // once more instead, which can only make the figure larger.
+  gtk_widget_queue_draw(toplevel);
 }
 
 }  // namespace pdv
