@@ -1,8 +1,17 @@
-// Start-up to the first frame, measured from outside as a person sees it: from
-// the spawn of the program to the moment its top-level window is mapped on the
-// X server. tovalin maps its window only after the application has drawn its
-// first frame, so the two are the same moment. The floor is an empty GTK
-// window started the same way. Needs a display: run under xvfb-run.
+// Start-up to the complete first screen, measured from outside as a person
+// sees it: from the spawn of the program to the moment its first screen is
+// on the X server with nothing of the start-up left to do. A window's map is
+// not that moment: tovalin maps its window once the application has drawn a
+// first frame, and then still installs the style sheets later screens share
+// (GTK restyles the whole screen when they arrive) and sets the window icon.
+// Each program is started with PDV_STARTUP_MARK set and, right after the
+// first frame it paints once its last start-up step has run, puts the
+// property _PDV_STARTUP_COMPLETE on its window (ui/app/startup_mark.h); the
+// benchmark waits for that property. The floor is an empty GTK window,
+// started and marked the same way: its first frame is its complete screen.
+// The map is reported beside it. Needs a display: run under xvfb-run (a bare
+// server: the window watched is the one mapped on the root).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -17,6 +26,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "ui/app/startup_mark_names.h"
 
 extern char** environ;
 
@@ -40,53 +51,110 @@ struct TempHome {
   ~TempHome() { fs::remove_all(dir); }
 };
 
-// Spawns `program`, waits until a window of the root is mapped and returns
-// the seconds it took; the program is then ended. Negative on failure.
-double timeToFirstMap(Display* display, const fs::path& program, const fs::path& home) {
+// When the window was mapped and when the start-up was complete, in seconds
+// from the spawn; negative on failure.
+struct StartupTimes {
+  double map = -1;
+  double complete = -1;
+};
+
+// A window can be gone by the time the benchmark looks at it (a program
+// ended, a short-lived window of its own); Xlib's default handler would end
+// the benchmark for that.
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+bool hasProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType,
+                                        &type, &format, &items, &after, &data);
+  if (data != nullptr) {
+    XFree(data);
+  }
+  return status == Success && type != None;
+}
+
+// Spawns `program`, waits until a window of the root is mapped and then until
+// that window carries the start-up mark; the program is then ended.
+StartupTimes timeStartup(Display* display, const fs::path& program, const fs::path& home) {
   const Window root = DefaultRootWindow(display);
+  const Atom mark = XInternAtom(display, pdv::kStartupCompleteProperty, False);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, True);  // forget events of earlier runs
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).starts_with("HOME="))
+    if (std::string_view(*e).starts_with("HOME=")) {
       continue;
+    }
     env.emplace_back(*e);
   }
   env.push_back("HOME=" + home.string());
+  env.push_back(std::string(pdv::kStartupMarkVariable) + "=1");
   std::vector<char*> envp;
-  for (auto& e : env)
+  for (auto& e : env) {
     envp.push_back(e.data());
+  }
   envp.push_back(nullptr);
   std::string path = program.string();
   char* argv[] = {path.data(), nullptr};
 
   const auto start = std::chrono::steady_clock::now();
+  const auto since = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   pid_t pid = 0;
   if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-    return -1;
+    return {};
   }
-  double seconds = -1;
+  StartupTimes times;
+  Window watched = None;
   const int fd = ConnectionNumber(display);
-  while (seconds < 0) {
+  while (times.complete < 0) {
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) {
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (event.type == MapNotify && !event.xmap.override_redirect && watched == None) {
+        times.map = since();
+        watched = event.xmap.window;
+        XSelectInput(display, watched, PropertyChangeMask);
+        // The mark may have come before the selection took effect.
+        if (hasProperty(display, watched, mark)) {
+          times.complete = since();
+        }
+      } else if (event.type == PropertyNotify && event.xproperty.window == watched &&
+                 event.xproperty.atom == mark && event.xproperty.state == PropertyNewValue) {
+        times.complete = since();
       }
     }
-    if (seconds >= 0)
+    if (times.complete >= 0) {
       break;
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60))
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+      times.complete = -1;
       break;
+    }
     pollfd p{fd, POLLIN, 0};
     ::poll(&p, 1, 100);
+  }
+  if (watched != None) {
+    XSelectInput(display, watched, NoEventMask);
   }
   ::kill(pid, SIGTERM);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return seconds;
+  return times;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void runStartup(benchmark::State& state, const fs::path& program) {
@@ -95,6 +163,7 @@ void runStartup(benchmark::State& state, const fs::path& program) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
+  XSetErrorHandler(&ignoreXErrors);
   if (!fs::exists(program)) {
     state.SkipWithError(("missing " + program.string()).c_str());
     XCloseDisplay(display);
@@ -103,22 +172,30 @@ void runStartup(benchmark::State& state, const fs::path& program) {
   TempHome home(program.filename().string());
   // One unmeasured start fills the caches and the application's own folders,
   // so every measured start is a warm one.
-  timeToFirstMap(display, program, home.dir);
+  timeStartup(display, program, home.dir);
+  std::vector<double> maps;
   for (auto _ : state) {
-    const double seconds = timeToFirstMap(display, program, home.dir);
-    if (seconds < 0) {
-      state.SkipWithError("the window never appeared");
+    const StartupTimes times = timeStartup(display, program, home.dir);
+    if (times.complete < 0) {
+      state.SkipWithError("the start-up never completed");
       break;
     }
-    state.SetIterationTime(seconds);
+    maps.push_back(times.map);
+    state.SetIterationTime(times.complete);
   }
   XCloseDisplay(display);
+  if (!maps.empty()) {
+    state.counters["map_ms"] = median(maps) * 1000;
+  }
 }
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
+void BM_StartupToCompleteScreen(benchmark::State& state) {
   runStartup(state, selfDir() / "tovalin");
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupToCompleteScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_EmptyGtkWindow(benchmark::State& state) {
   runStartup(state, selfDir() / "bench_empty_window");
@@ -129,13 +206,15 @@ BENCHMARK(BM_EmptyGtkWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // in turn: the machine's drift over a run (the empty window alone has moved
 // between 65 and 120 ms within one morning) then falls on both alike instead
 // of on whichever block of ten ran in the slower minute. Each iteration is one
-// start of each; the counters are the medians.
+// start of each; the counters are the medians, of the complete screen and of
+// the map.
 void BM_StartupAgainstEmptyWindowInTurn(benchmark::State& state) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
+  XSetErrorHandler(&ignoreXErrors);
   const fs::path app = selfDir() / "tovalin";
   const fs::path empty = selfDir() / "bench_empty_window";
   if (!fs::exists(app) || !fs::exists(empty)) {
@@ -145,40 +224,47 @@ void BM_StartupAgainstEmptyWindowInTurn(benchmark::State& state) {
   }
   TempHome appHome("in-turn-app");
   TempHome emptyHome("in-turn-empty");
-  timeToFirstMap(display, app, appHome.dir);
-  timeToFirstMap(display, empty, emptyHome.dir);
-  std::vector<double> appTimes;
-  std::vector<double> emptyTimes;
+  timeStartup(display, app, appHome.dir);
+  timeStartup(display, empty, emptyHome.dir);
+  std::vector<StartupTimes> appTimes;
+  std::vector<StartupTimes> emptyTimes;
   for (auto _ : state) {
     // Which program goes first alternates too, so neither always starts
     // right after the other has been torn down.
     const bool appFirst = appTimes.size() % 2 == 0;
-    const double first =
-        timeToFirstMap(display, appFirst ? app : empty, appFirst ? appHome.dir : emptyHome.dir);
-    const double second =
-        timeToFirstMap(display, appFirst ? empty : app, appFirst ? emptyHome.dir : appHome.dir);
-    if (first < 0 || second < 0) {
-      state.SkipWithError("a window never appeared");
+    const StartupTimes first =
+        timeStartup(display, appFirst ? app : empty, appFirst ? appHome.dir : emptyHome.dir);
+    const StartupTimes second =
+        timeStartup(display, appFirst ? empty : app, appFirst ? emptyHome.dir : appHome.dir);
+    if (first.complete < 0 || second.complete < 0) {
+      state.SkipWithError("a start-up never completed");
       break;
     }
     appTimes.push_back(appFirst ? first : second);
     emptyTimes.push_back(appFirst ? second : first);
-    state.SetIterationTime(appFirst ? first : second);
+    state.SetIterationTime(appTimes.back().complete);
   }
   XCloseDisplay(display);
   if (appTimes.empty()) {
     return;
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  auto medianOf = [](const std::vector<StartupTimes>& runs, double StartupTimes::*field) {
+    std::vector<double> values;
+    for (const StartupTimes& run : runs) {
+      values.push_back(run.*field);
+    }
+    return median(values);
   };
-  const double appMedian = median(appTimes);
-  const double emptyMedian = median(emptyTimes);
-  state.counters["app_ms"] = appMedian * 1000;
-  state.counters["empty_ms"] = emptyMedian * 1000;
-  state.counters["ratio"] = appMedian / emptyMedian;
+  const double appDone = medianOf(appTimes, &StartupTimes::complete);
+  const double emptyDone = medianOf(emptyTimes, &StartupTimes::complete);
+  const double appMap = medianOf(appTimes, &StartupTimes::map);
+  const double emptyMap = medianOf(emptyTimes, &StartupTimes::map);
+  state.counters["app_ms"] = appDone * 1000;
+  state.counters["empty_ms"] = emptyDone * 1000;
+  state.counters["ratio"] = appDone / emptyDone;
+  state.counters["app_map_ms"] = appMap * 1000;
+  state.counters["empty_map_ms"] = emptyMap * 1000;
+  state.counters["map_ratio"] = appMap / emptyMap;
 }
 BENCHMARK(BM_StartupAgainstEmptyWindowInTurn)
     ->UseManualTime()

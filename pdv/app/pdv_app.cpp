@@ -5,6 +5,7 @@
 #include "pdv/shell/arrival_focus.h"
 #include "pdv/shell/pdv_shell.h"
 #include "pdv/shell/update_gate.h"
+#include "ui/app/startup_mark.h"
 #include "ui/widgets/pass_through_tooltips.h"
 #include "ui/widgets/wheel_past_choices.h"
 
@@ -36,6 +37,9 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
             [this] {
               installAppStyleSheets(container_);
               letWheelScrollPastChoices();
+              // The start-up's last step: the frame that draws the screen
+              // restyled by those sheets is the complete first screen.
+              markStartupCompleteAfterNextDraw(GTK_WIDGET(gobj()));
               return false;
             },
             Glib::PRIORITY_HIGH_IDLE);
