@@ -646,6 +646,9 @@ TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
   EXPECT_EQ(reading.rfind("Pedido #301, Ana Souza, ", 0), 0U) << reading;
   EXPECT_NE(reading.find("R$\u00A042,00"), std::string::npos) << reading;
   ASSERT_TRUE(card->get_can_focus());
+  // The cards' tags and icons are decoration: no icon id, no stock name
+  // ("Início" on a Retirada tag) is read.
+  EXPECT_EQ(test::imageReadings(page), std::vector<std::string>{});
 
   card->grab_focus();
   key(GDK_KEY_Tab);
