@@ -1,8 +1,8 @@
 #include "pdv/pages/auth/login_screen.h"
 
 #include "core/store/preference_keys.h"
-#include "tests/gui/support/gate_fixture.h"
 #include "tests/gui/support/accessible_reading.h"
+#include "tests/gui/support/gate_fixture.h"
 #include "tests/gui/support/keyboard.h"
 
 namespace pdv {

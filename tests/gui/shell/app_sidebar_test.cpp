@@ -14,9 +14,9 @@
 #include "tests/gui/support/keyboard.h"
 #include "tests/pdv/couriers/silent_courier_feeds.h"
 #include "ui/theme/theme_mode.h"
-#include "ui/widgets/announcer.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/toast/toast_overlay.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {

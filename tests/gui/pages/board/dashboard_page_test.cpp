@@ -650,13 +650,16 @@ TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
   // ("Início" on a Retirada tag) is read.
   EXPECT_EQ(test::imageReadings(page), std::vector<std::string>{});
 
+  // The card's own buttons come after it, in the order they are read on
+  // screen, and say whose they are.
   card->grab_focus();
   key(GDK_KEY_Tab);
-  EXPECT_EQ(test::focusedName(*window_), "Pronto, pedido #301")
-      << "the card's own buttons come after it and say whose they are";
-  key(GDK_KEY_Tab);
   EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301");
+  key(GDK_KEY_Tab);
+  ASSERT_EQ(test::focusedName(*window_), "Pronto, pedido #301");
   key(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301") << "Shift+Tab goes back";
+  key(GDK_KEY_Tab);
   key(GDK_KEY_space);
   ASSERT_TRUE(test::pumpUntil(
       [&] { return registry_->orders.getById("q-ready")->statusCurrent == "ready"; }, 3s));

@@ -294,7 +294,6 @@ TEST_F(OrderTypePanelTest, WithoutTheServerSchedulingWaitsAndTheNarrowLayoutUses
   EXPECT_EQ(draft("tab-t").state().tableId(), "t7");
 }
 
-
 // A delivery's Cliente, Frete and Entregador rows with the keys only: Tab
 // reaches each row, read as a button by its caption and what it shows;
 // Enter, Space or the keypad's Enter opens its side panel, which reads as

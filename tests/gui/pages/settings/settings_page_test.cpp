@@ -972,8 +972,7 @@ TEST_F(SettingsPageTest, SwitchesAndDropDownsReadAsTheirRowsAndKeepTheFocusWhenT
   // told in words, the stored one selected.
   auto* appearance = dynamic_cast<SettingsCard*>(page_->card(K::appearance));
   ASSERT_NE(appearance, nullptr);
-  auto* theme =
-      dynamic_cast<PrimarySegmentedButton<int>*>(appearance->find("appearance-theme"));
+  auto* theme = dynamic_cast<PrimarySegmentedButton<int>*>(appearance->find("appearance-theme"));
   ASSERT_NE(theme, nullptr);
   const bool darkStored = container_.read(themeModeProvider) == ThemeMode::dark;
   const std::pair<int, const char*> segments[] = {{0, "Modo claro"}, {1, "Modo escuro"}};

@@ -174,7 +174,8 @@ TEST_F(FiscalEmissionKeyboardTest, EscapeAnswersEachStepAsItsCloseControlDoes) {
   test::runToCompletion(std::move(asked));
   settle();
   EXPECT_TRUE(fiscal_->emitted.empty());
-  EXPECT_EQ(window_->get_focus(), &opener_) << "the focus is back on " << test::focusedName(*window_);
+  EXPECT_EQ(window_->get_focus(), &opener_)
+      << "the focus is back on " << test::focusedName(*window_);
 
   // Again, "Emitir" chosen with the keys.
   auto shown = open(FiscalEmissionMode::confirm);
@@ -212,7 +213,8 @@ TEST_F(FiscalEmissionKeyboardTest, EscapeAnswersEachStepAsItsCloseControlDoes) {
   test::runToCompletion(std::move(shown));
   settle();
   EXPECT_EQ(host_->openCount(), 0u) << "the result closes on Escape";
-  EXPECT_EQ(window_->get_focus(), &opener_) << "the focus is back on " << test::focusedName(*window_);
+  EXPECT_EQ(window_->get_focus(), &opener_)
+      << "the focus is back on " << test::focusedName(*window_);
 }
 
 TEST_F(FiscalEmissionDialogTest, ARefusedAttemptExplainsWhichNumberTheNewNoteGets) {
