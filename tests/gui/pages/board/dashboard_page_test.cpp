@@ -646,14 +646,20 @@ TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
   EXPECT_EQ(reading.rfind("Pedido #301, Ana Souza, ", 0), 0U) << reading;
   EXPECT_NE(reading.find("R$\u00A042,00"), std::string::npos) << reading;
   ASSERT_TRUE(card->get_can_focus());
+  // The cards' tags and icons are decoration: no icon id, no stock name
+  // ("Início" on a Retirada tag) is read.
+  EXPECT_EQ(test::imageReadings(page), std::vector<std::string>{});
 
+  // The card's own buttons come after it, in the order they are read on
+  // screen, and say whose they are.
   card->grab_focus();
   key(GDK_KEY_Tab);
-  EXPECT_EQ(test::focusedName(*window_), "Pronto, pedido #301")
-      << "the card's own buttons come after it and say whose they are";
-  key(GDK_KEY_Tab);
   EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301");
+  key(GDK_KEY_Tab);
+  ASSERT_EQ(test::focusedName(*window_), "Pronto, pedido #301");
   key(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301") << "Shift+Tab goes back";
+  key(GDK_KEY_Tab);
   key(GDK_KEY_space);
   ASSERT_TRUE(test::pumpUntil(
       [&] { return registry_->orders.getById("q-ready")->statusCurrent == "ready"; }, 3s));
