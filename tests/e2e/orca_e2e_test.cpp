@@ -11,7 +11,8 @@
 // product reached with Tab and added with Enter, the cart line's discount
 // dialog opened and closed, the checkout paid in cash and "Criar"), the new
 // order finished from the board with the register opened on the way and the
-// NFC-e questions answered, and a switch of Ajustes turned on and off. What
+// NFC-e questions answered, the register closed again from Caixa, and a
+// switch of Ajustes turned on and off. What
 // Orca says names the products, the dialogs by their titles and questions,
 // the fields by their labels, the choices with their states, and the new
 // order's toast; nothing the program prints is a critical or a warning of
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/desktop_session.h"
@@ -164,14 +166,15 @@ void sellAtTheCounter(BlindOperator& op) {
   ASSERT_TRUE(op.press("Return", "Desconto no item diálogo"));
   ASSERT_TRUE(op.moveTo("Porcentagem"));
   // Escape gives the focus back to the control that opened it.
-  ASSERT_TRUE(op.press("Escape", "Desconto no item botão"));
+  ASSERT_TRUE(op.press("Escape", "Desconto no item: Misto Quente botão"));
   ASSERT_TRUE(op.moveTo("Continuar"));
   op.key("Return");
   // A payment method is a choice that tells its state.
   const std::optional<std::string> cash = op.moveTo("Dinheiro");
   ASSERT_TRUE(cash);
   EXPECT_TRUE(tellsAState(*cash)) << "the payment method was read as " << *cash;
-  op.key("space");
+  // The payment's result is announced as a sighted operator reads it.
+  ASSERT_TRUE(op.press("space", "Pagamento completo"));
   ASSERT_TRUE(op.moveTo("Criar"));
   // The result a sighted operator reads is announced, order number and all.
   ASSERT_TRUE(op.press("Return", "Pedido #15 criado com sucesso!"));
@@ -198,6 +201,38 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   ASSERT_TRUE(op.heard(emitting, "CPF/CNPJ texto"));
   // No document on the note: Escape leaves the question.
   ASSERT_TRUE(op.press("Escape", "Pedido #15 finalizado com sucesso!"));
+}
+
+// An utterance that is `text` and nothing more (Orca ends it with a full
+// stop): a rail item among controls whose names hold its name.
+Wanted exactly(const std::string& text) {
+  return [text](const std::string& utterance) {
+    return utterance == text || utterance == text + ".";
+  };
+}
+
+// Caixa → "Fechar Caixa": the orders still open are a question of their
+// own, read with its message; the closing dialog starts in its counted
+// amount, read by its heading; "Fechar" closes the register.
+void closeTheRegister(BlindOperator& op) {
+  ASSERT_TRUE(op.moveTo(exactly("Caixa"), "the rail's \"Caixa\""));
+  op.key("Return");
+  ASSERT_TRUE(op.awaitShown("push button", "Fechar Caixa"));
+  ASSERT_TRUE(op.moveTo("Fechar Caixa botão"));
+  const std::size_t closing = op.mark();
+  op.key("Return");
+  ASSERT_TRUE(op.heard(closing, "Pedidos em aberto diálogo"));
+  ASSERT_TRUE(op.heard(closing, "pedidos em aberto. Os que forem finalizados depois"));
+  ASSERT_TRUE(op.moveTo("Fechar caixa botão"));
+  const std::size_t confirmed = op.mark();
+  op.key("Return");
+  ASSERT_TRUE(op.heard(confirmed, "Fechar Caixa diálogo"));
+  ASSERT_TRUE(op.heard(confirmed, "Valor de Fechamento (em dinheiro) texto"));
+  const auto closeButton = [](const std::string& utterance) {
+    return utterance.rfind("Fechar botão", 0) == 0;
+  };
+  ASSERT_TRUE(op.moveTo(closeButton, "\"Fechar\""));
+  ASSERT_TRUE(op.press("Return", "Caixa fechado com sucesso!"));
 }
 
 // Ajustes → "Balcão: finalizar na hora", turned on and off again: each
@@ -232,12 +267,16 @@ TEST(OrcaEndToEnd, SellsWithTheScreenReaderSayingEachStep) {
   test::ScreenReader tree(program.pid(), session.variables());
   BlindOperator op(session, orca, tree);
 
-  for (const std::function<void(BlindOperator&)>& part :
-       {std::function<void(BlindOperator&)>([start](BlindOperator& o) { signIn(o, start); }),
-        std::function<void(BlindOperator&)>(sellAtTheCounter),
-        std::function<void(BlindOperator&)>(finishWithTheRegisterAndTheNote),
-        std::function<void(BlindOperator&)>(turnASwitch)}) {
+  const std::vector<std::pair<std::string, std::function<void(BlindOperator&)>>> parts{
+      {"sign_in", [start](BlindOperator& o) { signIn(o, start); }},
+      {"counter_sale", sellAtTheCounter},
+      {"register_and_note", finishWithTheRegisterAndTheNote},
+      {"register_closed", closeTheRegister},
+      {"settings_switch", turnASwitch}};
+  for (const auto& [name, part] : parts) {
     part(op);
+    // What the screen showed at the end of each part, kept with the run.
+    session.screenshot("orca_" + name);
     if (::testing::Test::HasFatalFailure()) {
       break;
     }
@@ -247,6 +286,7 @@ TEST(OrcaEndToEnd, SellsWithTheScreenReaderSayingEachStep) {
   orca.stop();
   EXPECT_EQ(program.frameworkComplaints(), std::vector<std::string>{});
   if (::testing::Test::HasFailure()) {
+    orca.keepDebugLog("orca_debug.log");
     std::cout << "Orca said:" << orca.saidSince(0) << "\nthe program printed:\n"
               << program.output() << "\nOrca's log ends:\n"
               << orca.debugLogTail() << std::endl;

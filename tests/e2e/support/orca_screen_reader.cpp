@@ -93,11 +93,14 @@ OrcaScreenReader::OrcaScreenReader(const DesktopSession& session) {
       {"NO_AT_BRIDGE", ""},
   }));
   std::vector<std::string> argv{"orca", "--debug-file=" + debugLog_.string()};
-  if (namespacesAvailable(environment)) {
-    // Orca ends with the namespace's first process, and the namespace with
-    // its starter.
+  namespaced_ = namespacesAvailable(environment);
+  if (namespaced_) {
+    // Orca is the namespace's first process, and ends with its starter.
+    // Killed: a namespace's first process takes no signal from outside it
+    // but the ones it handles, and Orca's own handler of SIGTERM does not
+    // end it.
     argv.insert(argv.begin(),
-                {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"});
+                {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGKILL"});
   }
   process_ = startChild(argv, environment, folder_ / "orca.out");
   GFile* file = g_file_new_for_path(record_.c_str());
@@ -123,6 +126,11 @@ void OrcaScreenReader::stop() {
   if (monitor_ != nullptr) {
     g_file_monitor_cancel(monitor_);
     g_clear_object(&monitor_);
+  }
+  if (process_ != nullptr && namespaced_) {
+    // unshare ignores SIGTERM while it waits for its child: its own end is
+    // what ends Orca.
+    g_subprocess_force_exit(process_);
   }
   endChild(process_);
 }
@@ -199,6 +207,14 @@ std::string OrcaScreenReader::debugLogTail(std::size_t lines) const {
     text += line + "\n";
   }
   return text;
+}
+
+void OrcaScreenReader::keepDebugLog(const std::string& name) const {
+  const std::filesystem::path folder = binaryDir() / "artifacts";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::filesystem::copy_file(debugLog_, folder / name,
+                             std::filesystem::copy_options::overwrite_existing, error);
 }
 
 }  // namespace pdv::test

@@ -48,6 +48,8 @@ class OrcaScreenReader {
 
   // Orca's own debug log (what it heard and did), for a failure's reader.
   std::string debugLogTail(std::size_t lines = 200) const;
+  // A copy of the whole debug log as build/artifacts/<name>.
+  void keepDebugLog(const std::string& name) const;
 
   // Ends Orca (SIGTERM) and waits for it.
   void stop();
@@ -59,6 +61,7 @@ class OrcaScreenReader {
   std::filesystem::path record_;
   std::filesystem::path debugLog_;
   GSubprocess* process_ = nullptr;
+  bool namespaced_ = false;
   GFileMonitor* monitor_ = nullptr;
   bool changed_ = true;
   std::size_t readBytes_ = 0;
