@@ -19,6 +19,7 @@
 // GLib, GTK or ATK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -121,6 +122,10 @@ class BlindOperator {
   }
 
   std::size_t mark() { return orca_.mark(); }
+  std::vector<std::string> saidSince(std::size_t from) {
+    const std::vector<std::string>& said = orca_.said();
+    return {said.begin() + static_cast<std::ptrdiff_t>(std::min(from, said.size())), said.end()};
+  }
 
  private:
   test::DesktopSession& session_;
@@ -140,13 +145,24 @@ void signIn(BlindOperator& op, std::size_t start) {
   if (!op.heard(signedIn, "Cantina Centro botão")) {
     ASSERT_TRUE(op.moveTo("Cantina Centro"));
   }
+  // The board takes the focus when it comes, after the sync: on its first
+  // control, "Novo Pedido".
+  const std::size_t chosen = op.mark();
   op.key("Return");
   ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
-  ASSERT_TRUE(op.moveTo("Novo Pedido"));
+  ASSERT_TRUE(op.heard(chosen, "Novo Pedido botão"));
 }
 
 void sellAtTheCounter(BlindOperator& op) {
+  // The new order's tab starts in its product search, named by its hint,
+  // and nowhere on the way (the new tab's close button).
+  const std::size_t opening = op.mark();
   op.key("Return");
+  ASSERT_TRUE(op.heard(opening, "Buscar produtos"));
+  for (const std::string& utterance : op.saidSince(opening)) {
+    EXPECT_EQ(utterance.find("Fechar"), std::string::npos)
+        << "the new order's tab put the focus on its close button first: " << utterance;
+  }
   // The catalogue's category chips tell which one is chosen, and the
   // product is a control of its own, read by its name.
   bool chipsTellTheirState = false;

@@ -171,7 +171,8 @@ void openADropDownInTheSettings(Operator& op) {
   ASSERT_TRUE(op.press("radio button", "Ajustes"));
   ASSERT_TRUE(op.shows("label", "Aparência"));
   op.read("Ajustes");
-  ASSERT_TRUE(op.press("combo box", "Corvel clássico (Padrão)"));
+  // The drop-down is named by its label, not by the value it shows.
+  ASSERT_TRUE(op.press("combo box", "Som do alerta"));
   ASSERT_TRUE(op.shows("menu item", "Cristal"));
   op.read("a drop-down opened");
   op.key("Escape");

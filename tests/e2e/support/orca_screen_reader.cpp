@@ -136,9 +136,9 @@ void OrcaScreenReader::stop() {
 }
 
 void OrcaScreenReader::readNewLines() {
-  if (!changed_) {
-    return;
-  }
+  // Read whether or not the monitor told of a change yet: its events come
+  // late, and a mark taken before a key must hold everything Orca had said
+  // by then, or what it said before the key would count as said after it.
   changed_ = false;
   std::ifstream in(record_, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(readBytes_));
