@@ -61,9 +61,7 @@ class BlindOperator {
   // Presses `key` and waits until Orca says what `wanted` holds (`what`
   // tells it in a failure).
   bool press(const std::string& key, const Wanted& wanted, const std::string& what) {
-    const std::size_t from = orca_.mark();
-    session_.pressKey(key);
-    return heard(from, wanted, what + " after " + key);
+    return heard(pressed(key), wanted, what + " after " + key);
   }
   bool press(const std::string& key, const std::string& wanted) {
     return press(key, saying(wanted), "\"" + wanted + "\"");
@@ -71,7 +69,22 @@ class BlindOperator {
 
   // Types `text` into the focused field, one key a character.
   void type(const std::string& text) { session_.typeText(text); }
-  void key(const std::string& key) { session_.pressKey(key); }
+  void key(const std::string& key) { pressed(key); }
+
+  // Presses `key` (one Orca echoes: Tab, Return, Escape, space) and waits
+  // until Orca has taken it; the mark from which what Orca says came after
+  // the key. What it said before, for an earlier key or by itself, is
+  // never taken for the key's answer.
+  std::size_t pressed(const std::string& key) {
+    const std::size_t keys = orca_.keysEchoed();
+    session_.pressKey(key);
+    const std::optional<std::size_t> at = orca_.awaitKey(keys);
+    if (!at) {
+      ADD_FAILURE() << "Orca never took the key " << key;
+      return orca_.mark();
+    }
+    return *at;
+  }
 
   // Waits until the program shows the object, as the reader's tree tells:
   // where a page comes after a wait of its own (the sync, the board built
@@ -99,8 +112,7 @@ class BlindOperator {
                                     const std::string& key = "Tab") {
     const std::size_t from = orca_.mark();
     for (int press = 0; press < kMostTabs; ++press) {
-      const std::size_t before = orca_.mark();
-      session_.pressKey(key);
+      const std::size_t before = pressed(key);
       if (!orca_.awaitAnything(before)) {
         ADD_FAILURE() << key << " moved the focus somewhere Orca says nothing of, looking for "
                       << what << "; it said:" << orca_.saidSince(from);
@@ -140,15 +152,13 @@ void signIn(BlindOperator& op, std::size_t start) {
   ASSERT_TRUE(op.press("Tab", "Senha texto"));
   op.type(test::kDemoPassword);
   // The store choice takes the focus when it comes: its first store.
-  const std::size_t signedIn = op.mark();
-  op.key("Return");
+  const std::size_t signedIn = op.pressed("Return");
   if (!op.heard(signedIn, "Cantina Centro botão")) {
     ASSERT_TRUE(op.moveTo("Cantina Centro"));
   }
   // The board takes the focus when it comes, after the sync: on its first
   // control, "Novo Pedido".
-  const std::size_t chosen = op.mark();
-  op.key("Return");
+  const std::size_t chosen = op.pressed("Return");
   ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
   ASSERT_TRUE(op.heard(chosen, "Novo Pedido botão"));
 }
@@ -156,8 +166,7 @@ void signIn(BlindOperator& op, std::size_t start) {
 void sellAtTheCounter(BlindOperator& op) {
   // The new order's tab starts in its product search, named by its hint,
   // and nowhere on the way (the new tab's close button).
-  const std::size_t opening = op.mark();
-  op.key("Return");
+  const std::size_t opening = op.pressed("Return");
   ASSERT_TRUE(op.heard(opening, "Buscar produtos"));
   for (const std::string& utterance : op.saidSince(opening)) {
     EXPECT_EQ(utterance.find("Fechar"), std::string::npos)
@@ -202,8 +211,7 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
   ASSERT_TRUE(op.moveTo("#15"));
   ASSERT_TRUE(op.moveTo("Finalizar"));
-  const std::size_t finishing = op.mark();
-  op.key("Return");
+  const std::size_t finishing = op.pressed("Return");
   ASSERT_TRUE(op.heard(finishing, "Abrir Caixa diálogo"));
   // The dialog puts the focus in its field, read by its label.
   ASSERT_TRUE(op.heard(finishing, "Valor de Abertura texto"));
@@ -211,8 +219,7 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   ASSERT_TRUE(op.moveTo("Abrir Caixa botão"));
   ASSERT_TRUE(op.press("Return", "Deseja emitir a nota fiscal deste pedido? diálogo"));
   ASSERT_TRUE(op.moveTo("Emitir botão"));
-  const std::size_t emitting = op.mark();
-  op.key("Return");
+  const std::size_t emitting = op.pressed("Return");
   ASSERT_TRUE(op.heard(emitting, "CPF ou CNPJ na nota? diálogo"));
   ASSERT_TRUE(op.heard(emitting, "CPF/CNPJ texto"));
   // No document on the note: Escape leaves the question.
@@ -235,13 +242,11 @@ void closeTheRegister(BlindOperator& op) {
   op.key("Return");
   ASSERT_TRUE(op.awaitShown("push button", "Fechar Caixa"));
   ASSERT_TRUE(op.moveTo("Fechar Caixa botão"));
-  const std::size_t closing = op.mark();
-  op.key("Return");
+  const std::size_t closing = op.pressed("Return");
   ASSERT_TRUE(op.heard(closing, "Pedidos em aberto diálogo"));
   ASSERT_TRUE(op.heard(closing, "pedidos em aberto. Os que forem finalizados depois"));
   ASSERT_TRUE(op.moveTo("Fechar caixa botão"));
-  const std::size_t confirmed = op.mark();
-  op.key("Return");
+  const std::size_t confirmed = op.pressed("Return");
   ASSERT_TRUE(op.heard(confirmed, "Fechar Caixa diálogo"));
   ASSERT_TRUE(op.heard(confirmed, "Valor de Fechamento (em dinheiro) texto"));
   const auto closeButton = [](const std::string& utterance) {

@@ -21,13 +21,25 @@ constexpr const char* kSpeechServer = "recording_speech_server";
 constexpr const char* kScreenReaderOn = "Leitor de tela ativado";
 
 // Orca's settings: speech through our server, and no echo of the keys
-// typed, so what it says is what it presents of the program.
+// typed, so what it says is what it presents of the program. The keys that
+// move or act (Tab, Return, Escape, the arrows, Space) are echoed: our
+// server records them as marks, not as speech.
 std::string userSettings() {
   boost::json::object general{
       {"speechServerFactory", kSpeechServer},
       {"speechServerInfo", nullptr},
       {"enableSpeech", true},
-      {"enableKeyEcho", false},
+      {"enableKeyEcho", true},
+      {"enableActionKeys", true},
+      {"enableNavigationKeys", true},
+      {"enableSpace", true},
+      {"enableAlphabeticKeys", false},
+      {"enableNumericKeys", false},
+      {"enablePunctuationKeys", false},
+      {"enableModifierKeys", false},
+      {"enableFunctionKeys", false},
+      {"enableDiacriticalKeys", false},
+      {"presentLockingKeys", false},
       {"enableEchoByCharacter", false},
       {"enableEchoByWord", false},
       {"enableEchoBySentence", false},
@@ -153,6 +165,8 @@ void OrcaScreenReader::readNewLines() {
     const boost::json::value text = boost::json::parse(line, error);
     if (!error && text.is_string()) {
       said_.emplace_back(text.as_string().c_str());
+    } else if (!error && text.is_object()) {
+      keys_.push_back(said_.size());
     }
   }
 }
@@ -178,6 +192,23 @@ std::optional<std::size_t> OrcaScreenReader::awaitSaying(
     return process_ == nullptr || g_subprocess_get_identifier(process_) == nullptr;
   });
   return found;
+}
+
+std::size_t OrcaScreenReader::keysEchoed() {
+  said();
+  return keys_.size();
+}
+
+std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t before) {
+  pumpUntil([&] {
+    readNewLines();
+    return keys_.size() > before || process_ == nullptr ||
+           g_subprocess_get_identifier(process_) == nullptr;
+  });
+  if (keys_.size() <= before) {
+    return std::nullopt;
+  }
+  return keys_[before];
 }
 
 bool OrcaScreenReader::awaitAnything(std::size_t from) {

@@ -40,6 +40,13 @@ class OrcaScreenReader {
   // index, or nullopt when none came before the hang guard.
   std::optional<std::size_t> awaitSaying(std::size_t from,
                                          const std::function<bool(const std::string&)>& wanted);
+  // How many keys Orca has taken so far (it echoes the keys that move or
+  // act, and our server records them as marks between the utterances).
+  std::size_t keysEchoed();
+  // Waits until Orca has taken the key after the first `before`; the count
+  // of utterances said before it (what it said from there on came after
+  // the key), or nullopt when it did not come before the hang guard.
+  std::optional<std::size_t> awaitKey(std::size_t before);
   // Waits until anything is said at or after `from`.
   bool awaitAnything(std::size_t from);
 
@@ -67,6 +74,8 @@ class OrcaScreenReader {
   std::size_t readBytes_ = 0;
   std::string partial_;
   std::vector<std::string> said_;
+  // For each key taken, how many utterances came before it.
+  std::vector<std::size_t> keys_;
 };
 
 // Whether `utterance` holds `text`.
