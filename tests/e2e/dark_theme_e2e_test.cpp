@@ -92,6 +92,9 @@ using test::ThemeAudit;
 
 constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
 constexpr const char* kDemoStoreId = "22222222-2222-4222-8222-222222222222";
+// The company's other store: the profile offers a switch to it (none to the
+// store in use).
+constexpr const char* kOtherDemoStoreId = "22222222-2222-4222-8222-222222222223";
 // The demo day's delivery in the kitchen (#9) and iFood's disputed one (#14).
 constexpr const char* kKitchenDelivery = "0e0e0e0e-0000-4000-8000-000000000009";
 constexpr const char* kDisputedOrder = "0e0e0e0e-0000-4000-8000-000000000014";
@@ -528,7 +531,7 @@ void auditTheSettings(RunningApp& app, ThemeAudit& audit) {
   ASSERT_TRUE(app.waitForLocation("/profile"));
   ASSERT_TRUE(app.waitUntil([&] {
     auto* profile = app.shown<ProfilePage>();
-    return profile != nullptr && profile->storeSwitch(kDemoStoreId) != nullptr;
+    return profile != nullptr && profile->storeSwitch(kOtherDemoStoreId) != nullptr;
   })) << "the profile with the company's stores";
   audit.screen("profile", audit.page());
 }
