@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -794,6 +796,13 @@ TEST(DarkThemeEndToEnd, EveryScreenReadsInTheDarkThemeAndAgainInTheLightOne) {
     EXPECT_TRUE(run.reached(reached)) << reached << "\n" << run.output;
   }
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+  // What each screen came to, kept in the run's record also when it passes.
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("[e2e] audited")) {
+      std::cout << line << "\n";
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "pdv/widgets/auth/auth_brand_panel.h"
 #include "tests/support/build_paths.h"
 
 namespace pdv::test {
@@ -144,6 +145,13 @@ Rect layoutInTop(GtkWidget* widget, GtkWidget* top, PangoLayout* layout, int x, 
                {x - allocation.x + ink.x, y - allocation.y + ink.y, ink.width, ink.height});
 }
 
+// The brand's wordmark: an image, but lettering that must read.
+bool isWordmark(GtkWidget* widget) {
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  auto* brand = parent != nullptr ? dynamic_cast<BrandWordmark*>(Glib::wrap(parent)) : nullptr;
+  return brand != nullptr && GTK_WIDGET(brand->wordmark().gobj()) == widget;
+}
+
 void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
   if (!gtk_widget_get_mapped(widget) || !gtk_widget_get_child_visible(widget) ||
       opacityOf(widget) < 0.3) {
@@ -197,6 +205,8 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
       }
     }
     found.push_back({"drop-down", shown, allocationInTop(widget, top), clip});
+  } else if (isWordmark(widget)) {
+    found.push_back({"wordmark", "", allocationInTop(widget, top), clip});
   } else if (GTK_IS_IMAGE(widget) &&
              gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
     const char* name = nullptr;
@@ -242,7 +252,8 @@ struct Reading {
 
 // Background: the commonest colour of `ring` outside `inside`; ink: the
 // pixels of `inside` that stand apart from it, read as a body.
-std::optional<Reading> readInk(const Image& image, const Rect& inside, const Rect& ring) {
+std::optional<Reading> readInk(const Image& image, const Rect& inside, const Rect& ring,
+                               bool lettering = false) {
   std::unordered_map<std::uint32_t, int> counts;
   for (int y = ring.y; y < ring.y + ring.height; ++y) {
     for (int x = ring.x; x < ring.x + ring.width; ++x) {
@@ -276,7 +287,15 @@ std::optional<Reading> readInk(const Image& image, const Rect& inside, const Rec
   }
   const int area = inside.width * inside.height;
   const auto enough = static_cast<std::size_t>(std::max(kMinInkPixels, area / kMinInkShare));
-  if (ink.size() >= enough) {
+  if (ink.size() >= enough && lettering) {
+    // Lettering drawn in more than one colour (the wordmark's name and its
+    // accent) reads as its larger part: the median of its ink.
+    const auto middle = ink.begin() + static_cast<std::ptrdiff_t>(ink.size() / 2);
+    std::nth_element(ink.begin(), middle, ink.end(),
+                     [](const InkPixel& a, const InkPixel& b) { return a.contrast < b.contrast; });
+    read.ink = middle->rgb;
+    read.contrast = middle->contrast;
+  } else if (ink.size() >= enough) {
     // The stronger half of the ink: the strokes' cores and their nearest
     // edges, without the faint fringe that outnumbers them in small text.
     const auto middle = ink.begin() + static_cast<std::ptrdiff_t>(ink.size() / 2);
@@ -330,7 +349,8 @@ bool measure(const Image& image, const Found& item, ShownElement& out) {
   if (inside.width < 2 || inside.height < 2) {
     return false;
   }
-  const auto read = readInk(image, inside, item.rect.widened(kRing).intersect(clip));
+  const auto read =
+      readInk(image, inside, item.rect.widened(kRing).intersect(clip), item.kind == "wordmark");
   if (!read) {
     return false;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // How readable what a screen shows is, measured from the pixels GTK draws:
-// every mapped label, entry text, drop-down text and symbolic icon under a
+// every mapped label, entry text, drop-down text, symbolic icon and the
+// brand's wordmark (an image of lettering, read by the median of its ink)
+// under a
 // root widget is found in a drawing of its window. The background behind
 // it is the commonest colour of a thin ring just outside it; its ink is
 // every pixel inside that stands apart from that background (the glyphs
