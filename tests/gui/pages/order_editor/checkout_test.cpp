@@ -177,10 +177,11 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
 
 // A split sale: part of the total in cash, typed with the keys, then the
 // debit card pressed with the pointer for the rest while the cash field
-// still has the focus. The store clock's minute can come at any moment of a
-// sale, and the catalogue's lists come again with it, unchanged: the cash
-// must keep applying only what was handed over, and the card take the rest
-// with its fee.
+// still has the focus. A sync that writes the catalogue's records again,
+// and the store clock's minute, can come at any moment of a sale, and the
+// catalogue's lists come again with them, unchanged: the cash must keep
+// applying only what was handed over, and the card take the rest with its
+// fee.
 TEST_F(CheckoutTest, ACardPressedAfterPartOfTheTotalInCashTakesTheRestWithItsFee) {
   registry_->payments.upsert(
       storeMethod("debit", "Cartão de Débito", "debit_card", PaymentFee{std::nullopt, 149}));
@@ -197,11 +198,13 @@ TEST_F(CheckoutTest, ACardPressedAfterPartOfTheTotalInCashTakesTheRestWithItsFee
   ASSERT_EQ(cash->amountField().text(), "50,00");
   ASSERT_EQ(section.badge().text(), "Restante: R$\u00A049,31");
 
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::products);
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::campaigns);
   time_.advance(kStoreClockPeriod);
   settle();
   ASSERT_TRUE(cash->amountField().entry().has_focus());
   EXPECT_EQ(section.badge().text(), "Restante: R$\u00A049,31")
-      << "the clock's tick counted cash that was not handed over";
+      << "the catalogue coming again counted cash that was not handed over";
   EXPECT_EQ(draft("tab-c").state().payments->at(0).amountRequestCents, 5000);
 
   Gtk::Button* debitChip = chipNamed(section, "Cartão de Débito");
