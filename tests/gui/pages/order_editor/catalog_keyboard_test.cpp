@@ -172,6 +172,28 @@ TEST_F(CatalogKeyboardTest, TabAndArrowsWalkTheCardsAndEnterOrSpaceAddsTheFocuse
   ASSERT_TRUE(test::pumpUntil([&] { return host_->openCount() == 0; }, test::kHangGuard, &time_));
   settle();
   EXPECT_EQ(focused(), "Suco de Laranja, R$\u00A09,90 - 13,90") << "back on the card";
+  // Again, a size chosen and the product added with the keys only: the
+  // focus is back on the card for the next product.
+  key(GDK_KEY_Return);
+  ASSERT_EQ(host_->openCount(), 1u);
+  Gtk::Widget* add = findByName(*host_->topmost(), "product-detail-add");
+  ASSERT_NE(add, nullptr);
+  EXPECT_FALSE(add->is_sensitive()) << "no size chosen yet";
+  // The second size: Tab from the sheet's first control.
+  for (int i = 0; i < 2; ++i) {
+    key(GDK_KEY_Tab);
+  }
+  key(GDK_KEY_space);
+  ASSERT_TRUE(add->is_sensitive()) << "a size was chosen; the focus is on " << focused();
+  for (int i = 0; i < 8 && test::focusIn(*window_) != add; ++i) {
+    key(GDK_KEY_Tab);
+  }
+  ASSERT_EQ(test::focusIn(*window_), add) << "Tab reaches the add button";
+  key(GDK_KEY_Return);
+  ASSERT_TRUE(test::pumpUntil([&] { return host_->openCount() == 0; }, test::kHangGuard, &time_));
+  settle();
+  EXPECT_EQ(quantityOf("suco"), 1);
+  EXPECT_EQ(focused(), "Suco de Laranja, R$\u00A09,90 - 13,90") << "back on the card";
 }
 
 TEST_F(CatalogKeyboardTest, CategoryChipsAreTogglesPressedWhileChosen) {
