@@ -199,16 +199,19 @@ std::size_t OrcaScreenReader::keysEchoed() {
   return keys_.size();
 }
 
-std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t before) {
+std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t before, std::size_t saidBefore) {
   pumpUntil([&] {
     readNewLines();
-    return keys_.size() > before || process_ == nullptr ||
+    return keys_.size() > before || said_.size() > saidBefore || process_ == nullptr ||
            g_subprocess_get_identifier(process_) == nullptr;
   });
-  if (keys_.size() <= before) {
-    return std::nullopt;
+  if (keys_.size() > before) {
+    return keys_[before];
   }
-  return keys_[before];
+  if (said_.size() > saidBefore) {
+    return saidBefore;
+  }
+  return std::nullopt;
 }
 
 bool OrcaScreenReader::awaitAnything(std::size_t from) {

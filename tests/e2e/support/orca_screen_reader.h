@@ -46,7 +46,10 @@ class OrcaScreenReader {
   // Waits until Orca has taken the key after the first `before`; the count
   // of utterances said before it (what it said from there on came after
   // the key), or nullopt when it did not come before the hang guard.
-  std::optional<std::size_t> awaitKey(std::size_t before);
+  // Orca echoes no key while its place is gone (the focused control was
+  // destroyed) or in a password field: then the first utterance after the
+  // first `saidBefore` ends the wait, and `saidBefore` is the mark.
+  std::optional<std::size_t> awaitKey(std::size_t before, std::size_t saidBefore);
   // Waits until anything is said at or after `from`.
   bool awaitAnything(std::size_t from);
 
