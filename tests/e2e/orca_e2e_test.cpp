@@ -76,12 +76,15 @@ class BlindOperator {
   // the key. What it said before, for an earlier key or by itself, is
   // never taken for the key's answer.
   std::size_t pressed(const std::string& key) {
-    const std::size_t keys = orca_.keysEchoed();
-    const std::size_t said = orca_.mark();
+    // Each echoed key is counted as it is pressed, not as its mark is read:
+    // a mark read late still belongs to its own key.
+    const std::size_t index = keysPressed_++;
     session_.pressKey(key);
-    const std::optional<std::size_t> at = orca_.awaitKey(keys, said);
+    const std::optional<std::size_t> at = orca_.awaitKey(index);
     if (!at) {
-      ADD_FAILURE() << "Orca never took the key " << key;
+      ADD_FAILURE() << "Orca never took the key " << key
+                    << " (its place was gone: the focused control went with nothing focused)";
+      keysPressed_ = orca_.keysEchoed();
       return orca_.mark();
     }
     return *at;
@@ -151,6 +154,7 @@ class BlindOperator {
   test::DesktopSession& session_;
   OrcaScreenReader& orca_;
   test::ScreenReader& tree_;
+  std::size_t keysPressed_ = orca_.keysEchoed();
 };
 
 void signIn(BlindOperator& op, std::size_t start) {

@@ -199,19 +199,16 @@ std::size_t OrcaScreenReader::keysEchoed() {
   return keys_.size();
 }
 
-std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t before, std::size_t saidBefore) {
+std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t index) {
   pumpUntil([&] {
     readNewLines();
-    return keys_.size() > before || said_.size() > saidBefore || process_ == nullptr ||
+    return keys_.size() > index || process_ == nullptr ||
            g_subprocess_get_identifier(process_) == nullptr;
   });
-  if (keys_.size() > before) {
-    return keys_[before];
+  if (keys_.size() <= index) {
+    return std::nullopt;
   }
-  if (said_.size() > saidBefore) {
-    return saidBefore;
-  }
-  return std::nullopt;
+  return keys_[index];
 }
 
 bool OrcaScreenReader::awaitAnything(std::size_t from) {
