@@ -76,14 +76,25 @@ class BlindOperator {
   // the key. What it said before, for an earlier key or by itself, is
   // never taken for the key's answer.
   std::size_t pressed(const std::string& key) {
-    const std::size_t keys = orca_.keysEchoed();
+    // Each echoed key is counted as it is pressed, not as its mark is read:
+    // a mark read late still belongs to its own key.
+    const std::size_t index = keysPressed_++;
     session_.pressKey(key);
-    const std::optional<std::size_t> at = orca_.awaitKey(keys);
+    const std::optional<std::size_t> at = orca_.awaitKey(index);
     if (!at) {
-      ADD_FAILURE() << "Orca never took the key " << key;
+      ADD_FAILURE() << "Orca never took the key " << key
+                    << " (its place was gone: the focused control went with nothing focused)";
+      keysPressed_ = orca_.keysEchoed();
       return orca_.mark();
     }
     return *at;
+  }
+  // A key Orca does not echo (any key in a password field): the mark is
+  // taken before it.
+  std::size_t pressedUnechoed(const std::string& key) {
+    const std::size_t from = orca_.mark();
+    session_.pressKey(key);
+    return from;
   }
 
   // Waits until the program shows the object, as the reader's tree tells:
@@ -143,6 +154,7 @@ class BlindOperator {
   test::DesktopSession& session_;
   OrcaScreenReader& orca_;
   test::ScreenReader& tree_;
+  std::size_t keysPressed_ = orca_.keysEchoed();
 };
 
 void signIn(BlindOperator& op, std::size_t start) {
@@ -152,7 +164,7 @@ void signIn(BlindOperator& op, std::size_t start) {
   ASSERT_TRUE(op.press("Tab", "Senha texto"));
   op.type(test::kDemoPassword);
   // The store choice takes the focus when it comes: its first store.
-  const std::size_t signedIn = op.pressed("Return");
+  const std::size_t signedIn = op.pressedUnechoed("Return");
   if (!op.heard(signedIn, "Cantina Centro botão")) {
     ASSERT_TRUE(op.moveTo("Cantina Centro"));
   }
@@ -193,7 +205,9 @@ void sellAtTheCounter(BlindOperator& op) {
   // Escape gives the focus back to the control that opened it.
   ASSERT_TRUE(op.press("Escape", "Desconto no item: Misto Quente botão"));
   ASSERT_TRUE(op.moveTo("Continuar"));
-  op.key("Return");
+  // The checkout takes the focus on its first control; the operator goes
+  // on from where Orca says they are.
+  ASSERT_TRUE(op.press("Return", "Adicionar botão"));
   // A payment method is a choice that tells its state.
   const std::optional<std::string> cash = op.moveTo("Dinheiro");
   ASSERT_TRUE(cash);
@@ -202,7 +216,10 @@ void sellAtTheCounter(BlindOperator& op) {
   ASSERT_TRUE(op.press("space", "Pagamento completo"));
   ASSERT_TRUE(op.moveTo("Criar"));
   // The result a sighted operator reads is announced, order number and all.
-  ASSERT_TRUE(op.press("Return", "Pedido #15 criado com sucesso!"));
+  const std::size_t created = op.pressed("Return");
+  ASSERT_TRUE(op.heard(created, "Pedido #15 criado com sucesso!"));
+  // Back on the board, in its first control.
+  ASSERT_TRUE(op.heard(created, "Novo Pedido botão"));
 }
 
 // From the board: the new order finished, which asks for the register to be

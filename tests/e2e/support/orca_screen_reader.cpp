@@ -199,16 +199,16 @@ std::size_t OrcaScreenReader::keysEchoed() {
   return keys_.size();
 }
 
-std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t before) {
+std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t index) {
   pumpUntil([&] {
     readNewLines();
-    return keys_.size() > before || process_ == nullptr ||
+    return keys_.size() > index || process_ == nullptr ||
            g_subprocess_get_identifier(process_) == nullptr;
   });
-  if (keys_.size() <= before) {
+  if (keys_.size() <= index) {
     return std::nullopt;
   }
-  return keys_[before];
+  return keys_[index];
 }
 
 bool OrcaScreenReader::awaitAnything(std::size_t from) {

@@ -43,10 +43,12 @@ class OrcaScreenReader {
   // How many keys Orca has taken so far (it echoes the keys that move or
   // act, and our server records them as marks between the utterances).
   std::size_t keysEchoed();
-  // Waits until Orca has taken the key after the first `before`; the count
+  // Waits until Orca has echoed its key number `index` (from 0); the count
   // of utterances said before it (what it said from there on came after
-  // the key), or nullopt when it did not come before the hang guard.
-  std::optional<std::size_t> awaitKey(std::size_t before);
+  // the key), or nullopt when it did not come before the hang guard. Orca
+  // echoes no key in a password field, nor while the control it was on is
+  // gone and nothing else took the focus.
+  std::optional<std::size_t> awaitKey(std::size_t index);
   // Waits until anything is said at or after `from`.
   bool awaitAnything(std::size_t from);
 
