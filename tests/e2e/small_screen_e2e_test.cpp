@@ -109,19 +109,41 @@ View* pressView(RunningApp& app, DashboardPage& page, OrdersViewMode mode) {
 }
 
 // Presses the middle of `widget` with the real pointer, once it is laid out
-// and its middle lies on the screen.
+// and its middle lies on the screen; below or above the screen, the wheel
+// over the area it scrolls in brings it there first.
 bool press(RunningApp& app, Gtk::Widget& widget, const std::string& what) {
   const Gdk::Rectangle area = workArea();
   int x = 0;
   int y = 0;
-  const bool onScreen = app.waitUntil([&] {
-    if (!widget.get_mapped() || widget.get_allocated_width() < 2) {
-      return false;
-    }
+  const auto middle = [&] {
     return widget.translate_coordinates(app.window(), widget.get_allocated_width() / 2,
-                                        widget.get_allocated_height() / 2, x, y) &&
-           x >= 0 && y >= 0 && x < area.get_width() && y < area.get_height();
-  });
+                                        widget.get_allocated_height() / 2, x, y);
+  };
+  EXPECT_TRUE(app.waitUntil([&] {
+    return widget.get_mapped() && widget.get_allocated_width() > 1 && middle();
+  })) << what << " is never laid out";
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(widget.get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  // Where the middle stands in the area it scrolls in: what lies past that
+  // area's edge is under whatever is drawn there (a bar at the foot).
+  int inAreaY = 0;
+  const auto onTheScreen = [&] {
+    int inAreaX = 0;
+    const bool inArea =
+        scroller == nullptr ||
+        (widget.translate_coordinates(*scroller, widget.get_allocated_width() / 2,
+                                      widget.get_allocated_height() / 2, inAreaX, inAreaY) &&
+         inAreaY >= 0 && inAreaY < scroller->get_allocated_height());
+    return inArea && x >= 0 && y >= 0 && x < area.get_width() && y < area.get_height();
+  };
+  for (int turn = 0; turn < 60 && scroller != nullptr && middle() && !onTheScreen(); ++turn) {
+    std::vector<std::string> steps = test::mouseMoveTo(test::screenPointOf(
+        *scroller, scroller->get_allocated_width() / 2, scroller->get_allocated_height() / 2));
+    const bool below = y >= area.get_height() || inAreaY >= scroller->get_allocated_height();
+    steps.insert(steps.end(), {"click", below ? "5" : "4"});
+    test::xdotool(steps);
+    app.awaitStill();
+  }
+  const bool onScreen = middle() && onTheScreen();
   if (!onScreen) {
     ADD_FAILURE() << what << " is not on the screen (" << x << "," << y << ")";
     return false;
@@ -161,6 +183,7 @@ bool startSaleWithThePointer(RunningApp& app, const std::string& productId) {
     CatalogCartBar* bar = catalog->cartBar();
     if (bar == nullptr || !app.waitUntil([&] { return bar->filled(); }) ||
         !press(app, *bar, "the cart bar")) {
+      app.screenshot("small_screen_no_filled_cart_bar");
       ADD_FAILURE() << "no filled cart bar";
       return false;
     }

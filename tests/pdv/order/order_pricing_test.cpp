@@ -214,6 +214,34 @@ TEST_F(OrderPricing, CatalogChangesRepriceOnlyLiveTerminalDrafts) {
   EXPECT_EQ(order().items[0].totalPriceCents, 500);
 }
 
+// The lists come again unchanged on every minute of the store clock and on
+// every sync that writes their records: only a list that changed reprices,
+// so the part of a split sale typed in cash is not stretched to the whole
+// total (and the next method turned away) by a delivery that changed nothing.
+TEST_F(OrderPricing, TheSameCatalogueDeliveredAgainLeavesATypedCashPaymentAlone) {
+  setCampaigns({productCampaign("p", 1000)});
+  container_.read(testProducts.notifier()).set(ProductList::data({}));
+  draft().setOrderType(OrderType::fromString("takeout"));
+  draft().addCustomizedItem(line("p", 1000, 2));
+  ASSERT_EQ(order().totalPriceCents, 1800);
+  OrderPayment cash = payment("money");
+  cash.amountRequestCents = 500;
+  cash.amountPaidCents = 500;
+  draft().setPayments({cash});
+
+  setCampaigns({productCampaign("p", 1000)});
+  container_.read(testProducts.notifier()).set(ProductList::data({}));
+  EXPECT_EQ(order().payments->front().amountRequestCents, 500);
+  EXPECT_EQ(order().payments->front().amountPaidCents, 500);
+
+  // A campaign that really changed reprices, and the single payment follows
+  // the new total as it always does.
+  setCampaigns({productCampaign("p", 2000)});
+  EXPECT_EQ(order().totalPriceCents, 1600);
+  EXPECT_EQ(order().payments->front().amountRequestCents, 1600);
+  EXPECT_EQ(order().payments->front().amountPaidCents, 500);
+}
+
 TEST_F(OrderPricing, PreviewLeavesTheDraftAlone) {
   draft().setOrderType(OrderType::delivery);
   draft().addCustomizedItem(line("a", 1000, 3));
