@@ -13,7 +13,8 @@ namespace pdv {
 // `text` as exactly one path segment: everything but the unreserved
 // characters is percent-encoded, so no value can add a segment or start a
 // query. Nothing for "." and "..": every URI reader removes such a segment,
-// encoded as "%2E" or not, so it cannot travel as a value.
+// encoded as "%2E" or not, so it cannot travel as a value; nothing for an
+// empty value either, which is no segment at all.
 std::optional<std::string> escapeUriPathSegment(std::string_view text);
 
 // `url` with its query replaced by `query`, each key and value
