@@ -484,39 +484,24 @@ Task<void> SyncOrchestrator::processResourceData(Self self, SyncEvent event) {
   std::exception_ptr failure;
   try {
     // The rows are read where the frame holds them; only a frame that
-    // also removes records needs its own list of the rows that stay, and
-    // the list is begun at the first removal (a pull's frames seldom
-    // remove anything, and a list of every row was a large allocation per
-    // frame).
+    // also removes records needs its own list of the rows that stay.
     std::vector<std::string> removedIds;
     std::vector<const boost::json::value*> kept;
-    const boost::json::array* frameRows = event.data->if_array();
-    bool removing = false;
-    std::size_t seen = 0;
     forEachElement(*event.data, [&](const boost::json::value& element) {
-      const std::size_t at = seen++;
       if (element.is_object()) {
         const boost::json::object& row = element.get_object();
         if (isFalse(row, "is_active") || isTrue(row, "_deleted")) {
           if (auto id = idText(row)) {
             removedIds.push_back(std::move(*id));
           }
-          if (frameRows != nullptr && !removing) {
-            removing = true;
-            kept.reserve(frameRows->size());
-            for (std::size_t i = 0; i < at; ++i) {
-              kept.push_back(&(*frameRows)[i]);
-            }
-          }
           return;
         }
       }
-      if (frameRows == nullptr || removing) {
-        kept.push_back(&element);
-      }
+      kept.push_back(&element);
     });
     boost::json::array copied;
-    const bool everyRowKept = frameRows != nullptr && !removing;
+    const bool everyRowKept =
+        event.data->is_array() && kept.size() == event.data->get_array().size();
     if (!everyRowKept) {
       copied.reserve(kept.size());
       for (const boost::json::value* element : kept) {
