@@ -106,6 +106,8 @@ void readUnqueuedNote(std::string_view input) {
 }
 
 void readCachedCertificate(std::string_view input) {
+  // The cache logs every entry it refuses: quiet, and under the scratch HOME.
+  (void)scratchFolder();
   auto secrets = std::make_shared<InMemorySecretStore>();
   runToEnd(secrets->write(FiscalCertificateCache::kKey, std::string(input)));
   auto time = std::make_shared<VirtualTime>();
@@ -131,6 +133,9 @@ void readCachedCertificate(std::string_view input) {
 }
 
 void readFiscalHealth(std::string_view input) {
+  // The health logs every payload it cannot read: quiet, and under the
+  // scratch HOME.
+  (void)scratchFolder();
   allowingRefusals([&] {
     const SyncQueueItem item = FileQueueStore::decodeItem(input);
     const std::optional<FiscalPendingTransmission> transmission =

@@ -52,7 +52,9 @@ bool isLoopbackHostName(std::string_view host) {
 }  // namespace
 
 std::optional<std::string> escapeUriPathSegment(std::string_view text) {
-  if (text == "." || text == "..") {
+  // An empty value is no segment: the address would end at the collection
+  // ("/inbox-media/") or carry two slashes that readers fold into one.
+  if (text.empty() || text == "." || text == "..") {
     return std::nullopt;
   }
   return escapedPart(text);

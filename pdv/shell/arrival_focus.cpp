@@ -22,6 +22,10 @@ Gtk::Widget* arrivalTargetOf(Gtk::Widget& page) {
   return target != nullptr && *target ? (*target)() : nullptr;
 }
 
+bool namesItsStart(Gtk::Widget& page) {
+  return g_object_get_data(G_OBJECT(page.gobj()), kTargetKey) != nullptr;
+}
+
 }  // namespace
 
 void setArrivalFocus(Gtk::Widget& page, std::function<Gtk::Widget*()> target) {
@@ -70,7 +74,11 @@ void ArrivalFocus::settle() {
   if (target != nullptr && focusInto(*target)) {
     return;
   }
-  if (lost) {
+  // A page that names its start and has not made it yet (a new order's
+  // tab, built a frame later) takes the focus itself once it has: its
+  // first control meanwhile (the tab's close button) would be read to a
+  // screen reader's user as where they arrived.
+  if (lost && !namesItsStart(*page)) {
     focusInto(*page);
   }
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/time/glib_scheduler.h"
 #include "tests/e2e/support/contrast_audit.h"
@@ -21,12 +23,94 @@ namespace pdv {
 namespace contrast_audit_test {
 namespace {
 
+// Small drawings painted pixel by pixel: a text's strokes, their smoothed
+// edges, and what else may lie inside its rectangle (a caret, a speck of
+// something drawn over it). Judged on its single strongest pixel, each of
+// the unreadable ones would pass.
+struct Stroke {
+  int x, y, width, height;
+  std::uint32_t rgb;
+};
+
+Cairo::RefPtr<Cairo::ImageSurface> painted(std::uint32_t background,
+                                           const std::vector<Stroke>& strokes) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 64, 24);
+  auto cr = Cairo::Context::create(surface);
+  cr->set_antialias(Cairo::ANTIALIAS_NONE);
+  auto fillWith = [&](std::uint32_t rgb, int x, int y, int width, int height) {
+    cr->set_source_rgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+    cr->rectangle(x, y, width, height);
+    cr->fill();
+  };
+  fillWith(background, 0, 0, 64, 24);
+  for (const Stroke& s : strokes) {
+    fillWith(s.rgb, s.x, s.y, s.width, s.height);
+  }
+  return surface;
+}
+
+TEST(ContrastMeasure, ATextIsJudgedOnItsInkAsABodyNotOnItsStrongestPixel) {
+  // The glyph rectangle of every drawing.
+  const Gdk::Rectangle glyphs(6, 6, 52, 12);
+  struct Case {
+    const char* what;
+    std::uint32_t background;
+    std::vector<Stroke> strokes;
+    double low, high;  // where the measure must land
+  };
+  const Case cases[] = {
+      // A text drawn in its background's colour (a toast's surface over a
+      // name) with a caret's two pixels in white.
+      {"nothing shown but a speck", 0x404040, {{30, 10, 1, 2, 0xffffff}}, 1, 1},
+      // Dim strokes (1.4:1) and a bright caret beside them.
+      {"dim strokes and a caret",
+       0x404040,
+       {{8, 8, 2, 8, 0x5a5a5a},
+        {14, 8, 2, 8, 0x5a5a5a},
+        {20, 8, 8, 1, 0x5a5a5a},
+        {20, 15, 8, 1, 0x5a5a5a},
+        {34, 8, 1, 8, 0xffffff}},
+       1.2,
+       1.6},
+      // Light text on the dark surface: cores in the text's colour, two
+      // shades of smoothed edge beside them.
+      {"a readable text with smoothed edges",
+       0x12121a,
+       {{8, 8, 2, 8, 0xf8fafc},
+        {10, 8, 1, 8, 0x858689},
+        {11, 8, 1, 8, 0x4b4c51},
+        {16, 8, 2, 8, 0xf8fafc},
+        {18, 8, 1, 8, 0x858689},
+        {24, 8, 2, 8, 0xf8fafc},
+        {26, 8, 1, 8, 0x858689}},
+       17,
+       18.5},
+  };
+  for (const Case& c : cases) {
+    const test::ShownElement read = test::measureArea(painted(c.background, c.strokes), glyphs);
+    EXPECT_GE(read.contrast, c.low) << c.what << ": " << read.foreground << " on " << read.background;
+    EXPECT_LE(read.contrast, c.high) << c.what << ": " << read.foreground << " on " << read.background;
+  }
+  // What one pixel alone would have made of the two unreadable ones.
+  for (int i : {0, 1}) {
+    const Case& c = cases[i];
+    EXPECT_GT(test::measureArea(painted(c.background, c.strokes), glyphs).strongestPixel, 9)
+        << c.what << ": its strongest pixel reads as a readable text";
+  }
+}
+
 class ContrastAudit : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) {
       GTEST_SKIP() << "no display (run under xvfb-run)";
     }
+    // The other tests of this program start GTK in their scenario's child;
+    // these draw in this process. Animations stay on: the waits are tested
+    // on real transitions.
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+    Gtk::Main::init_gtkmm_internals();
     window_ = std::make_unique<Gtk::Window>();
     window_->set_decorated(false);
     window_->set_default_size(480, 240);
@@ -216,7 +300,15 @@ TEST_F(ContrastAudit, AToastOverTheMeasuredTextIsLetGoFirst) {
         delete toast;
         toast = nullptr;
       });
-  setWidgetStyle(*toast, "revealer { background-color: #404040; }");
+  // The toast's card, as the application's sheet paints it.
+  auto sheet = Gtk::CssProvider::create();
+  sheet->load_from_data(".pdv-toast { background-color: #404040; color: #404040; }");
+  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), sheet,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  struct Unload {
+    Glib::RefPtr<Gtk::CssProvider> sheet;
+    ~Unload() { Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), sheet); }
+  } unload{sheet};
   stack->pack_start(*toast, false, false);
   overlay.add_overlay(*stack);
   showAndSettle(overlay);

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,9 @@ using test::ThemeAudit;
 
 constexpr const char* kMistoQuente = "66666666-0000-4000-8000-000000000002";
 constexpr const char* kDemoStoreId = "22222222-2222-4222-8222-222222222222";
+// The company's other store: the profile offers a switch to it (none to the
+// store in use).
+constexpr const char* kOtherDemoStoreId = "22222222-2222-4222-8222-222222222223";
 // The demo day's delivery in the kitchen (#9) and iFood's disputed one (#14).
 constexpr const char* kKitchenDelivery = "0e0e0e0e-0000-4000-8000-000000000009";
 constexpr const char* kDisputedOrder = "0e0e0e0e-0000-4000-8000-000000000014";
@@ -528,7 +533,7 @@ void auditTheSettings(RunningApp& app, ThemeAudit& audit) {
   ASSERT_TRUE(app.waitForLocation("/profile"));
   ASSERT_TRUE(app.waitUntil([&] {
     auto* profile = app.shown<ProfilePage>();
-    return profile != nullptr && profile->storeSwitch(kDemoStoreId) != nullptr;
+    return profile != nullptr && profile->storeSwitch(kOtherDemoStoreId) != nullptr;
   })) << "the profile with the company's stores";
   audit.screen("profile", audit.page());
 }
@@ -791,6 +796,13 @@ TEST(DarkThemeEndToEnd, EveryScreenReadsInTheDarkThemeAndAgainInTheLightOne) {
     EXPECT_TRUE(run.reached(reached)) << reached << "\n" << run.output;
   }
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;
+  // What each screen came to, kept in the run's record also when it passes.
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("[e2e] audited")) {
+      std::cout << line << "\n";
+    }
+  }
 }
 
 }  // namespace

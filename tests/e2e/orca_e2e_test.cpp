@@ -11,17 +11,20 @@
 // product reached with Tab and added with Enter, the cart line's discount
 // dialog opened and closed, the checkout paid in cash and "Criar"), the new
 // order finished from the board with the register opened on the way and the
-// NFC-e questions answered, and a switch of Ajustes turned on and off. What
+// NFC-e questions answered, the register closed again from Caixa, and a
+// switch of Ajustes turned on and off. What
 // Orca says names the products, the dialogs by their titles and questions,
 // the fields by their labels, the choices with their states, and the new
 // order's toast; nothing the program prints is a critical or a warning of
 // GLib, GTK or ATK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/desktop_session.h"
@@ -58,9 +61,7 @@ class BlindOperator {
   // Presses `key` and waits until Orca says what `wanted` holds (`what`
   // tells it in a failure).
   bool press(const std::string& key, const Wanted& wanted, const std::string& what) {
-    const std::size_t from = orca_.mark();
-    session_.pressKey(key);
-    return heard(from, wanted, what + " after " + key);
+    return heard(pressed(key), wanted, what + " after " + key);
   }
   bool press(const std::string& key, const std::string& wanted) {
     return press(key, saying(wanted), "\"" + wanted + "\"");
@@ -68,7 +69,22 @@ class BlindOperator {
 
   // Types `text` into the focused field, one key a character.
   void type(const std::string& text) { session_.typeText(text); }
-  void key(const std::string& key) { session_.pressKey(key); }
+  void key(const std::string& key) { pressed(key); }
+
+  // Presses `key` (one Orca echoes: Tab, Return, Escape, space) and waits
+  // until Orca has taken it; the mark from which what Orca says came after
+  // the key. What it said before, for an earlier key or by itself, is
+  // never taken for the key's answer.
+  std::size_t pressed(const std::string& key) {
+    const std::size_t keys = orca_.keysEchoed();
+    session_.pressKey(key);
+    const std::optional<std::size_t> at = orca_.awaitKey(keys);
+    if (!at) {
+      ADD_FAILURE() << "Orca never took the key " << key;
+      return orca_.mark();
+    }
+    return *at;
+  }
 
   // Waits until the program shows the object, as the reader's tree tells:
   // where a page comes after a wait of its own (the sync, the board built
@@ -96,8 +112,7 @@ class BlindOperator {
                                     const std::string& key = "Tab") {
     const std::size_t from = orca_.mark();
     for (int press = 0; press < kMostTabs; ++press) {
-      const std::size_t before = orca_.mark();
-      session_.pressKey(key);
+      const std::size_t before = pressed(key);
       if (!orca_.awaitAnything(before)) {
         ADD_FAILURE() << key << " moved the focus somewhere Orca says nothing of, looking for "
                       << what << "; it said:" << orca_.saidSince(from);
@@ -119,6 +134,10 @@ class BlindOperator {
   }
 
   std::size_t mark() { return orca_.mark(); }
+  std::vector<std::string> saidSince(std::size_t from) {
+    const std::vector<std::string>& said = orca_.said();
+    return {said.begin() + static_cast<std::ptrdiff_t>(std::min(from, said.size())), said.end()};
+  }
 
  private:
   test::DesktopSession& session_;
@@ -133,18 +152,26 @@ void signIn(BlindOperator& op, std::size_t start) {
   ASSERT_TRUE(op.press("Tab", "Senha texto"));
   op.type(test::kDemoPassword);
   // The store choice takes the focus when it comes: its first store.
-  const std::size_t signedIn = op.mark();
-  op.key("Return");
+  const std::size_t signedIn = op.pressed("Return");
   if (!op.heard(signedIn, "Cantina Centro botão")) {
     ASSERT_TRUE(op.moveTo("Cantina Centro"));
   }
-  op.key("Return");
+  // The board takes the focus when it comes, after the sync: on its first
+  // control, "Novo Pedido".
+  const std::size_t chosen = op.pressed("Return");
   ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
-  ASSERT_TRUE(op.moveTo("Novo Pedido"));
+  ASSERT_TRUE(op.heard(chosen, "Novo Pedido botão"));
 }
 
 void sellAtTheCounter(BlindOperator& op) {
-  op.key("Return");
+  // The new order's tab starts in its product search, named by its hint,
+  // and nowhere on the way (the new tab's close button).
+  const std::size_t opening = op.pressed("Return");
+  ASSERT_TRUE(op.heard(opening, "Buscar produtos"));
+  for (const std::string& utterance : op.saidSince(opening)) {
+    EXPECT_EQ(utterance.find("Fechar"), std::string::npos)
+        << "the new order's tab put the focus on its close button first: " << utterance;
+  }
   // The catalogue's category chips tell which one is chosen, and the
   // product is a control of its own, read by its name.
   bool chipsTellTheirState = false;
@@ -164,14 +191,15 @@ void sellAtTheCounter(BlindOperator& op) {
   ASSERT_TRUE(op.press("Return", "Desconto no item diálogo"));
   ASSERT_TRUE(op.moveTo("Porcentagem"));
   // Escape gives the focus back to the control that opened it.
-  ASSERT_TRUE(op.press("Escape", "Desconto no item botão"));
+  ASSERT_TRUE(op.press("Escape", "Desconto no item: Misto Quente botão"));
   ASSERT_TRUE(op.moveTo("Continuar"));
   op.key("Return");
   // A payment method is a choice that tells its state.
   const std::optional<std::string> cash = op.moveTo("Dinheiro");
   ASSERT_TRUE(cash);
   EXPECT_TRUE(tellsAState(*cash)) << "the payment method was read as " << *cash;
-  op.key("space");
+  // The payment's result is announced as a sighted operator reads it.
+  ASSERT_TRUE(op.press("space", "Pagamento completo"));
   ASSERT_TRUE(op.moveTo("Criar"));
   // The result a sighted operator reads is announced, order number and all.
   ASSERT_TRUE(op.press("Return", "Pedido #15 criado com sucesso!"));
@@ -183,8 +211,7 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   ASSERT_TRUE(op.awaitShown("label", "Em preparo"));
   ASSERT_TRUE(op.moveTo("#15"));
   ASSERT_TRUE(op.moveTo("Finalizar"));
-  const std::size_t finishing = op.mark();
-  op.key("Return");
+  const std::size_t finishing = op.pressed("Return");
   ASSERT_TRUE(op.heard(finishing, "Abrir Caixa diálogo"));
   // The dialog puts the focus in its field, read by its label.
   ASSERT_TRUE(op.heard(finishing, "Valor de Abertura texto"));
@@ -192,12 +219,41 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   ASSERT_TRUE(op.moveTo("Abrir Caixa botão"));
   ASSERT_TRUE(op.press("Return", "Deseja emitir a nota fiscal deste pedido? diálogo"));
   ASSERT_TRUE(op.moveTo("Emitir botão"));
-  const std::size_t emitting = op.mark();
-  op.key("Return");
+  const std::size_t emitting = op.pressed("Return");
   ASSERT_TRUE(op.heard(emitting, "CPF ou CNPJ na nota? diálogo"));
   ASSERT_TRUE(op.heard(emitting, "CPF/CNPJ texto"));
   // No document on the note: Escape leaves the question.
   ASSERT_TRUE(op.press("Escape", "Pedido #15 finalizado com sucesso!"));
+}
+
+// An utterance that is `text` and nothing more (Orca ends it with a full
+// stop): a rail item among controls whose names hold its name.
+Wanted exactly(const std::string& text) {
+  return [text](const std::string& utterance) {
+    return utterance == text || utterance == text + ".";
+  };
+}
+
+// Caixa → "Fechar Caixa": the orders still open are a question of their
+// own, read with its message; the closing dialog starts in its counted
+// amount, read by its heading; "Fechar" closes the register.
+void closeTheRegister(BlindOperator& op) {
+  ASSERT_TRUE(op.moveTo(exactly("Caixa"), "the rail's \"Caixa\""));
+  op.key("Return");
+  ASSERT_TRUE(op.awaitShown("push button", "Fechar Caixa"));
+  ASSERT_TRUE(op.moveTo("Fechar Caixa botão"));
+  const std::size_t closing = op.pressed("Return");
+  ASSERT_TRUE(op.heard(closing, "Pedidos em aberto diálogo"));
+  ASSERT_TRUE(op.heard(closing, "pedidos em aberto. Os que forem finalizados depois"));
+  ASSERT_TRUE(op.moveTo("Fechar caixa botão"));
+  const std::size_t confirmed = op.pressed("Return");
+  ASSERT_TRUE(op.heard(confirmed, "Fechar Caixa diálogo"));
+  ASSERT_TRUE(op.heard(confirmed, "Valor de Fechamento (em dinheiro) texto"));
+  const auto closeButton = [](const std::string& utterance) {
+    return utterance.rfind("Fechar botão", 0) == 0;
+  };
+  ASSERT_TRUE(op.moveTo(closeButton, "\"Fechar\""));
+  ASSERT_TRUE(op.press("Return", "Caixa fechado com sucesso!"));
 }
 
 // Ajustes → "Balcão: finalizar na hora", turned on and off again: each
@@ -232,12 +288,16 @@ TEST(OrcaEndToEnd, SellsWithTheScreenReaderSayingEachStep) {
   test::ScreenReader tree(program.pid(), session.variables());
   BlindOperator op(session, orca, tree);
 
-  for (const std::function<void(BlindOperator&)>& part :
-       {std::function<void(BlindOperator&)>([start](BlindOperator& o) { signIn(o, start); }),
-        std::function<void(BlindOperator&)>(sellAtTheCounter),
-        std::function<void(BlindOperator&)>(finishWithTheRegisterAndTheNote),
-        std::function<void(BlindOperator&)>(turnASwitch)}) {
+  const std::vector<std::pair<std::string, std::function<void(BlindOperator&)>>> parts{
+      {"sign_in", [start](BlindOperator& o) { signIn(o, start); }},
+      {"counter_sale", sellAtTheCounter},
+      {"register_and_note", finishWithTheRegisterAndTheNote},
+      {"register_closed", closeTheRegister},
+      {"settings_switch", turnASwitch}};
+  for (const auto& [name, part] : parts) {
     part(op);
+    // What the screen showed at the end of each part, kept with the run.
+    session.screenshot("orca_" + name);
     if (::testing::Test::HasFatalFailure()) {
       break;
     }
@@ -247,6 +307,7 @@ TEST(OrcaEndToEnd, SellsWithTheScreenReaderSayingEachStep) {
   orca.stop();
   EXPECT_EQ(program.frameworkComplaints(), std::vector<std::string>{});
   if (::testing::Test::HasFailure()) {
+    orca.keepDebugLog("orca_debug.log");
     std::cout << "Orca said:" << orca.saidSince(0) << "\nthe program printed:\n"
               << program.output() << "\nOrca's log ends:\n"
               << orca.debugLogTail() << std::endl;

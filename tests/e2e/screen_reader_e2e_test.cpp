@@ -101,9 +101,10 @@ void signIn(Operator& op) {
 void sellWithTheDiscountDialog(Operator& op) {
   ASSERT_TRUE(op.press("push button", "Novo Pedido"));
   ASSERT_TRUE(op.press("label", "Misto Quente"));
-  ASSERT_TRUE(op.shows("push button", "Desconto no item"));
+  // The cart line's controls name the line's product.
+  ASSERT_TRUE(op.shows("push button", "Desconto no item: Misto Quente"));
   op.read("the cart");
-  ASSERT_TRUE(op.press("push button", "Desconto no item"));
+  ASSERT_TRUE(op.press("push button", "Desconto no item: Misto Quente"));
   ASSERT_TRUE(op.shows("push button", "Aplicar"));
   op.read("the discount dialog");
   op.key("Escape");
@@ -111,7 +112,7 @@ void sellWithTheDiscountDialog(Operator& op) {
   op.read("the discount dialog closed");
 
   ASSERT_TRUE(op.press("push button", "Continuar"));
-  ASSERT_TRUE(op.press("push button", "Dinheiro"));
+  ASSERT_TRUE(op.press("toggle button", "Dinheiro"));
   ASSERT_TRUE(op.shows("label", "Pagamento completo"));
   op.read("the checkout paid");
   ASSERT_TRUE(op.press("push button", "Mais opções"));
@@ -139,7 +140,7 @@ void openTheRegisterAndAnswerTheNote(Operator& op) {
 }
 
 void openTheCustomerForms(Operator& op) {
-  ASSERT_TRUE(op.press("push button", "Clientes"));
+  ASSERT_TRUE(op.press("radio button", "Clientes"));
   ASSERT_TRUE(op.press("push button", "Novo Cliente"));
   ASSERT_TRUE(op.shows("label", "Endereços"));
   op.read("Novo Cliente");
@@ -157,7 +158,7 @@ void openTheCustomerForms(Operator& op) {
 }
 
 void openAnOrderFromTheBoard(Operator& op) {
-  ASSERT_TRUE(op.press("push button", "Painel"));
+  ASSERT_TRUE(op.press("radio button", "Painel"));
   ASSERT_TRUE(op.press("label", "Carlos Eduardo Lima"));
   ASSERT_TRUE(op.shows("label", "Pedido #7"));
   op.read("the board's order");
@@ -167,10 +168,11 @@ void openAnOrderFromTheBoard(Operator& op) {
 }
 
 void openADropDownInTheSettings(Operator& op) {
-  ASSERT_TRUE(op.press("push button", "Ajustes"));
+  ASSERT_TRUE(op.press("radio button", "Ajustes"));
   ASSERT_TRUE(op.shows("label", "Aparência"));
   op.read("Ajustes");
-  ASSERT_TRUE(op.press("combo box", "Corvel clássico (Padrão)"));
+  // The drop-down is named by its label, not by the value it shows.
+  ASSERT_TRUE(op.press("combo box", "Som do alerta"));
   ASSERT_TRUE(op.shows("menu item", "Cristal"));
   op.read("a drop-down opened");
   op.key("Escape");

@@ -13,7 +13,13 @@
 #include "pdv/pages/board/dashboard_page.h"
 #include "pdv/pages/board/orders_kanban_view.h"
 #include "pdv/pages/board/orders_list_views.h"
+#include "pdv/chrome/sidebar_destination.h"
 #include "pdv/pages/order_editor/checkout_screen.h"
+#include "pdv/pages/order_editor/order_catalog_view.h"
+#include "pdv/pages/order_editor/products/product_card.h"
+#include "pdv/pages/order_editor/products_page.h"
+#include "pdv/pages/order_editor/widgets/cart_panel.h"
+#include "pdv/shell/app_sidebar.h"
 #include "tests/e2e/support/child_scenario.h"
 #include "tests/e2e/support/demo_sign_in.h"
 #include "tests/e2e/support/running_app.h"
@@ -70,7 +76,9 @@ void expectFitsTheScreen(RunningApp& app, const std::string& what) {
   const Gdk::Rectangle area = workArea();
   EXPECT_TRUE(app.waitUntil([&] { return !transitionRunning(app); }))
       << "a page transition never ends";
-  app.settle();
+  // A row of chips lays itself out again once it has its width: measured
+  // before that, its new chips have no width yet.
+  EXPECT_TRUE(app.awaitStill());
   EXPECT_LE(app.window().get_allocated_height(), area.get_height());
   for (const std::string& fault : test::horizontalOverflow(app.window(), area.get_width())) {
     ADD_FAILURE() << what << ": " << fault;
@@ -98,6 +106,76 @@ View* pressView(RunningApp& app, DashboardPage& page, OrdersViewMode mode) {
     return view != nullptr && view->get_mapped();
   })) << "the press on the view button shows no other view";
   return view;
+}
+
+// Presses the middle of `widget` with the real pointer, once it is laid out
+// and its middle lies on the screen.
+bool press(RunningApp& app, Gtk::Widget& widget, const std::string& what) {
+  const Gdk::Rectangle area = workArea();
+  int x = 0;
+  int y = 0;
+  const bool onScreen = app.waitUntil([&] {
+    if (!widget.get_mapped() || widget.get_allocated_width() < 2) {
+      return false;
+    }
+    return widget.translate_coordinates(app.window(), widget.get_allocated_width() / 2,
+                                        widget.get_allocated_height() / 2, x, y) &&
+           x >= 0 && y >= 0 && x < area.get_width() && y < area.get_height();
+  });
+  if (!onScreen) {
+    ADD_FAILURE() << what << " is not on the screen (" << x << "," << y << ")";
+    return false;
+  }
+  test::clickAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+  return true;
+}
+
+// A sale of `productId` up to the checkout, every step a press of the
+// pointer: the menu in the rail, the product, on a narrow screen the cart
+// bar that opens the cart, and "Continuar".
+bool startSaleWithThePointer(RunningApp& app, const std::string& productId) {
+  AppSidebar* sidebar = app.shown<AppSidebar>();
+  if (sidebar == nullptr || !press(app, *sidebar->tileFor(SidebarDestination::cardapio), "menu")) {
+    ADD_FAILURE() << "no menu tile at " << app.location();
+    return false;
+  }
+  ProductCard* product = nullptr;
+  if (!app.waitUntil([&] {
+        auto* page = app.shown<ProductsPage>();
+        product = page != nullptr ? page->productCard(productId) : nullptr;
+        return product != nullptr;
+      })) {
+    ADD_FAILURE() << "product " << productId << " not in the catalog";
+    return false;
+  }
+  EXPECT_TRUE(app.awaitStill());
+  if (!press(app, *product, "the product")) {
+    return false;
+  }
+  OrderCatalogView* catalog = app.shown<OrderCatalogView>();
+  if (catalog == nullptr) {
+    ADD_FAILURE() << "no catalogue at " << app.location();
+    return false;
+  }
+  if (!catalog->wide()) {
+    CatalogCartBar* bar = catalog->cartBar();
+    if (bar == nullptr || !app.waitUntil([&] { return bar->filled(); }) ||
+        !press(app, *bar, "the cart bar")) {
+      ADD_FAILURE() << "no filled cart bar";
+      return false;
+    }
+  }
+  CartPanel* cart = nullptr;
+  if (!app.waitUntil([&] {
+        cart = app.shown<CartPanel>();
+        return cart != nullptr && cart->continueButton() != nullptr &&
+               cart->continueButton()->get_sensitive() && cart->continueButton()->get_mapped();
+      })) {
+    ADD_FAILURE() << "the cart cannot continue";
+    return false;
+  }
+  EXPECT_TRUE(app.awaitStill());
+  return press(app, *cart->continueButton(), "Continuar");
 }
 
 void boardAndCheckoutOnTheScreen() {
@@ -133,11 +211,23 @@ void boardAndCheckoutOnTheScreen() {
   expectFitsTheScreen(app, "kanban_again");
   step("views");
 
-  const std::string tab = test::startSaleAtCheckout(app, kMistoQuente);
-  ASSERT_FALSE(tab.empty());
+  ASSERT_TRUE(startSaleWithThePointer(app, kMistoQuente));
   ASSERT_TRUE(app.waitUntil([&] { return app.shown<CheckoutScreen>() != nullptr; }));
   expectFitsTheScreen(app, "checkout");
   step("checkout");
+
+  // "Painel" in the rail, which used to give the window the kanban's width
+  // back.
+  AppSidebar* sidebar = app.shown<AppSidebar>();
+  ASSERT_NE(sidebar, nullptr);
+  ASSERT_TRUE(press(app, *sidebar->tileFor(SidebarDestination::dashboard), "Painel"));
+  ASSERT_TRUE(app.waitUntil([&] {
+    DashboardPage* board = app.shown<DashboardPage>();
+    return board != nullptr && board->currentView() != nullptr &&
+           board->currentView()->get_mapped();
+  })) << "the press on Painel shows no board; at " << app.location();
+  expectFitsTheScreen(app, "painel");
+  step("painel");
   if (::testing::Test::HasFailure()) {
     return;
   }
@@ -157,7 +247,7 @@ TEST(SmallScreenEndToEnd, TheWindowTheBoardsViewsAndTheCheckoutStayOnTheScreen) 
   test::TempHome home;
   const test::ChildRun run = test::runDemoScenario("BoardAndCheckoutOnTheScreen",
                                                    "small-screen-token", "demo-small-senha");
-  for (const char* reached : {"kanban", "views", "checkout"}) {
+  for (const char* reached : {"kanban", "views", "checkout", "painel"}) {
     EXPECT_TRUE(run.reached(reached)) << reached << "\n" << run.output;
   }
   EXPECT_TRUE(run.exited && run.status == 0) << run.output;

@@ -46,6 +46,25 @@ class DialogBody : public Gtk::ScrolledWindow {
     natural = std::max(minimum, std::min(childNatural, maxHeight_));
   }
 
+  // GTK's scrolled window takes the focus itself when nothing inside it
+  // can: a dialog of text and buttons then opened on a nameless scroll
+  // pane instead of its first button. Text that fits is read with the
+  // dialog (its message is the dialog's description) and is no stop of
+  // Tab; text that scrolls keeps the stop, so the keys can scroll it.
+  bool on_focus(Gtk::DirectionType direction) override {
+    Glib::RefPtr<Gtk::Adjustment> adjustment = get_vadjustment();
+    const bool scrolls = adjustment && adjustment->get_upper() - adjustment->get_lower() >
+                                           adjustment->get_page_size() + 0.5;
+    if (scrolls) {
+      return Gtk::ScrolledWindow::on_focus(direction);
+    }
+    if (has_focus()) {
+      return false;
+    }
+    Gtk::Widget* child = get_child();
+    return child != nullptr && child->child_focus(direction);
+  }
+
  private:
   int maxHeight_;
 };

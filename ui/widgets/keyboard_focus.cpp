@@ -64,12 +64,15 @@ std::optional<FocusMark> markFocus(Gtk::Widget& area) {
   }
   std::vector<Gtk::Widget*> controls;
   collectControls(area, controls);
+  // The innermost control holding the focus: a scrolled list can take the
+  // focus too, and it holds the focus of every card inside it.
+  std::optional<FocusMark> mark;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (holdsFocus(*controls[i])) {
-      return FocusMark{controls[i]->get_name(), i};
+      mark = FocusMark{controls[i]->get_name(), i};
     }
   }
-  return std::nullopt;
+  return mark;
 }
 
 void restoreFocus(Gtk::Widget& area, const FocusMark& mark) {

@@ -154,17 +154,51 @@ void OrderQuickActionsRow::rebuild() {
   }
 }
 
+void OrderQuickActionsRow::showBusy(bool busy) {
+  for (Gtk::Button* button : buttons()) {
+    button->set_sensitive(!busy);
+  }
+  if (primaryRow_ != nullptr && primaryIcon_ != nullptr) {
+    discardWidget(primaryIcon_);
+    primaryIcon_ = busy ? static_cast<Gtk::Widget*>(Gtk::make_managed<InlineLoadingIcon>(14))
+                        : static_cast<Gtk::Widget*>(boardIcon(quickActionIcon(primaryAction_), 16));
+    primaryRow_->pack_start(*primaryIcon_, false, false);
+    primaryIcon_->show();
+  }
+  shownBusy_ = busy;
+}
+
 void OrderQuickActionsRow::rebuildButtons() {
+  const bool routing = watches_.watch(routeSelectionProvider).active;
+  watches_.watch(activeStoreConfigProvider);
+  const std::vector<OrderQuickAction> actions =
+      routing ? std::vector<OrderQuickAction>{}
+              : orderQuickActions(order_, boardTrackerEnabled(container_, order_));
+  const bool busy = watches_.watch(orderActionLockProvider).contains(order_.id);
+  const bool canSwitch = !routing && canSwitchPaymentAtDelivery(order_);
+  // The same buttons again: a running action of the order only disables
+  // them. Made again, the focused one would go, and a screen reader would
+  // lose where the operator was (the dialog the action opens would be
+  // presented without its title).
+  std::vector<int> wanted{routing ? 1 : 0, canSwitch ? 1 : 0};
+  for (OrderQuickAction action : actions) {
+    wanted.push_back(static_cast<int>(action));
+  }
+  if (wanted == shownActions_ && !get_children().empty()) {
+    if (busy != shownBusy_) {
+      showBusy(busy);
+    }
+    return;
+  }
   discardChildren(*this);
-  if (watches_.watch(routeSelectionProvider).active) {
+  shownActions_ = wanted;
+  shownBusy_ = busy;
+  primaryRow_ = nullptr;
+  primaryIcon_ = nullptr;
+  if (routing) {
     hide();
     return;
   }
-  watches_.watch(activeStoreConfigProvider);
-  const std::vector<OrderQuickAction> actions =
-      orderQuickActions(order_, boardTrackerEnabled(container_, order_));
-  const bool busy = watches_.watch(orderActionLockProvider).contains(order_.id);
-  const bool canSwitch = canSwitchPaymentAtDelivery(order_);
   if (actions.empty() && !canSwitch) {
     hide();
     return;
@@ -180,10 +214,14 @@ void OrderQuickActionsRow::rebuildButtons() {
         boardLabel(orderQuickActionLabel(order_, action), {"label-medium"}, "font-weight: 600;");
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     row->pack_start(*label, true, true);
-    if (busy && primary) {
-      row->pack_start(*Gtk::make_managed<InlineLoadingIcon>(14), false, false);
-    } else {
-      row->pack_start(*boardIcon(quickActionIcon(action), 16), false, false);
+    Gtk::Widget* icon = busy && primary
+                            ? static_cast<Gtk::Widget*>(Gtk::make_managed<InlineLoadingIcon>(14))
+                            : static_cast<Gtk::Widget*>(boardIcon(quickActionIcon(action), 16));
+    row->pack_start(*icon, false, false);
+    if (primary) {
+      primaryRow_ = row;
+      primaryIcon_ = icon;
+      primaryAction_ = action;
     }
     button->add(*row);
     button->set_tooltip_text(std::string(quickActionTooltip(action)));

@@ -36,11 +36,21 @@ class OrderQuickActionsRow : public DialogButtonRow {
  private:
   void rebuild();
   void rebuildButtons();
+  // The buttons shown stay while only the order's running action comes or
+  // goes: they turn insensitive and the main one shows a spinner.
+  void showBusy(bool busy);
 
   ProviderContainer& container_;
   OrderModel order_;
   QuickActionCallback onAction_;
   ProviderSubscriptionSet watches_;
+  // What the buttons shown were made for (the actions, the payment switch),
+  // and whether they show the order's action running.
+  std::vector<int> shownActions_;
+  bool shownBusy_ = false;
+  Gtk::Box* primaryRow_ = nullptr;
+  Gtk::Widget* primaryIcon_ = nullptr;
+  OrderQuickAction primaryAction_{};
 };
 
 struct OrderCardOptions {

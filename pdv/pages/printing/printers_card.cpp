@@ -19,6 +19,8 @@
 #include "ui/app/ui_providers.h"
 #include "ui/dialog/app_dialog.h"
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/accessible_roles.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/state_panels.h"
 
 namespace pdv {
@@ -189,6 +191,9 @@ void PrintersCard::rebuild() {
     return;
   }
   shown_ = shown;
+  // The card is made again (its switch toggled, a printer added): the
+  // keyboard stays on the control it was on.
+  const std::optional<FocusMark> focused = markFocus(column_);
 
   if (loading_ != nullptr) {
     column_.remove(*loading_);
@@ -220,6 +225,9 @@ void PrintersCard::rebuild() {
   buildHeader(installed);
   buildPrinters(installed, config->printers);
   buildReceive(remotePrintWarning(receiving, installedCheck, config, activeStore), receiving);
+  if (focused) {
+    restoreFocus(column_, *focused);
+  }
 }
 
 void PrintersCard::buildHeader(bool installed) {
@@ -297,16 +305,21 @@ void PrintersCard::buildReceive(const std::optional<std::string>& warning, bool 
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->pack_start(*makeIcon("emblem-synchronizing-symbolic", 24, AppPalette::accent), false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*makeLabel("Receber impressões do celular", {"title-small"}), false, false);
-  texts->pack_start(*makeLabel("Imprime aqui o que os celulares desta loja mandam. O PDV precisa "
-                               "estar aberto neste computador.",
-                               {"body-small", "pdv-outline-text"}),
-                    false, false);
+  Gtk::Label* title = makeLabel("Receber impressões do celular", {"title-small"});
+  texts->pack_start(*title, false, false);
+  const char* description =
+      "Imprime aqui o que os celulares desta loja mandam. O PDV precisa estar aberto neste "
+      "computador.";
+  texts->pack_start(*makeLabel(description, {"body-small", "pdv-outline-text"}), false, false);
   row->pack_start(*texts, true, true);
   receive_ = Gtk::make_managed<Gtk::Switch>();
   receive_->set_name("printers-receive");
   receive_->set_valign(Gtk::ALIGN_CENTER);
   receive_->set_active(receiving);
+  // Read by the row's title, the description after it, as every switch of
+  // the settings.
+  labelField(*title, *receive_);
+  atk_object_set_description(gtk_widget_get_accessible(GTK_WIDGET(receive_->gobj())), description);
   receive_->property_active().signal_changed().connect([this] {
     const bool on = receive_->get_active();
     try {

@@ -26,15 +26,21 @@ void setAssetImage(ProviderContainer& container, Gtk::Image& image, const std::s
 }
 
 BrandWordmark::BrandWordmark(ProviderContainer& container, int taglineGap)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, taglineGap) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, taglineGap),
+      container_(container),
+      watches_(container, [this] { showWordmark(); }) {
   tagline_.set_text(kTagline);
   tagline_.set_justify(Gtk::JUSTIFY_CENTER);
   tagline_.get_style_context()->add_class("title-medium");
   pack_start(tagline_, false, false);
-  const bool dark = brightnessOf(container.read(themeModeProvider)) == Brightness::dark;
-  setAssetImage(container, wordmark_, dark ? "assets/logo_text.png" : "assets/logo_text_light.png",
-                44);
+  showWordmark();
   pack_start(wordmark_, false, false);
+}
+
+void BrandWordmark::showWordmark() {
+  const bool dark = brightnessOf(watches_.watch(themeModeProvider)) == Brightness::dark;
+  setAssetImage(container_, wordmark_,
+                dark ? "assets/logo_text.png" : "assets/logo_text_light.png", 44);
 }
 
 AuthBrandPanel::AuthBrandPanel(ProviderContainer& container, Scheduler& scheduler, bool showMascot)

@@ -11,17 +11,24 @@
 namespace pdv {
 
 // The tagline and the wordmark of the current theme (44 high), as the
-// brand panel and the sync screen show them.
+// brand panel and the sync screen show them. The wordmark follows a change
+// of theme while it is shown: the light theme's dark lettering vanishes on
+// the dark theme's card.
 class BrandWordmark : public Gtk::Box {
  public:
   static constexpr const char* kTagline = "Gestor de Pedidos";
 
   explicit BrandWordmark(ProviderContainer& container, int taglineGap = 4);
   Gtk::Label& tagline() { return tagline_; }
+  Gtk::Image& wordmark() { return wordmark_; }
 
  private:
+  void showWordmark();
+
+  ProviderContainer& container_;
   Gtk::Label tagline_;
   Gtk::Image wordmark_;
+  ProviderSubscriptionSet watches_;
 };
 
 // The brand panel of the sign-in screens: the waving mascot (or the logo),

@@ -23,6 +23,7 @@ TEST(UriPartsTest, APathSegmentHoldsTheWholeValue) {
       {"MSG-0001.a_b~c", "MSG-0001.a_b~c"},
       {"a/b?c#d e", "a%2Fb%3Fc%23d%20e"},
       {"ção", "%C3%A7%C3%A3o"},
+      {"", std::nullopt},
       {".", std::nullopt},
       {"..", std::nullopt},
       // A NUL is a byte of the value like any other: cut there, "..\0x"

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
+#include "pdv/widgets/auth/auth_brand_panel.h"
 #include "tests/support/build_paths.h"
 
 namespace pdv::test {
@@ -26,16 +28,15 @@ constexpr double kOtherSurface = 0.25;
 // A fifth of the contrast lost after the trip back is a colour that did not
 // come back; the same text drawn twice differs by far less.
 constexpr double kLostInk = 0.8;
+// More than one element in this many gone after the trip back is a screen
+// that did not come back whole.
+constexpr std::size_t kMissingShare = 5;
 // Ring around an element the background is read from, in pixels.
 constexpr int kRing = 3;
 // A pixel belongs to the ink when one of its channels lies this far from
 // the background's: anti-aliased edges are ink, the small steps of a
 // gradient or a blurred backdrop are not.
 constexpr int kInkStep = 24;
-// The share of the ink (from the faintest) below the pixel the contrast is
-// read from: glyphs of body text are mostly smoothed edges, and the
-// strokes' cores, drawn in the text's own colour, lie in the top fifth.
-constexpr double kInkPercentile = 0.8;
 // Less ink than this is no text: a speck, or nothing at all.
 constexpr int kMinInkPixels = 6;
 constexpr int kMinInkShare = 100;  // one pixel in a hundred of the area
@@ -144,6 +145,13 @@ Rect layoutInTop(GtkWidget* widget, GtkWidget* top, PangoLayout* layout, int x, 
                {x - allocation.x + ink.x, y - allocation.y + ink.y, ink.width, ink.height});
 }
 
+// The brand's wordmark: an image, but lettering that must read.
+bool isWordmark(GtkWidget* widget) {
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  auto* brand = parent != nullptr ? dynamic_cast<BrandWordmark*>(Glib::wrap(parent)) : nullptr;
+  return brand != nullptr && GTK_WIDGET(brand->wordmark().gobj()) == widget;
+}
+
 void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
   if (!gtk_widget_get_mapped(widget) || !gtk_widget_get_child_visible(widget) ||
       opacityOf(widget) < 0.3) {
@@ -197,6 +205,8 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
       }
     }
     found.push_back({"drop-down", shown, allocationInTop(widget, top), clip});
+  } else if (isWordmark(widget)) {
+    found.push_back({"wordmark", "", allocationInTop(widget, top), clip});
   } else if (GTK_IS_IMAGE(widget) &&
              gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
     const char* name = nullptr;
@@ -231,8 +241,107 @@ struct InkPixel {
   std::uint32_t rgb;
 };
 
-// Background: the commonest colour of the ring just outside `rect`; ink:
-// the pixels inside that stand apart from it, measured as a body.
+struct Reading {
+  double contrast = 1;
+  double strongest = 1;
+  std::uint32_t ink = 0;
+  std::uint32_t background = 0;
+  double backgroundLuminance = 0;
+  int inkPixels = 0;
+};
+
+// Background: the commonest colour of `ring` outside `inside`; ink: the
+// pixels of `inside` that stand apart from it, read as a body.
+std::optional<Reading> readInk(const Image& image, const Rect& inside, const Rect& ring,
+                               bool lettering = false) {
+  std::unordered_map<std::uint32_t, int> counts;
+  for (int y = ring.y; y < ring.y + ring.height; ++y) {
+    for (int x = ring.x; x < ring.x + ring.width; ++x) {
+      if (!inside.contains(x, y)) {
+        ++counts[image.at(x, y)];
+      }
+    }
+  }
+  if (counts.empty()) {
+    return std::nullopt;
+  }
+  Reading read;
+  read.background =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  read.ink = read.background;
+  read.backgroundLuminance = luminanceOf(read.background);
+  std::vector<InkPixel> ink;
+  for (int y = inside.y; y < inside.y + inside.height; ++y) {
+    for (int x = inside.x; x < inside.x + inside.width; ++x) {
+      const std::uint32_t pixel = image.at(x, y);
+      if (channelDistance(pixel, read.background) >= kInkStep) {
+        ink.push_back({contrastRatio(luminanceOf(pixel), read.backgroundLuminance), pixel});
+      }
+    }
+  }
+  read.inkPixels = static_cast<int>(ink.size());
+  for (const InkPixel& pixel : ink) {
+    read.strongest = std::max(read.strongest, pixel.contrast);
+  }
+  const int area = inside.width * inside.height;
+  const auto enough = static_cast<std::size_t>(std::max(kMinInkPixels, area / kMinInkShare));
+  if (ink.size() >= enough && lettering) {
+    // Lettering drawn in more than one colour (the wordmark's name and its
+    // accent) reads as its larger part: the median of its ink.
+    const auto middle = ink.begin() + static_cast<std::ptrdiff_t>(ink.size() / 2);
+    std::nth_element(ink.begin(), middle, ink.end(),
+                     [](const InkPixel& a, const InkPixel& b) { return a.contrast < b.contrast; });
+    read.ink = middle->rgb;
+    read.contrast = middle->contrast;
+  } else if (ink.size() >= enough) {
+    // The stronger half of the ink: the strokes' cores and their nearest
+    // edges, without the faint fringe that outnumbers them in small text.
+    const auto middle = ink.begin() + static_cast<std::ptrdiff_t>(ink.size() / 2);
+    std::nth_element(ink.begin(), middle, ink.end(),
+                     [](const InkPixel& a, const InkPixel& b) { return a.contrast < b.contrast; });
+    std::unordered_map<std::uint32_t, int> inkCounts;
+    for (auto pixel = middle; pixel != ink.end(); ++pixel) {
+      ++inkCounts[pixel->rgb];
+    }
+    // The text's own colour is what every fully covered pixel of its
+    // strokes shows: among the colours common in that half (half as common
+    // as the commonest or more; a short text's strokes may fall across
+    // pixel edges more often than on them), the one farthest from the
+    // background. A speck or a caret of another colour is outnumbered.
+    int most = 0;
+    for (const auto& [rgb, count] : inkCounts) {
+      most = std::max(most, count);
+    }
+    std::uint32_t dominant = middle->rgb;
+    double strongest = 0;
+    for (const auto& [rgb, count] : inkCounts) {
+      const double contrast = contrastRatio(luminanceOf(rgb), read.backgroundLuminance);
+      if (2 * count >= most && (contrast > strongest || (contrast == strongest && rgb < dominant))) {
+        strongest = contrast;
+        dominant = rgb;
+      }
+    }
+    read.ink = dominant;
+    read.contrast = contrastRatio(luminanceOf(dominant), read.backgroundLuminance);
+  }
+  return read;
+}
+
+void fill(ShownElement& out, const Reading& read, const Rect& rect) {
+  out.contrast = read.contrast;
+  out.strongestPixel = read.strongest;
+  out.backgroundLuminance = read.backgroundLuminance;
+  out.foreground = cssOf(read.ink);
+  out.background = cssOf(read.background);
+  out.inkPixels = read.inkPixels;
+  out.x = rect.x;
+  out.y = rect.y;
+  out.width = rect.width;
+  out.height = rect.height;
+}
+
 bool measure(const Image& image, const Found& item, ShownElement& out) {
   const Rect bounds{0, 0, image.width, image.height};
   const Rect clip = item.clip.intersect(bounds);
@@ -240,50 +349,12 @@ bool measure(const Image& image, const Found& item, ShownElement& out) {
   if (inside.width < 2 || inside.height < 2) {
     return false;
   }
-  const Rect ring = item.rect.widened(kRing).intersect(clip);
-  std::unordered_map<std::uint32_t, int> counts;
-  for (int y = ring.y; y < ring.y + ring.height; ++y) {
-    for (int x = ring.x; x < ring.x + ring.width; ++x) {
-      if (!item.rect.contains(x, y)) {
-        ++counts[image.at(x, y)];
-      }
-    }
-  }
-  if (counts.empty()) {
+  const auto read =
+      readInk(image, inside, item.rect.widened(kRing).intersect(clip), item.kind == "wordmark");
+  if (!read) {
     return false;
   }
-  const std::uint32_t background =
-      std::max_element(counts.begin(), counts.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
-  const double backgroundLuminance = luminanceOf(background);
-  std::vector<InkPixel> ink;
-  for (int y = inside.y; y < inside.y + inside.height; ++y) {
-    for (int x = inside.x; x < inside.x + inside.width; ++x) {
-      const std::uint32_t pixel = image.at(x, y);
-      if (channelDistance(pixel, background) >= kInkStep) {
-        ink.push_back({contrastRatio(luminanceOf(pixel), backgroundLuminance), pixel});
-      }
-    }
-  }
-  const int area = inside.width * inside.height;
-  const auto enough = static_cast<std::size_t>(std::max(kMinInkPixels, area / kMinInkShare));
-  InkPixel read{1, background};
-  if (ink.size() >= enough) {
-    const auto at = ink.begin() + static_cast<std::ptrdiff_t>(kInkPercentile * (ink.size() - 1));
-    std::nth_element(ink.begin(), at, ink.end(),
-                     [](const InkPixel& a, const InkPixel& b) { return a.contrast < b.contrast; });
-    read = *at;
-  }
-  out.contrast = read.contrast;
-  out.backgroundLuminance = backgroundLuminance;
-  out.foreground = cssOf(read.rgb);
-  out.background = cssOf(background);
-  out.inkPixels = static_cast<int>(ink.size());
-  out.x = item.rect.x;
-  out.y = item.rect.y;
-  out.width = item.rect.width;
-  out.height = item.rect.height;
+  fill(out, *read, item.rect);
   return true;
 }
 
@@ -336,6 +407,21 @@ Cairo::RefPtr<Cairo::ImageSurface> drawToplevelOf(Gtk::Widget& root) {
   return surface;
 }
 
+ShownElement measureArea(const Cairo::RefPtr<Cairo::ImageSurface>& drawing,
+                         const Gdk::Rectangle& glyphs) {
+  drawing->flush();
+  const Image image{drawing->get_data(), drawing->get_stride(), drawing->get_width(),
+                    drawing->get_height()};
+  const Rect bounds{0, 0, image.width, image.height};
+  const Rect rect{glyphs.get_x(), glyphs.get_y(), glyphs.get_width(), glyphs.get_height()};
+  ShownElement element;
+  element.key = "area";
+  if (const auto read = readInk(image, rect.intersect(bounds), rect.widened(kRing).intersect(bounds))) {
+    fill(element, *read, rect);
+  }
+  return element;
+}
+
 ContrastShot measureContrast(Gtk::Widget& root, const std::string& name) {
   ContrastShot shot;
   const auto surface = drawToplevelOf(root);
@@ -380,9 +466,11 @@ std::vector<std::string> darkThemeFaults(const ContrastShot& dark, const Contras
 
 std::vector<std::string> backToLightFaults(const ContrastShot& before, const ContrastShot& after) {
   std::vector<std::string> faults;
+  std::vector<std::string> missing;
   for (const auto& [key, first] : before.elements) {
     const auto match = after.elements.find(key);
     if (match == after.elements.end()) {
+      missing.push_back(key);
       continue;
     }
     const ShownElement& again = match->second;
@@ -394,6 +482,16 @@ std::vector<std::string> backToLightFaults(const ContrastShot& before, const Con
     } else if (first.contrast >= kReadable && again.contrast < first.contrast * kLostInk) {
       faults.push_back("fainter back in the light theme: " + both);
     }
+  }
+  // A text that tells the time may change between the drawings; a screen
+  // that came back without a good part of what it showed did not come back.
+  if (missing.size() * kMissingShare > before.elements.size()) {
+    std::string list;
+    for (std::size_t i = 0; i < missing.size() && i < 8; ++i) {
+      list += (i > 0 ? ", " : "") + missing[i];
+    }
+    faults.push_back("not shown back in the light theme: " + std::to_string(missing.size()) +
+                     " of " + std::to_string(before.elements.size()) + " elements (" + list + ")");
   }
   return faults;
 }

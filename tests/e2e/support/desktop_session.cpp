@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace pdv::test {
@@ -254,6 +255,15 @@ void DesktopSession::clickAt(int x, int y) const {
           childEnvironment(variables_))) {
     throw std::runtime_error("xdotool could not click");
   }
+}
+
+void DesktopSession::screenshot(const std::string& name) const {
+  const std::filesystem::path folder = binaryDir() / "artifacts";
+  std::filesystem::create_directories(folder);
+  // A screenshot that cannot be taken leaves the run as it is: it only
+  // shows what the test decided on.
+  (void)runToEnd({"import", "-window", "root", (folder / (name + ".png")).string()},
+                 childEnvironment(variables_));
 }
 
 }  // namespace pdv::test

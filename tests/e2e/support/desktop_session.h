@@ -58,6 +58,9 @@ class DesktopSession {
   void typeText(const std::string& text) const;
   // A press of the pointer's first button at (x, y) of the screen.
   void clickAt(int x, int y) const;
+  // The whole screen as build/artifacts/<name>.png, for the reader of a
+  // failure and of the run (what the operator would have seen).
+  void screenshot(const std::string& name) const;
 
  private:
   void startWindowManager();

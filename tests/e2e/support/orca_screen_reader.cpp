@@ -21,13 +21,25 @@ constexpr const char* kSpeechServer = "recording_speech_server";
 constexpr const char* kScreenReaderOn = "Leitor de tela ativado";
 
 // Orca's settings: speech through our server, and no echo of the keys
-// typed, so what it says is what it presents of the program.
+// typed, so what it says is what it presents of the program. The keys that
+// move or act (Tab, Return, Escape, the arrows, Space) are echoed: our
+// server records them as marks, not as speech.
 std::string userSettings() {
   boost::json::object general{
       {"speechServerFactory", kSpeechServer},
       {"speechServerInfo", nullptr},
       {"enableSpeech", true},
-      {"enableKeyEcho", false},
+      {"enableKeyEcho", true},
+      {"enableActionKeys", true},
+      {"enableNavigationKeys", true},
+      {"enableSpace", true},
+      {"enableAlphabeticKeys", false},
+      {"enableNumericKeys", false},
+      {"enablePunctuationKeys", false},
+      {"enableModifierKeys", false},
+      {"enableFunctionKeys", false},
+      {"enableDiacriticalKeys", false},
+      {"presentLockingKeys", false},
       {"enableEchoByCharacter", false},
       {"enableEchoByWord", false},
       {"enableEchoBySentence", false},
@@ -93,11 +105,14 @@ OrcaScreenReader::OrcaScreenReader(const DesktopSession& session) {
       {"NO_AT_BRIDGE", ""},
   }));
   std::vector<std::string> argv{"orca", "--debug-file=" + debugLog_.string()};
-  if (namespacesAvailable(environment)) {
-    // Orca ends with the namespace's first process, and the namespace with
-    // its starter.
+  namespaced_ = namespacesAvailable(environment);
+  if (namespaced_) {
+    // Orca is the namespace's first process, and ends with its starter.
+    // Killed: a namespace's first process takes no signal from outside it
+    // but the ones it handles, and Orca's own handler of SIGTERM does not
+    // end it.
     argv.insert(argv.begin(),
-                {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"});
+                {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGKILL"});
   }
   process_ = startChild(argv, environment, folder_ / "orca.out");
   GFile* file = g_file_new_for_path(record_.c_str());
@@ -124,13 +139,18 @@ void OrcaScreenReader::stop() {
     g_file_monitor_cancel(monitor_);
     g_clear_object(&monitor_);
   }
+  if (process_ != nullptr && namespaced_) {
+    // unshare ignores SIGTERM while it waits for its child: its own end is
+    // what ends Orca.
+    g_subprocess_force_exit(process_);
+  }
   endChild(process_);
 }
 
 void OrcaScreenReader::readNewLines() {
-  if (!changed_) {
-    return;
-  }
+  // Read whether or not the monitor told of a change yet: its events come
+  // late, and a mark taken before a key must hold everything Orca had said
+  // by then, or what it said before the key would count as said after it.
   changed_ = false;
   std::ifstream in(record_, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(readBytes_));
@@ -145,6 +165,8 @@ void OrcaScreenReader::readNewLines() {
     const boost::json::value text = boost::json::parse(line, error);
     if (!error && text.is_string()) {
       said_.emplace_back(text.as_string().c_str());
+    } else if (!error && text.is_object()) {
+      keys_.push_back(said_.size());
     }
   }
 }
@@ -170,6 +192,23 @@ std::optional<std::size_t> OrcaScreenReader::awaitSaying(
     return process_ == nullptr || g_subprocess_get_identifier(process_) == nullptr;
   });
   return found;
+}
+
+std::size_t OrcaScreenReader::keysEchoed() {
+  said();
+  return keys_.size();
+}
+
+std::optional<std::size_t> OrcaScreenReader::awaitKey(std::size_t before) {
+  pumpUntil([&] {
+    readNewLines();
+    return keys_.size() > before || process_ == nullptr ||
+           g_subprocess_get_identifier(process_) == nullptr;
+  });
+  if (keys_.size() <= before) {
+    return std::nullopt;
+  }
+  return keys_[before];
 }
 
 bool OrcaScreenReader::awaitAnything(std::size_t from) {
@@ -199,6 +238,14 @@ std::string OrcaScreenReader::debugLogTail(std::size_t lines) const {
     text += line + "\n";
   }
   return text;
+}
+
+void OrcaScreenReader::keepDebugLog(const std::string& name) const {
+  const std::filesystem::path folder = binaryDir() / "artifacts";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::filesystem::copy_file(debugLog_, folder / name,
+                             std::filesystem::copy_options::overwrite_existing, error);
 }
 
 }  // namespace pdv::test

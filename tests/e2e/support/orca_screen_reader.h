@@ -40,6 +40,13 @@ class OrcaScreenReader {
   // index, or nullopt when none came before the hang guard.
   std::optional<std::size_t> awaitSaying(std::size_t from,
                                          const std::function<bool(const std::string&)>& wanted);
+  // How many keys Orca has taken so far (it echoes the keys that move or
+  // act, and our server records them as marks between the utterances).
+  std::size_t keysEchoed();
+  // Waits until Orca has taken the key after the first `before`; the count
+  // of utterances said before it (what it said from there on came after
+  // the key), or nullopt when it did not come before the hang guard.
+  std::optional<std::size_t> awaitKey(std::size_t before);
   // Waits until anything is said at or after `from`.
   bool awaitAnything(std::size_t from);
 
@@ -48,6 +55,8 @@ class OrcaScreenReader {
 
   // Orca's own debug log (what it heard and did), for a failure's reader.
   std::string debugLogTail(std::size_t lines = 200) const;
+  // A copy of the whole debug log as build/artifacts/<name>.
+  void keepDebugLog(const std::string& name) const;
 
   // Ends Orca (SIGTERM) and waits for it.
   void stop();
@@ -59,11 +68,14 @@ class OrcaScreenReader {
   std::filesystem::path record_;
   std::filesystem::path debugLog_;
   GSubprocess* process_ = nullptr;
+  bool namespaced_ = false;
   GFileMonitor* monitor_ = nullptr;
   bool changed_ = true;
   std::size_t readBytes_ = 0;
   std::string partial_;
   std::vector<std::string> said_;
+  // For each key taken, how many utterances came before it.
+  std::vector<std::size_t> keys_;
 };
 
 // Whether `utterance` holds `text`.

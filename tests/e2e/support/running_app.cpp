@@ -277,12 +277,6 @@ bool RunningApp::awaitPictures(std::chrono::milliseconds limit) {
       limit);
 }
 
-void RunningApp::settleFor(std::chrono::milliseconds span) {
-  const auto until = std::chrono::steady_clock::now() + span;
-  pumpUntil([until] { return std::chrono::steady_clock::now() >= until; }, span * 2);
-  settle();
-}
-
 void RunningApp::visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
   fn(root);
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {

@@ -39,10 +39,6 @@ class RunningApp {
   PdvApp& root();
   ProviderContainer& container();
   Gtk::Window& window() { return window_; }
-  // Runs the main loop for `span` of real time. Going: what it stood for is
-  // awaitStill (screenshot() waits for it), and a check waits for its
-  // condition with waitUntil.
-  void settleFor(std::chrono::milliseconds span);
   // The router's current location ("/login", "/dashboard", …).
   std::string location();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "pdv/app/pdv_app.h"
 #include "tests/e2e/support/contrast_audit.h"
 #include "tests/e2e/support/screen_calm.h"
@@ -71,7 +73,23 @@ void ThemeAudit::screen(const std::string& name, const Root& root) {
     ADD_FAILURE() << name << ": " << fault;
   }
   ++screens_;
-  step("audited " + name + " (" + std::to_string(first.elements.size()) + " elements)");
+  // The faintest text of the dark drawing that reads in the light one: how
+  // near the screen comes to the line, in the run's record.
+  std::string faintest;
+  double lowest = 22;
+  for (const auto& [key, inDark] : dark.elements) {
+    const auto inLight = first.elements.find(key);
+    if (inLight != first.elements.end() && inLight->second.contrast >= 3 &&
+        inDark.contrast < lowest) {
+      lowest = inDark.contrast;
+      char ratio[16];
+      std::snprintf(ratio, sizeof ratio, "%.2f", inDark.contrast);
+      faintest = "; faintest in the dark " + key + " " + inDark.foreground + " on " +
+                 inDark.background + " " + ratio + ":1";
+    }
+  }
+  step("audited " + name + " (" + std::to_string(first.elements.size()) + " elements" +
+       faintest + ")");
 }
 
 }  // namespace pdv::test

@@ -148,8 +148,9 @@ TEST_F(CancellationReasonDrawerTest, TheReasonsAreRadioChoicesTheKeyboardReaches
     settle();
   }
   ASSERT_EQ(rowIndex(), 0) << "Tab reaches the first reason";
-  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(drawer_->reasonRows()[0]->gobj())),
-            ATK_ROLE_RADIO_BUTTON);
+  EXPECT_EQ(
+      atk_object_get_role(gtk_widget_get_accessible(GTK_WIDGET(drawer_->reasonRows()[0]->gobj()))),
+      ATK_ROLE_RADIO_BUTTON);
   EXPECT_FALSE(checked(*drawer_->reasonRows()[0]));
   test::pressKey(*window_, GDK_KEY_Tab);
   settle();
@@ -172,8 +173,9 @@ TEST_F(CancellationReasonDrawerTest, TheReasonsAreRadioChoicesTheKeyboardReaches
   settle();
   ASSERT_NE(drawer_->noteView(), nullptr);
   EXPECT_EQ(window_->get_focus(), drawer_->noteView()) << "the note takes the focus";
-  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(drawer_->noteView()->gobj())),
-               "Descreva o motivo");
+  EXPECT_STREQ(
+      atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(drawer_->noteView()->gobj()))),
+      "Descreva o motivo");
   test::typeText(*window_, "loja");
   test::pressKey(*window_, GDK_KEY_Tab);
   settle();

@@ -1,9 +1,11 @@
 // The multi-line notes take text, not the Tab key: Tab and Shift+Tab move
-// on to the neighbouring controls, as in every other field.
+// on to the neighbouring controls, as in every other field; each reads by
+// the caption or hint it shows.
 #include <functional>
 
 #include "pdv/pages/order_editor/product_detail/widgets/configurator_sections.h"
 #include "pdv/pages/order_editor/widgets/cart_panel_checkout.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/widget_fixture.h"
 
@@ -30,14 +32,15 @@ class MultiLineNotesTest : public test::WidgetFixture {};
 TEST_F(MultiLineNotesTest, TabLeavesTheNotesWithTheirTextUntouched) {
   const struct {
     const char* notes;
+    const char* reading;
     std::function<Gtk::Widget*()> make;
   } cases[] = {
-      {"the order's observation",
+      {"the order's observation", "Observação do pedido...",
        [] {
          return Gtk::make_managed<ObservationField>(
              std::nullopt, [](const std::string&) {}, true, true);
        }},
-      {"a product's Observações",
+      {"a product's Observações", "Observações",
        [] { return Gtk::make_managed<ObservationInput>([](std::optional<std::string>) {}); }},
   };
   for (const auto& c : cases) {
@@ -53,6 +56,7 @@ TEST_F(MultiLineNotesTest, TabLeavesTheNotesWithTheirTextUntouched) {
     test::giveKeyboardFocus(*window_);
     Gtk::TextView* view = textViewIn(*notes);
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(test::accessibleName(*view), c.reading) << "named by the text it shows";
     view->grab_focus();
     test::typeText(*window_, "sem cebola");
     test::pressKey(*window_, GDK_KEY_Tab);

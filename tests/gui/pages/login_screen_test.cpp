@@ -1,6 +1,7 @@
 #include "pdv/pages/auth/login_screen.h"
 
 #include "core/store/preference_keys.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/gate_fixture.h"
 #include "tests/gui/support/keyboard.h"
 
@@ -324,6 +325,10 @@ TEST_F(LoginScreenTest, TheKeyboardAloneFillsAndSubmitsTheForm) {
   test::giveKeyboardFocus(*window_);
   settle();
   ASSERT_TRUE(screen.emailField().entry().is_focus());
+  // Each field is read by its caption, the first one by its own word.
+  EXPECT_EQ(test::accessibleName(screen.emailField().entry()), "Email");
+  EXPECT_EQ(test::labelledBy(screen.emailField().entry()), "Email");
+  EXPECT_EQ(test::accessibleName(screen.passwordField().entry()), "Senha");
 
   auto tabs = [&](std::vector<Gtk::Widget*> order) {
     for (std::size_t i = 1; i < order.size(); ++i) {

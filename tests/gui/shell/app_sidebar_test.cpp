@@ -1,6 +1,7 @@
 #include "pdv/shell/app_sidebar.h"
 
 #include "pdv/app/pdv_app.h"
+#include "pdv/bindings/workflow_port_bindings.h"
 #include "pdv/order/open_orders_notifier.h"
 #include "pdv/router/gate_state.h"
 #include "pdv/router/pdv_routes.h"
@@ -15,6 +16,7 @@
 #include "ui/theme/theme_mode.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/toast/toast_overlay.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/whatsapp_glyph.h"
 
 namespace pdv {
@@ -130,10 +132,13 @@ GateState openGate() {
 class HomeChromeTest : public test::ChromeFixture {
  protected:
   // The board shows the courier strip: no courier service pushes here.
+  // The board's "Novo Pedido" and its cards go through the application's
+  // navigation port, bound to the router as the application binds it.
   HomeChromeTest()
-      : ChromeFixture(appended({overrideWithValue(gateStateProvider, openGate()),
-                                overrideWithValue(syncCelebrationFinishedProvider, true)},
-                               test::silentCourierFeedOverrides())) {}
+      : ChromeFixture(appended(appended({overrideWithValue(gateStateProvider, openGate()),
+                                         overrideWithValue(syncCelebrationFinishedProvider, true)},
+                                        test::silentCourierFeedOverrides()),
+                               workflowPortOverrides())) {}
 
   // Shows `app` at `location`; its rail, or none without the signed-in frame.
   AppSidebar* openAt(PdvApp& app, const std::string& location) {
@@ -464,6 +469,8 @@ TEST_F(HomeChromeTest, TheRailIsWorkedFromTheKeyboardAndTheFocusArrivesWithThePa
   EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::tables));
   key(GDK_KEY_Up);
   EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::cardapio));
+  EXPECT_TRUE(rail.tileFor(D::cardapio)->has_visible_focus()) << "the ring shows";
+  screenshot("chrome_rail_focus_light");
   rail.tileFor(D::settings)->grab_focus();
   std::vector<std::string> after;
   for (int i = 0; i < 3; ++i) {
@@ -477,12 +484,23 @@ TEST_F(HomeChromeTest, TheRailIsWorkedFromTheKeyboardAndTheFocusArrivesWithThePa
   EXPECT_EQ(container_.read(themeModeProvider), ThemeMode::dark);
   EXPECT_EQ(test::focusIn(*window_), &rail.themeToggle()) << "the focus stays on the theme";
   EXPECT_EQ(test::accessibleName(rail.themeToggle()), "Tema claro");
+  // Back up to the tiles in the dark theme, where the ring shows as well.
+  for (int i = 0; i < 4 && test::focusIn(*window_) != rail.tileFor(D::settings); ++i) {
+    key(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  }
+  ASSERT_EQ(test::focusIn(*window_), rail.tileFor(D::settings));
+  key(GDK_KEY_Up);
+  EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::customers));
+  screenshot("chrome_rail_focus_dark");
 
   // Enter on a tile opens its section and selects its tile; the focus
   // stays on the rail.
   rail.tileFor(D::customers)->grab_focus();
   key(GDK_KEY_Return);
   EXPECT_EQ(router->snapshot().current.path, "/customers");
+  ASSERT_NE(Announcer::of(rail), nullptr);
+  ASSERT_FALSE(Announcer::of(rail)->kept().empty());
+  EXPECT_EQ(Announcer::of(rail)->kept().back(), "Clientes") << "the page that opened is said";
   EXPECT_TRUE(test::hasAccessibleState(*rail.tileFor(D::customers), ATK_STATE_CHECKED));
   EXPECT_FALSE(test::hasAccessibleState(*rail.tileFor(D::dashboard), ATK_STATE_CHECKED));
   EXPECT_EQ(test::focusIn(*window_), rail.tileFor(D::customers));

@@ -5,7 +5,9 @@
 #include <atk/atk.h>
 #include <gtkmm.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace pdv::test {
 
@@ -59,6 +61,32 @@ inline Gtk::Widget* focusIn(Gtk::Widget& widget) {
 inline std::string focusedName(Gtk::Widget& inWindow) {
   Gtk::Widget* focus = focusIn(inWindow);
   return focus != nullptr ? accessibleName(*focus) : "";
+}
+
+// What the images under `widget` read as, and every name that is an icon's
+// id: a decorative image reads nothing, one that carries meaning its
+// meaning ("Mostrar senha"), never "go-home-symbolic" nor a stock label.
+inline std::vector<std::string> imageReadings(Gtk::Widget& widget) {
+  std::vector<std::string> read;
+  std::function<void(AtkObject*)> walk = [&](AtkObject* object) {
+    const AtkRole role = atk_object_get_role(object);
+    const char* name = atk_object_get_name(object);
+    const std::string text = name != nullptr ? name : "";
+    if ((role == ATK_ROLE_ICON || role == ATK_ROLE_IMAGE) && !text.empty()) {
+      read.push_back(text);
+    } else if (text.find("-symbolic") != std::string::npos) {
+      read.push_back(text);
+    }
+    const int children = atk_object_get_n_accessible_children(object);
+    for (int i = 0; i < children; ++i) {
+      if (AtkObject* child = atk_object_ref_accessible_child(object, i)) {
+        walk(child);
+        g_object_unref(child);
+      }
+    }
+  };
+  walk(accessibleOf(widget));
+  return read;
 }
 
 }  // namespace pdv::test

@@ -311,6 +311,42 @@ std::vector<std::string> wordsBrokenInside(Gtk::Widget& root) {
   return found;
 }
 
+std::vector<std::string> labelsCutByTheirBox(Gtk::Widget& root) {
+  std::vector<std::string> found;
+  GtkWidget* top = GTK_WIDGET(root.gobj());
+  forEachMappedLabel(root, [&found, top](GtkLabel* label) {
+    GtkWidget* widget = GTK_WIDGET(label);
+    const int width = gtk_widget_get_allocated_width(widget);
+    if (width <= 1 || *gtk_label_get_text(label) == '\0') {
+      return;
+    }
+    // Up to the first area that scrolls sideways: what lies past its edge is
+    // scrolled to, not cut.
+    for (GtkWidget* box = gtk_widget_get_parent(widget); box != nullptr;
+         box = gtk_widget_get_parent(box)) {
+      if (GTK_IS_VIEWPORT(box) || GTK_IS_SCROLLED_WINDOW(box)) {
+        return;
+      }
+      int left = 0;
+      int unused = 0;
+      if (!gtk_widget_translate_coordinates(widget, box, 0, 0, &left, &unused)) {
+        return;
+      }
+      const int boxWidth = gtk_widget_get_allocated_width(box);
+      if (left < 0 || left + width > boxWidth) {
+        found.push_back(std::string("\"") + gtk_label_get_text(label) + "\" at x " +
+                        std::to_string(left) + ".." + std::to_string(left + width) + " of " +
+                        describeForFit(box) + ", " + std::to_string(boxWidth) + " wide");
+        return;
+      }
+      if (box == top) {
+        return;
+      }
+    }
+  });
+  return found;
+}
+
 void showBesideRail(Gtk::Window& window, const FitSize& size) {
   Gtk::Widget* content = window.get_child();
   if (content != nullptr && content->get_name() != "rail-row") {

@@ -62,6 +62,11 @@ std::vector<std::string> ellipsizedLabels(Gtk::Widget& root);
 // The mapped labels under `root` that break a line inside a word.
 std::vector<std::string> wordsBrokenInside(Gtk::Widget& root);
 
+// The mapped labels under `root` that reach past the edge of a widget they
+// lie in (up to `root`, or to an area that scrolls sideways), and so show
+// only in part: a chip's text cut by the end of its row.
+std::vector<std::string> labelsCutByTheirBox(Gtk::Widget& root);
+
 // Shows what `window` holds beside the rail at each of `sizes` in turn:
 // `settle` lays it out (and may check more), every overflow fails the test,
 // then `shot` takes the size's screenshot.

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "pdv/shell/platform_drawer.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/support/xtest_pointer.h"
@@ -278,6 +279,39 @@ TEST_F(OverlayHostKeyboardTest, FramesAndPanelsReadAsModalDialogsNamedByTheirTit
   test::pressKey(*window_, GDK_KEY_Escape);
   test::runToCompletion(std::move(opened));
   settle();
+  EXPECT_EQ(nameOf(focused()), "page-opener");
+}
+
+// The side drawer: its darker backdrop reads "Dismiss", the drawer a modal
+// dialog named by its title, with the focus inside while it is open; Escape
+// slides it out and the focus goes back to the control that opened it.
+TEST_F(OverlayHostKeyboardTest, TheDrawerReadsAsADialogOverABackdropNamedDismiss) {
+  opener_.grab_focus();
+  Gtk::Button* refresh = nullptr;
+  auto closed = showPlatformDrawer(opener_, [&refresh](Gtk::Widget&) -> Gtk::Widget* {
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    content->pack_start(*Gtk::make_managed<Gtk::Label>("Status da loja"), false, false);
+    refresh = Gtk::make_managed<Gtk::Button>("Atualizar");
+    refresh->set_name("refresh");
+    content->pack_start(*refresh, false, false);
+    return content;
+  });
+  settle();
+  Gtk::Widget* drawer = host_->topmost();
+  ASSERT_NE(drawer, nullptr);
+  Gtk::Widget* backdrop = host_->barrierOf(*drawer);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(backdrop->gobj())), "Dismiss");
+  AtkObject* dialog = gtk_widget_get_accessible(drawer->gobj());
+  EXPECT_EQ(atk_object_get_role(dialog), ATK_ROLE_DIALOG);
+  EXPECT_STREQ(atk_object_get_name(dialog), "Status da loja");
+  EXPECT_EQ(focused(), refresh) << "the drawer's first control has the focus";
+  EXPECT_EQ(focusAfterEach(2, GDK_KEY_Tab), (std::vector<std::string>{"refresh", "refresh"}))
+      << "Tab stays inside";
+  test::pressKey(*window_, GDK_KEY_Escape);
+  test::runToCompletion(std::move(closed));
+  settle();
+  EXPECT_EQ(host_->openCount(), 0u);
   EXPECT_EQ(nameOf(focused()), "page-opener");
 }
 

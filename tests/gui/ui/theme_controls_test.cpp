@@ -4,6 +4,7 @@
 // the toolkit's default blue, in the light and in the dark theme.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/theme/app_palette.h"
@@ -35,16 +36,21 @@ bool themeViolet(Pixel p) {
 
 class ThemeControlsTest : public test::WidgetFixture {
  protected:
-  // Counts the pixels of `widget`'s area that `match` accepts.
+  // Counts the pixels of `widget`'s area, grown by `around` on every side,
+  // that `match` accepts.
   template <class Match>
-  int countIn(const Glib::RefPtr<Gdk::Pixbuf>& image, Gtk::Widget& widget, Match match) {
+  int countIn(const Glib::RefPtr<Gdk::Pixbuf>& image, Gtk::Widget& widget, Match match,
+              int around = 0) {
     int x = 0;
     int y = 0;
     EXPECT_TRUE(widget.translate_coordinates(*window_, 0, 0, x, y));
+    x = std::max(0, x - around);
+    y = std::max(0, y - around);
+    const int width = widget.get_allocated_width() + 2 * around;
+    const int height = widget.get_allocated_height() + 2 * around;
     int count = 0;
-    for (int row = y; row < y + widget.get_allocated_height() && row < image->get_height(); ++row) {
-      for (int column = x; column < x + widget.get_allocated_width() && column < image->get_width();
-           ++column) {
+    for (int row = y; row < y + height && row < image->get_height(); ++row) {
+      for (int column = x; column < x + width && column < image->get_width(); ++column) {
         const guint8* p = image->get_pixels() + row * image->get_rowstride() +
                           column * image->get_n_channels();
         if (match(Pixel{p[0], p[1], p[2]})) {
@@ -337,6 +343,9 @@ TEST_F(ThemeControlsTest, TheControlReachedWithTabShowsAFocusRingInBothThemes) {
     return Gdk::Pixbuf::create(window_->get_window(), 0, 0, window_->get_width(),
                                window_->get_height());
   };
+  // The ring stands just outside the control it surrounds (a filled
+  // button's inside it): it is looked for a few pixels around the control.
+  constexpr int kRing = 4;
   for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
     const bool dark = mode == ThemeMode::dark;
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -344,17 +353,19 @@ TEST_F(ThemeControlsTest, TheControlReachedWithTabShowsAFocusRingInBothThemes) {
     window_->unset_focus();
     auto unfocused = shot();
     ASSERT_TRUE(unfocused);
-    const int violetText = countIn(unfocused, text, themeViolet);
-    const int violetPlain = countIn(unfocused, plain, themeViolet);
+    const int violetText = countIn(unfocused, text, themeViolet, kRing);
+    const int violetPlain = countIn(unfocused, plain, themeViolet, kRing);
     const int whiteFilled = countIn(unfocused, filled, white);
 
     test::pressKey(*window_, GDK_KEY_Tab);
     ASSERT_EQ(window_->get_focus(), &text);
-    EXPECT_GT(countIn(shot(), text, themeViolet), violetText + 60) << "no ring on the text button";
+    EXPECT_GT(countIn(shot(), text, themeViolet, kRing), violetText + 60)
+        << "no ring on the text button";
     test::pressKey(*window_, GDK_KEY_Tab);
     ASSERT_EQ(window_->get_focus(), &plain);
     screenshot(dark ? "focus_ring_dark" : "focus_ring_light");
-    EXPECT_GT(countIn(shot(), plain, themeViolet), violetPlain + 60) << "no ring on the button";
+    EXPECT_GT(countIn(shot(), plain, themeViolet, kRing), violetPlain + 60)
+        << "no ring on the button";
     test::pressKey(*window_, GDK_KEY_Tab);
     ASSERT_EQ(window_->get_focus(), &filled);
     EXPECT_GT(countIn(shot(), filled, white), whiteFilled + 60) << "no ring on the filled button";

@@ -505,6 +505,9 @@ void DeliveryFields::update(const OrderModel& order, const OrderTypeEditability&
   }
   if (key != key_) {
     key_ = key;
+    // A row chosen from the keyboard comes back filled: the focus goes on
+    // to the row made again instead of leaving with the old one.
+    const std::optional<FocusMark> focused = markFocus(cards_);
     clearBox(cards_);
     CustomerCardOptions options;
     if (order.customer) {
@@ -552,6 +555,9 @@ void DeliveryFields::update(const OrderModel& order, const OrderTypeEditability&
             : nullptr);
     cards_.pack_start(*courier_, Gtk::PACK_SHRINK);
     cards_.show_all();
+    if (focused) {
+      restoreFocus(cards_, *focused);
+    }
   }
   schedule_->update(order, editable.canEdit);
 }

@@ -222,7 +222,11 @@ std::vector<std::string> CartRows::fill(Gtk::ScrolledWindow& scroller, Gtk::Widg
   filled_ = true;
   keys_ = keys;
   if (focused) {
+    // The new cards have no place yet: a focus given to one of them makes
+    // the list scroll to its top, away from the line the operator changed.
+    const double scrolledTo = scroller.get_vadjustment()->get_value();
     keepFocus(*focused, keys);
+    scroller.get_vadjustment()->set_value(scrolledTo);
   }
   const bool hasLines = !order.items.empty();
   scroller.set_visible(hasLines);

@@ -1,7 +1,7 @@
 # A speech server for Orca that plays nothing and writes down what it is
 # given to say, one JSON string a line, in the file named by
 # PDV_RECORDED_SPEECH: what the operator would hear, with no audio device and
-# no speech daemon. Orca loads it by its module name ("speechServerFactory"
+# no speech daemon; each key Orca echoes is a {"key": NAME} line instead. Orca loads it by its module name ("speechServerFactory"
 # in user-settings.conf) from the user's Orca folder, which it puts on its
 # module path.
 
@@ -58,7 +58,10 @@ class SpeechServer(speechserver.SpeechServer):
         self._write(character)
 
     def speakKeyEvent(self, event, acss=None):
-        self._write(event.getKeyName())
+        # Not an utterance: the mark of a key Orca took, so that a reader
+        # tells what Orca said after the key from what it said before it.
+        if self._record is not None:
+            self._record.write(json.dumps({"key": event.getKeyName()}, ensure_ascii=False) + "\n")
 
     def sayAll(self, utteranceIterator, progressCallback):
         # Orca waits for each utterance's progress before it reads on.

@@ -14,6 +14,7 @@
 #include "pdv/couriers/courier_board.h"
 #include "pdv/pages/board/orders_filter_panel.h"
 #include "pdv/pages/board/orders_list_views.h"
+#include "pdv/widgets/kit/order_status_badge.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
 #include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
@@ -439,6 +440,57 @@ TEST_F(DashboardPageTest, ListAndCardsViewsShowTheSameOrders) {
   EXPECT_EQ(ports_.navigation->locations.size(), 1U);
 }
 
+// Every row's status reads whole in its own column: it neither reaches the
+// creation time and the total beside it nor shrinks to nothing (at 900 px
+// it ran into the total, at 800 px it was gone).
+void expectStatusesWhole(OrdersTableView& table) {
+  for (Gtk::EventBox* row : table.rows()) {
+    OrderStatusBadge* status = nullptr;
+    std::vector<Gtk::Label*> labels;
+    std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+      if (auto* badge = dynamic_cast<OrderStatusBadge*>(&widget)) {
+        status = badge;
+        return;
+      }
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label != nullptr && label->get_mapped()) {
+        labels.push_back(label);
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        for (Gtk::Widget* child : container->get_children()) {
+          collect(*child);
+        }
+      }
+    };
+    collect(*row);
+    ASSERT_NE(status, nullptr) << row->get_name();
+    Gtk::Label& text = status->label();
+    SCOPED_TRACE(text.get_text());
+    EXPECT_TRUE(text.get_mapped());
+    EXPECT_FALSE(pango_layout_is_ellipsized(text.get_layout()->gobj())) << "cut";
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(status->translate_coordinates(*row, 0, 0, left, top));
+    const int right = left + status->get_allocated_width();
+    EXPECT_GE(status->get_allocated_width(), 24) << "shrunk to nothing";
+    for (Gtk::Label* other : labels) {
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(other->translate_coordinates(*row, 0, 0, x, y));
+      // A label draws its text at its alignment inside what it got.
+      Pango::Rectangle ink;
+      Pango::Rectangle logical;
+      other->get_layout()->get_pixel_extents(ink, logical);
+      const int width = other->get_allocated_width();
+      const int shown = std::min(width, logical.get_width());
+      const int textLeft = x + static_cast<int>((width - shown) * other->get_xalign());
+      const int textRight = textLeft + shown;
+      EXPECT_TRUE(textRight <= left || textLeft >= right)
+          << "the status at x " << left << ".." << right << " meets \"" << other->get_text()
+          << "\" at " << textLeft << ".." << textRight;
+    }
+  }
+}
+
 // Each view of the board fits every window size beside the rail without
 // holding the window wider: the kanban's columns scroll sideways inside the
 // board when they do not fit, and a view left behind (the kanban fading
@@ -467,6 +519,12 @@ TEST_F(DashboardPageTest, EveryViewFitsEveryWindowSizeAndTheKanbanScrollsInside)
                    container_.read(ordersViewModeProvider) == view.mode;
           }));
           settle();
+          for (const std::string& cut : test::labelsCutByTheirBox(page)) {
+            ADD_FAILURE() << "cut: " << cut;
+          }
+          if (auto* table = dynamic_cast<OrdersTableView*>(page.currentView())) {
+            expectStatusesWhole(*table);
+          }
         },
         [&](const test::FitSize& size) {
           screenshot(std::string("fit_board_") + view.name + "_" + size.name);
@@ -646,14 +704,20 @@ TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
   EXPECT_EQ(reading.rfind("Pedido #301, Ana Souza, ", 0), 0U) << reading;
   EXPECT_NE(reading.find("R$\u00A042,00"), std::string::npos) << reading;
   ASSERT_TRUE(card->get_can_focus());
+  // The cards' tags and icons are decoration: no icon id, no stock name
+  // ("Início" on a Retirada tag) is read.
+  EXPECT_EQ(test::imageReadings(page), std::vector<std::string>{});
 
+  // The card's own buttons come after it, in the order they are read on
+  // screen, and say whose they are.
   card->grab_focus();
   key(GDK_KEY_Tab);
-  EXPECT_EQ(test::focusedName(*window_), "Pronto, pedido #301")
-      << "the card's own buttons come after it and say whose they are";
-  key(GDK_KEY_Tab);
   EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301");
+  key(GDK_KEY_Tab);
+  ASSERT_EQ(test::focusedName(*window_), "Pronto, pedido #301");
   key(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  EXPECT_EQ(test::focusedName(*window_), "Saiu p/ entrega, pedido #301") << "Shift+Tab goes back";
+  key(GDK_KEY_Tab);
   key(GDK_KEY_space);
   ASSERT_TRUE(test::pumpUntil(
       [&] { return registry_->orders.getById("q-ready")->statusCurrent == "ready"; }, 3s));

@@ -15,6 +15,7 @@
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
 #include "pdv/widgets/dialogs/widget_context.h"
 #include "tests/gui/pages/cashier/cashier_gui_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "ui/widgets/state_panels.h"
@@ -268,6 +269,8 @@ TEST_F(CashierPageTest, TheFiltersAreLabelledPagamentoAndTipo) {
       Gtk::Label* caption = captionOf(*filter);
       ASSERT_NE(caption, nullptr) << name;
       EXPECT_EQ(caption->get_text(), name);
+      EXPECT_EQ(test::accessibleName(*filter), name) << "not by the value it shows";
+      EXPECT_EQ(test::labelledBy(*filter), name);
       ASSERT_TRUE(caption->get_mapped()) << name;
       ASSERT_TRUE(filter->get_mapped()) << name;
       int x = 0;

@@ -289,8 +289,11 @@ TEST_F(CartTest, TheCatalogAndTheCartsIconButtonsAreReadInPortuguese) {
   ASSERT_FALSE(lines.empty());
   Gtk::Button* plus = buttonIn(*lines[0], "cart-plus");
   ASSERT_NE(plus, nullptr);
+  // Read by its tooltip and the line it changes.
   const char* name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(plus->gobj())));
-  EXPECT_EQ(std::string(name != nullptr ? name : ""), plus->get_tooltip_text());
+  const std::string read = name != nullptr ? name : "";
+  EXPECT_EQ(read.rfind(plus->get_tooltip_text() + ": ", 0), 0u) << read;
+  EXPECT_GT(read.size(), plus->get_tooltip_text().size() + 2) << read;
   EXPECT_EQ(test::controlsNamedByTheirIcon(GTK_WIDGET(window_->gobj())),
             std::vector<std::string>{});
 }

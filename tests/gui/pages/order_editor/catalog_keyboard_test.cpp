@@ -158,8 +158,20 @@ TEST_F(CatalogKeyboardTest, TabAndArrowsWalkTheCardsAndEnterOrSpaceAddsTheFocuse
   key(GDK_KEY_Down);
   ASSERT_EQ(focused(), "Suco de Laranja, R$\u00A09,90 - 13,90");
   key(GDK_KEY_Return);
-  EXPECT_EQ(host_->openCount(), 1u);
+  ASSERT_EQ(host_->openCount(), 1u);
   EXPECT_EQ(quantityOf("suco"), 0);
+  // The product's sheet reads as a dialog named by the product, has the
+  // focus while open and gives it back to the card on Escape.
+  Gtk::Widget* sheet = host_->topmost();
+  EXPECT_EQ(test::accessibleRole(*sheet), "dialog");
+  EXPECT_EQ(test::accessibleName(*sheet), "Suco de Laranja");
+  EXPECT_TRUE(test::hasAccessibleState(*sheet, ATK_STATE_MODAL));
+  Gtk::Widget* inside = test::focusIn(*window_);
+  EXPECT_TRUE(inside != nullptr && inside->is_ancestor(*sheet)) << focused();
+  key(GDK_KEY_Escape);
+  ASSERT_TRUE(test::pumpUntil([&] { return host_->openCount() == 0; }, test::kHangGuard, &time_));
+  settle();
+  EXPECT_EQ(focused(), "Suco de Laranja, R$\u00A09,90 - 13,90") << "back on the card";
 }
 
 TEST_F(CatalogKeyboardTest, CategoryChipsAreTogglesPressedWhileChosen) {
@@ -212,6 +224,10 @@ TEST_F(CatalogKeyboardTest, ACartRowMadeAgainKeepsTheFocusOnTheControlThatChange
   EXPECT_EQ(quantityOf("burger"), 3) << "a second key press acts again";
   Gtk::Widget* quantity = control("cart-qty", "Quantidade de X-Burguer: 3 un");
   EXPECT_NE(quantity, nullptr);
+  // The new quantity is said without the focus leaving the button.
+  ASSERT_NE(host_->announcer(), nullptr);
+  EXPECT_EQ(host_->announcer()->kept(),
+            (std::vector<Glib::ustring>{"X-Burguer: 2 un", "X-Burguer: 3 un"}));
 
   // Down to nothing the line goes: the focus goes to the same button of the
   // row now in its place.
@@ -223,6 +239,7 @@ TEST_F(CatalogKeyboardTest, ACartRowMadeAgainKeepsTheFocusOnTheControlThatChange
   }
   EXPECT_EQ(quantityOf("burger"), 0);
   EXPECT_EQ(focused(), "Menos: Pão de Queijo");
+  EXPECT_EQ(host_->announcer()->kept().back(), "X-Burguer removido do pedido");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pdv/editor/order_tab_step.h"
 #include "pdv/pages/order_editor/checkout/checkout_layouts.h"
 #include "pdv/pages/order_editor/checkout/checkout_payment_section.h"
@@ -10,6 +12,7 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "pdv/store_status/store_clock.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/typed_keys.h"
 #include "tests/support/accessible_names.h"
@@ -174,10 +177,11 @@ TEST_F(CheckoutTest, HalfInCashWithChangeAndHalfByCardWithItsFee) {
 
 // A split sale: part of the total in cash, typed with the keys, then the
 // debit card pressed with the pointer for the rest while the cash field
-// still has the focus. The store clock's minute can come at any moment of a
-// sale, and the catalogue's lists come again with it, unchanged: the cash
-// must keep applying only what was handed over, and the card take the rest
-// with its fee.
+// still has the focus. A sync that writes the catalogue's records again,
+// and the store clock's minute, can come at any moment of a sale, and the
+// catalogue's lists come again with them, unchanged: the cash must keep
+// applying only what was handed over, and the card take the rest with its
+// fee.
 TEST_F(CheckoutTest, ACardPressedAfterPartOfTheTotalInCashTakesTheRestWithItsFee) {
   registry_->payments.upsert(
       storeMethod("debit", "Cartão de Débito", "debit_card", PaymentFee{std::nullopt, 149}));
@@ -194,11 +198,13 @@ TEST_F(CheckoutTest, ACardPressedAfterPartOfTheTotalInCashTakesTheRestWithItsFee
   ASSERT_EQ(cash->amountField().text(), "50,00");
   ASSERT_EQ(section.badge().text(), "Restante: R$\u00A049,31");
 
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::products);
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::campaigns);
   time_.advance(kStoreClockPeriod);
   settle();
   ASSERT_TRUE(cash->amountField().entry().has_focus());
   EXPECT_EQ(section.badge().text(), "Restante: R$\u00A049,31")
-      << "the clock's tick counted cash that was not handed over";
+      << "the catalogue coming again counted cash that was not handed over";
   EXPECT_EQ(draft("tab-c").state().payments->at(0).amountRequestCents, 5000);
 
   Gtk::Button* debitChip = chipNamed(section, "Cartão de Débito");
@@ -224,6 +230,48 @@ TEST_F(CheckoutTest, ACardPressedAfterPartOfTheTotalInCashTakesTheRestWithItsFee
       {"Pago", "R$\u00A0100,04"}};
   EXPECT_EQ(rows, expected);
   screenshot("checkout_split_cash_and_debit");
+}
+
+// The payment methods from the keyboard: every chip is a toggle, checked
+// while its payment is listed; Space on one lists it and puts the focus on
+// its amount, read by the method's name. What the operator reads as the
+// amount changes ("Pagamento completo", the change) is said as well.
+TEST_F(CheckoutTest, PaymentChipsAreTogglesCheckedWhileTheirPaymentIsListed) {
+  CheckoutScreen& checkout = newOrderAtCheckout(10000);
+  ASSERT_TRUE(checkout.wide());
+  CheckoutPaymentSection& section = checkout.desktop()->paymentPanel().payments();
+  const auto checked = [&](const char* name) {
+    return test::hasAccessibleState(*chipNamed(section, name), ATK_STATE_CHECKED);
+  };
+  for (const char* name : {"Crédito", "Dinheiro", "Pix"}) {
+    EXPECT_EQ(test::accessibleRole(*chipNamed(section, name)), "toggle button") << name;
+    EXPECT_EQ(test::accessibleName(*chipNamed(section, name)), name);
+    EXPECT_FALSE(checked(name)) << name;
+  }
+  test::giveKeyboardFocus(*window_);
+  chipNamed(section, "Dinheiro")->grab_focus();
+  test::pressKey(*window_, GDK_KEY_space);
+  settle();
+  InlinePaymentCard* cash = section.card().inlineCard(0);
+  ASSERT_NE(cash, nullptr);
+  EXPECT_TRUE(checked("Dinheiro"));
+  EXPECT_FALSE(checked("Pix"));
+  EXPECT_FALSE(checked("Crédito"));
+  Gtk::Entry& amount = cash->amountField().entry();
+  EXPECT_EQ(test::focusIn(*window_), &amount) << "the new payment's amount takes the focus";
+  EXPECT_EQ(test::accessibleName(amount), "Dinheiro");
+  ASSERT_NE(host_->announcer(), nullptr);
+  ASSERT_FALSE(host_->announcer()->kept().empty());
+  EXPECT_EQ(host_->announcer()->kept().back(), "Pagamento completo");
+
+  test::typeKeys(*window_, "Ⓐ13130");
+  settle();
+  EXPECT_EQ(cash->footer().side, "Troco: R$\u00A031,30");
+  const std::vector<Glib::ustring> said = host_->announcer()->kept();
+  for (const char* text : {"Troco: R$\u00A031,30", "Pago com troco"}) {
+    EXPECT_NE(std::find(said.begin(), said.end(), text), said.end()) << text;
+  }
+  EXPECT_EQ(test::focusIn(*window_), &amount) << "saying it leaves the focus where it is";
 }
 
 TEST_F(CheckoutTest, APressOnAChipsCornerBadgeChoosesTheChip) {
@@ -285,6 +333,9 @@ TEST_F(CheckoutTest, TheCheckoutsIconButtonsAreReadInPortuguese) {
   ASSERT_NE(section.card().inlineCard(0), nullptr);
   EXPECT_EQ(test::controlsNamedByTheirIcon(GTK_WIDGET(window_->gobj())),
             std::vector<std::string>{});
+  // Nor is an image read by its icon ("Decrescente" on the discount icon):
+  // the one icon read is the name field's, named for what it does.
+  EXPECT_EQ(test::imageReadings(*window_), std::vector<std::string>{"Buscar cliente"});
 }
 
 TEST_F(CheckoutTest, TypingAnAmountRedrawsOnlyTheRowsItMoves) {

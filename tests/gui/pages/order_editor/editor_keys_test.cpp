@@ -17,6 +17,7 @@
 #include "pdv/pages/order_editor/widgets/cart_dialogs.h"
 #include "pdv/widgets/images/cached_product_image.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/xtest_pointer.h"
@@ -223,6 +224,12 @@ TEST_F(EditorKeysTest, EnterAppliesTheItemDiscountWhenItsValuesAllowIt) {
   ASSERT_NE(dialog, nullptr);
   focusWindow();
   ASSERT_TRUE(dialog->percentEntry().has_focus()) << "the percentage is focused on opening";
+  // A modal dialog named by its title; each field read by its caption.
+  EXPECT_EQ(test::accessibleRole(*dialog->frame()), "dialog");
+  EXPECT_EQ(test::accessibleName(*dialog->frame()), "Desconto no item");
+  EXPECT_TRUE(test::hasAccessibleState(*dialog->frame(), ATK_STATE_MODAL));
+  EXPECT_EQ(test::accessibleName(dialog->percentEntry()), "Porcentagem");
+  EXPECT_EQ(test::accessibleName(dialog->valueEntry()), "Valor");
 
   // Nothing typed: Enter applies nothing and the dialog stays.
   test::pressKey(*window_, GDK_KEY_Return);

@@ -15,9 +15,11 @@
 #include "pdv/pages/order_editor/order_tab_editor.h"
 #include "pdv/pages/order_editor/order_type/schedule_field.h"
 #include "pdv/pages/order_editor/order_type/table_selector.h"
+#include "pdv/pages/order_editor/selection/courier_selection_panel.h"
 #include "pdv/pages/order_editor/selection/selection_cards.h"
 #include "pdv/widgets/kit/table_card.h"
 #include "tests/gui/pages/order_editor/editor_fixture.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/main_loop_pump.h"
 
@@ -290,6 +292,103 @@ TEST_F(OrderTypePanelTest, WithoutTheServerSchedulingWaitsAndTheNarrowLayoutUses
   table->selector()->dropdown()->set_active(3);
   settle();
   EXPECT_EQ(draft("tab-t").state().tableId(), "t7");
+}
+
+// A delivery's Cliente, Frete and Entregador rows with the keys only: Tab
+// reaches each row, read as a button by its caption and what it shows;
+// Enter, Space or the keypad's Enter opens its side panel, which reads as
+// a dialog and takes the focus; Escape closes it with the focus back on the
+// row. A courier chosen in its panel with the keys fills the row, and the
+// focus stays on the row made again.
+TEST_F(OrderTypePanelTest, TheDeliveryRowsAreReachedAndOpenedFromTheKeyboard) {
+  CourierModel paulo;
+  paulo.id = "c-1";
+  paulo.tenantId = test::kTenant;
+  paulo.storeId = test::kStore;
+  paulo.name = "Paulo Souza";
+  paulo.isActive = true;
+  registry_->couriers.upsert(paulo);
+  container_.read(dataChangeNotifierProvider)->notify(ResourceType::couriers);
+  OrderTypePanel& panel = newOrderPanel();
+  test::giveKeyboardFocus(*window_);
+  auto key = [this](guint keyval) {
+    test::pressKey(*window_, keyval);
+    settle();
+  };
+  // Tab until `target` has the focus, at most `presses` times.
+  auto tabTo = [&](Gtk::Widget* target, int presses) {
+    for (int i = 0; i < presses && test::focusIn(*window_) != target; ++i) {
+      key(GDK_KEY_Tab);
+    }
+    return target != nullptr && test::focusIn(*window_) == target;
+  };
+
+  chip(panel, OrderType::balcony)->grab_focus();
+  ASSERT_TRUE(tabTo(chip(panel, OrderType::delivery), 4)) << test::focusedName(*window_);
+  key(GDK_KEY_space);
+  ASSERT_EQ(draft("tab-t").state().type, "delivery");
+  EXPECT_EQ(test::focusIn(*window_), chip(panel, OrderType::delivery))
+      << "the chips were made again; the focus stays on the chosen one";
+  EXPECT_EQ(test::accessibleRole(*chip(panel, OrderType::delivery)), "radio button");
+  EXPECT_TRUE(test::hasAccessibleState(*chip(panel, OrderType::delivery), ATK_STATE_CHECKED));
+  EXPECT_FALSE(test::hasAccessibleState(*chip(panel, OrderType::balcony), ATK_STATE_CHECKED));
+  auto* delivery = dynamic_cast<DeliveryFields*>(panel.fields());
+  ASSERT_NE(delivery, nullptr);
+
+  struct Row {
+    const char* reading;
+    std::function<Gtk::Widget*()> card;
+    guint key;
+    const char* panelTitle;
+  };
+  const std::vector<Row> rows{
+      {"Cliente: Selecionar cliente *", [&] { return delivery->customerCard(); }, GDK_KEY_Return,
+       "Selecionar Cliente"},
+      {"Frete: Selecionar frete *", [&] { return delivery->freightCard(); }, GDK_KEY_space,
+       "Selecionar Frete"},
+      {"Entregador: Selecionar entregador", [&] { return delivery->courierCard(); },
+       GDK_KEY_KP_Enter, "Entregador"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reading);
+    Gtk::Widget* card = row.card();
+    ASSERT_TRUE(tabTo(card, 12)) << "Tab stopped on " << test::focusedName(*window_);
+    EXPECT_EQ(test::accessibleRole(*card), "push button");
+    EXPECT_EQ(test::accessibleName(*card), row.reading);
+    key(row.key);
+    ASSERT_EQ(host_->openCount(), 1u) << "the row opens its panel";
+    Gtk::Widget* opened = host_->topmost();
+    EXPECT_EQ(test::accessibleRole(*opened), "dialog");
+    EXPECT_EQ(test::accessibleName(*opened), row.panelTitle);
+    Gtk::Widget* inside = test::focusIn(*window_);
+    EXPECT_TRUE(inside != nullptr && inside->is_ancestor(*opened)) << "the panel has the focus";
+    key(GDK_KEY_Escape);
+    ASSERT_TRUE(test::pumpUntil([&] { return host_->openCount() == 0; }, test::kHangGuard, &time_));
+    settle();
+    EXPECT_EQ(test::focusIn(*window_), card) << "back on the row it was opened from";
+  }
+
+  // Entregador again, and Paulo chosen in the list with the keys.
+  ASSERT_EQ(test::focusIn(*window_), delivery->courierCard());
+  key(GDK_KEY_Return);
+  CourierSelectionPanel* couriers = nullptr;
+  ASSERT_TRUE(test::pumpUntil(
+      [&] {
+        couriers = findLast<CourierSelectionPanel>(*host_);
+        return couriers != nullptr && couriers->rows().size() == 2;
+      },
+      test::kHangGuard, &time_));
+  ASSERT_TRUE(tabTo(couriers->rows().at(1), 6)) << test::focusedName(*window_);
+  key(GDK_KEY_Return);
+  ASSERT_TRUE(test::pumpUntil([&] { return draft("tab-t").state().courier.has_value(); },
+                              test::kHangGuard, &time_));
+  settle();
+  EXPECT_EQ(draft("tab-t").state().courier->name, "Paulo Souza");
+  ASSERT_NE(delivery->courierCard(), nullptr);
+  EXPECT_TRUE(delivery->courierCard()->filled());
+  EXPECT_EQ(test::focusIn(*window_), delivery->courierCard())
+      << "the focus is on " << test::focusedName(*window_);
+  EXPECT_EQ(test::accessibleName(*delivery->courierCard()), "Entregador: Paulo Souza");
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ constexpr WindowSize kSizes[] = {
     {1280, 800, "1280x800"},
     {900, 600, "900x600"},
     {test::kMinimumWindowWidth, test::kMinimumWindowHeight, "800x600"},
+    {1024, 768, "1024x768"},
 };
 
 void PrintTo(const WindowSize& size, std::ostream* out) {
@@ -210,6 +211,10 @@ class ScreenFitTest : protected FitPorts,
   }
 
   void expectFits(const std::string& what) {
+    // A row that lays itself out again for the width it got (the payment
+    // chips) does so after the frame that gave it that width: its new
+    // children get theirs in the next one.
+    settle();
     for (const std::string& fault : test::horizontalOverflow(*window_, GetParam().width)) {
       ADD_FAILURE() << what << " at " << GetParam().name << ": " << fault;
     }
@@ -304,15 +309,21 @@ TEST_P(ScreenFitTest, ANewSaleShowsEveryPaymentMethodAndItsMainButtonWhole) {
   Gtk::Widget& payments = paymentArea(checkout);
   const std::vector<std::string> shown = texts(payments);
   EXPECT_TRUE(contains(shown, "Criar"));
+  // Every order type whole at every width of the wide arrangement: at
+  // 900 px "Comanda" was cut in half by the end of its column.
+  if (checkout.desktop() != nullptr) {
+    OrderTypePanel& types = checkout.desktop()->orderTypePanel();
+    for (const char* type : {"Retirada", "Entrega", "Mesa", "Comanda"}) {
+      EXPECT_TRUE(contains(texts(types), type)) << type;
+    }
+    EXPECT_EQ(test::ellipsizedLabels(types), std::vector<std::string>{});
+    EXPECT_EQ(test::labelsCutByTheirBox(checkout), std::vector<std::string>{});
+  }
   if (GetParam().width != 1280) {
     return;
   }
   EXPECT_EQ(test::ellipsizedLabels(payments), std::vector<std::string>{});
   OrderTypePanel& types = checkout.desktop()->orderTypePanel();
-  for (const char* type : {"Retirada", "Entrega", "Mesa", "Comanda"}) {
-    EXPECT_TRUE(contains(texts(types), type)) << type;
-  }
-  EXPECT_EQ(test::ellipsizedLabels(types), std::vector<std::string>{});
 
   // Part in cash, the rest by credit card, on a command tab: the payment
   // lines name their methods whole and the chosen type (in bold) too.

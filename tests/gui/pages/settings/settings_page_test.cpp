@@ -54,6 +54,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/primary_segmented_button.h"
 #include "ui/widgets/wheel_past_choices.h"
 
 namespace pdv {
@@ -967,6 +968,22 @@ TEST_F(SettingsPageTest, SwitchesAndDropDownsReadAsTheirRowsAndKeepTheFocusWhenT
     EXPECT_FALSE(name.empty()) << row.control;
     EXPECT_EQ(test::labelledBy(*control), name) << row.control << ": related to its title";
   }
+  // The sun and the moon of "Aparência" are the two choices of the theme,
+  // told in words, the stored one selected.
+  auto* appearance = dynamic_cast<SettingsCard*>(page_->card(K::appearance));
+  ASSERT_NE(appearance, nullptr);
+  auto* theme = dynamic_cast<PrimarySegmentedButton<int>*>(appearance->find("appearance-theme"));
+  ASSERT_NE(theme, nullptr);
+  const bool darkStored = container_.read(themeModeProvider) == ThemeMode::dark;
+  const std::pair<int, const char*> segments[] = {{0, "Modo claro"}, {1, "Modo escuro"}};
+  for (const auto& [index, reading] : segments) {
+    Gtk::Button& segment = theme->segmentButton(index);
+    EXPECT_EQ(test::accessibleName(segment), reading);
+    EXPECT_EQ(segment.get_tooltip_text(), reading);
+    EXPECT_EQ(test::accessibleRole(segment), "radio button") << reading;
+    EXPECT_EQ(test::hasAccessibleState(segment, ATK_STATE_CHECKED), (index == 1) == darkStored)
+        << reading;
+  }
   // No switch or drop-down of the page is left unnamed.
   std::function<void(Gtk::Widget&)> check = [&](Gtk::Widget& widget) {
     if ((dynamic_cast<Gtk::Switch*>(&widget) != nullptr ||
@@ -998,6 +1015,26 @@ TEST_F(SettingsPageTest, SwitchesAndDropDownsReadAsTheirRowsAndKeepTheFocusWhenT
   test::pressKey(*window_, GDK_KEY_space);
   settleLayout();
   EXPECT_EQ(container_.read(lowEndModeProvider), before) << "a second Space toggles back";
+
+  // The printers card's phone printing switch as well: the card is made
+  // again when it is toggled.
+  auto* receive = dynamic_cast<Gtk::Switch*>(test::findNamed(*page_, "printers-receive"));
+  ASSERT_NE(receive, nullptr);
+  EXPECT_EQ(test::accessibleName(*receive), "Receber impressões do celular");
+  EXPECT_EQ(test::labelledBy(*receive), "Receber impressões do celular");
+  const bool receiving = receive->get_active();
+  receive->grab_focus();
+  test::pressKey(*window_, GDK_KEY_space);
+  settleLayout();
+  auto* toggled = dynamic_cast<Gtk::Switch*>(test::focusIn(*window_));
+  ASSERT_NE(toggled, nullptr) << "the focus went with the old switch";
+  EXPECT_EQ(toggled->get_name(), "printers-receive");
+  EXPECT_NE(toggled->get_active(), receiving);
+  test::pressKey(*window_, GDK_KEY_space);
+  settleLayout();
+  toggled = dynamic_cast<Gtk::Switch*>(test::focusIn(*window_));
+  ASSERT_NE(toggled, nullptr);
+  EXPECT_EQ(toggled->get_active(), receiving) << "a second Space toggles back";
 }
 
 }  // namespace

@@ -223,7 +223,8 @@ TEST_F(TablesPageTest, TableCardsAreButtonsWorkedFromTheKeyboard) {
   EXPECT_EQ(page_->panel()->header()->first, "Mesa 02");
   Gtk::Widget* focus = test::focusIn(*window_);
   ASSERT_NE(focus, nullptr);
-  EXPECT_EQ(focus, &card("02")) << "the grid was made again: the focus is on the new card";
+  EXPECT_EQ(focus, &card("02")) << "the grid was made again: the focus is on the new card, not "
+                                 << focus->get_name() << " " << test::accessibleName(*focus);
   EXPECT_TRUE(test::hasAccessibleState(card("02"), ATK_STATE_SELECTED));
   EXPECT_FALSE(test::hasAccessibleState(card("01"), ATK_STATE_SELECTED));
   test::pressKey(*window_, GDK_KEY_space);

@@ -3,6 +3,7 @@
 #include <atk/atk.h>
 
 #include "pdv/fiscal/sync_fiscal_service.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/typed_keys.h"
@@ -98,50 +99,122 @@ TEST_F(FiscalEmissionDialogTest, TheQuestionOffersVoltarOnlyInConfirmMode) {
   EXPECT_TRUE(fiscal_->emitted.empty());
 }
 
-// Escape answers each step as its close control does: the question closes
-// with nothing emitted, "CPF ou CNPJ na nota?" goes on without a document;
-// the wait, which has no way out, stays. Each step reads as a dialog named
-// by its title with its text as the description, its field by its caption.
-TEST_F(FiscalEmissionDialogTest, EscapeAnswersEachStepAsItsCloseControlDoes) {
-  test::giveKeyboardFocus(*window_);
-  auto read = [this](const char* what) {
-    AtkObject* frame = gtk_widget_get_accessible(GTK_WIDGET(dialog_->frame()->gobj()));
-    return std::string(what[0] == 'n' ? atk_object_get_name(frame) : atk_object_get_description(frame));
-  };
+// The page beneath has the control the dialog is opened from, as the
+// board's "Finalizar" is: the focus goes back to it when the dialog closes.
+class FiscalEmissionKeyboardTest : public FiscalEmissionDialogTest {
+ protected:
+  void SetUp() override {
+    FiscalEmissionDialogTest::SetUp();
+    host_->setPages(pageRow_);
+    pageRow_.pack_start(page_, false, false);
+    pageRow_.pack_start(opener_, false, false);
+    pageRow_.show_all();
+    settle();
+    test::giveKeyboardFocus(*window_);
+    opener_.grab_focus();
+  }
+  void TearDown() override {
+    FiscalEmissionDialogTest::TearDown();
+    pageRow_.remove(page_);
+    host_->setPages(page_);
+  }
+
+  AtkObject* frameReading() {
+    return gtk_widget_get_accessible(GTK_WIDGET(dialog_->frame()->gobj()));
+  }
+  std::string name() { return atk_object_get_name(frameReading()); }
+  std::string description() {
+    const char* text = atk_object_get_description(frameReading());
+    return text != nullptr ? text : "";
+  }
+  bool modalDialog() {
+    AtkStateSet* states = atk_object_ref_state_set(frameReading());
+    const bool modal = atk_state_set_contains_state(states, ATK_STATE_MODAL);
+    g_object_unref(states);
+    return atk_object_get_role(frameReading()) == ATK_ROLE_DIALOG && modal;
+  }
+  // The focus is on a control of the step shown.
+  bool focusInside() {
+    Gtk::Widget* focus = window_->get_focus();
+    return focus != nullptr && focus->is_ancestor(*dialog_->frame()) && focus->get_mapped();
+  }
+  void key(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    test::pressKey(*window_, keyval, modifiers);
+    settle();
+  }
+
+  Gtk::Box pageRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button opener_{"Finalizar"};
+};
+
+// Every step of the dialog with the keys, as a screen reader hears it: a
+// modal dialog named by its title with its text as the description, the
+// focus in it (the question on its first button, "CPF ou CNPJ na nota?" on
+// its field, read by its caption) and kept there by Tab. Escape answers
+// each step as its close control does: the question closes with nothing
+// emitted, "CPF ou CNPJ na nota?" goes on without a document; the wait,
+// which has no way out, stays; the result closes. Each time it closes the
+// focus is back on the control that opened it.
+TEST_F(FiscalEmissionKeyboardTest, EscapeAnswersEachStepAsItsCloseControlDoes) {
   auto asked = open(FiscalEmissionMode::confirm);
-  EXPECT_EQ(read("name"), "Deseja emitir a nota fiscal deste pedido?");
-  EXPECT_EQ(read("description"),
-            "Você pode acompanhar todo o processo de emissão pelo serviço fiscal.");
-  test::pressKey(*window_, GDK_KEY_Escape);
-  settle();
+  EXPECT_TRUE(modalDialog());
+  EXPECT_EQ(name(), "Deseja emitir a nota fiscal deste pedido?");
+  EXPECT_EQ(description(), "Você pode acompanhar todo o processo de emissão pelo serviço fiscal.");
+  ASSERT_TRUE(focusInside()) << "the question takes the focus";
+  EXPECT_EQ(test::focusedName(*window_), "Voltar");
+  std::vector<std::string> stops;
+  for (int i = 0; i < 4; ++i) {
+    key(GDK_KEY_Tab);
+    EXPECT_TRUE(focusInside()) << "Tab left the question after " << stops.size() << " stops";
+    stops.push_back(test::focusedName(*window_));
+  }
+  EXPECT_EQ(stops, (std::vector<std::string>{"Emitir", "Emitir e imprimir", "Fechar", "Voltar"}));
+  key(GDK_KEY_Escape);
   EXPECT_EQ(host_->openCount(), 0u) << "the question closes";
   test::runToCompletion(std::move(asked));
-  EXPECT_TRUE(fiscal_->emitted.empty());
-
-  auto shown = openAtDocumentStep();
-  EXPECT_EQ(read("name"), "CPF ou CNPJ na nota?");
-  EXPECT_EQ(read("description"), "Se o cliente não quiser documento na nota, toque em Cancelar.");
-  EXPECT_EQ(window_->get_focus(), dialog_->documentEntry()) << "the field is focused at once";
-  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(
-                   GTK_WIDGET(dialog_->documentEntry()->gobj()))),
-               "CPF/CNPJ");
-  test::typeText(*window_, kValidCpf);
-  test::pressKey(*window_, GDK_KEY_Escape);
   settle();
+  EXPECT_TRUE(fiscal_->emitted.empty());
+  EXPECT_EQ(window_->get_focus(), &opener_)
+      << "the focus is back on " << test::focusedName(*window_);
+
+  // Again, "Emitir" chosen with the keys.
+  auto shown = open(FiscalEmissionMode::confirm);
+  key(GDK_KEY_Tab);
+  ASSERT_EQ(test::focusedName(*window_), "Emitir");
+  key(GDK_KEY_space);
+  ASSERT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::document);
+  EXPECT_TRUE(modalDialog());
+  EXPECT_EQ(name(), "CPF ou CNPJ na nota?");
+  EXPECT_EQ(description(), "Se o cliente não quiser documento na nota, toque em Cancelar.");
+  EXPECT_EQ(window_->get_focus(), dialog_->documentEntry()) << "the field is focused at once";
+  EXPECT_EQ(test::accessibleName(*dialog_->documentEntry()), "CPF/CNPJ");
+  EXPECT_EQ(test::labelledBy(*dialog_->documentEntry()), "CPF/CNPJ");
+  for (int i = 0; i < 4; ++i) {
+    key(GDK_KEY_Tab);
+    EXPECT_TRUE(focusInside()) << "Tab left the step on " << test::focusedName(*window_);
+  }
+  EXPECT_EQ(window_->get_focus(), dialog_->documentEntry()) << "round the step's four controls";
+  test::typeText(*window_, kValidCpf);
+  key(GDK_KEY_Escape);
   ASSERT_EQ(fiscal_->emitted.size(), 1u) << "Escape skips the document, as Cancelar does";
   EXPECT_FALSE(fiscal_->emitted[0].invoiceDocument.has_value());
   ASSERT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::waiting);
-  EXPECT_EQ(read("description"), "Enviando para o serviço, por favor, aguarde…");
-  test::pressKey(*window_, GDK_KEY_Escape);
-  settle();
+  EXPECT_TRUE(modalDialog());
+  EXPECT_EQ(description(), "Enviando para o serviço, por favor, aguarde…");
+  key(GDK_KEY_Escape);
   EXPECT_EQ(host_->openCount(), 1u) << "the wait has no way out";
   EXPECT_EQ(dialog_->phase(), FiscalEmissionDialog::Phase::waiting);
   fiscal_->answer(resultOf(FiscalEmissionStatus::rejected, "x", documentNumbered(9, "rejected")));
   settle();
   ASSERT_EQ(title(), "A SEFAZ recusou a nota.");
-  test::pressKey(*window_, GDK_KEY_Escape);
+  EXPECT_EQ(name(), "A SEFAZ recusou a nota.");
+  EXPECT_TRUE(focusInside()) << "the result takes the focus";
+  key(GDK_KEY_Escape);
   test::runToCompletion(std::move(shown));
+  settle();
   EXPECT_EQ(host_->openCount(), 0u) << "the result closes on Escape";
+  EXPECT_EQ(window_->get_focus(), &opener_)
+      << "the focus is back on " << test::focusedName(*window_);
 }
 
 TEST_F(FiscalEmissionDialogTest, ARefusedAttemptExplainsWhichNumberTheNewNoteGets) {

@@ -6,6 +6,7 @@
 #include "pdv/ports/cashier_notifier_port.h"
 #include "pdv/session/session_providers.h"
 #include "pdv/widgets/dialogs/open_cashier_dialog.h"
+#include "tests/gui/support/accessible_reading.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/widgets/dialogs/dialog_fixture.h"
@@ -70,6 +71,12 @@ class OpenCashierKeysTest : public test::DialogFixture {
 TEST_F(OpenCashierKeysTest, EnterInTheAmountOpensTheRegister) {
   auto opened = open();
   ASSERT_TRUE(dialog_->amountField().has_focus()) << "the amount is focused on opening";
+  // Read as a modal dialog named by its title, the field by its caption.
+  EXPECT_EQ(test::accessibleRole(*dialog_->frame()), "dialog");
+  EXPECT_EQ(test::accessibleName(*dialog_->frame()), "Abrir Caixa");
+  EXPECT_TRUE(test::hasAccessibleState(*dialog_->frame(), ATK_STATE_MODAL));
+  EXPECT_EQ(test::accessibleName(dialog_->amountField()), "Valor de Abertura");
+  EXPECT_EQ(test::labelledBy(dialog_->amountField()), "Valor de Abertura");
   test::typeText(*window_, "12550");
   settle();
   EXPECT_EQ(dialog_->amountField().get_text(), "125,50");
