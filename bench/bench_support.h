@@ -3,12 +3,14 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/async/background_jobs.h"
 #include "base/async/task.h"
@@ -40,6 +42,13 @@ inline void drainBackgroundJobs() {
   while (backgroundJobsInFlight() > 0) {
     g_main_context_iteration(nullptr, TRUE);
   }
+}
+
+// The median of a few timings.
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Runs the default main context until the task has finished.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,5 +180,61 @@ void BM_BareSerialiseAndAtomicWriteOfTheSameFiles(benchmark::State& state) {
 BENCHMARK(BM_BareSerialiseAndAtomicWriteOfTheSameFiles)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The ratio the save is judged by: a save and a pass of its floor (the same
+// documents serialised and written atomically) taken in turn, so that both
+// meet the same minute of the machine and of its disk. Each iteration is one
+// of each; the counters are the medians and their ratio.
+void BM_SnapshotSaveAgainstBareWriteInTurn(benchmark::State& state) {
+  auto& t = tenant();
+  std::vector<boost::json::object> documents;
+  for (const std::string& text : savedGroupTexts(t)) {
+    documents.push_back(std::move(boost::json::parse(text).as_object()));
+  }
+  const auto dir = t.dataDir / "bare";
+  std::filesystem::create_directories(dir);
+  auto writeFloor = [&] {
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      pdv::writeJsonFileAtomically(dir / (std::to_string(i) + ".json"), documents[i]);
+    }
+  };
+  auto service = t.service(t.registry);
+  auto save = [&] {
+    auto task = service->flushNow();
+    pdv::bench::runUntilReady(task);
+  };
+  // Files created and memory grown once for each, outside the timing.
+  save();
+  writeFloor();
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto&& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::vector<double> saves;
+  std::vector<double> floors;
+  for (auto _ : state) {
+    if (saves.size() % 2 == 0) {
+      saves.push_back(timed(save));
+      floors.push_back(timed(writeFloor));
+    } else {
+      floors.push_back(timed(writeFloor));
+      saves.push_back(timed(save));
+    }
+    state.SetIterationTime(saves.back());
+  }
+  if (!saves.empty()) {
+    const double saveMedian = pdv::bench::median(saves);
+    const double floorMedian = pdv::bench::median(floors);
+    state.counters["save_ms"] = saveMedian * 1000;
+    state.counters["floor_ms"] = floorMedian * 1000;
+    state.counters["ratio"] = saveMedian / floorMedian;
+  }
+}
+BENCHMARK(BM_SnapshotSaveAgainstBareWriteInTurn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 
 }  // namespace

@@ -38,7 +38,23 @@ std::string expected(std::string_view what, const boost::json::value& v) {
 }  // namespace
 
 const boost::json::value* RecordReader::find(std::string_view key) const {
-  const boost::json::value* v = json_.if_contains(key);
+  const boost::json::value* v = nullptr;
+  // The keys of an object are unique, so the entry found at the expected
+  // place is the one a lookup would find.
+  if (next_ < json_.size()) {
+    const boost::json::key_value_pair& expected = json_.begin()[next_];
+    if (std::string_view(expected.key()) == key) {
+      v = &expected.value();
+      ++next_;
+    }
+  }
+  if (v == nullptr) {
+    const auto it = json_.find(key);
+    if (it != json_.end()) {
+      v = &it->value();
+      next_ = static_cast<std::size_t>(it - json_.begin()) + 1;
+    }
+  }
   return v == nullptr || v->is_null() ? nullptr : v;
 }
 

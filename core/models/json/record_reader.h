@@ -175,6 +175,11 @@ class RecordReader {
 
   const boost::json::object& json_;
   std::string recordType_;
+  // Where the next key is looked for first. A record's fields are read in
+  // the order they are written, and the rows that arrive (pulled frames,
+  // snapshot files) keep that order, so the key asked for is most often the
+  // one after the last found: one comparison instead of a hash or a scan.
+  mutable std::size_t next_ = 0;
 };
 
 }  // namespace pdv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <cmath>
 
@@ -155,6 +156,56 @@ TEST(RecordConventions, FullRecordRoundTripsInDeclarationOrder) {
       R"("history":[],"tags":["x","y"],"location":{"type":"Point","coordinates":[-46.6,-23.5],"z":{"b":1,"a":2}},)"
       R"("amount":1250,"number":"12A"})";
   EXPECT_EQ(roundTrip(full), full);
+}
+
+// The reader looks first where the last key was found; rows whose keys come
+// in another order, with keys it does not know between them, or read twice,
+// must read the same.
+TEST(RecordConventions, KeyOrderOfTheRowDoesNotChangeWhatIsRead) {
+  const std::string full =
+      R"({"id":"s1","note":"n","status":"weird","total_cents":100,"tip_cents":-5,)"
+      R"("discount_cents":7,"rate":1.5,"latitude":-23.5,"is_active":true,"is_paid":false,)"
+      R"("created_at":"2024-03-01T15:00:00.000Z","closed_at":"2024-03-01T15:00:00.123456Z",)"
+      R"("main":{"quantity":2,"name":"m"},"parts":[{"name":"a"},{"name":"b"}],)"
+      R"("tags":["x","y"],"amount":1250,"number":"12A"})";
+  const std::string expected =
+      R"({"id":"s1","note":"n","status":"weird","total_cents":100,"tip_cents":-5,)"
+      R"("discount_cents":7,"rate":1.5,"latitude":-23.5,"is_active":true,"is_paid":false,)"
+      R"("created_at":"2024-03-01T15:00:00.000Z","closed_at":"2024-03-01T15:00:00.123456Z",)"
+      R"("main":{"name":"m","quantity":2},"parts":[{"name":"a"},{"name":"b"}],)"
+      R"("tags":["x","y"],"amount":1250,"number":"12A"})";
+  const boost::json::object inOrder = parseObject(full);
+  std::vector<const boost::json::key_value_pair*> entries;
+  for (const auto& entry : inOrder) {
+    entries.push_back(&entry);
+  }
+  auto rebuilt = [&](const std::vector<const boost::json::key_value_pair*>& order) {
+    boost::json::object out;
+    for (const auto* entry : order) {
+      out[entry->key()] = entry->value();
+      out["zz_unknown_" + std::string(entry->key())] = 0;
+    }
+    return out;
+  };
+  auto reversed = entries;
+  std::reverse(reversed.begin(), reversed.end());
+  auto rotated = entries;
+  std::rotate(rotated.begin(), rotated.begin() + 7, rotated.end());
+  // The rebuilt rows (34 keys) have a hashed key table, the row as parsed
+  // (17 keys) one that is scanned.
+  for (const auto& order : {entries, reversed, rotated}) {
+    EXPECT_EQ(toJsonText(Sample::fromJson(rebuilt(order)).toJson()), expected);
+  }
+  EXPECT_EQ(toJsonText(Sample::fromJson(inOrder).toJson()), expected);
+  const boost::json::object small = parseObject(R"({"b":2,"a":1})");
+  RecordReader r(small, "Small");
+  EXPECT_EQ(r.integer("a"), 1);
+  EXPECT_EQ(r.integer("a"), 1);
+  EXPECT_FALSE(r.has("c"));
+  EXPECT_EQ(r.integer("b"), 2);
+  EXPECT_EQ(r.integer("a"), 1);
+  EXPECT_EQ(r.integer("b"), 2);
+  EXPECT_FALSE(r.has("c"));
 }
 
 TEST(RecordConventions, NullReadsExactlyLikeMissing) {
