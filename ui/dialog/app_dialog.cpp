@@ -24,10 +24,6 @@ Gtk::Separator* divider() {
 class DialogBody : public Gtk::ScrolledWindow {
  public:
   explicit DialogBody(int maxHeight) : maxHeight_(maxHeight) {
-    // A body of text alone (a question) would take the focus itself as the
-    // dialog opens, and a screen reader would read a bare "scroll pane":
-    // the first control, the answers, takes it instead.
-    set_can_focus(false);
     set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     set_propagate_natural_height(true);
     set_max_content_height(maxHeight);
