@@ -453,7 +453,14 @@ std::vector<std::string> darkThemeFaults(const ContrastShot& dark, const Contras
       continue;
     }
     const ShownElement& inLight = match->second;
-    if (inDark.contrast < kReadable && inLight.contrast >= kReadable) {
+    // Lettering drawn in the background's own colour leaves only its other
+    // colours as ink (the wordmark's accent): it reads, but half of it is
+    // gone.
+    const bool lettering = key.starts_with("wordmark|");
+    if (lettering && inLight.contrast >= kReadable && 2 * inDark.inkPixels < inLight.inkPixels) {
+      faults.push_back("lettering lost in the dark theme: " + describe(inDark) + "; light theme " +
+                       describe(inLight));
+    } else if (inDark.contrast < kReadable && inLight.contrast >= kReadable) {
       faults.push_back("unreadable in the dark theme: " + describe(inDark) + "; light theme " +
                        describe(inLight));
     } else if (inDark.backgroundLuminance > kLightPatch &&

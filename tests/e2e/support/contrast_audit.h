@@ -68,7 +68,8 @@ double contrastRatio(double luminanceA, double luminanceB);
 
 // What is readable in the light theme and not in the dark one: contrast
 // below 3:1 in `dark` where `light` has 3:1 or more, and text or icons that
-// stand on a light patch (a background above 0.7 luminance) in both themes.
+// stand on a light patch (a background above 0.7 luminance) in both themes,
+// and lettering (the wordmark) with less than half its light theme's ink.
 // One line per fault.
 std::vector<std::string> darkThemeFaults(const ContrastShot& dark, const ContrastShot& light);
 
