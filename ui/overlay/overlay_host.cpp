@@ -418,15 +418,33 @@ void OverlayHost::giveFocusBack(Route& closed) {
       top->content->child_focus(Gtk::DIR_TAB_FORWARD);
     }
   } else {
+    // The control closest to the opener that can take the focus now (the
+    // card around a button disabled while its action runs) has it
+    // meanwhile: a screen reader whose place went with the dialog's
+    // widgets presents nothing it comes to next as a change of place (a
+    // dialog opened next would not be read as one).
+    auto standIn = std::make_shared<WeakWidget>();
     if (within(window->get_focus(), *closed.layer)) {
       window->unset_focus();
+      for (Gtk::Widget* up = opener != nullptr ? opener->get_parent() : nullptr; up != nullptr;
+           up = up->get_parent()) {
+        if (usable(up)) {
+          standIn->set(up);
+          up->grab_focus();
+          break;
+        }
+      }
     }
     std::shared_ptr<WeakWidget> wanted = closed.opener;
     Glib::signal_idle().connect_once(sigc::track_obj(
-        [this, wanted] {
+        [this, wanted, standIn] {
           auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-          if (window == nullptr || openCount() > 0 || window->get_focus() != nullptr) {
+          if (window == nullptr || openCount() > 0 ||
+              (window->get_focus() != nullptr && window->get_focus() != standIn->get())) {
             return;  // someone placed it meanwhile
+          }
+          if (window->get_focus() != nullptr && !canTakeFocus(wanted->get())) {
+            return;  // the stand-in keeps it
           }
           movingFocus_ = true;
           Gtk::Widget* opener = wanted->get();
