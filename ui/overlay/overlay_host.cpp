@@ -423,17 +423,25 @@ void OverlayHost::giveFocusBack(Route& closed) {
     // meanwhile: a screen reader whose place went with the dialog's
     // widgets presents nothing it comes to next as a change of place (a
     // dialog opened next would not be read as one).
+    // Without one (the opener went), the page's first control.
     auto standIn = std::make_shared<WeakWidget>();
-    if (within(window->get_focus(), *closed.layer)) {
+    if (Gtk::Widget* focus = window->get_focus();
+        focus == nullptr || within(focus, *closed.layer)) {
       window->unset_focus();
+      Gtk::Widget* near = nullptr;
       for (Gtk::Widget* up = opener != nullptr ? opener->get_parent() : nullptr; up != nullptr;
            up = up->get_parent()) {
         if (usable(up)) {
-          standIn->set(up);
-          up->grab_focus();
+          near = up;
           break;
         }
       }
+      if (near != nullptr) {
+        near->grab_focus();
+      } else if (Gtk::Widget* pages = get_child()) {
+        pages->child_focus(Gtk::DIR_TAB_FORWARD);
+      }
+      standIn->set(window->get_focus());
     }
     std::shared_ptr<WeakWidget> wanted = closed.opener;
     Glib::signal_idle().connect_once(sigc::track_obj(
