@@ -96,6 +96,14 @@ class BlindOperator {
     session_.pressKey(key);
     return from;
   }
+  // Presses a key Orca does not echo (Shift+Tab) and waits until Orca says
+  // what `wanted` holds. Orca echoes a key before it presents where the key
+  // led, so the keys it has echoed by then are all the keys pressed.
+  bool pressUnechoed(const std::string& key, const Wanted& wanted, const std::string& what) {
+    const bool said = heard(pressedUnechoed(key), wanted, what + " after " + key);
+    keysPressed_ = orca_.keysEchoed();
+    return said;
+  }
 
   // Waits until the program shows the object, as the reader's tree tells:
   // where a page comes after a wait of its own (the sync, the board built
@@ -184,18 +192,33 @@ void sellAtTheCounter(BlindOperator& op) {
     EXPECT_EQ(utterance.find("Fechar"), std::string::npos)
         << "the new order's tab put the focus on its close button first: " << utterance;
   }
-  // The catalogue's category chips tell which one is chosen, and the
-  // product is a control of its own, read by its name.
-  bool chipsTellTheirState = false;
+  // The catalogue's category chips, above the search, tell which one is
+  // chosen: Shift+Tab reaches the last one, the arrows walk back to
+  // "Todos", the chosen one.
+  ASSERT_TRUE(op.pressUnechoed("shift+Tab", tellsAState, "a category chip with its state"));
+  const std::size_t walking = op.mark();
   ASSERT_TRUE(op.moveTo(
-      [&](const std::string& utterance) {
-        chipsTellTheirState =
-            chipsTellTheirState ||
-            (utterance.find("Todos") != std::string::npos && tellsAState(utterance));
-        return utterance.find("Misto Quente") != std::string::npos;
-      },
-      "\"Misto Quente\""));
-  EXPECT_TRUE(chipsTellTheirState) << "the chosen category (\"Todos\") was read with no state";
+      [](const std::string& utterance) { return utterance.rfind("Todos", 0) == 0; },
+      "the chip \"Todos\"", "Left"));
+  // Its name and its state (Orca may say the state as an utterance of its
+  // own, right after the name).
+  std::string chosen;
+  bool reading = false;
+  for (const std::string& utterance : op.saidSince(walking)) {
+    reading = reading || utterance.rfind("Todos", 0) == 0;
+    if (reading) {
+      chosen += utterance + " ";
+      if (tellsAState(utterance)) {
+        break;
+      }
+    }
+  }
+  EXPECT_TRUE(tellsAState(chosen) && chosen.find("não pressionado") == std::string::npos &&
+              chosen.find("não selecionado") == std::string::npos)
+      << "the chosen category was read as " << chosen;
+  // The product is a control of its own, read by its name, past the
+  // search.
+  ASSERT_TRUE(op.moveTo("Misto Quente"));
   op.key("Return");
   ASSERT_TRUE(op.moveTo("Desconto no item"));
   // The discount is a dialog, read by its title, that takes the focus; its

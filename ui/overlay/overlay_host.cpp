@@ -418,15 +418,41 @@ void OverlayHost::giveFocusBack(Route& closed) {
       top->content->child_focus(Gtk::DIR_TAB_FORWARD);
     }
   } else {
-    if (within(window->get_focus(), *closed.layer)) {
+    // The control closest to the opener that can take the focus now (the
+    // card around a button disabled while its action runs) has it
+    // meanwhile: a screen reader whose place went with the dialog's
+    // widgets presents nothing it comes to next as a change of place (a
+    // dialog opened next would not be read as one).
+    // Without one (the opener went), the page's first control.
+    auto standIn = std::make_shared<WeakWidget>();
+    if (Gtk::Widget* focus = window->get_focus();
+        focus == nullptr || within(focus, *closed.layer)) {
       window->unset_focus();
+      Gtk::Widget* near = nullptr;
+      for (Gtk::Widget* up = opener != nullptr ? opener->get_parent() : nullptr; up != nullptr;
+           up = up->get_parent()) {
+        if (usable(up)) {
+          near = up;
+          break;
+        }
+      }
+      if (near != nullptr) {
+        near->grab_focus();
+      } else if (Gtk::Widget* pages = get_child()) {
+        pages->child_focus(Gtk::DIR_TAB_FORWARD);
+      }
+      standIn->set(window->get_focus());
     }
     std::shared_ptr<WeakWidget> wanted = closed.opener;
     Glib::signal_idle().connect_once(sigc::track_obj(
-        [this, wanted] {
+        [this, wanted, standIn] {
           auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-          if (window == nullptr || openCount() > 0 || window->get_focus() != nullptr) {
+          if (window == nullptr || openCount() > 0 ||
+              (window->get_focus() != nullptr && window->get_focus() != standIn->get())) {
             return;  // someone placed it meanwhile
+          }
+          if (window->get_focus() != nullptr && !canTakeFocus(wanted->get())) {
+            return;  // the stand-in keeps it
           }
           movingFocus_ = true;
           Gtk::Widget* opener = wanted->get();

@@ -11,12 +11,34 @@ void sizeToShownPage(Gtk::Stack& stack) {
   stack.set_vhomogeneous(false);
 }
 
+// A stack that shows another child moves the focus it held into that child:
+// to the control it had there last or, for a child never focused (a page
+// built just now), to its first control (a new order's close cross), which a
+// screen reader would read as where the operator arrived. For a page built
+// just now the focus is let go before the switch instead, so the page's own
+// start takes it once it is laid out.
+void dropFocusLeaving(Gtk::Stack& stack, Gtk::Widget* next) {
+  Gtk::Widget* shown = stack.get_visible_child();
+  if (shown == nullptr || shown == next) {
+    return;
+  }
+  auto* window = dynamic_cast<Gtk::Window*>(stack.get_toplevel());
+  if (window == nullptr) {
+    return;
+  }
+  Gtk::Widget* focus = window->get_focus();
+  if (focus != nullptr && (focus == shown || focus->is_ancestor(*shown))) {
+    window->unset_focus();
+  }
+}
+
 }  // namespace
 
 NavigatorStack::NavigatorStack() { sizeToShownPage(*this); }
 
-void NavigatorStack::sync(const std::vector<RouterPage>& pages,
+bool NavigatorStack::sync(const std::vector<RouterPage>& pages,
                           const std::function<Gtk::Widget*(const RouterPage&)>& build) {
+  bool shownIsNew = false;
   for (auto it = pages_.begin(); it != pages_.end();) {
     const bool kept = std::any_of(pages.begin(), pages.end(),
                                   [&](const RouterPage& p) { return p.key == it->first; });
@@ -34,13 +56,18 @@ void NavigatorStack::sync(const std::vector<RouterPage>& pages,
       add(*widget, page.key);
       widget->show();
       pages_.emplace(page.key, widget);
+      shownIsNew = &page == &pages.back();
     } else if (auto* routed = dynamic_cast<RoutedPage*>(found->second)) {
       routed->setRouterState(page.state);
     }
   }
   if (!pages.empty()) {
+    if (shownIsNew) {
+      dropFocusLeaving(*this, pageFor(pages.back().key));
+    }
     set_visible_child(pages.back().key);
   }
+  return shownIsNew;
 }
 
 Gtk::Widget* NavigatorStack::pageFor(const std::string& key) const {
@@ -102,11 +129,15 @@ void RouterView::sync() {
   }
   root_.sync(snapshot.rootPages, [this](const RouterPage& page) { return build(page); });
   if (shellShown && branches_) {
+    std::vector<bool> fresh(branchStacks_.size(), false);
     for (std::size_t i = 0; i < branchStacks_.size() && i < snapshot.branchPages.size(); ++i) {
-      branchStacks_[i]->sync(snapshot.branchPages[i],
-                             [this](const RouterPage& page) { return build(page); });
+      fresh[i] = branchStacks_[i]->sync(snapshot.branchPages[i],
+                                        [this](const RouterPage& page) { return build(page); });
     }
     if (snapshot.currentBranch) {
+      if (*snapshot.currentBranch < fresh.size() && fresh[*snapshot.currentBranch]) {
+        dropFocusLeaving(*branches_, branchStacks_[*snapshot.currentBranch]);
+      }
       branches_->set_visible_child("branch-" + std::to_string(*snapshot.currentBranch));
     }
   }

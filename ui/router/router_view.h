@@ -30,7 +30,8 @@ class RoutedPage {
 class NavigatorStack : public Gtk::Stack {
  public:
   NavigatorStack();
-  void sync(const std::vector<RouterPage>& pages,
+  // True when the page it shows was built by this call.
+  bool sync(const std::vector<RouterPage>& pages,
             const std::function<Gtk::Widget*(const RouterPage&)>& build);
   Gtk::Widget* pageFor(const std::string& key) const;
 
