@@ -310,8 +310,10 @@ Gtk::Widget* ConversationList::tile(const InboxConversation& conversation, UtcTi
   title->set_xalign(0);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   first->pack_start(*title, true, true);
+  // The time is small text: the inbox's own muted colour for times keeps it
+  // readable on the dark list, where the shared grey fades to under 3:1.
   first->pack_end(*inboxLabel(inboxListTimeLabel(conversation.lastMessageAt, now, zone),
-                              {.color = kListSecondary, .sizePx = 12}),
+                              {.color = palette.muted, .sizePx = 12}),
                   Gtk::PACK_SHRINK);
   column->pack_start(*first, Gtk::PACK_SHRINK);
 
