@@ -9,6 +9,7 @@
 
 #include "pdv/shell/drawer_slide.h"
 #include "tests/e2e/support/contrast_audit.h"
+#include "tests/support/gtk_children.h"
 #include "tests/support/gtk_settle.h"
 #include "tests/support/xtest_pointer.h"
 #include "ui/toast/toast_overlay.h"
@@ -22,17 +23,8 @@ constexpr int kStillComparisons = 2;
 
 void walk(GtkWidget* widget, const std::function<void(GtkWidget*)>& fn) {
   fn(widget);
-  if (GTK_IS_CONTAINER(widget)) {
-    std::vector<GtkWidget*> children;
-    gtk_container_forall(
-        GTK_CONTAINER(widget),
-        [](GtkWidget* child, gpointer data) {
-          static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-        },
-        &children);
-    for (GtkWidget* child : children) {
-      walk(child, fn);
-    }
+  for (GtkWidget* child : allChildrenOf(widget)) {
+    walk(child, fn);
   }
 }
 

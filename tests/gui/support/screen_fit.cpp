@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "tests/support/gtk_children.h"
 #include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/widgets/padded_event_box.h"
@@ -128,17 +129,8 @@ void collectOverflow(GtkWidget* widget, GtkWidget* top, int windowWidth,
       }
     }
   }
-  if (GTK_IS_CONTAINER(widget)) {
-    std::vector<GtkWidget*> children;
-    gtk_container_forall(
-        GTK_CONTAINER(widget),
-        [](GtkWidget* child, gpointer data) {
-          static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-        },
-        &children);
-    for (GtkWidget* child : children) {
-      collectOverflow(child, top, windowWidth, found);
-    }
+  for (GtkWidget* child : test::allChildrenOf(widget)) {
+    collectOverflow(child, top, windowWidth, found);
   }
 }
 
