@@ -26,6 +26,12 @@ class GlibTimer final : public Timer::Control {
   void start(const std::shared_ptr<GlibTimer>& self, guint intervalMs) {
     source_ = g_timeout_source_new(intervalMs);
     g_source_set_priority(source_, G_PRIORITY_DEFAULT);
+    // Named by its period, so a loop that never goes idle can say which
+    // timer kept it busy.
+    gchar* name = g_strdup_printf("pdv %s timer (%u ms)", periodic_ ? "periodic" : "one-shot",
+                                  intervalMs);
+    g_source_set_name(source_, name);
+    g_free(name);
     // The source owns a reference to the timer until it is destroyed; the
     // timer keeps the source pointer (with its own reference) to cancel it.
     g_source_set_callback(source_, dispatch, new std::shared_ptr<GlibTimer>(self), release);
@@ -86,6 +92,10 @@ Timer start(Scheduler::Duration interval, std::function<void()> fn, bool periodi
 }
 
 }  // namespace
+
+Scheduler::TimePoint GlibScheduler::now() const {
+  return std::chrono::steady_clock::now();
+}
 
 Timer GlibScheduler::after(Duration delay, std::function<void()> fn) {
   return start(delay, std::move(fn), false);

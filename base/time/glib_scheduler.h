@@ -9,6 +9,7 @@ namespace pdv {
 // re-armed from the moment it fired, so a late dispatch shifts later ones.
 class GlibScheduler final : public Scheduler {
  public:
+  TimePoint now() const override;
   Timer after(Duration delay, std::function<void()> fn) override;
   Timer every(Duration period, std::function<void()> fn) override;
 };

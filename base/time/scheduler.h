@@ -14,8 +14,12 @@ namespace pdv {
 class Scheduler {
  public:
   using Duration = std::chrono::steady_clock::duration;
+  using TimePoint = std::chrono::steady_clock::time_point;
 
   virtual ~Scheduler() = default;
+
+  // The time its timers count on: what lets a timer tell how late it fired.
+  virtual TimePoint now() const = 0;
 
   // Calls `fn` once, `delay` from now (a negative delay counts as zero).
   [[nodiscard]] virtual Timer after(Duration delay, std::function<void()> fn) = 0;

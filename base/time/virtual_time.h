@@ -35,6 +35,7 @@ class VirtualTime final : public Scheduler, public Clock {
   VirtualTime& operator=(const VirtualTime&) = delete;
   ~VirtualTime() override;
 
+  TimePoint now() const override { return monotonic(); }
   Timer after(Duration delay, std::function<void()> fn) override;
   Timer every(Duration period, std::function<void()> fn) override;
 

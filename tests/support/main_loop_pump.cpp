@@ -185,10 +185,41 @@ const char* stateName(int state) {
   }
 }
 
+// The sources of the default context that are due now: idles, and
+// timers (or any source with a ready time) whose time has come. Names
+// them, so a guard that fired says what kept the loop busy.
+std::string dueSources() {
+  GMainContext* ctx = g_main_context_default();
+  // Source ids are handed out in order: a new one is past every live one.
+  GSource* probe = g_idle_source_new();
+  const guint last = g_source_attach(probe, ctx);
+  g_source_destroy(probe);
+  g_source_unref(probe);
+  const gint64 now = g_get_monotonic_time();
+  std::ostringstream out;
+  int listed = 0;
+  for (guint id = 1; id < last && listed < 20; ++id) {
+    GSource* source = g_main_context_find_source_by_id(ctx, id);
+    if (source == nullptr || g_source_is_destroyed(source)) {
+      continue;
+    }
+    const bool idle = source->source_funcs == &g_idle_funcs;
+    const gint64 readyTime = g_source_get_ready_time(source);
+    if (!idle && (readyTime < 0 || readyTime > now)) {
+      continue;
+    }
+    const char* name = g_source_get_name(source);
+    out << (listed++ == 0 ? "" : ", ") << (name != nullptr ? name : idle ? "an idle" : "a source")
+        << " (priority " << g_source_get_priority(source) << ")";
+  }
+  return listed == 0 ? "none by time" : out.str();
+}
+
 // What realWorkInFlight saw, for the message of a guard that fired.
 std::string describeWorkInFlight() {
   std::ostringstream out;
   out << "main loop ready: " << (g_main_context_pending(g_main_context_default()) ? "yes" : "no")
+      << " (due: " << dueSources() << ")"
       << "; worker computations: " << backgroundJobsInFlight()
       << "; another thread or child busy: " << (anotherTaskBusy() ? "yes" : "no")
       << "; TCP sockets:";

@@ -39,15 +39,32 @@ void AnimationDriver::start(double target, bool repeating) {
   target_ = target;
   repeating_ = repeating;
   if (!timer_.active()) {
-    timer_ = scheduler_.every(kFrame, [this] { tick(); });
+    lastTick_ = scheduler_.now();
+    interval_ = kFrame;
+    scheduleTick();
   }
   if (onChanged) {
     onChanged();
   }
 }
 
+void AnimationDriver::scheduleTick() {
+  due_ = scheduler_.now() + interval_;
+  timer_ = scheduler_.after(interval_, [this] { tick(); });
+}
+
 void AnimationDriver::tick() {
-  const double step = static_cast<double>(kFrame.count()) / static_cast<double>(duration_.count());
+  const Scheduler::TimePoint now = scheduler_.now();
+  const auto late = now - due_;
+  if (late >= kFrame / 2) {
+    interval_ = std::min(kSlowestFrame, interval_ * 2);
+  } else if (interval_ > kFrame) {
+    interval_ = std::max(kFrame, interval_ / 2);
+  }
+  const double step = std::chrono::duration<double>(now - lastTick_).count() /
+                      std::chrono::duration<double>(duration_).count();
+  lastTick_ = now;
+
   bool finished = false;
   if (value_ < target_) {
     value_ = std::min(target_, value_ + step);
@@ -58,9 +75,13 @@ void AnimationDriver::tick() {
     if (repeating_) {
       value_ = 0;
     } else {
-      timer_.cancel();
       finished = true;
     }
+  }
+  // Armed before the callbacks: they may ask isAnimating(), stop the run or
+  // start another.
+  if (!finished) {
+    scheduleTick();
   }
   // Either callback may restart or destroy other drivers; this one stays
   // valid because its owner outlives its callbacks.

@@ -11,11 +11,20 @@ namespace pdv {
 // A value from 0 to 1 moved over time by the screen that owns it: run
 // forward, to a target, or round and round. It ticks on the given
 // Scheduler, so tests move it with virtual time; the value is linear in
-// time (curves are applied by whoever reads it).
+// the time gone by (curves are applied by whoever reads it), so a run
+// takes its duration however few frames the machine manages.
+//
+// A tick that fires late means the loop was busy (drawing the last frame
+// took longer than a frame, or other work was waiting): the next frame
+// then comes later, so an animation never takes the whole loop and leaves
+// nothing else room to run; frames come back to full speed once ticks are
+// on time again.
 class AnimationDriver {
  public:
   using Duration = std::chrono::milliseconds;
   static constexpr Duration kFrame{16};
+  // The slowest frame rate a busy loop falls back to.
+  static constexpr Duration kSlowestFrame{256};
 
   AnimationDriver(Scheduler& scheduler, Duration duration);
 
@@ -41,6 +50,7 @@ class AnimationDriver {
 
  private:
   void start(double target, bool repeating);
+  void scheduleTick();
   void tick();
 
   Scheduler& scheduler_;
@@ -48,6 +58,9 @@ class AnimationDriver {
   double value_ = 0;
   double target_ = 1;
   bool repeating_ = false;
+  Scheduler::TimePoint lastTick_{};
+  Scheduler::TimePoint due_{};
+  Duration interval_ = kFrame;
   Timer timer_;
 };
 
