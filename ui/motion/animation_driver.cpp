@@ -57,7 +57,9 @@ void AnimationDriver::tick() {
   const Scheduler::TimePoint now = scheduler_.now();
   const auto late = now - due_;
   if (late >= kFrame / 2) {
-    interval_ = std::min(kSlowestFrame, interval_ * 2);
+    const auto backOff =
+        std::max(interval_ * 2, std::chrono::ceil<Duration>(late) * 2);
+    interval_ = std::min(kSlowestFrame, backOff);
   } else if (interval_ > kFrame) {
     interval_ = std::max(kFrame, interval_ / 2);
   }

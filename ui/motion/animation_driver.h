@@ -16,15 +16,16 @@ namespace pdv {
 //
 // A tick that fires late means the loop was busy (drawing the last frame
 // took longer than a frame, or other work was waiting): the next frame
-// then comes later, so an animation never takes the whole loop and leaves
-// nothing else room to run; frames come back to full speed once ticks are
+// then waits at least twice as long as the tick was late, so an animation
+// takes at most about half of a busy loop and the rest (idle work, answers
+// of workers) still runs; frames come back to full speed once ticks are
 // on time again.
 class AnimationDriver {
  public:
   using Duration = std::chrono::milliseconds;
   static constexpr Duration kFrame{16};
   // The slowest frame rate a busy loop falls back to.
-  static constexpr Duration kSlowestFrame{256};
+  static constexpr Duration kSlowestFrame{1000};
 
   AnimationDriver(Scheduler& scheduler, Duration duration);
 

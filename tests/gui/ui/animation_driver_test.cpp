@@ -94,14 +94,15 @@ TEST(AnimationDriver, ABusyLoopGetsFewerFramesUntilTheyAreOnTimeAgain) {
   LateScheduler scheduler;
   AnimationDriver driver(scheduler, 1000ms);
   driver.repeat();
-  // Each frame late by a frame or more: each next one comes later, down to
-  // the slowest rate, which leaves the loop room between frames.
+  // Each frame late by more than a frame: each next one comes later, down
+  // to the slowest rate, which leaves the loop room between frames.
   std::vector<std::chrono::milliseconds> delays;
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(scheduler.fireLate(40ms));
     delays.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(scheduler.lastDelay()));
   }
   EXPECT_EQ(delays.front(), AnimationDriver::kFrame);
+  EXPECT_GE(delays[1], 2 * 40ms);  // at least twice as long as it was late
   EXPECT_EQ(delays.back(), AnimationDriver::kSlowestFrame);
   // On time again: back to full speed within a few frames.
   for (int i = 0; i < 6; ++i) {
