@@ -17,6 +17,7 @@
 #include "bench/bench_support.h"
 #include "core/data/data_change_notifier.h"
 #include "core/data/store_registry.h"
+#include "core/models/json/json_text.h"
 #include "core/repositories/product_repository.h"
 #include "core/sync/simple_sync_handler.h"
 #include "core/sync/sync_event.h"
@@ -103,10 +104,11 @@ struct PullBench {
 
   // The timed part of a pass.
   void apply(PullPass& pass) {
-    // Parse as the client does (the frame's data moves into the event), then
-    // hand each frame to the orchestrator.
+    // Parse as the client does (with its decoder: each frame in an arena of
+    // its own; the frame's data moves into the event), then hand each frame
+    // to the orchestrator.
     for (const std::string& text : frames()) {
-      boost::json::value frame = boost::json::parse(text);
+      boost::json::value frame = pdv::parseJsonTextInArena(text);
       client->syncDataEvents().emit(pdv::SyncEvent::fromJson(std::move(frame.as_object())));
     }
     // Deliveries are posted: let them reach the apply chain, then wait for it.
