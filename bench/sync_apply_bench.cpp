@@ -62,6 +62,21 @@ void BM_ParseFramesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFramesOnly)->Unit(benchmark::kMillisecond);
 
+// For comparison only, not the floor: the frames parsed by the client's own
+// decoder, each into an arena of its own, as the pull parses them.
+void BM_ParseFramesIntoArenaOnly(benchmark::State& state) {
+  frames();
+  for (auto _ : state) {
+    std::size_t rows = 0;
+    for (const std::string& text : frames()) {
+      rows += pdv::parseJsonTextInArena(text).as_object().at("data").as_array().size();
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ParseFramesIntoArenaOnly)->Unit(benchmark::kMillisecond);
+
 // What one pass fills. The stores a pull fills are what the terminal keeps;
 // freeing them is no part of a pull (a terminal does it when it leaves the
 // tenant), so it happens outside the timed region, as in the load's
