@@ -3,7 +3,6 @@
 
 #include <glib.h>
 
-#include <algorithm>
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -42,13 +41,6 @@ inline void drainBackgroundJobs() {
   while (backgroundJobsInFlight() > 0) {
     g_main_context_iteration(nullptr, TRUE);
   }
-}
-
-// The median of a few timings.
-inline double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Runs the default main context until the task has finished.

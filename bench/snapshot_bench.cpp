@@ -19,6 +19,7 @@
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
 #include "bench/bench_support.h"
+#include "bench/in_turn.h"
 #include "core/data/cache_snapshot_service.h"
 #include "core/data/store_registry.h"
 #include "core/store/atomic_file.h"
@@ -206,31 +207,10 @@ void BM_SnapshotSaveAgainstBareWriteInTurn(benchmark::State& state) {
   // Files created and memory grown once for each, outside the timing.
   save();
   writeFloor();
-  using Clock = std::chrono::steady_clock;
-  auto timed = [](auto&& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-  };
-  std::vector<double> saves;
-  std::vector<double> floors;
-  for (auto _ : state) {
-    if (saves.size() % 2 == 0) {
-      saves.push_back(timed(save));
-      floors.push_back(timed(writeFloor));
-    } else {
-      floors.push_back(timed(writeFloor));
-      saves.push_back(timed(save));
-    }
-    state.SetIterationTime(saves.back());
-  }
-  if (!saves.empty()) {
-    const double saveMedian = pdv::bench::median(saves);
-    const double floorMedian = pdv::bench::median(floors);
-    state.counters["save_ms"] = saveMedian * 1000;
-    state.counters["floor_ms"] = floorMedian * 1000;
-    state.counters["ratio"] = saveMedian / floorMedian;
-  }
+  const auto runs = pdv::bench::runInTurn(
+      state, pdv::bench::FirstInTurn::path, [&] { return pdv::bench::timedSeconds(save); },
+      [&] { return pdv::bench::timedSeconds(writeFloor); });
+  pdv::bench::reportInTurn(state, runs.path, runs.floor, "save", "floor");
 }
 BENCHMARK(BM_SnapshotSaveAgainstBareWriteInTurn)
     ->UseManualTime()

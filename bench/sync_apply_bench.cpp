@@ -15,8 +15,10 @@
 #include "base/time/glib_scheduler.h"
 #include "base/time/system_clock.h"
 #include "bench/bench_support.h"
+#include "bench/in_turn.h"
 #include "core/data/data_change_notifier.h"
 #include "core/data/store_registry.h"
+#include "core/models/json/json_text.h"
 #include "core/repositories/product_repository.h"
 #include "core/sync/simple_sync_handler.h"
 #include "core/sync/sync_event.h"
@@ -59,6 +61,21 @@ void BM_ParseFramesOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ParseFramesOnly)->Unit(benchmark::kMillisecond);
+
+// For comparison only, not the floor: the frames parsed by the client's own
+// decoder, each into an arena of its own, as the pull parses them.
+void BM_ParseFramesIntoArenaOnly(benchmark::State& state) {
+  frames();
+  for (auto _ : state) {
+    std::size_t rows = 0;
+    for (const std::string& text : frames()) {
+      rows += pdv::parseJsonTextInArena(text).as_object().at("data").as_array().size();
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ParseFramesIntoArenaOnly)->Unit(benchmark::kMillisecond);
 
 // What one pass fills. The stores a pull fills are what the terminal keeps;
 // freeing them is no part of a pull (a terminal does it when it leaves the
@@ -103,10 +120,11 @@ struct PullBench {
 
   // The timed part of a pass.
   void apply(PullPass& pass) {
-    // Parse as the client does (the frame's data moves into the event), then
-    // hand each frame to the orchestrator.
+    // Parse as the client does (with its decoder: each frame in an arena of
+    // its own; the frame's data moves into the event), then hand each frame
+    // to the orchestrator.
     for (const std::string& text : frames()) {
-      boost::json::value frame = boost::json::parse(text);
+      boost::json::value frame = pdv::parseJsonTextInArena(text);
       client->syncDataEvents().emit(pdv::SyncEvent::fromJson(std::move(frame.as_object())));
     }
     // Deliveries are posted: let them reach the apply chain, then wait for it.
@@ -145,49 +163,25 @@ BENCHMARK(BM_ApplyFullPull)->Unit(benchmark::kMillisecond);
 void BM_ApplyFullPullAgainstParseInTurn(benchmark::State& state) {
   PullBench bench;
   frames();
-  std::vector<double> floors;
-  std::vector<double> pulls;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    const bool floorFirst = floors.size() % 2 == 0;
-    double floor = 0;
-    double pull = 0;
-    auto timeFloor = [&] {
-      const auto start = Clock::now();
+  auto floor = [] {
+    return pdv::bench::timedSeconds([] {
       std::size_t rows = 0;
       for (const std::string& text : frames()) {
         rows += boost::json::parse(text).as_object().at("data").as_array().size();
       }
       benchmark::DoNotOptimize(rows);
-      floor = std::chrono::duration<double>(Clock::now() - start).count();
-    };
-    auto timePull = [&] {
-      auto pass = bench.prepare();
-      const auto start = Clock::now();
-      bench.apply(*pass);
-      pull = std::chrono::duration<double>(Clock::now() - start).count();
-      if (pass->registry.products.length() != static_cast<std::size_t>(kRows)) {
-        state.SkipWithError("not every row was applied");
-      }
-    };
-    if (floorFirst) {
-      timeFloor();
-      timePull();
-    } else {
-      timePull();
-      timeFloor();
+    });
+  };
+  auto pull = [&] {
+    auto pass = bench.prepare();
+    const double seconds = pdv::bench::timedSeconds([&] { bench.apply(*pass); });
+    if (pass->registry.products.length() != static_cast<std::size_t>(kRows)) {
+      state.SkipWithError("not every row was applied");
     }
-    floors.push_back(floor);
-    pulls.push_back(pull);
-    state.SetIterationTime(pull);
-  }
-  if (!pulls.empty()) {
-    const double pullMedian = pdv::bench::median(pulls);
-    const double floorMedian = pdv::bench::median(floors);
-    state.counters["pull_ms"] = pullMedian * 1000;
-    state.counters["floor_ms"] = floorMedian * 1000;
-    state.counters["ratio"] = pullMedian / floorMedian;
-  }
+    return seconds;
+  };
+  const auto runs = pdv::bench::runInTurn(state, pdv::bench::FirstInTurn::floor, pull, floor);
+  pdv::bench::reportInTurn(state, runs.path, runs.floor, "pull", "floor");
 }
 BENCHMARK(BM_ApplyFullPullAgainstParseInTurn)
     ->UseManualTime()

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/in_turn.h"
 #include "ui/app/startup_mark_names.h"
 
 extern char** environ;
@@ -226,24 +227,19 @@ void BM_StartupAgainstEmptyWindowInTurn(benchmark::State& state) {
   TempHome emptyHome("in-turn-empty");
   timeStartup(display, app, appHome.dir);
   timeStartup(display, empty, emptyHome.dir);
-  std::vector<StartupTimes> appTimes;
-  std::vector<StartupTimes> emptyTimes;
-  for (auto _ : state) {
-    // Which program goes first alternates too, so neither always starts
-    // right after the other has been torn down.
-    const bool appFirst = appTimes.size() % 2 == 0;
-    const StartupTimes first =
-        timeStartup(display, appFirst ? app : empty, appFirst ? appHome.dir : emptyHome.dir);
-    const StartupTimes second =
-        timeStartup(display, appFirst ? empty : app, appFirst ? emptyHome.dir : appHome.dir);
-    if (first.complete < 0 || second.complete < 0) {
+  auto start = [&](const fs::path& program, const fs::path& home) {
+    const StartupTimes times = timeStartup(display, program, home);
+    if (times.complete < 0 && !state.error_occurred()) {
       state.SkipWithError("a start-up never completed");
-      break;
     }
-    appTimes.push_back(appFirst ? first : second);
-    emptyTimes.push_back(appFirst ? second : first);
-    state.SetIterationTime(appTimes.back().complete);
-  }
+    return times;
+  };
+  const auto runs = pdv::bench::runInTurn(
+      state, pdv::bench::FirstInTurn::path, [&] { return start(app, appHome.dir); },
+      [&] { return start(empty, emptyHome.dir); },
+      [](const StartupTimes& times) { return times.complete; });
+  const std::vector<StartupTimes>& appTimes = runs.path;
+  const std::vector<StartupTimes>& emptyTimes = runs.floor;
   XCloseDisplay(display);
   if (appTimes.empty()) {
     return;

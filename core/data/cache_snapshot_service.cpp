@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <boost/json/memory_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <fstream>
 #include <memory>
@@ -23,26 +22,28 @@
 
 namespace pdv {
 
-// Blocks of the arenas snapshot trees are built in, kept when a tree is
-// freed and handed to the next tree. A large store's tree is hundreds of
+// Blocks the snapshot texts are written in, kept when a text has been
+// written and handed to the next one. A large store's text is tens of
 // megabytes that the heap would map afresh for every save, and faulting
-// those pages in again cost more than the building itself. Trees are built
-// on the UI thread and freed on a worker, hence the lock (one take or give
-// per 4 MB).
-class SnapshotBlocks {
+// those pages in again costs about as much as writing the text. Texts are
+// written on the UI thread and let go on a worker, hence the lock (one take
+// or give per 4 MB).
+class SnapshotBlocks final : public JsonTextBlocks {
  public:
   static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
 
   SnapshotBlocks() = default;
   SnapshotBlocks(const SnapshotBlocks&) = delete;
   SnapshotBlocks& operator=(const SnapshotBlocks&) = delete;
-  ~SnapshotBlocks() {
+  ~SnapshotBlocks() override {
     for (void* block : free_) {
       ::operator delete(block);
     }
   }
 
-  void* take() {
+  std::size_t blockSize() const override { return kBlockSize; }
+
+  void* take() override {
     {
       const std::lock_guard lock(mutex_);
       if (!free_.empty()) {
@@ -54,7 +55,7 @@ class SnapshotBlocks {
     return ::operator new(kBlockSize);
   }
 
-  void give(void* block) {
+  void give(void* block) override {
     {
       const std::lock_guard lock(mutex_);
       if (free_.size() < kMaxKept) {
@@ -73,78 +74,6 @@ class SnapshotBlocks {
   std::vector<void*> free_;
 };
 
-// A snapshot tree's arena: allocation bumps a pointer through blocks of the
-// pool, freeing a node does nothing, and the blocks go back to the pool when
-// the tree is gone. A piece over a quarter of a block (a long list's table)
-// gets memory of its own rather than leave much of a block unused.
-class SnapshotArena final : public boost::json::memory_resource {
- public:
-  explicit SnapshotArena(std::shared_ptr<SnapshotBlocks> blocks) : blocks_(std::move(blocks)) {}
-  ~SnapshotArena() override {
-    for (void* block : pooled_) {
-      blocks_->give(block);
-    }
-    for (void* block : large_) {
-      ::operator delete(block);
-    }
-  }
-
- private:
-  void* do_allocate(std::size_t bytes, std::size_t align) override {
-    std::size_t space = static_cast<std::size_t>(end_ - next_);
-    void* at = next_;
-    if (next_ == nullptr || !std::align(align, bytes, at, space)) {
-      if (bytes + align > SnapshotBlocks::kBlockSize / 4) {
-        roomForOneMore(large_);
-        large_.push_back(::operator new(bytes + align));
-        at = large_.back();
-        space = bytes + align;
-        return std::align(align, bytes, at, space);
-      }
-      roomForOneMore(pooled_);
-      pooled_.push_back(blocks_->take());
-      next_ = static_cast<char*>(pooled_.back());
-      end_ = next_ + SnapshotBlocks::kBlockSize;
-      at = next_;
-      space = SnapshotBlocks::kBlockSize;
-      std::align(align, bytes, at, space);
-    }
-    next_ = static_cast<char*>(at) + bytes;
-    return at;
-  }
-
-  void do_deallocate(void* /*p*/, std::size_t /*bytes*/, std::size_t /*align*/) override {}
-
-  // Room before the memory is taken, so that a failing push cannot lose it.
-  static void roomForOneMore(std::vector<void*>& blocks) {
-    if (blocks.size() == blocks.capacity()) {
-      blocks.reserve(blocks.size() * 2 + 16);
-    }
-  }
-
-  bool do_is_equal(const boost::json::memory_resource& other) const noexcept override {
-    return this == &other;
-  }
-
-  std::shared_ptr<SnapshotBlocks> blocks_;
-  std::vector<void*> pooled_;
-  std::vector<void*> large_;
-  char* next_ = nullptr;
-  char* end_ = nullptr;
-};
-
-// The resource a shared storage of the arena really is.
-using SharedSnapshotArena = boost::json::detail::shared_resource_impl<SnapshotArena>;
-
-}  // namespace pdv
-
-// Only the snapshot trees point at a shared resource through its base type,
-// and only at the arena above: freeing through such a pointer does nothing.
-template <>
-struct boost::json::is_deallocate_trivial<boost::json::detail::shared_resource> : std::true_type {};
-
-namespace pdv {
-
 namespace {
 
 constexpr std::string_view kSchemaKey = "__schema_version";
@@ -158,11 +87,14 @@ std::filesystem::path withSuffix(std::filesystem::path path, std::string_view su
   return path;
 }
 
-// Worker: encodes a group straight into its file beside the previous one.
-void encodeAndWrite(const std::filesystem::path& file, const boost::json::object& snapshot,
+// Worker: writes a group's text into its file beside the previous one; the
+// text's blocks go back to the pool when the last owner lets go.
+void writeGroupText(const std::filesystem::path& file, const std::shared_ptr<JsonTextSink>& text,
                     const std::function<void(const std::filesystem::path&)>& beforeRename) {
   std::filesystem::create_directories(file.parent_path());
-  writeJsonFileAtomically(file, snapshot, AtomicWriteOptions{.beforeRename = beforeRename});
+  writeFileAtomicallyFrom(
+      file, [&text](const FileChunkSink& put) { text->forEachPiece(put); },
+      AtomicWriteOptions{.beforeRename = beforeRename});
 }
 
 // Worker: reads and decodes one group file; it must hold a JSON object.
@@ -274,59 +206,59 @@ void CacheSnapshotService::scheduleWrite(std::size_t group) {
   std::weak_ptr<CacheSnapshotService> weak = weak_from_this();
   timers_[group] = scheduler_.after(options_.debounce, [weak, group] {
     if (auto self = weak.lock(); self && !self->disposed_) {
-      self->enqueueWrite(group, self->buildSnapshot(group)).detach();
+      self->enqueueWrite(group, self->buildSnapshotText(group)).detach();
     }
   });
 }
 
-boost::json::object CacheSnapshotService::buildSnapshot(std::size_t group) const {
-  // The whole tree lives in one arena: building it is a pointer bump per
-  // node instead of a malloc. The document and its lists own the arena; the
-  // records below them refer to the same resource without counting, and as
-  // freeing a node of it does nothing, freeing the tree after the write
-  // stops at the lists instead of visiting every node (nothing takes a
-  // record out of the tree). The build keeps none of the JSON made while the
-  // scope is alive.
-  boost::json::storage_ptr owner =
-      boost::json::make_shared_resource<SnapshotArena>(snapshotBlocks_);
-  // Should a later Boost wrap a shared resource otherwise, the cast finds
-  // nothing and every node counts the arena: slower, still correct.
-  auto* shared = dynamic_cast<SharedSnapshotArena*>(owner.get());
-  const RecordJsonStorage storage(
-      shared ? boost::json::storage_ptr(static_cast<boost::json::detail::shared_resource*>(shared))
-             : owner);
-  boost::json::object out(std::move(owner));
-  out[kSchemaKey] = kSnapshotSchemaVersion;
+std::shared_ptr<JsonTextSink> CacheSnapshotService::buildSnapshotText(std::size_t group) const {
+  // The text is written straight from the records, the same bytes as
+  // serialising the group's object: no tree of the whole store is built
+  // and freed again on every save.
+  auto text = std::make_shared<JsonTextSink>(snapshotBlocks_);
+  text->put('{');
+  text->quoted(kSchemaKey);
+  text->put(':');
+  text->integer(kSnapshotSchemaVersion);
   const UtcTime now = std::chrono::time_point_cast<UtcTime::duration>(clock_.nowUtc());
   const UtcTime since = now - kOrderWindow;
   for (ResourceType resource : snapshotGroups()[group].resources) {
+    text->put(',');
+    text->quoted(resource.jsonKey());
+    text->put(':');
     if (resource == ResourceType::orders) {
-      out[resource.jsonKey()] = registry_.orders.toJsonListSince(
-          since,
-          [](const OrderModel& order) { return std::max(order.updatedAt, order.createdAt); });
+      registry_.orders.writeJsonListWhere(*text, [since](const OrderModel& order) {
+        return !(std::max(order.updatedAt, order.createdAt) < since);
+      });
     } else {
-      out[resource.jsonKey()] = registry_.find(resource)->toJsonList();
+      registry_.find(resource)->writeJsonList(*text);
     }
   }
-  return out;
+  text->put('}');
+  return text;
 }
 
-Task<void> CacheSnapshotService::enqueueWrite(std::size_t group, boost::json::object snapshot) {
-  auto work = [self = shared_from_this(), group,
-               snapshot = std::make_shared<boost::json::object>(std::move(snapshot))] {
-    return landWrite(self, group, std::move(*snapshot));
+std::string CacheSnapshotService::snapshotText(std::size_t group) const {
+  return buildSnapshotText(group)->str();
+}
+
+Task<void> CacheSnapshotService::enqueueWrite(std::size_t group,
+                                              std::shared_ptr<JsonTextSink> snapshot) {
+  auto work = [self = shared_from_this(), group, snapshot = std::move(snapshot)]() mutable {
+    return landWrite(self, group, std::move(snapshot));
   };
   return writeChains_[group].run(std::move(work));
 }
 
 Task<void> CacheSnapshotService::landWrite(std::shared_ptr<CacheSnapshotService> self,
-                                           std::size_t group, boost::json::object snapshot) {
+                                           std::size_t group,
+                                           std::shared_ptr<JsonTextSink> snapshot) {
   const std::string_view name = snapshotGroups()[group].name;
   std::exception_ptr failure;
   try {
     const std::filesystem::path file = groupFile(self->tenantDirectory(), name);
     Task<void> job =
-        runInBackground(&encodeAndWrite, file, std::move(snapshot), self->options_.beforeRename);
+        runInBackground(&writeGroupText, file, std::move(snapshot), self->options_.beforeRename);
     co_await job;
   } catch (...) {
     failure = std::current_exception();
@@ -342,7 +274,7 @@ Task<void> CacheSnapshotService::flushGroup(std::string_view group) {
     return ready();
   }
   timers_[*index].cancel();
-  return enqueueWrite(*index, buildSnapshot(*index));
+  return enqueueWrite(*index, buildSnapshotText(*index));
 }
 
 Task<void> CacheSnapshotService::flushNow() {
@@ -373,7 +305,7 @@ Task<void> CacheSnapshotService::runFlushNow(std::shared_ptr<CacheSnapshotServic
   // Each group has its own write chain: the groups go to disk side by side.
   std::vector<Task<void>> writes;
   for (std::size_t g : order) {
-    writes.push_back(self->enqueueWrite(g, self->buildSnapshot(g)));
+    writes.push_back(self->enqueueWrite(g, self->buildSnapshotText(g)));
   }
   for (Task<void>& write : writes) {
     co_await write;

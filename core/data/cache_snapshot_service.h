@@ -46,6 +46,7 @@ struct CacheSnapshotOptions {
 };
 
 class SnapshotBlocks;
+class JsonTextSink;
 
 class CacheSnapshotService : public std::enable_shared_from_this<CacheSnapshotService> {
  public:
@@ -89,8 +90,8 @@ class CacheSnapshotService : public std::enable_shared_from_this<CacheSnapshotSe
   // The folder of this tenant's files (throws as loadFromCache does).
   std::filesystem::path tenantDirectory() const;
 
-  // Exposed for the benchmark: the JSON object a group is written as.
-  boost::json::object buildSnapshot(std::size_t group) const;
+  // The JSON text a group is written as.
+  std::string snapshotText(std::size_t group) const;
 
  private:
   CacheSnapshotService(StoreRegistry& registry, std::string tenantId, DataChangeNotifier& notifier,
@@ -100,9 +101,10 @@ class CacheSnapshotService : public std::enable_shared_from_this<CacheSnapshotSe
 
   void scheduleWrite(std::size_t group);
   void stopListening();
-  Task<void> enqueueWrite(std::size_t group, boost::json::object snapshot);
+  std::shared_ptr<JsonTextSink> buildSnapshotText(std::size_t group) const;
+  Task<void> enqueueWrite(std::size_t group, std::shared_ptr<JsonTextSink> snapshot);
   static Task<void> landWrite(std::shared_ptr<CacheSnapshotService> self, std::size_t group,
-                              boost::json::object snapshot);
+                              std::shared_ptr<JsonTextSink> snapshot);
   static Task<void> runDispose(std::shared_ptr<CacheSnapshotService> self);
   static Task<void> runLoad(std::shared_ptr<CacheSnapshotService> self);
   static Task<void> runFlushNow(std::shared_ptr<CacheSnapshotService> self);

@@ -34,6 +34,8 @@ class AnyEntityStore {
   virtual std::size_t length() const = 0;
   virtual void clear() = 0;
   virtual boost::json::array toJsonList() const = 0;
+  // The same list written as JSON text, byte for byte its serialisation.
+  virtual void writeJsonList(JsonTextSink& sink) const = 0;
   // Rows of a snapshot file, newer-wins. A row that is not an object or that
   // the record reader rejects ends the load with that error; the rows before
   // it stay stored.
@@ -131,6 +133,28 @@ class EntityStore final : public AnyEntityStore {
       out.emplace_back(row->toJson());
     }
     return out;
+  }
+
+  void writeJsonList(JsonTextSink& sink) const override {
+    writeJsonListWhere(sink, [](const T&) { return true; });
+  }
+
+  // The records `keep` keeps, written as toJsonList writes them.
+  template <typename Keep>
+  void writeJsonListWhere(JsonTextSink& sink, Keep&& keep) const {
+    sink.put('[');
+    bool first = true;
+    for (const Ptr& row : rows_) {
+      if (!keep(static_cast<const T&>(*row))) {
+        continue;
+      }
+      if (!first) {
+        sink.put(',');
+      }
+      first = false;
+      writeRecordText(sink, [&row] { return row->toJson(); });
+    }
+    sink.put(']');
   }
 
   // Records whose stamp is not earlier than `since`, in store order.

@@ -34,8 +34,10 @@ std::function<double()> randomJitter() {
   };
 }
 
+// A frame is read once and let go as a whole (its records are copied into
+// models), so it lives in an arena of its own.
 boost::json::value decodeJson(const std::string& text) {
-  return parseJsonText(text);
+  return parseJsonTextInArena(text);
 }
 
 std::string describeValue(const boost::json::value* value) {
@@ -458,13 +460,16 @@ Task<void> SyncClient::handleFrame(std::string payload, bool binary,
     const std::size_t characters = static_cast<std::size_t>(
         g_utf8_strlen(payload.data(), static_cast<gssize>(payload.size())));
     log()->debug("RX: <payload {} bytes>", characters);
-    boost::json::value value;
+    // Built in place, never assigned: assigning moves a value into the
+    // storage of the one assigned to, which copies a frame out of its arena.
+    std::optional<boost::json::value> decoded;
     if (characters <= kInlineDecodeLimit) {
-      value = decodeJson(payload);
+      decoded.emplace(decodeJson(payload));
     } else {
       Task<boost::json::value> decoding = runInBackground(&decodeJson, std::move(payload));
-      value = co_await guarded(std::move(decoding), guard);
+      decoded.emplace(co_await guarded(std::move(decoding), guard));
     }
+    boost::json::value& value = *decoded;
     if (!value.is_object()) {
       throw JsonFormatError("frame is not a JSON object");
     }

@@ -49,21 +49,21 @@ boost::json::object CustomerAddress::toJson() const {
       .text("complement", complement)
       .text("reference", reference)
       .text("neighborhood", neighborhood);
-  boost::json::object json = w.take();
   if (latitude && longitude) {
     const std::optional<GeoPoint> kept = geo::parseLocation(location);
     if (kept && geo::isSameCoordinate(*kept, GeoPoint{*latitude, *longitude})) {
-      json["location"] = location;
+      w.value("location", location);
     } else {
       boost::json::object point;
       point["type"] = "Point";
       point["coordinates"] = boost::json::array{*longitude, *latitude};
-      json["location"] = std::move(point);
+      w.value("location", std::move(point));
     }
-  } else if (!location.is_null()) {
-    json["location"] = location;
+  } else {
+    // A null location is left out.
+    w.value("location", location);
   }
-  return json;
+  return w.take();
 }
 
 std::string CustomerAddress::formatted() const {

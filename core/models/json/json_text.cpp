@@ -1,5 +1,7 @@
 #include "core/models/json/json_text.h"
 
+#include <algorithm>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <cmath>
@@ -72,6 +74,20 @@ void write(const boost::json::value& value, std::string& out, int indent = -1, i
 boost::json::value parseJsonText(std::string_view text) {
   boost::system::error_code ec;
   boost::json::value value = boost::json::parse(text, ec);
+  if (ec) {
+    throw JsonFormatError("invalid JSON: " + ec.message());
+  }
+  return value;
+}
+
+boost::json::value parseJsonTextInArena(std::string_view text) {
+  // A parsed document takes about as many bytes again as its text, so the
+  // first block holds most documents whole.
+  boost::json::storage_ptr arena =
+      boost::json::make_shared_resource<boost::json::monotonic_resource>(
+          std::max<std::size_t>(text.size(), 1024));
+  boost::system::error_code ec;
+  boost::json::value value = boost::json::parse(text, ec, std::move(arena));
   if (ec) {
     throw JsonFormatError("invalid JSON: " + ec.message());
   }

@@ -9,6 +9,9 @@ namespace {
 // The innermost live scope of this thread; none: the default heap.
 thread_local const boost::json::storage_ptr* currentStorage = nullptr;
 
+// The slot of a text waiting for its record's writer on this thread.
+thread_local record_text::Slot* waitingSlot = nullptr;
+
 // The object's own storage builds the value in place from `v` (a number, a
 // string view), without a temporary value to move in and destroy.
 template <typename V>
@@ -39,12 +42,78 @@ const boost::json::storage_ptr& RecordJsonStorage::current() {
   return currentStorage ? *currentStorage : defaultHeap;
 }
 
+namespace record_text {
+
+SlotScope::SlotScope(JsonTextSink& sink)
+    : slot_{.sink = &sink, .start = sink.size(), .previous = waitingSlot} {
+  waitingSlot = &slot_;
+}
+
+SlotScope::~SlotScope() {
+  if (waiting_) {
+    waitingSlot = slot_.previous;
+  }
+}
+
+bool SlotScope::finish(const boost::json::object& built) {
+  waitingSlot = slot_.previous;
+  waiting_ = false;
+  if (!slot_.claimed) {
+    slot_.sink->object(built);
+    return true;
+  }
+  if (slot_.closed && built.empty()) {
+    return true;
+  }
+  slot_.sink->truncate(slot_.start);
+  return false;
+}
+
+Slot* claim() {
+  Slot* slot = waitingSlot;
+  if (slot) {
+    slot->claimed = true;
+    waitingSlot = nullptr;
+  }
+  return slot;
+}
+
+}  // namespace record_text
+
+boost::json::object RecordWriter::take() {
+  if (slot_) {
+    slot_->sink->put('}');
+    slot_->closed = true;
+    slot_ = nullptr;
+  }
+  return std::move(json_);
+}
+
+JsonTextSink& RecordWriter::textKey(std::string_view key) {
+  JsonTextSink& sink = *slot_->sink;
+  if (keyWritten_) {
+    sink.put(',');
+  }
+  keyWritten_ = true;
+  sink.quoted(key);
+  sink.put(':');
+  return sink;
+}
+
 RecordWriter& RecordWriter::put(std::string_view key, boost::json::value value) {
+  if (slot_) {
+    textKey(key).value(value);
+    return *this;
+  }
   putInto(json_, key, std::move(value));
   return *this;
 }
 
 RecordWriter& RecordWriter::text(std::string_view key, std::string_view value) {
+  if (slot_) {
+    textKey(key).quoted(value);
+    return *this;
+  }
   putInto(json_, key, boost::json::string_view(value));
   return *this;
 }
@@ -54,6 +123,10 @@ RecordWriter& RecordWriter::text(std::string_view key, const std::optional<std::
 }
 
 RecordWriter& RecordWriter::integer(std::string_view key, std::int64_t value) {
+  if (slot_) {
+    textKey(key).integer(value);
+    return *this;
+  }
   putInto(json_, key, value);
   return *this;
 }
@@ -64,6 +137,10 @@ RecordWriter& RecordWriter::integer(std::string_view key,
 }
 
 RecordWriter& RecordWriter::real(std::string_view key, double value) {
+  if (slot_) {
+    textKey(key).real(value);
+    return *this;
+  }
   putInto(json_, key, value);
   return *this;
 }
@@ -73,6 +150,10 @@ RecordWriter& RecordWriter::real(std::string_view key, const std::optional<doubl
 }
 
 RecordWriter& RecordWriter::boolean(std::string_view key, bool value) {
+  if (slot_) {
+    textKey(key).boolean(value);
+    return *this;
+  }
   putInto(json_, key, value);
   return *this;
 }
@@ -83,7 +164,12 @@ RecordWriter& RecordWriter::boolean(std::string_view key, const std::optional<bo
 
 RecordWriter& RecordWriter::dateTime(std::string_view key, UtcTime value) {
   UtcDateTimeConverter::Buffer buffer;
-  putInto(json_, key, boost::json::string_view(UtcDateTimeConverter::toJson(value, buffer)));
+  const std::string_view text = UtcDateTimeConverter::toJson(value, buffer);
+  if (slot_) {
+    textKey(key).quoted(text);
+    return *this;
+  }
+  putInto(json_, key, boost::json::string_view(text));
   return *this;
 }
 
@@ -92,6 +178,18 @@ RecordWriter& RecordWriter::dateTime(std::string_view key, const std::optional<U
 }
 
 RecordWriter& RecordWriter::texts(std::string_view key, const std::vector<std::string>& values) {
+  if (slot_) {
+    JsonTextSink& sink = textKey(key);
+    sink.put('[');
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) {
+        sink.put(',');
+      }
+      sink.quoted(values[i]);
+    }
+    sink.put(']');
+    return *this;
+  }
   boost::json::array array(json_.storage());
   array.reserve(values.size());
   for (const auto& v : values) {
@@ -106,6 +204,10 @@ RecordWriter& RecordWriter::texts(std::string_view key,
 }
 
 RecordWriter& RecordWriter::map(std::string_view key, const boost::json::object& value) {
+  if (slot_) {
+    textKey(key).object(value);
+    return *this;
+  }
   return put(key, boost::json::value(value, json_.storage()));
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/models/json/json_text_sink.h"
 #include "core/utils/utc_time.h"
 
 namespace pdv {
@@ -49,9 +50,67 @@ class RecordJsonStorage {
   const boost::json::storage_ptr* previous_;
 };
 
+namespace record_text {
+
+// A record's place in a text being written: the first RecordWriter made
+// while it waits writes the record there instead of building an object.
+struct Slot {
+  JsonTextSink* sink;
+  std::size_t start;
+  Slot* previous;
+  bool claimed = false;
+  bool closed = false;
+};
+
+// While `slot` lives it waits for its writer; finish() ends the wait and
+// says whether the text holds the record `built` stands for: a toJson that
+// built its object by hand (no writer claimed the slot) gets that object
+// serialised; one that changed its writer's object after take(), or whose
+// writer did not end, is cut off and left to the caller to build again.
+class SlotScope {
+ public:
+  explicit SlotScope(JsonTextSink& sink);
+  ~SlotScope();
+  SlotScope(const SlotScope&) = delete;
+  SlotScope& operator=(const SlotScope&) = delete;
+  bool finish(const boost::json::object& built);
+
+ private:
+  Slot slot_;
+  bool waiting_ = true;
+};
+
+// The waiting slot of this thread, taken by the writer that claims it.
+Slot* claim();
+
+}  // namespace record_text
+
+// Writes the record `make()` builds into `sink` as its JSON text, the same
+// bytes as serialising the object. The record's writer (and the writers of
+// the records it nests through record() and records()) write the text as
+// they go; no object is built unless a toJson builds one itself.
+template <typename Make>
+void writeRecordText(JsonTextSink& sink, Make&& make) {
+  {
+    record_text::SlotScope scope(sink);
+    if (scope.finish(make())) {
+      return;
+    }
+  }
+  // Nothing waits now, so every writer builds its object.
+  sink.object(make());
+}
+
 class RecordWriter {
  public:
-  RecordWriter() : json_(RecordJsonStorage::current()) {}
+  RecordWriter() : json_(RecordJsonStorage::current()) {
+    if (record_text::Slot* slot = record_text::claim()) {
+      slot_ = slot;
+      slot_->sink->put('{');
+    }
+  }
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
 
   RecordWriter& text(std::string_view key, std::string_view value);
   RecordWriter& text(std::string_view key, const std::string& value) {
@@ -80,6 +139,10 @@ class RecordWriter {
 
   template <typename T>
   RecordWriter& record(std::string_view key, const T& value, Writer<T> writer = &T::toJson) {
+    if (slot_) {
+      writeRecordText(textKey(key), [&] { return (value.*writer)(); });
+      return *this;
+    }
     return put(key, (value.*writer)());
   }
   template <typename T>
@@ -91,6 +154,18 @@ class RecordWriter {
   template <typename T>
   RecordWriter& records(std::string_view key, const std::vector<T>& values,
                         Writer<T> writer = &T::toJson) {
+    if (slot_) {
+      JsonTextSink& sink = textKey(key);
+      sink.put('[');
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+          sink.put(',');
+        }
+        writeRecordText(sink, [&] { return (values[i].*writer)(); });
+      }
+      sink.put(']');
+      return *this;
+    }
     boost::json::array array(json_.storage());
     array.reserve(values.size());
     for (const T& v : values) {
@@ -114,13 +189,18 @@ class RecordWriter {
   // the key is left out instead.
   RecordWriter& value(std::string_view key, boost::json::value value);
 
+  // Writing into a text, the object is empty: the record is in the text.
   const boost::json::object& json() const { return json_; }
-  boost::json::object take() { return std::move(json_); }
+  boost::json::object take();
 
  private:
   RecordWriter& put(std::string_view key, boost::json::value value);
+  // Writing into a text: the separator and the key, then the value.
+  JsonTextSink& textKey(std::string_view key);
 
   boost::json::object json_;
+  record_text::Slot* slot_ = nullptr;
+  bool keyWritten_ = false;
 };
 
 }  // namespace pdv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/json/serialize.hpp>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -125,6 +126,58 @@ TEST_F(CacheSnapshotServiceTest, FlushNowWritesEveryGroupAsItWasWhenCalled) {
   }
   EXPECT_EQ(loaded.orders.length(), 40u);
   EXPECT_EQ(loaded.customers.length(), 30u);
+}
+
+// Each group's file is, byte for byte, its stores' records as their objects
+// serialise, with one record of every kind among them (the customer's
+// addresses carry both forms of a location).
+TEST_F(CacheSnapshotServiceTest, EveryGroupFileHoldsItsStoresAsTheirObjectsSerialise) {
+  fixture_.fill(registry_, kTenant, 3, 3, 3, now() - 1h);
+  const std::pair<ResourceType, const char*> goldens[] = {
+      {ResourceType::tenants, "people/tenant_model.json"},
+      {ResourceType::stores, "people/store_model.json"},
+      {ResourceType::users, "people/user_model.json"},
+      {ResourceType::groups, "people/group_model.json"},
+      {ResourceType::permissions, "people/permission_model.json"},
+      {ResourceType::categories, "catalog/category_model.json"},
+      {ResourceType::grids, "catalog/grid_model.json"},
+      {ResourceType::ingredients, "catalog/ingredient_model.json"},
+      {ResourceType::scheduleGroups, "catalog/schedule_group_model.json"},
+      {ResourceType::taxations, "catalog/tax_profile_model.json"},
+      {ResourceType::complements, "catalog/complement_model.json"},
+      {ResourceType::dividers, "catalog/divider_model.json"},
+      {ResourceType::combos, "catalog/combo_model.json"},
+      {ResourceType::freights, "catalog/freight_model.json"},
+      {ResourceType::payments, "catalog/payment_model.json"},
+      {ResourceType::campaigns, "catalog/campaign_model.json"},
+      {ResourceType::tables, "people/table_model.json"},
+      {ResourceType::couriers, "people/courier_model.json"},
+      {ResourceType::cashiers, "ops/cashier/cashier_model_closed.json"},
+      {ResourceType::cashierMovements, "ops/cashier/cashier_movement_model_full.json"},
+      {ResourceType::kitchenTickets, "ops/kitchen/kitchen_ticket_model_full.json"},
+      {ResourceType::fiscalDocuments, "ops/fiscal/fiscal_document_model_full.json"},
+      {ResourceType::notifications, "ops/notification/notification_model_full.json"},
+  };
+  for (const auto& [resource, path] : goldens) {
+    registry_.find(resource)->loadFromJsonList(boost::json::array{test::goldenObject(path)});
+  }
+  for (const auto& [resource, store] : registry_.byResource()) {
+    EXPECT_GT(store->length(), 0u) << resource.jsonKey();
+  }
+  auto service = make();
+  test::runToCompletion(service->flushNow());
+
+  for (std::size_t g = 0; g < snapshotGroups().size(); ++g) {
+    const SnapshotGroup& group = snapshotGroups()[g];
+    boost::json::object expected;
+    expected["__schema_version"] = kSnapshotSchemaVersion;
+    for (ResourceType resource : group.resources) {
+      expected[resource.jsonKey()] = registry_.find(resource)->toJsonList();
+    }
+    const std::string file = slurp(dir() / (std::string(group.name) + ".json"));
+    EXPECT_EQ(file, boost::json::serialize(expected)) << group.name;
+    EXPECT_EQ(service->snapshotText(g), file) << group.name;
+  }
 }
 
 TEST_F(CacheSnapshotServiceTest, TransactionsFileKeepsOrdersTouchedInTheLastSevenDays) {

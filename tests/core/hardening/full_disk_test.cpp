@@ -89,7 +89,7 @@ void snapshotRunsOutOfRoom() {
   ASSERT_LT(before.size(), kRoom);
 
   fillProducts(registry, 200);
-  ASSERT_GT(boost::json::serialize(service->buildSnapshot(0)).size(), kRoom);
+  ASSERT_GT(service->snapshotText(0).size(), kRoom);
   limitFileSize(kRoom);
   test::LogCapture logs;
   test::runToCompletion(service->flushGroup("catalog"));

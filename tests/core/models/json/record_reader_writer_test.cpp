@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
+#include <boost/json/serialize.hpp>
+#include <limits>
 #include <cmath>
 
 #include "core/models/json/json_format_error.h"
 #include "core/models/json/json_text.h"
+#include "core/models/json/json_text_sink.h"
 #include "core/models/json/record_reader.h"
 #include "core/models/json/record_writer.h"
 
@@ -397,6 +400,130 @@ TEST(RecordConventions, RecordsBuiltInAStorageScopeLiveInItUntilTheScopeEnds) {
   }
   EXPECT_EQ(RecordJsonStorage::current().get(), defaultHeap.get());
   EXPECT_TRUE(allIn(boost::json::value(sample.toJson()), defaultHeap.get()));
+}
+
+// Blocks of a few bytes, so that every piece of text crosses their ends.
+class TinyBlocks final : public JsonTextBlocks {
+ public:
+  std::size_t blockSize() const override { return 5; }
+  void* take() override {
+    ++live;
+    return ::operator new(blockSize());
+  }
+  void give(void* block) override {
+    --live;
+    ::operator delete(block);
+  }
+  int live = 0;
+};
+
+template <typename Make>
+std::string textOf(Make&& make, const std::shared_ptr<TinyBlocks>& blocks) {
+  JsonTextSink sink(blocks);
+  writeRecordText(sink, make);
+  return sink.str();
+}
+
+// Written as text, a record is the bytes its object serialises to: the
+// library's escapes and numbers, absent optionals left out, nested records
+// and lists, across the ends of the sink's blocks.
+TEST(RecordText, WritesTheBytesItsObjectSerialisesTo) {
+  Sample full = Sample::fromJson(parseObject(
+      R"({"id":"s\"1\\","note":"tab\t nl\n cr\r bs\b ff\f \u0001\u001f \u007f é 😀 </",)"
+      R"("total_cents":-9223372036854775808,"tip_cents":9223372036854775807,"rate":-0.0,)"
+      R"("latitude":1e21,"is_active":true,"is_paid":false,"created_at":"2024-03-01T15:00:00Z",)"
+      R"("closed_at":"2024-03-01T15:00:00.000001Z","main":{"name":"m","quantity":2},)"
+      R"("extra":{"name":""},"parts":[],"history":[{"name":"a"},{"name":"b","quantity":0}],)"
+      R"("tags":["x","","\"y\""],"location":{"type":"Point","coordinates":[-46.6,-23.5]},)"
+      R"("amount":"12","number":7})"));
+  Sample minimal = Sample::fromJson(parseObject(kMinimal));
+  Sample reals = minimal;
+  auto blocks = std::make_shared<TinyBlocks>();
+  for (double rate : {0.1, 1.5, 1500.0, 123456789.125, 1e-7, 5e-324,
+                      std::numeric_limits<double>::max()}) {
+    reals.rate = rate;
+    EXPECT_EQ(textOf([&] { return reals.toJson(); }, blocks),
+              boost::json::serialize(reals.toJson()))
+        << rate;
+  }
+  for (const Sample* sample : {&full, &minimal}) {
+    EXPECT_EQ(textOf([&] { return sample->toJson(); }, blocks),
+              boost::json::serialize(sample->toJson()));
+  }
+  EXPECT_EQ(blocks->live, 0);
+}
+
+// A toJson that builds its object by hand, calls another record's writer
+// before its own, or changes its writer's object after take() still lands
+// as its object serialises, wherever it is nested.
+struct ByHand {
+  Block block{.name = "h", .quantity = 3};
+  boost::json::object toJson() const {
+    boost::json::object out;
+    out["kind"] = "by-hand";
+    out["block"] = block.toJson();
+    return out;
+  }
+};
+struct HelperFirst {
+  Block block{.name = "first", .quantity = {}};
+  boost::json::object toJson() const {
+    boost::json::object inner = block.toJson();
+    return RecordWriter().text("k", "v").map("inner", inner).take();
+  }
+};
+struct ChangedAfterTake {
+  int n = 0;
+  boost::json::object toJson() const {
+    boost::json::object out = RecordWriter().integer("n", n).text("after", "no").take();
+    out["after"] = "yes";
+    out["added"] = n * 2;
+    return out;
+  }
+};
+struct Holder {
+  ByHand byHand;
+  std::vector<HelperFirst> helpers{2};
+  std::vector<ChangedAfterTake> changed{{.n = 1}, {.n = 2}};
+  Block block{.name = "b", .quantity = 1};
+  boost::json::object toJson() const {
+    return RecordWriter()
+        .record("by_hand", byHand)
+        .records("helpers", helpers)
+        .records("changed", changed)
+        .record("block", block)
+        .take();
+  }
+};
+
+TEST(RecordText, RecordsNotWrittenByTheirWriterLandAsTheirObjects) {
+  const Holder holder;
+  auto blocks = std::make_shared<TinyBlocks>();
+  const std::string expected = boost::json::serialize(holder.toJson());
+  EXPECT_NE(expected.find(R"("after":"yes","added":4)"), std::string::npos) << expected;
+  EXPECT_EQ(textOf([&] { return holder.toJson(); }, blocks), expected);
+  EXPECT_EQ(textOf([&] { return holder.byHand.toJson(); }, blocks),
+            boost::json::serialize(holder.byHand.toJson()));
+  EXPECT_EQ(textOf([&] { return holder.changed[1].toJson(); }, blocks),
+            boost::json::serialize(holder.changed[1].toJson()));
+  EXPECT_EQ(blocks->live, 0);
+  // Nothing is left waiting: a writer made afterwards builds its object.
+  EXPECT_EQ(toJsonText(Block{.name = "x", .quantity = {}}.toJson()), R"({"name":"x"})");
+}
+
+// Cutting a text back keeps what came before, in whichever block it ends.
+TEST(RecordText, TruncateKeepsTheTextBeforeTheCut) {
+  auto blocks = std::make_shared<TinyBlocks>();
+  JsonTextSink sink(blocks);
+  for (std::size_t cut : {17u, 15u, 10u, 9u, 5u, 4u, 0u}) {
+    sink.put("0123456789abcdefghij");
+    sink.truncate(cut);
+    EXPECT_EQ(sink.size(), cut);
+    sink.put('!');
+    EXPECT_EQ(sink.str(), std::string("0123456789abcdefghij").substr(0, cut) + "!") << cut;
+    sink.truncate(0);
+  }
+  EXPECT_EQ(blocks->live, 0);
 }
 
 TEST(JsonText, RealsInShortestFormAndInvalidTextFails) {
