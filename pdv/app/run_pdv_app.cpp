@@ -28,6 +28,7 @@
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/inbox/gst_media_audio_player.h"
 #include "pdv/widgets/inbox/media_images.h"
+#include "ui/app/startup_mark.h"
 #include "ui/app/ui_providers.h"
 #include "ui/assets/asset_directory.h"
 #include "ui/channels/channel_secret_store.h"
@@ -172,6 +173,9 @@ Task<void> runPdvApp(PdvAppHost host) {
   host.view->add(*app->root);
   app->root->show();
   createLogger("PdvApp")->info("Root screen in place");
+  // The root leaves no start-up step for after its first frame: the first
+  // frame on screen is the complete first screen.
+  markStartupCompleteAfterNextDraw(GTK_WIDGET(app->root->gobj()));
   if (host.firstFrame) {
     host.firstFrame();
   }
