@@ -162,9 +162,9 @@ void AuthBackdrop::prepareBackdrop(Gtk::Allocation& allocation) {
   picture_->height = allocation.get_height();
   picture_->scale = std::max(1, backdrop_.get_scale_factor());
   picture_->dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
-  picture_->drawing = std::async(
-      std::launch::async, [width = picture_->width, height = picture_->height,
-                           scale = picture_->scale, dark = picture_->dark]() {
+  picture_->drawing =
+      std::async(std::launch::async, [width = picture_->width, height = picture_->height,
+                                      scale = picture_->scale, dark = picture_->dark]() {
         cairo_surface_t* image = cairo_image_surface_create(
             CAIRO_FORMAT_RGB24, std::max(1, width * scale), std::max(1, height * scale));
         cairo_surface_set_device_scale(image, scale, scale);
