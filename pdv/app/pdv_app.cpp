@@ -5,7 +5,6 @@
 #include "pdv/shell/arrival_focus.h"
 #include "pdv/shell/pdv_shell.h"
 #include "pdv/shell/update_gate.h"
-#include "ui/app/startup_mark.h"
 #include "ui/widgets/pass_through_tooltips.h"
 #include "ui/widgets/wheel_past_choices.h"
 
@@ -16,36 +15,12 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
   set_name("pdv-app");
   get_style_context()->add_class("pdv-root");
   letTooltipsPassThePointer();
-  // The first frame needs the theme and the first screen's own sheet only
-  // (each gate screen installs its own). Parsing the sheets that later
-  // screens share, and setting up the wheel over choices, took a tenth of
-  // the UI thread's work before the window could be shown; they follow once
-  // the window has been drawn on screen. A screen built before that still
-  // takes their look: GTK restyles every widget when a screen-wide sheet
-  // arrives.
-  firstDrawOnScreen_ = signal_draw().connect(
-      [this](const Cairo::RefPtr<Cairo::Context>&) {
-        // The launcher draws the root once off-screen before it maps the
-        // window: that draw is still the way to the first frame.
-        if (!get_mapped()) {
-          return false;
-        }
-        firstDrawOnScreen_.disconnect();
-        // Ahead of the next redraw, so the sign-in mascot's frames do not
-        // hold it back.
-        afterFirstFrame_ = Glib::signal_idle().connect(
-            [this] {
-              installAppStyleSheets(container_);
-              letWheelScrollPastChoices();
-              // The start-up's last step: the frame that draws the screen
-              // restyled by those sheets is the complete first screen.
-              markStartupCompleteAfterNextDraw(GTK_WIDGET(gobj()));
-              return false;
-            },
-            Glib::PRIORITY_HIGH_IDLE);
-        return false;
-      },
-      false);
+  // Every sheet the screens share is in place before the first widget of the
+  // tree exists, so GTK styles each widget once. Installed after the first
+  // frame instead, the sheets made GTK restyle and repaint the whole screen
+  // once more before the operator had it complete.
+  installAppStyleSheets(container_);
+  letWheelScrollPastChoices();
   router_ = container_.read(appRouterProvider);
   routerView_ = std::make_unique<RouterView>(*router_);
   arrivalFocus_ = std::make_unique<ArrivalFocus>(*routerView_);
@@ -58,7 +33,6 @@ PdvApp::PdvApp(ProviderContainer& container, Scheduler& scheduler)
 }
 
 PdvApp::~PdvApp() {
-  afterFirstFrame_.disconnect();
   arrivalFocus_.reset();
 }
 

@@ -40,8 +40,6 @@ class PdvApp : public Gtk::Box {
   std::unique_ptr<UpdateGate> updateGate_;
   std::unique_ptr<OverlayHost> overlays_;
   std::unique_ptr<PdvShell> shell_;
-  sigc::connection firstDrawOnScreen_;
-  sigc::connection afterFirstFrame_;
 };
 
 }  // namespace pdv

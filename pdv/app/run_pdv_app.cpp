@@ -28,6 +28,7 @@
 #include "pdv/widgets/dialogs/overlay_dialog_port.h"
 #include "pdv/widgets/inbox/gst_media_audio_player.h"
 #include "pdv/widgets/inbox/media_images.h"
+#include "ui/app/startup_mark.h"
 #include "ui/app/ui_providers.h"
 #include "ui/assets/asset_directory.h"
 #include "ui/channels/channel_secret_store.h"
@@ -79,9 +80,27 @@ void installTrustStoreOnceDrawn(Gtk::Container& view) {
       true);
 }
 
+// The first screen's window controls are symbolic icons of 18 pixels,
+// between the theme's fixed sizes, so GTK draws them from the theme's SVG
+// files, and the first of them loads the SVG image loader and its libraries
+// (about 8 ms of the first frame). Loaded on a worker while the root screen
+// is built, the first frame finds the loader in place.
+void loadSvgImageLoader() {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("svg", nullptr);
+  if (loader == nullptr) {
+    return;
+  }
+  static constexpr char kPixel[] = "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'/>";
+  gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(kPixel), sizeof kPixel - 1,
+                          nullptr);
+  gdk_pixbuf_loader_close(loader, nullptr);
+  g_object_unref(loader);
+}
+
 }  // namespace
 
 Task<void> runPdvApp(PdvAppHost host) {
+  runInBackground(&loadSvgImageLoader).detach();
   // 1. The toolkit's C++ binding over the launcher's GTK.
   Gtk::Main::init_gtkmm_internals();
   // What assistive technology reads of the toolkit's widgets, before any exists.
@@ -172,6 +191,9 @@ Task<void> runPdvApp(PdvAppHost host) {
   host.view->add(*app->root);
   app->root->show();
   createLogger("PdvApp")->info("Root screen in place");
+  // The root leaves no start-up step for after its first frame: the first
+  // frame on screen is the complete first screen.
+  markStartupCompleteAfterNextDraw(GTK_WIDGET(app->root->gobj()));
   if (host.firstFrame) {
     host.firstFrame();
   }

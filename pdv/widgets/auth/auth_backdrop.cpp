@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "pdv/exit/close_app.h"
 #include "ui/theme/theme_controller.h"
@@ -10,10 +11,33 @@ namespace pdv {
 
 namespace {
 
-void setSource(const Cairo::RefPtr<Cairo::RadialGradient>& gradient, double offset, Argb colour,
-               double opacity) {
-  gradient->add_color_stop_rgba(offset, ((colour >> 16) & 0xFF) / 255.0,
-                                ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0, opacity);
+void setSource(cairo_pattern_t* gradient, double offset, Argb colour, double opacity) {
+  cairo_pattern_add_color_stop_rgba(gradient, offset, ((colour >> 16) & 0xFF) / 255.0,
+                                    ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
+                                    opacity);
+}
+
+// The glow over a width × height area: centred at (0, 1.4) in alignment
+// units (below the bottom edge), radius 1.2 shorter sides, so it rises from
+// under the page. Plain cairo: it also runs on a worker, into an image.
+void paintGlow(cairo_t* cr, double width, double height, bool dark) {
+  const double cx = width / 2;
+  const double cy = height / 2 + 1.4 * height / 2;
+  const double radius = 1.2 * std::min(width, height);
+  cairo_pattern_t* gradient = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+  if (dark) {
+    setSource(gradient, 0, 0xFF7C3AED, 0.15);
+    setSource(gradient, 1, 0xFF0A0A0F, 1);
+    cairo_set_source_rgb(cr, 0x0A / 255.0, 0x0A / 255.0, 0x0F / 255.0);
+  } else {
+    setSource(gradient, 0, 0xFFA78BFA, 0.08);
+    setSource(gradient, 1, 0xFFF8FAFC, 1);
+    cairo_set_source_rgb(cr, 0xF8 / 255.0, 0xFA / 255.0, 0xFC / 255.0);
+  }
+  cairo_paint(cr);
+  cairo_set_source(cr, gradient);
+  cairo_paint(cr);
+  cairo_pattern_destroy(gradient);
 }
 
 // The colours that carry meaning on the gate screens, and their shapes,
@@ -60,6 +84,33 @@ const Provider<std::shared_ptr<AuthStyleSheet>> authStyleSheetProvider{
 
 }  // namespace
 
+// The radial gradient is the costliest thing the gate screens draw: about
+// 20 ms of the X server's time for a 1280 × 800 window, on every full
+// redraw (and under every animated widget on each of its frames). It is
+// drawn once per size and theme into a surface of the window's own kind, and
+// each frame copies from that. The first one is drawn on a worker as soon
+// as the backdrop has its size, while the rest of the first frame is laid
+// out, so the first frame only copies it too.
+struct AuthBackdrop::Picture {
+  int width = 0;
+  int height = 0;
+  int scale = 1;
+  bool dark = false;
+  // The worker's drawing, until the first frame takes it.
+  std::future<cairo_surface_t*> drawing;
+  Cairo::RefPtr<Cairo::Surface> surface;
+
+  bool fits(int w, int h, int s, bool d) const {
+    return width == w && height == h && scale == s && dark == d;
+  }
+
+  ~Picture() {
+    if (drawing.valid()) {
+      cairo_surface_destroy(drawing.get());
+    }
+  }
+};
+
 AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnClose)
     : container_(container),
       confirmPendingOnClose_(confirmPendingOnClose),
@@ -68,6 +119,7 @@ AuthBackdrop::AuthBackdrop(ProviderContainer& container, bool confirmPendingOnCl
   get_style_context()->add_class("pdv-auth-backdrop");
   ensureAuthStyle(container_);
   backdrop_.signal_draw().connect(sigc::mem_fun(*this, &AuthBackdrop::drawBackdrop));
+  backdrop_.signal_size_allocate().connect(sigc::mem_fun(*this, &AuthBackdrop::prepareBackdrop));
   add(backdrop_);
 
   titleBar_.set_size_request(-1, kTitleBarHeight);
@@ -100,27 +152,58 @@ void AuthBackdrop::setContent(Gtk::Widget& content) {
   set_overlay_pass_through(content, false);
 }
 
-bool AuthBackdrop::drawBackdrop(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double width = backdrop_.get_allocated_width();
-  const double height = backdrop_.get_allocated_height();
-  const bool dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
-  // Centred at (0, 1.4) in alignment units (below the bottom edge), radius
-  // 1.2 shorter sides: the glow rises from under the page.
-  const double cx = width / 2;
-  const double cy = height / 2 + 1.4 * height / 2;
-  const double radius = 1.2 * std::min(width, height);
-  auto gradient = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
-  if (dark) {
-    setSource(gradient, 0, 0xFF7C3AED, 0.15);
-    setSource(gradient, 1, 0xFF0A0A0F, 1);
-    cr->set_source_rgb(0x0A / 255.0, 0x0A / 255.0, 0x0F / 255.0);
-  } else {
-    setSource(gradient, 0, 0xFFA78BFA, 0.08);
-    setSource(gradient, 1, 0xFFF8FAFC, 1);
-    cr->set_source_rgb(0xF8 / 255.0, 0xFA / 255.0, 0xFC / 255.0);
+void AuthBackdrop::prepareBackdrop(Gtk::Allocation& allocation) {
+  // Only the first size: later ones (a resize) are drawn when they are shown.
+  if (picture_) {
+    return;
   }
-  cr->paint();
-  cr->set_source(gradient);
+  picture_ = std::make_shared<Picture>();
+  picture_->width = allocation.get_width();
+  picture_->height = allocation.get_height();
+  picture_->scale = std::max(1, backdrop_.get_scale_factor());
+  picture_->dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
+  picture_->drawing =
+      std::async(std::launch::async, [width = picture_->width, height = picture_->height,
+                                      scale = picture_->scale, dark = picture_->dark]() {
+        cairo_surface_t* image = cairo_image_surface_create(
+            CAIRO_FORMAT_RGB24, std::max(1, width * scale), std::max(1, height * scale));
+        cairo_surface_set_device_scale(image, scale, scale);
+        cairo_t* cr = cairo_create(image);
+        paintGlow(cr, width, height, dark);
+        cairo_destroy(cr);
+        cairo_surface_flush(image);
+        return image;
+      });
+}
+
+bool AuthBackdrop::drawBackdrop(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const int width = backdrop_.get_allocated_width();
+  const int height = backdrop_.get_allocated_height();
+  const int scale = std::max(1, backdrop_.get_scale_factor());
+  const bool dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
+  if (!picture_ || !picture_->fits(width, height, scale, dark)) {
+    picture_ = std::make_shared<Picture>();
+    picture_->width = width;
+    picture_->height = height;
+    picture_->scale = scale;
+    picture_->dark = dark;
+  }
+  Picture& picture = *picture_;
+  if (!picture.surface) {
+    picture.surface = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR, width, height);
+    cairo_t* target = cairo_create(picture.surface->cobj());
+    if (picture.drawing.valid()) {
+      cairo_surface_t* image = picture.drawing.get();
+      cairo_set_source_surface(target, image, 0, 0);
+      cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(target);
+      cairo_surface_destroy(image);
+    } else {
+      paintGlow(target, width, height, dark);
+    }
+    cairo_destroy(target);
+  }
+  cr->set_source(picture.surface, 0, 0);
   cr->paint();
   return true;
 }

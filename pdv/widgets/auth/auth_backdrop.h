@@ -2,6 +2,8 @@
 
 #include <gtkmm.h>
 
+#include <memory>
+
 #include "base/providers/providers.h"
 #include "pdv/shell/desktop_window_controls.h"
 
@@ -25,7 +27,10 @@ class AuthBackdrop : public Gtk::Overlay {
   DesktopWindowControls& windowControls() { return controls_; }
 
  private:
+  struct Picture;
+
   bool drawBackdrop(const Cairo::RefPtr<Cairo::Context>& cr);
+  void prepareBackdrop(Gtk::Allocation& allocation);
   bool onTitlePress(GdkEventButton* event);
 
   ProviderContainer& container_;
@@ -36,6 +41,8 @@ class AuthBackdrop : public Gtk::Overlay {
   Gtk::Box titleStart_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box titleEnd_{Gtk::ORIENTATION_HORIZONTAL, 8};
   DesktopWindowControls controls_;
+  // The glow as drawn at the backdrop's size, kept for every later frame.
+  std::shared_ptr<Picture> picture_;
 };
 
 // Makes sure the gate screens' style sheet is installed for `container`.
