@@ -8,7 +8,8 @@
 // key is followed by Orca's presentation of where it led.
 //
 // The road: the sign-in and the store, a counter sale chosen by keyboard (a
-// product reached with Tab and added with Enter, the cart line's discount
+// product reached with Tab and added with Enter, a product's size sheet
+// opened on its first size and closed, the cart line's discount
 // dialog opened and closed, the checkout paid in cash and "Criar"), the new
 // order finished from the board with the register opened on the way and the
 // NFC-e questions answered, the register closed again from Caixa, and a
@@ -220,6 +221,18 @@ void sellAtTheCounter(BlindOperator& op) {
   // search.
   ASSERT_TRUE(op.moveTo("Misto Quente"));
   op.key("Return");
+  // A product with sizes opens its sheet, a dialog named by the product,
+  // on its first size, read as the operator reads it, with its state; not
+  // on the sheet's close button. Escape closes it back on the product.
+  ASSERT_TRUE(op.moveTo("Suco de Laranja"));
+  const std::size_t sheet = op.pressed("Return");
+  ASSERT_TRUE(op.heard(sheet, "Suco de Laranja diálogo"));
+  ASSERT_TRUE(op.heard(sheet, "300 ml"));
+  for (const std::string& utterance : op.saidSince(sheet)) {
+    EXPECT_EQ(utterance.find("Fechar"), std::string::npos)
+        << "the product sheet opened on its close button: " << utterance;
+  }
+  ASSERT_TRUE(op.press("Escape", "Suco de Laranja, R$"));
   ASSERT_TRUE(op.moveTo("Desconto no item"));
   // The discount is a dialog, read by its title, that takes the focus; its
   // fields are read by their labels.
@@ -262,8 +275,9 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   const std::size_t emitting = op.pressed("Return");
   ASSERT_TRUE(op.heard(emitting, "CPF ou CNPJ na nota? diálogo"));
   ASSERT_TRUE(op.heard(emitting, "CPF/CNPJ texto"));
-  // No document on the note: Escape leaves the question.
-  ASSERT_TRUE(op.press("Escape", "Pedido #15 finalizado com sucesso!"));
+  // No document on the note: Escape leaves the question, and the note is
+  // issued without one, its result announced.
+  ASSERT_TRUE(op.press("Escape", "Nota fiscal emitida com sucesso"));
 }
 
 // An utterance that is `text` and nothing more (Orca ends it with a full
@@ -300,8 +314,8 @@ void closeTheRegister(BlindOperator& op) {
 // press of Space says the switch's new state.
 void turnASwitch(BlindOperator& op) {
   ASSERT_TRUE(op.moveTo("Ajustes"));
-  op.key("Return");
-  ASSERT_TRUE(op.awaitShown("label", "Balcão: finalizar na hora"));
+  // The page is announced as it opens; Tab goes on into it from the rail.
+  ASSERT_TRUE(op.press("Return", "notificação Ajustes"));
   const std::optional<std::string> counter = op.moveTo("Balcão: finalizar na hora");
   ASSERT_TRUE(counter);
   EXPECT_NE(counter->find("não pressionado"), std::string::npos) << *counter;

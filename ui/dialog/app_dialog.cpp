@@ -5,6 +5,7 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/accessible_roles.h"
+#include "ui/widgets/keyboard_focus.h"
 
 namespace pdv {
 
@@ -135,29 +136,11 @@ AppDialog::AppDialog(AppDialogOptions options)
 }
 
 bool AppDialog::on_focus(Gtk::DirectionType direction) {
-  const bool backward = direction == Gtk::DIR_TAB_BACKWARD;
-  if (header_ == nullptr || (!backward && direction != Gtk::DIR_TAB_FORWARD)) {
+  if (header_ == nullptr ||
+      (direction != Gtk::DIR_TAB_BACKWARD && direction != Gtk::DIR_TAB_FORWARD)) {
     return Gtk::Box::on_focus(direction);
   }
-  std::vector<Gtk::Widget*> parts{body_};
-  if (options_.actions != nullptr) {
-    parts.push_back(options_.actions);
-  }
-  parts.push_back(header_);
-  if (backward) {
-    std::reverse(parts.begin(), parts.end());
-  }
-  // From the part holding the focus on, or from the first part.
-  auto part = std::find(parts.begin(), parts.end(), get_focus_child());
-  if (part == parts.end()) {
-    part = parts.begin();
-  }
-  for (; part != parts.end(); ++part) {
-    if ((*part)->get_visible() && (*part)->child_focus(direction)) {
-      return true;
-    }
-  }
-  return false;
+  return focusThroughParts(*this, {body_, options_.actions, header_}, direction);
 }
 
 void AppDialog::closeRoute() {

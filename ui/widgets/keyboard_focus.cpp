@@ -69,7 +69,13 @@ std::optional<FocusMark> markFocus(Gtk::Widget& area) {
   std::optional<FocusMark> mark;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (holdsFocus(*controls[i])) {
-      mark = FocusMark{controls[i]->get_name(), i};
+      // A widget never named answers with its type's name, which every
+      // control of its kind shares: it is found again by its place.
+      std::string name = controls[i]->get_name();
+      if (name == G_OBJECT_TYPE_NAME(controls[i]->gobj())) {
+        name.clear();
+      }
+      mark = FocusMark{std::move(name), i};
     }
   }
   return mark;
@@ -120,6 +126,23 @@ bool focusInto(Gtk::Widget& area) {
       }
     }
     return container->child_focus(Gtk::DIR_TAB_FORWARD);
+  }
+  return false;
+}
+
+bool focusThroughParts(Gtk::Container& self, std::vector<Gtk::Widget*> parts,
+                       Gtk::DirectionType direction) {
+  if (direction == Gtk::DIR_TAB_BACKWARD) {
+    std::reverse(parts.begin(), parts.end());
+  }
+  auto part = std::find(parts.begin(), parts.end(), self.get_focus_child());
+  if (part == parts.end()) {
+    part = parts.begin();
+  }
+  for (; part != parts.end(); ++part) {
+    if (*part != nullptr && (*part)->get_visible() && (*part)->child_focus(direction)) {
+      return true;
+    }
   }
   return false;
 }

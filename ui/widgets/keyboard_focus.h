@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pdv {
 
@@ -49,5 +50,12 @@ void restoreFocus(Gtk::Widget& area, const FocusMark& mark);
 // Into `area` in Tab's order: its first control, or `area` itself when it
 // takes the focus. False when nothing in it can.
 bool focusInto(Gtk::Widget& area);
+
+// Tab and Shift+Tab through `parts` of `self` in that order (backwards for
+// Shift+Tab) instead of their places on screen, from the part holding the
+// focus on: a frame whose close control stands above its content reaches
+// it after the content. Null parts and hidden ones are passed over.
+bool focusThroughParts(Gtk::Container& self, std::vector<Gtk::Widget*> parts,
+                       Gtk::DirectionType direction);
 
 }  // namespace pdv

@@ -1,5 +1,9 @@
 #include "pdv/pages/board/dashboard_page.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include "core/models/order/order_model.h"
 #include "core/providers/repository_providers.h"
 #include "pdv/board/board_order_actions.h"
@@ -22,6 +26,7 @@
 #include "ui/theme/theme_mode.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/drawn_area.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
@@ -47,6 +52,61 @@ Gtk::Button* toolbarIconButton(const std::string& icon, const std::string& toolt
   button->get_style_context()->add_class("pdv-icon-button");
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
+}
+
+
+// The board's orders in a view, in their order on screen: the cards and the
+// list's rows, each named after its order.
+std::vector<Gtk::Widget*> orderEntries(Gtk::Widget& view) {
+  std::vector<Gtk::Widget*> entries;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    const std::string name = widget.get_name();
+    if (name.rfind("order-card-", 0) == 0 || name.rfind("order-row-", 0) == 0) {
+      entries.push_back(&widget);
+      return;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        walk(*child);
+      }
+    }
+  };
+  walk(view);
+  return entries;
+}
+
+// The order entry of `view` the focus is on or in: its name, its place
+// among the entries and the place of the focused control inside it.
+struct FocusedEntry {
+  std::string name;
+  std::size_t place = 0;
+  std::size_t control = 0;
+};
+std::optional<FocusedEntry> focusedEntry(Gtk::Widget& view) {
+  const std::vector<Gtk::Widget*> entries = orderEntries(view);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (std::optional<FocusMark> mark = markFocus(*entries[i])) {
+      return FocusedEntry{entries[i]->get_name(), i, mark->place};
+    }
+  }
+  return std::nullopt;
+}
+
+// In the view built anew: the same order's entry and control, or, when the
+// order left the view, the entry now in its place.
+void refocusEntry(Gtk::Widget& view, const FocusedEntry& focused) {
+  const std::vector<Gtk::Widget*> entries = orderEntries(view);
+  if (entries.empty()) {
+    return;
+  }
+  const auto same = std::find_if(entries.begin(), entries.end(), [&](Gtk::Widget* entry) {
+    return entry->get_name() == focused.name;
+  });
+  if (same != entries.end()) {
+    restoreFocus(**same, FocusMark{"", focused.control});
+  } else {
+    restoreFocus(*entries[std::min(focused.place, entries.size() - 1)], FocusMark{"", 0});
+  }
 }
 
 }  // namespace
@@ -261,6 +321,15 @@ void DashboardPage::show(Gtk::Widget* content, Gtk::Widget* view, std::string ke
   const std::string name = "content-" + std::to_string(++generation_);
   body_.add(*content, name);
   content->show_all();
+  // An order's card or row that had the focus is made anew with the view:
+  // the focus goes to its new self (or to the entry in its place) before
+  // the old view goes, never through nothing, nor to the new view's first
+  // control as the stack would put it.
+  if (old != nullptr) {
+    if (std::optional<FocusedEntry> focused = focusedEntry(*old)) {
+      refocusEntry(*content, *focused);
+    }
+  }
   body_.set_visible_child(
       name, fade ? Gtk::STACK_TRANSITION_TYPE_CROSSFADE : Gtk::STACK_TRANSITION_TYPE_NONE);
   if (old) {

@@ -1,6 +1,7 @@
 #include "pdv/pages/board/orders_kanban_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -309,11 +310,105 @@ OrderCard* OrdersKanbanView::cardFor(const std::string& orderId) {
 }
 
 void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
-  const std::optional<FocusedCard> focused = focusedCard();
+  std::optional<FocusedCard> focused = focusedCard();
+  if (focused && !staysInTheColumns(focused->orderId, grouped)) {
+    // The card goes with its order: the focus goes on first. Were it taken
+    // with the card, the window would hold it on nothing for a moment, and
+    // a screen reader whose place went presents what it comes to next (a
+    // dialog the finish opens) as no change of place.
+    handFocusOn(*focused, grouped);
+    focused = focusedCard();
+  }
   placeCards(grouped);
   if (focused) {
     keepFocus(*focused);
   }
+}
+
+bool OrdersKanbanView::staysInTheColumns(const std::string& orderId,
+                                         const GroupedOrders& grouped) const {
+  if (dragging_ && dragging_->id == orderId) {
+    return true;
+  }
+  for (const auto& [index, orders] : grouped) {
+    if (orderStatusColumns().at(index).closed) {
+      continue;
+    }
+    for (const auto& order : orders) {
+      if (order->id == orderId) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void OrdersKanbanView::handFocusOn(const FocusedCard& leaving, const GroupedOrders& grouped) {
+  const auto stays = [&](OrderCard* card) {
+    return card != nullptr && card->order().id != leaving.orderId && card->get_parent() != nullptr &&
+           card->is_sensitive() && staysInTheColumns(card->order().id, grouped);
+  };
+  const auto cardsOf = [](KanbanColumnWidget& column) {
+    std::vector<OrderCard*> cards;
+    for (Gtk::Widget* entry : column.list().get_children()) {
+      if (auto* card = dynamic_cast<OrderCard*>(entry)) {
+        cards.push_back(card);
+      }
+    }
+    return cards;
+  };
+  KanbanColumnWidget* column = this->column(leaving.column);
+  if (column != nullptr) {
+    const std::vector<OrderCard*> cards = cardsOf(*column);
+    const auto at = std::find_if(cards.begin(), cards.end(), [&](OrderCard* card) {
+      return card->order().id == leaving.orderId;
+    });
+    const std::size_t place = static_cast<std::size_t>(at - cards.begin());
+    // The card that takes its place in the column once the board is placed
+    // again, when it is on the board already.
+    if (const auto found = grouped.find(leaving.column); found != grouped.end()) {
+      std::vector<std::string> after;
+      for (const auto& order : found->second) {
+        if (order->id != leaving.orderId) {
+          after.push_back(order->id);
+        }
+      }
+      if (!after.empty()) {
+        if (OrderCard* taker = cardFor(after[std::min(place, after.size() - 1)]); stays(taker)) {
+          taker->grab_focus();
+          return;
+        }
+      }
+    }
+    // Else the next card in the column, or the one before it.
+    for (std::size_t i = place + 1; i < cards.size(); ++i) {
+      if (stays(cards[i])) {
+        cards[i]->grab_focus();
+        return;
+      }
+    }
+    for (std::size_t i = std::min(place, cards.size()); i-- > 0;) {
+      if (stays(cards[i])) {
+        cards[i]->grab_focus();
+        return;
+      }
+    }
+  }
+  // Else the nearest column's first card that stays, or the board's own
+  // control under the columns.
+  std::vector<int> order = shownColumns();
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return std::abs(a - leaving.column) < std::abs(b - leaving.column);
+  });
+  for (int index : order) {
+    for (OrderCard* card : cardsOf(*this->column(index))) {
+      if (stays(card)) {
+        card->grab_focus();
+        return;
+      }
+    }
+  }
+  closedBar_->showClosedButton().grab_focus();
 }
 
 std::optional<OrdersKanbanView::FocusedCard> OrdersKanbanView::focusedCard() {
@@ -445,23 +540,13 @@ OrderCard* OrdersKanbanView::cardOf(const std::shared_ptr<OrderModel>& order) {
 }
 
 void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOrders& orders) {
-  // Take the kept cards out without deleting them; the rest is rebuilt.
-  for (Gtk::Widget* child : list.get_children()) {
-    auto* card = dynamic_cast<OrderCard*>(child);
-    auto* routeCard = dynamic_cast<CourierRouteCard*>(child);
-    if ((card && cards_.contains(card->order().id) && cards_[card->order().id] == card) ||
-        (routeCard && routeCardFor(routeCard->route().id) == routeCard)) {
-      detachKanbanCard(*child);
-    } else {
-      discardWidget(child);
-    }
-  }
   const CourierRoutesById& routes = container_.read(courierRoutesOnBoardProvider);
+  std::vector<Gtk::Widget*> wanted;
   for (KanbanEntry& entry :
        kanbanColumnEntries(orderStatusColumns().at(columnIndex), orders, routes)) {
     switch (entry.kind) {
       case KanbanEntry::Kind::heading:
-        list.pack_start(*kanbanHeading(entry.heading), false, false);
+        wanted.push_back(kanbanHeading(entry.heading));
         break;
       case KanbanEntry::Kind::route: {
         const std::string& routeId = entry.route->route.id;
@@ -474,17 +559,38 @@ void OrdersKanbanView::fillColumn(Gtk::Box& list, int columnIndex, const BoardOr
         } else {
           card->setRoute(entry.route->route, entry.route->orders, courierOrdersById(container_));
         }
-        detachKanbanCard(*card);
-        list.pack_start(*card, false, false);
+        wanted.push_back(card);
         break;
       }
-      case KanbanEntry::Kind::order: {
-        OrderCard* card = cardOf(entry.order);
-        detachKanbanCard(*card);
-        list.pack_start(*card, false, false);
+      case KanbanEntry::Kind::order:
+        wanted.push_back(cardOf(entry.order));
         break;
-      }
     }
+  }
+  // What the list shows no longer: the kept cards are taken out for the
+  // column that shows them now, the rest (headings) is deleted.
+  for (Gtk::Widget* child : list.get_children()) {
+    if (std::find(wanted.begin(), wanted.end(), child) != wanted.end()) {
+      continue;
+    }
+    auto* card = dynamic_cast<OrderCard*>(child);
+    auto* routeCard = dynamic_cast<CourierRouteCard*>(child);
+    if ((card && cardFor(card->order().id) == card) ||
+        (routeCard && routeCardFor(routeCard->route().id) == routeCard)) {
+      detachKanbanCard(*child);
+    } else {
+      discardWidget(child);
+    }
+  }
+  // A card that stays in the list is moved to its place, not taken out and
+  // put back: taken out, it would take the keyboard's focus with it.
+  int position = 0;
+  for (Gtk::Widget* widget : wanted) {
+    if (widget->get_parent() != &list) {
+      detachKanbanCard(*widget);
+      list.pack_start(*widget, false, false);
+    }
+    list.reorder_child(*widget, position++);
   }
 }
 

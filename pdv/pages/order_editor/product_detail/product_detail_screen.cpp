@@ -22,6 +22,7 @@
 #include "pdv/pages/order_editor/shared/editor_style.h"
 #include "pdv/pages/order_editor/shared/slot_config_panel.h"
 #include "ui/widgets/status_badge.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/widget_disposal.h"
 
 namespace pdv {
@@ -263,6 +264,9 @@ class ProductDetailPanel : public Gtk::Box {
   }
 
   void renderSelectors(const ProductDetailState& state, std::optional<std::int64_t> discount) {
+    // The choices are made again on every change (the first frame chooses
+    // the default size): the focus goes back to the same choice.
+    const std::optional<FocusMark> focused = markFocus(selectors_);
     discardChildren(selectors_);
     auto add = [this](Gtk::Widget* section, int gap) {
       if (section != nullptr) {
@@ -323,6 +327,9 @@ class ProductDetailPanel : public Gtk::Box {
           24);
     }
     selectors_.show_all();
+    if (focused) {
+      restoreFocus(selectors_, *focused);
+    }
   }
 
   void renderAddons(const ProductDetailState& state) {

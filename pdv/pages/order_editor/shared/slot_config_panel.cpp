@@ -13,6 +13,7 @@
 #include "pdv/pages/order_editor/widgets/cart_cards.h"
 #include "pdv/shell/drawer_slide.h"
 #include "ui/theme/theme_mode.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/status_badge.h"
 #include "ui/widgets/widget_disposal.h"
 
@@ -179,13 +180,20 @@ void closeSlotConfigPanel(Gtk::Widget& inside, OverlayHost::Result value) {
 }
 
 SlotConfigScaffold::SlotConfigScaffold(Gtk::Widget& header, Gtk::Widget& body)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), header_(header), body_(body) {
   get_style_context()->add_class("pdv-slot-scaffold");
   set_hexpand(true);
   set_vexpand(true);
   pack_start(header, Gtk::PACK_SHRINK);
   body.set_vexpand(true);
   pack_start(body, Gtk::PACK_EXPAND_WIDGET);
+}
+
+bool SlotConfigScaffold::on_focus(Gtk::DirectionType direction) {
+  if (direction != Gtk::DIR_TAB_BACKWARD && direction != Gtk::DIR_TAB_FORWARD) {
+    return Gtk::Box::on_focus(direction);
+  }
+  return focusThroughParts(*this, {&body_, &header_}, direction);
 }
 
 SelectionPanelHeader::SelectionPanelHeader(const std::string& title)

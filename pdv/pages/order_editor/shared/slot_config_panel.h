@@ -57,10 +57,19 @@ void closeSlotConfigPanel(Gtk::Widget& inside, OverlayHost::Result value = std::
 
 // The panel's frame: the scaffold colour, the left corners rounded, the
 // header over the body, at most 500 wide and the full height.
+// Tab enters the body first and reaches the header's close control last:
+// the panel opens on its first choice, not on its close button.
 class SlotConfigScaffold : public Gtk::Box {
  public:
   // Both managed.
   SlotConfigScaffold(Gtk::Widget& header, Gtk::Widget& body);
+
+ protected:
+  bool on_focus(Gtk::DirectionType direction) override;
+
+ private:
+  Gtk::Widget& header_;
+  Gtk::Widget& body_;
 };
 
 // Title and a close button that closes the panel without a value.

@@ -24,6 +24,7 @@
 #include "tests/pdv/workflow/support/recording_ports.h"
 #include "tests/support/framework_log_watch.h"
 #include "tests/support/xtest_pointer.h"
+#include "ui/dialog/app_dialog.h"
 #include "ui/theme/theme_mode.h"
 #include "ui/toast/toast_notifier.h"
 #include "ui/toast/toast_overlay.h"
@@ -690,6 +691,20 @@ class BoardKeyboardTest : public BoardQuickPressTest {
     test::pressKey(*window_, keyval, modifiers);
     settle();
   }
+  // Space on the focused quick action that finishes `orderId`: where the
+  // window's focus went meanwhile, move by move, until the order is
+  // finished and the board placed again.
+  std::vector<Gtk::Widget*> pressWatchingTheFocus(const std::string& orderId) {
+    std::vector<Gtk::Widget*> went;
+    sigc::connection watch = window_->signal_set_focus().connect(
+        [&](Gtk::Widget* focus) { went.push_back(focus); }, true);
+    key(GDK_KEY_space);
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return registry_->orders.getById(orderId)->statusCurrent == "finished"; }, 3s));
+    settle();
+    watch.disconnect();
+    return went;
+  }
 };
 
 TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
@@ -735,6 +750,106 @@ TEST_F(BoardKeyboardTest, AnOrderMovesOnTheBoardAndOpensWithoutThePointer) {
   key(GDK_KEY_Return);
   ASSERT_EQ(ports_.navigation->locations.size(), 1U);
   EXPECT_EQ(ports_.navigation->locations.front(), "/orders/q-ready");
+}
+
+// An order finished from its card leaves the columns with its card, which
+// held the focus. The focus is handed on before the card goes, to the card
+// that takes its place in the column, and is never on nothing meanwhile: a
+// screen reader whose place went presents a dialog opened next as if it
+// were no change of place, so the question asked right after the finish
+// would not be read as a dialog.
+TEST_F(BoardKeyboardTest, ACardThatLeavesItsColumnHandsTheFocusOnBeforeItGoes) {
+  seedQuickOrders();
+  DashboardPage& page = openBoard();
+  test::giveKeyboardFocus(*window_);
+  ASSERT_NE(page.kanban(), nullptr);
+  OrderCard* leaving = page.kanban()->cardFor("q-finish");
+  ASSERT_NE(leaving, nullptr);
+  std::vector<OrderCard*> column;
+  for (Gtk::Widget* child : dynamic_cast<Gtk::Container*>(leaving->get_parent())->get_children()) {
+    if (auto* card = dynamic_cast<OrderCard*>(child)) {
+      column.push_back(card);
+    }
+  }
+  const auto place = std::find(column.begin(), column.end(), leaving) - column.begin();
+  column.erase(column.begin() + place);
+  ASSERT_FALSE(column.empty()) << "the column keeps other cards";
+  const std::string taker = column[std::min<std::size_t>(place, column.size() - 1)]->order().id;
+
+  leaving->grab_focus();
+  key(GDK_KEY_Tab);
+  ASSERT_EQ(test::focusedName(*window_), "Finalizar, pedido #303");
+  const std::vector<Gtk::Widget*> focusWent = pressWatchingTheFocus("q-finish");
+  EXPECT_EQ(page.kanban()->cardFor("q-finish"), nullptr) << "the card left the columns";
+  EXPECT_EQ(std::count(focusWent.begin(), focusWent.end(), nullptr), 0)
+      << "the focus was on nothing while the card went (" << focusWent.size() << " moves)";
+  OrderCard* took = page.kanban()->cardFor(taker);
+  ASSERT_NE(took, nullptr);
+  EXPECT_EQ(test::focusIn(*window_), took) << test::focusedName(*window_);
+
+  // The question asked next takes the focus and reads as a dialog; Escape
+  // gives it back to the card in the finished one's place.
+  Task<std::optional<bool>> asked = AppDialog::confirm(
+      page, "Deseja emitir a nota fiscal deste pedido?", "Pedido #303", "Emitir", "Voltar");
+  settle();
+  Gtk::Widget* dialog = test::focusIn(*window_);
+  ASSERT_NE(dialog, nullptr);
+  while (dialog != nullptr && test::accessibleRole(*dialog) != "dialog") {
+    dialog = dialog->get_parent();
+  }
+  ASSERT_NE(dialog, nullptr) << test::focusedName(*window_) << " is in no dialog";
+  EXPECT_EQ(test::accessibleName(*dialog), "Deseja emitir a nota fiscal deste pedido?");
+  key(GDK_KEY_Escape);
+  EXPECT_EQ(test::focusIn(*window_), page.kanban()->cardFor(taker)) << test::focusedName(*window_);
+}
+
+// The list and the cards view are made anew when an order changes: the
+// focus on a finished order's row or card goes to its entry made anew (or
+// the one in its place), never through nothing nor to the view's first
+// control, where the view being shown would put it.
+TEST_F(BoardKeyboardTest, TheListAndCardsViewsHandTheFocusOnWhenAnOrderLeaves) {
+  seedQuickOrders();
+  DashboardPage& page = openBoard();
+  test::giveKeyboardFocus(*window_);
+  struct Case {
+    OrdersViewMode mode;
+    const char* entry;
+    const char* orderId;
+    const char* action;
+  };
+  for (const Case& c : {Case{OrdersViewMode::list, "order-row-", "q-pickup", "Retirado, pedido #305"},
+                        Case{OrdersViewMode::cards, "order-card-", "q-delivered",
+                             "Entregue, pedido #304"}}) {
+    SCOPED_TRACE(c.action);
+    page.toolbar().viewModes().button(c.mode).grab_focus();
+    key(GDK_KEY_space);
+    Gtk::Widget* view = page.currentView();
+    ASSERT_NE(view, nullptr);
+    Gtk::Widget* entry = findByName(*view, std::string(c.entry) + c.orderId);
+    ASSERT_NE(entry, nullptr);
+    entry->grab_focus();
+    for (int tab = 0; tab < 4 && test::focusedName(*window_) != c.action; ++tab) {
+      key(GDK_KEY_Tab);
+    }
+    ASSERT_EQ(test::focusedName(*window_), c.action);
+    const std::vector<Gtk::Widget*> focusWent = pressWatchingTheFocus(c.orderId);
+    EXPECT_EQ(std::count(focusWent.begin(), focusWent.end(), nullptr), 0)
+        << "the focus was on nothing while the view was made anew";
+    Gtk::Widget* focus = test::focusIn(*window_);
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(page.currentView(), view) << "the view was made anew";
+    Gtk::Widget* holder = focus;
+    while (holder != nullptr && holder->get_name().rfind(c.entry, 0) != 0) {
+      holder = holder->get_parent();
+    }
+    ASSERT_NE(holder, nullptr) << "the focus left the orders: " << test::focusedName(*window_);
+    EXPECT_TRUE(holder->is_ancestor(*page.currentView())) << "the focus stayed in the old view";
+    // These views keep the day's finished orders: the focus is on the
+    // order's own entry made anew, else on the one in its place.
+    if (Gtk::Widget* same = findByName(*page.currentView(), std::string(c.entry) + c.orderId)) {
+      EXPECT_EQ(holder, same) << test::focusedName(*window_);
+    }
+  }
 }
 
 TEST_F(BoardKeyboardTest, TheViewButtonsAreOneChoiceAndTheShownOneIsSelected) {

@@ -168,6 +168,11 @@ TEST_F(CatalogKeyboardTest, TabAndArrowsWalkTheCardsAndEnterOrSpaceAddsTheFocuse
   EXPECT_TRUE(test::hasAccessibleState(*sheet, ATK_STATE_MODAL));
   Gtk::Widget* inside = test::focusIn(*window_);
   EXPECT_TRUE(inside != nullptr && inside->is_ancestor(*sheet)) << focused();
+  // It opens on its first size, not on its close button: a choice of one,
+  // read as the operator reads it.
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(test::accessibleRole(*inside), "radio button");
+  EXPECT_EQ(test::accessibleName(*inside), "300 ml");
   key(GDK_KEY_Escape);
   ASSERT_TRUE(test::pumpUntil([&] { return host_->openCount() == 0; }, test::kHangGuard, &time_));
   settle();
@@ -179,11 +184,12 @@ TEST_F(CatalogKeyboardTest, TabAndArrowsWalkTheCardsAndEnterOrSpaceAddsTheFocuse
   Gtk::Widget* add = findByName(*host_->topmost(), "product-detail-add");
   ASSERT_NE(add, nullptr);
   EXPECT_FALSE(add->is_sensitive()) << "no size chosen yet";
-  // The second size: Tab from the sheet's first control.
-  for (int i = 0; i < 2; ++i) {
-    key(GDK_KEY_Tab);
-  }
+  // The second size: Tab from the sheet's first control, the first size.
+  key(GDK_KEY_Tab);
+  ASSERT_EQ(focused(), "500 ml");
   key(GDK_KEY_space);
+  EXPECT_TRUE(test::hasAccessibleState(*test::focusIn(*window_), ATK_STATE_CHECKED))
+      << "the chosen size is read as selected, and keeps the focus";
   ASSERT_TRUE(add->is_sensitive()) << "a size was chosen; the focus is on " << focused();
   for (int i = 0; i < 8 && test::focusIn(*window_) != add; ++i) {
     key(GDK_KEY_Tab);

@@ -156,6 +156,15 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
     burger.code = "101";
     registry_->products.upsert(burger);
     registry_->products.upsert(catalogProduct("pao", "Pão de Queijo", "cat-lanches", 890, 2));
+    // The sizes' grid, which names them as the operator reads them.
+    GridModel sizes;
+    sizes.id = "grid-size";
+    sizes.tenantId = kTenant;
+    sizes.name = "Tamanho";
+    sizes.isActive = true;
+    sizes.variations = {GridVariation{"gv-300", std::nullopt, "300 ml", true, 1},
+                        GridVariation{"gv-500", std::nullopt, "500 ml", true, 2}};
+    registry_->grids.upsert(sizes);
     ProductModel suco = catalogProduct("suco", "Suco de Laranja", "cat-bebidas", 0, 1);
     suco.availabilities.clear();
     suco.variations = {makeVariation("suco-300", "gv-300", 990),
@@ -177,7 +186,8 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
     registry_->combos.upsert(combo);
     auto bus = container_.read(dataChangeNotifierProvider);
     for (ResourceType resource :
-         {ResourceType::categories, ResourceType::products, ResourceType::combos}) {
+         {ResourceType::categories, ResourceType::grids, ResourceType::products,
+          ResourceType::combos}) {
       bus->notify(resource);
     }
     settle();

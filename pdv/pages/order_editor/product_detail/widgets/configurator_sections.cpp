@@ -49,6 +49,16 @@ Gtk::Button* configuratorRow(Gtk::Widget& content, bool chosen, bool enabled,
   return row;
 }
 
+// A size is one choice among the product's: read by its name as the
+// operator reads it, selected while chosen.
+void readAsOneChoice(Gtk::Button& row, const ProductVariation& variation, const std::string& name,
+                     bool chosen) {
+  row.set_name("variation-" + variation.id);
+  setAccessibleRole(row, ATK_ROLE_RADIO_BUTTON);
+  setAccessibleName(row, name);
+  setAccessibleChecked(row, chosen);
+}
+
 // Name (bold when chosen) over a price line.
 Gtk::Box* sectionNamePrice(const std::string& name, const std::string& price, bool chosen) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -203,6 +213,7 @@ Gtk::Widget* variationSelector(const std::vector<VariationChoice>& choices,
       const ProductVariation copy = *choice.variation;
       auto* pill = configuratorRow(*name, selected, true, [choose, copy] { choose(copy); });
       sectionAddClass(*pill, "pdv-pill");
+      readAsOneChoice(*pill, *choice.variation, choice.name, selected);
       pills->pack_start(*pill, Gtk::PACK_EXPAND_WIDGET);
       if (selected) {
         selectedTag = choice.tag;
@@ -245,6 +256,7 @@ Gtk::Widget* variationSelector(const std::vector<VariationChoice>& choices,
                    Gtk::PACK_SHRINK);
     auto* row = configuratorRow(*card, selected, true, [choose, copy] { choose(copy); });
     sectionAddClass(*row, "pdv-variation-card");
+    readAsOneChoice(*row, *choice.variation, choice.name, selected);
     column->pack_start(*row, Gtk::PACK_SHRINK);
   }
   return column;
