@@ -213,9 +213,6 @@ OverlayHost::~OverlayHost() {
   for (auto& route : leaving_) {
     route->completer.complete(std::move(route->value));
   }
-  if (retired_ != nullptr) {
-    discardWidget(retired_);
-  }
 }
 
 OverlayHost* OverlayHost::of(Gtk::Widget& widget) {
@@ -528,33 +525,16 @@ void OverlayHost::finish(Route& route, Result value) {
         return;
       }
       leaving_.erase(found);
-      retire(route->layer);
+      discardWidgetLater(route->layer);
       route->completer.complete(std::move(route->value));
     });
     return;
   }
-  retire(owned->layer);
+  // Taking a managed child out does not delete it; the layer goes from an
+  // idle because we may be inside a handler of one of its buttons.
+  discardWidgetLater(owned->layer);
   giveFocusBack(*owned);
   owned->completer.complete(std::move(value));
-}
-
-// The closed layer leaves the window now. Its widgets live on, out of every
-// window, until the next layer closes: a screen reader, which takes each
-// change of focus some time after it happened, presents a dialog opened
-// next by what differs from where the focus was last (the closed dialog's
-// button when the focus rested nowhere else in between), and nothing of the
-// dialog when that place was deleted meanwhile. Taking a managed child out
-// does not delete it; the one before goes from an idle, as we may be inside
-// a handler of one of its buttons.
-void OverlayHost::retire(Gtk::Widget* layer) {
-  if (Gtk::Container* parent = layer->get_parent()) {
-    parent->remove(*layer);
-  }
-  layer->hide();
-  if (retired_ != nullptr) {
-    discardWidgetLater(retired_);
-  }
-  retired_ = layer;
 }
 
 std::shared_ptr<OverlayHost::Route> OverlayHost::routeHolding(Gtk::Widget& inside,

@@ -93,7 +93,6 @@ class OverlayHost : public Gtk::Overlay {
   // one running its exit.
   std::shared_ptr<Route> routeHolding(Gtk::Widget& inside, bool leavingToo) const;
   void finish(Route& route, Result value);
-  void retire(Gtk::Widget* layer);
   void restack();
   bool onKeyPress(GdkEventKey* event);
   bool pressMainAction(Gtk::Widget& content, GdkEventKey* event);
@@ -108,8 +107,6 @@ class OverlayHost : public Gtk::Overlay {
   std::vector<std::shared_ptr<Route>> routes_;
   // Closed routes still running their exit; completed with the host.
   std::vector<std::shared_ptr<Route>> leaving_;
-  // The layer closed last, out of the window, deleted when the next closes.
-  Gtk::Widget* retired_ = nullptr;
   std::unique_ptr<ToastOverlay> toasts_;
   std::unique_ptr<Announcer> announcer_;
   std::shared_ptr<ToastClearance> toastClearance_;
