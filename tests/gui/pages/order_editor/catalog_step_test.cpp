@@ -213,7 +213,6 @@ TEST_F(CatalogStepTest, AConfiguredProductOpensInASidePanelThatOnlyItsControlsCl
   auto* add = dynamic_cast<Gtk::Button*>(findByName(*host_, "product-detail-add"));
   ASSERT_NE(add, nullptr);
   EXPECT_FALSE(add->get_sensitive()) << "a size must be chosen";
-  // Without its grid record a size is named by its grid variation id.
   Gtk::Button* large = nullptr;
   visit(*host_, [&](Gtk::Widget& w) {
     auto* pill = dynamic_cast<Gtk::Button*>(&w);
@@ -221,7 +220,7 @@ TEST_F(CatalogStepTest, AConfiguredProductOpensInASidePanelThatOnlyItsControlsCl
       return;
     }
     visit(*pill, [&](Gtk::Widget& inner) {
-      if (auto* label = dynamic_cast<Gtk::Label*>(&inner); label && label->get_text() == "gv-500") {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&inner); label && label->get_text() == "500 ml") {
         large = pill;
       }
     });
