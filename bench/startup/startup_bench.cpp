@@ -1,9 +1,9 @@
 // Start-up to the complete first screen, measured from outside as a person
 // sees it: from the spawn of the program to the moment its first screen is
 // on the X server with nothing of the start-up left to do. A window's map is
-// not that moment: tovalin maps its window once the application has drawn a
-// first frame, and then still installs the style sheets later screens share
-// (GTK restyles the whole screen when they arrive) and sets the window icon.
+// not that moment: a program may still have start-up work queued for after
+// its first frame (style sheets whose arrival restyles the whole screen, the
+// window icon), and the operator waits for it.
 // Each program is started with PDV_STARTUP_MARK set and, right after the
 // first frame it paints once its last start-up step has run, puts the
 // property _PDV_STARTUP_COMPLETE on its window (ui/app/startup_mark.h); the
