@@ -311,13 +311,16 @@ OrderCard* OrdersKanbanView::cardFor(const std::string& orderId) {
 
 void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
   std::optional<FocusedCard> focused = focusedCard();
-  if (focused && !staysInTheColumns(focused->orderId, grouped)) {
-    // The card goes with its order: the focus goes on first. Were it taken
-    // with the card, the window would hold it on nothing for a moment, and
-    // a screen reader whose place went presents what it comes to next (a
-    // dialog the finish opens) as no change of place.
-    handFocusOn(*focused, grouped);
-    focused = focusedCard();
+  if (focused) {
+    const std::set<std::string> staying = ordersStayingInTheColumns(grouped);
+    if (!staying.contains(focused->orderId)) {
+      // The card goes with its order: the focus goes on first. Were it
+      // taken with the card, the window would hold it on nothing for a
+      // moment, and a screen reader whose place went presents what it comes
+      // to next (a dialog the finish opens) as no change of place.
+      handFocusOn(*focused, grouped, staying);
+      focused = focusedCard();
+    }
   }
   placeCards(grouped);
   if (focused) {
@@ -325,28 +328,28 @@ void OrdersKanbanView::setGrouped(const GroupedOrders& grouped) {
   }
 }
 
-bool OrdersKanbanView::staysInTheColumns(const std::string& orderId,
-                                         const GroupedOrders& grouped) const {
-  if (dragging_ && dragging_->id == orderId) {
-    return true;
+std::set<std::string> OrdersKanbanView::ordersStayingInTheColumns(
+    const GroupedOrders& grouped) const {
+  std::set<std::string> staying;
+  if (dragging_) {
+    staying.insert(dragging_->id);
   }
   for (const auto& [index, orders] : grouped) {
     if (orderStatusColumns().at(index).closed) {
       continue;
     }
     for (const auto& order : orders) {
-      if (order->id == orderId) {
-        return true;
-      }
+      staying.insert(order->id);
     }
   }
-  return false;
+  return staying;
 }
 
-void OrdersKanbanView::handFocusOn(const FocusedCard& leaving, const GroupedOrders& grouped) {
+void OrdersKanbanView::handFocusOn(const FocusedCard& leaving, const GroupedOrders& grouped,
+                                   const std::set<std::string>& staying) {
   const auto stays = [&](OrderCard* card) {
     return card != nullptr && card->order().id != leaving.orderId && card->get_parent() != nullptr &&
-           card->is_sensitive() && staysInTheColumns(card->order().id, grouped);
+           card->is_sensitive() && staying.contains(card->order().id);
   };
   const auto cardsOf = [](KanbanColumnWidget& column) {
     std::vector<OrderCard*> cards;

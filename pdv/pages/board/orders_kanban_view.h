@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,13 +142,14 @@ class OrdersKanbanView : public Gtk::Box {
   };
   std::optional<FocusedCard> focusedCard();
   void keepFocus(const FocusedCard& focused);
-  // The order keeps a card on the board once it is placed by `grouped`.
-  bool staysInTheColumns(const std::string& orderId, const GroupedOrders& grouped) const;
+  // The orders that keep a card on the board once it is placed by `grouped`.
+  std::set<std::string> ordersStayingInTheColumns(const GroupedOrders& grouped) const;
   // Before the card of `leaving` goes: the focus goes to the card that
   // takes its place in its column, else the next or the previous card
   // there, else the nearest column's first card, else the board's control
-  // under the columns.
-  void handFocusOn(const FocusedCard& leaving, const GroupedOrders& grouped);
+  // under the columns; only cards of `staying` orders take it.
+  void handFocusOn(const FocusedCard& leaving, const GroupedOrders& grouped,
+                   const std::set<std::string>& staying);
 
   ProviderContainer& container_;
   BoardCallbacks callbacks_;
