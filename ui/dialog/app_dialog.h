@@ -86,12 +86,14 @@ class DialogActionButtons : public DialogButtonRow {
 
  private:
   Options options_;
-  Gtk::Button cancel_;
-  Gtk::Button confirm_;
-  Gtk::Box confirmContent_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Image icon_;
-  Gtk::Spinner spinner_;
-  Gtk::Label confirmText_;
+  // Managed: the button pressed last may outlive the row, out of the
+  // window, while a screen reader still reads it as the place it left.
+  Gtk::Button& cancel_ = *Gtk::make_managed<Gtk::Button>();
+  Gtk::Button& confirm_ = *Gtk::make_managed<Gtk::Button>();
+  Gtk::Box& confirmContent_ = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Image& icon_ = *Gtk::make_managed<Gtk::Image>();
+  Gtk::Spinner& spinner_ = *Gtk::make_managed<Gtk::Spinner>();
+  Gtk::Label& confirmText_ = *Gtk::make_managed<Gtk::Label>();
 };
 
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/dialog/app_dialog.h"
 #include "ui/widgets/accessible_roles.h"
@@ -213,6 +214,7 @@ OverlayHost::~OverlayHost() {
   for (auto& route : leaving_) {
     route->completer.complete(std::move(route->value));
   }
+  releaseLastPlace();
 }
 
 OverlayHost* OverlayHost::of(Gtk::Widget& widget) {
@@ -508,6 +510,10 @@ void OverlayHost::finish(Route& route, Result value) {
     return;
   }
   route.closed = true;
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+      window != nullptr && within(window->get_focus(), *route.layer)) {
+    route.lastFocus.set(window->get_focus());
+  }
   auto keep = std::find_if(routes_.begin(), routes_.end(),
                            [&](const auto& r) { return r.get() == &route; });
   std::shared_ptr<Route> owned = *keep;
@@ -525,16 +531,45 @@ void OverlayHost::finish(Route& route, Result value) {
         return;
       }
       leaving_.erase(found);
-      discardWidgetLater(route->layer);
+      discardLayer(*route);
       route->completer.complete(std::move(route->value));
     });
     return;
   }
-  // Taking a managed child out does not delete it; the layer goes from an
-  // idle because we may be inside a handler of one of its buttons.
-  discardWidgetLater(owned->layer);
+  discardLayer(*owned);
   giveFocusBack(*owned);
   owned->completer.complete(std::move(value));
+}
+
+// Taking a managed child out does not delete it; the layer goes from an
+// idle because we may be inside a handler of one of its buttons.
+void OverlayHost::discardLayer(Route& route) {
+  keepLastPlace(route);
+  discardWidgetLater(route.layer);
+}
+
+// A screen reader takes each change of focus some time after it happened
+// and presents a dialog opened next by what differs from the place it read
+// last. When a dialog closes and the next opens at once (the register
+// opened, then the NFC-e question), that place is the closed dialog's last
+// control, and a deleted place makes it read the new dialog without its
+// title. So that one control, taken out of the window, lives until the
+// next dialog closes; the rest of the dialog goes now.
+void OverlayHost::keepLastPlace(Route& route) {
+  releaseLastPlace();
+  Gtk::Widget* place = route.lastFocus.get();
+  if (place == nullptr || place == route.layer || !within(place, *route.layer) ||
+      !place->is_managed_()) {
+    return;
+  }
+  if (Gtk::Container* parent = place->get_parent()) {
+    parent->remove(*place);
+  }
+  lastPlace_ = place;
+}
+
+void OverlayHost::releaseLastPlace() {
+  discardWidget(std::exchange(lastPlace_, nullptr));
 }
 
 std::shared_ptr<OverlayHost::Route> OverlayHost::routeHolding(Gtk::Widget& inside,

@@ -93,6 +93,9 @@ class OverlayHost : public Gtk::Overlay {
   // one running its exit.
   std::shared_ptr<Route> routeHolding(Gtk::Widget& inside, bool leavingToo) const;
   void finish(Route& route, Result value);
+  void discardLayer(Route& route);
+  void keepLastPlace(Route& route);
+  void releaseLastPlace();
   void restack();
   bool onKeyPress(GdkEventKey* event);
   bool pressMainAction(Gtk::Widget& content, GdkEventKey* event);
@@ -107,6 +110,9 @@ class OverlayHost : public Gtk::Overlay {
   std::vector<std::shared_ptr<Route>> routes_;
   // Closed routes still running their exit; completed with the host.
   std::vector<std::shared_ptr<Route>> leaving_;
+  // The last control focused in the dialog closed last, out of the window
+  // (see keepLastPlace), owned by the host alone.
+  Gtk::Widget* lastPlace_ = nullptr;
   std::unique_ptr<ToastOverlay> toasts_;
   std::unique_ptr<Announcer> announcer_;
   std::shared_ptr<ToastClearance> toastClearance_;

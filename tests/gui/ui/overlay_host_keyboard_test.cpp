@@ -197,6 +197,53 @@ TEST_F(OverlayHostKeyboardTest, WithTheOpenerGoneTheFocusGoesToThePage) {
   EXPECT_EQ(nameOf(focused()), "page-first") << "never nothing focused";
 }
 
+// A screen reader reads a dialog opened right after another closed by what
+// differs from the place it read last: the closed dialog's last control. So
+// that control alone outlives its dialog, out of the window and still
+// readable, until the next dialog closes; everything else goes at once.
+TEST_F(OverlayHostKeyboardTest, AClosedDialogsLastControlAloneOutlivesItUntilTheNextCloses) {
+  auto watch = [](Gtk::Widget& widget, bool& gone) {
+    widget.add_destroy_notify_callback(&gone, [](void* flag) -> void* {
+      *static_cast<bool*>(flag) = true;
+      return nullptr;
+    });
+  };
+  bool firstFieldGone = false;
+  bool cancelGone = false;
+  auto shown = openForm();
+  watch(named("percent"), firstFieldGone);
+  Gtk::Widget& cancel = named("cancel");
+  watch(cancel, cancelGone);
+  for (int i = 0; i < 2; ++i) {
+    test::pressKey(*window_, GDK_KEY_Tab);
+    settle();
+  }
+  ASSERT_EQ(focused(), &cancel);
+  test::pressKey(*window_, GDK_KEY_space);
+  test::runToCompletion(std::move(shown));
+  settle();
+  EXPECT_TRUE(firstFieldGone) << "the dialog itself goes when it closes";
+  ASSERT_FALSE(cancelGone);
+  EXPECT_EQ(cancel.get_parent(), nullptr);
+  EXPECT_EQ(nameOf(focused()), "page-opener");
+  AtkStateSet* states = atk_object_ref_state_set(gtk_widget_get_accessible(cancel.gobj()));
+  EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_DEFUNCT));
+  EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_SHOWING));
+  g_object_unref(states);
+
+  bool secondFieldGone = false;
+  auto next = openForm();
+  Gtk::Widget& nextField = named("percent");
+  watch(nextField, secondFieldGone);
+  test::pressKey(*window_, GDK_KEY_Escape);
+  test::runToCompletion(std::move(next));
+  settle();
+  EXPECT_TRUE(cancelGone) << "the place kept goes when the next dialog closes";
+  EXPECT_FALSE(secondFieldGone) << "and that one's last control is kept instead";
+  host_.reset();
+  EXPECT_TRUE(secondFieldGone) << "the host takes it along";
+}
+
 // A dialog a tap beside it leaves open (a question the operator must
 // answer) still has its cancel path on Escape: its frame's close control.
 TEST_F(OverlayHostKeyboardTest, EscapeClosesANonDismissibleDialogAsItsCloseControlDoes) {
