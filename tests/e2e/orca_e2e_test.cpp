@@ -277,7 +277,11 @@ void finishWithTheRegisterAndTheNote(BlindOperator& op) {
   ASSERT_TRUE(op.heard(emitting, "CPF/CNPJ texto"));
   // No document on the note: Escape leaves the question, and the note is
   // issued without one, its result announced.
-  ASSERT_TRUE(op.press("Escape", "Nota fiscal emitida com sucesso"));
+  const std::size_t declined = op.pressed("Escape");
+  ASSERT_TRUE(op.heard(declined, "Nota fiscal emitida com sucesso"));
+  // Order #15 has left the board meanwhile: the focus goes on among the
+  // board's orders, not back to the top of the window.
+  ASSERT_TRUE(op.heard(declined, "Pedido #1"));
 }
 
 // An utterance that is `text` and nothing more (Orca ends it with a full

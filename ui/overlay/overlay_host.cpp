@@ -167,6 +167,9 @@ struct OverlayHost::Route {
   // What had the focus when the route opened, and the last control focused
   // inside it.
   std::shared_ptr<WeakWidget> opener = std::make_shared<WeakWidget>();
+  // The containers around the opener, nearest first: where the focus goes
+  // back when the opener went while the route was open.
+  std::vector<std::unique_ptr<WeakWidget>> openerPlaces;
   WeakWidget lastFocus;
 };
 
@@ -303,6 +306,12 @@ Task<OverlayHost::Result> OverlayHost::open(Gtk::Widget* content, DialogOptions 
   route->layer->add_overlay(*stage);
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
     route->opener->set(window->get_focus());
+    for (Gtk::Widget* up = window->get_focus() != nullptr ? window->get_focus()->get_parent()
+                                                          : nullptr;
+         up != nullptr && up != this; up = up->get_parent()) {
+      route->openerPlaces.push_back(std::make_unique<WeakWidget>());
+      route->openerPlaces.back()->set(up);
+    }
   }
   add_overlay(*route->layer);
   route->layer->show_all();
@@ -425,7 +434,9 @@ void OverlayHost::giveFocusBack(Route& closed) {
     // meanwhile: a screen reader whose place went with the dialog's
     // widgets presents nothing it comes to next as a change of place (a
     // dialog opened next would not be read as one).
-    // Without one (the opener went), the page's first control.
+    // When the opener went (its card left the board), the first control
+    // of the closest place around it that is still there; else the
+    // page's first control.
     auto standIn = std::make_shared<WeakWidget>();
     if (Gtk::Widget* focus = window->get_focus();
         focus == nullptr || within(focus, *closed.layer)) {
@@ -441,7 +452,20 @@ void OverlayHost::giveFocusBack(Route& closed) {
       if (near != nullptr) {
         near->grab_focus();
       } else if (Gtk::Widget* pages = get_child()) {
-        pages->child_focus(Gtk::DIR_TAB_FORWARD);
+        bool placed = false;
+        if (opener == nullptr) {
+          for (const auto& weak : closed.openerPlaces) {
+            Gtk::Widget* place = weak->get();
+            if (place != nullptr && place->get_mapped() && within(place, *pages) &&
+                place->child_focus(Gtk::DIR_TAB_FORWARD)) {
+              placed = true;
+              break;
+            }
+          }
+        }
+        if (!placed) {
+          pages->child_focus(Gtk::DIR_TAB_FORWARD);
+        }
       }
       standIn->set(window->get_focus());
     }

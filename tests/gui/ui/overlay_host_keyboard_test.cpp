@@ -195,6 +195,25 @@ TEST_F(OverlayHostKeyboardTest, WithTheOpenerGoneTheFocusGoesToThePage) {
   test::runToCompletion(std::move(shown));
   settle();
   EXPECT_EQ(nameOf(focused()), "page-first") << "never nothing focused";
+
+  // An opener in a column of its own (a board card's button): the column's
+  // next control takes it, where the operator goes on, not the window's
+  // first control.
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* card = Gtk::make_managed<Gtk::Button>("#15");
+  auto* next = Gtk::make_managed<Gtk::Button>("#16");
+  next->set_name("next-card");
+  column->pack_start(*card, false, false);
+  column->pack_start(*next, false, false);
+  page_.pack_start(*column, false, false);
+  column->show_all();
+  settle();
+  auto again = openForm({}, card);
+  delete card;
+  host_->closeTop();
+  test::runToCompletion(std::move(again));
+  settle();
+  EXPECT_EQ(nameOf(focused()), "next-card");
 }
 
 // A screen reader reads a dialog opened right after another closed by what
