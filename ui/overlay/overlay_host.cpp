@@ -12,6 +12,7 @@
 #include "ui/dialog/app_dialog.h"
 #include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/widget_disposal.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -25,21 +26,15 @@ bool isEnterKey(guint keyval) {
 
 // The first main action on screen inside `root`.
 Gtk::Button* shownMainAction(Gtk::Widget& root) {
-  if (!root.get_mapped()) {
-    return nullptr;
-  }
-  if (auto* button = dynamic_cast<Gtk::Button*>(&root);
-      button != nullptr && g_object_get_data(G_OBJECT(button->gobj()), kMainActionKey) != nullptr) {
-    return button;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Button* found = shownMainAction(*child)) {
-        return found;
-      }
+  return static_cast<Gtk::Button*>(walkWidgets(root, [](Gtk::Widget& widget) {
+    if (!widget.get_mapped()) {
+      return WidgetWalk::skipBelow;
     }
-  }
-  return nullptr;
+    return dynamic_cast<Gtk::Button*>(&widget) != nullptr &&
+                   g_object_get_data(G_OBJECT(widget.gobj()), kMainActionKey) != nullptr
+               ? WidgetWalk::stop
+               : WidgetWalk::descend;
+  }));
 }
 
 // The stage's window (the one the layer made for it, spanning the layer)
@@ -83,39 +78,28 @@ bool insideButton(Gtk::Widget& widget, Gtk::Widget& root) {
 // The frame a dialog is drawn in, when it has one: it reads as the dialog
 // itself (a multi-step dialog shows one frame a step, the one visible).
 AppDialog* shownFrame(Gtk::Widget& root) {
-  if (!root.get_visible()) {
-    return nullptr;
-  }
-  if (auto* frame = dynamic_cast<AppDialog*>(&root); frame != nullptr && frame->titleLabel()) {
-    return frame;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (AppDialog* found = shownFrame(*child)) {
-        return found;
-      }
+  return dynamic_cast<AppDialog*>(walkWidgets(root, [](Gtk::Widget& widget) {
+    if (!widget.get_visible()) {
+      return WidgetWalk::skipBelow;
     }
-  }
-  return nullptr;
+    auto* frame = dynamic_cast<AppDialog*>(&widget);
+    return frame != nullptr && frame->titleLabel() ? WidgetWalk::stop : WidgetWalk::descend;
+  }));
 }
 
 // The title of a panel without a frame: its first text that is not a
 // button's.
 Gtk::Label* firstTitle(Gtk::Widget& widget, Gtk::Widget& root) {
-  if (!widget.get_visible()) {
-    return nullptr;
-  }
-  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
-    return !label->get_text().empty() && !insideButton(*label, root) ? label : nullptr;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Label* found = firstTitle(*child, root)) {
-        return found;
-      }
+  return static_cast<Gtk::Label*>(walkWidgets(widget, [&root](Gtk::Widget& shown) {
+    if (!shown.get_visible()) {
+      return WidgetWalk::skipBelow;
     }
-  }
-  return nullptr;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&shown)) {
+      return !label->get_text().empty() && !insideButton(*label, root) ? WidgetWalk::stop
+                                                                       : WidgetWalk::skipBelow;
+    }
+    return WidgetWalk::descend;
+  }));
 }
 
 bool canTakeFocus(Gtk::Widget* widget) {
@@ -633,19 +617,7 @@ bool OverlayHost::closeTop(Result value) {
 }
 
 OverlayHost* OverlayHost::nestedOpenHost(Gtk::Widget& root) {
-  if (auto* host = dynamic_cast<OverlayHost*>(&root); host != nullptr && host->openCount() > 0) {
-    return host;
-  }
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (container == nullptr) {
-    return nullptr;
-  }
-  for (Gtk::Widget* child : container->get_children()) {
-    if (OverlayHost* found = nestedOpenHost(*child)) {
-      return found;
-    }
-  }
-  return nullptr;
+  return findWidget<OverlayHost>(root, [](OverlayHost& host) { return host.openCount() > 0; });
 }
 
 bool OverlayHost::onKeyPress(GdkEventKey* event) {

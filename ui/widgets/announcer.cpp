@@ -3,25 +3,16 @@
 #include <atk/atk.h>
 
 #include "ui/overlay/overlay_host.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
 namespace {
 
 Announcer* findBelow(Gtk::Widget& widget) {
-  if (auto* host = dynamic_cast<OverlayHost*>(&widget); host != nullptr && host->announcer()) {
-    return host->announcer();
-  }
-  auto* container = dynamic_cast<Gtk::Container*>(&widget);
-  if (container == nullptr) {
-    return nullptr;
-  }
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Announcer* found = findBelow(*child)) {
-      return found;
-    }
-  }
-  return nullptr;
+  OverlayHost* host = findWidget<OverlayHost>(
+      widget, [](OverlayHost& candidate) { return candidate.announcer() != nullptr; });
+  return host != nullptr ? host->announcer() : nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/widget_walk.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,22 +39,17 @@ class FocusNote {
 
 // The controls Tab stops on inside `widget`, in its order. A drop-down takes
 // the focus on a button of its own inside it: it counts as the control.
-void collectControls(Gtk::Widget& widget, std::vector<Gtk::Widget*>& out) {
-  if (!widget.get_visible()) {
-    return;
-  }
-  const bool dropDown = dynamic_cast<Gtk::ComboBox*>(&widget) != nullptr;
-  if (widget.get_can_focus() || dropDown) {
-    out.push_back(&widget);
-    if (dropDown) {
-      return;
+void collectControls(Gtk::Widget& area, std::vector<Gtk::Widget*>& out) {
+  walkWidgets(area, [&out](Gtk::Widget& widget) {
+    if (!widget.get_visible()) {
+      return WidgetWalk::skipBelow;
     }
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      collectControls(*child, out);
+    const bool dropDown = dynamic_cast<Gtk::ComboBox*>(&widget) != nullptr;
+    if (widget.get_can_focus() || dropDown) {
+      out.push_back(&widget);
     }
-  }
+    return dropDown ? WidgetWalk::skipBelow : WidgetWalk::descend;
+  });
 }
 
 }  // namespace

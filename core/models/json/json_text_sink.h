@@ -49,6 +49,20 @@ class JsonTextSink {
   // Any value, through the library's serializer.
   void value(const boost::json::value& value);
   void object(const boost::json::object& value);
+  // An array of `values`, each written by `element(value)`.
+  template <typename Values, typename Element>
+  void array(const Values& values, Element&& element) {
+    put('[');
+    bool first = true;
+    for (const auto& value : values) {
+      if (!first) {
+        put(',');
+      }
+      first = false;
+      element(value);
+    }
+    put(']');
+  }
 
   // Bytes written so far; truncate() goes back to such a size.
   std::size_t size() const;

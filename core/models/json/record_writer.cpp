@@ -180,14 +180,7 @@ RecordWriter& RecordWriter::dateTime(std::string_view key, const std::optional<U
 RecordWriter& RecordWriter::texts(std::string_view key, const std::vector<std::string>& values) {
   if (slot_) {
     JsonTextSink& sink = textKey(key);
-    sink.put('[');
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) {
-        sink.put(',');
-      }
-      sink.quoted(values[i]);
-    }
-    sink.put(']');
+    sink.array(values, [&sink](const std::string& value) { sink.quoted(value); });
     return *this;
   }
   boost::json::array array(json_.storage());

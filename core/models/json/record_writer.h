@@ -156,14 +156,9 @@ class RecordWriter {
                         Writer<T> writer = &T::toJson) {
     if (slot_) {
       JsonTextSink& sink = textKey(key);
-      sink.put('[');
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) {
-          sink.put(',');
-        }
-        writeRecordText(sink, [&] { return (values[i].*writer)(); });
-      }
-      sink.put(']');
+      sink.array(values, [&sink, writer](const T& value) {
+        writeRecordText(sink, [&] { return (value.*writer)(); });
+      });
       return *this;
     }
     boost::json::array array(json_.storage());

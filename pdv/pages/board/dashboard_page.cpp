@@ -30,6 +30,7 @@
 #include "ui/widgets/state_panels.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -59,19 +60,14 @@ Gtk::Button* toolbarIconButton(const std::string& icon, const std::string& toolt
 // list's rows, each named after its order.
 std::vector<Gtk::Widget*> orderEntries(Gtk::Widget& view) {
   std::vector<Gtk::Widget*> entries;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+  walkWidgets(view, [&entries](Gtk::Widget& widget) {
     const std::string name = widget.get_name();
     if (name.rfind("order-card-", 0) == 0 || name.rfind("order-row-", 0) == 0) {
       entries.push_back(&widget);
-      return;
+      return WidgetWalk::skipBelow;
     }
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) {
-        walk(*child);
-      }
-    }
-  };
-  walk(view);
+    return WidgetWalk::descend;
+  });
   return entries;
 }
 

@@ -39,6 +39,7 @@
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -503,20 +504,15 @@ void OrderCard::refresh() {
 
 std::string OrderCard::displayText() const {
   std::string text;
-  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+  walkWidgets(const_cast<Gtk::Box&>(content_), [&text](Gtk::Widget& widget) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_visible()) {
       if (!text.empty()) {
         text += " | ";
       }
       text += label->get_text();
     }
-    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        collect(*child);
-      }
-    }
-  };
-  collect(const_cast<Gtk::Box&>(content_));
+    return WidgetWalk::descend;
+  });
   return text;
 }
 

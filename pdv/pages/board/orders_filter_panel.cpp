@@ -11,6 +11,7 @@
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -85,21 +86,8 @@ OrdersFilterPanel::OrdersFilterPanel(ProviderContainer& container, Gtk::Widget& 
 }
 
 ToggleChip* OrdersFilterPanel::chip(const std::string& label) {
-  std::function<ToggleChip*(Gtk::Widget&)> find = [&](Gtk::Widget& widget) -> ToggleChip* {
-    if (auto* chip = dynamic_cast<ToggleChip*>(&widget);
-        chip && chip->label().get_text() == label) {
-      return chip;
-    }
-    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        if (ToggleChip* found = find(*child)) {
-          return found;
-        }
-      }
-    }
-    return nullptr;
-  };
-  return find(body_);
+  return findWidget<ToggleChip>(
+      body_, [&label](ToggleChip& chip) { return chip.label().get_text() == label; });
 }
 
 void OrdersFilterPanel::rebuild() {

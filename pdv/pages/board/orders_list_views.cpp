@@ -18,6 +18,7 @@
 #include "ui/widgets/tap_area.h"
 #include "ui/widgets/weighted_row.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -239,17 +240,12 @@ OrdersTableView::OrdersTableView(ProviderContainer& container, const BoardOrders
 
 std::vector<std::string> OrdersTableView::rowTexts(int row) const {
   std::vector<std::string> texts;
-  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+  walkWidgets(*rows_.at(row), [&texts](Gtk::Widget& widget) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
       texts.push_back(label->get_text());
     }
-    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        collect(*child);
-      }
-    }
-  };
-  collect(*rows_.at(row));
+    return WidgetWalk::descend;
+  });
   return texts;
 }
 

@@ -24,6 +24,7 @@
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -272,35 +273,19 @@ std::optional<std::string> CourierRouteCard::positionText() const {
 
 Gtk::Button* CourierRouteCard::button(const std::string& label) {
   // Buttons carry their text in a label of their own, or as a tooltip.
-  std::function<bool(Gtk::Widget&)> says = [&](Gtk::Widget& widget) {
-    if (auto* text = dynamic_cast<Gtk::Label*>(&widget)) {
-      return text->get_text() == label;
-    }
-    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        if (says(*child)) {
-          return true;
-        }
-      }
-    }
-    return false;
+  auto says = [&label](Gtk::Button& button) {
+    return button.get_tooltip_text() == label ||
+           findWidget<Gtk::Label>(button, [&label](Gtk::Label& text) {
+             return text.get_text() == label;
+           }) != nullptr;
   };
-  Gtk::Button* found = nullptr;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-    if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) {
-      if (found == nullptr && (button->get_tooltip_text() == label || says(*button))) {
-        found = button;
-      }
-      return;
+  return static_cast<Gtk::Button*>(walkWidgets(content_, [&says](Gtk::Widget& widget) {
+    auto* button = dynamic_cast<Gtk::Button*>(&widget);
+    if (button == nullptr) {
+      return WidgetWalk::descend;
     }
-    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        walk(*child);
-      }
-    }
-  };
-  walk(content_);
-  return found;
+    return says(*button) ? WidgetWalk::stop : WidgetWalk::skipBelow;
+  }));
 }
 
 void CourierRouteCard::toggle() {

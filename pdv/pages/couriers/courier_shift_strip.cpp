@@ -17,6 +17,7 @@
 #include "ui/widgets/flow_focus.h"
 #include "ui/widgets/widget_disposal.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -279,34 +280,24 @@ void CourierShiftStrip::fillLine(int width) {
 
 std::vector<std::string> CourierShiftStrip::lineTexts() const {
   std::vector<std::string> texts;
-  std::function<void(const Gtk::Widget&)> walk = [&](const Gtk::Widget& widget) {
+  walkWidgets(const_cast<Gtk::Box&>(line_), [&texts](Gtk::Widget& widget) {
     if (const auto* label = dynamic_cast<const Gtk::Label*>(&widget)) {
       texts.push_back(label->get_text());
     }
-    if (const auto* box = dynamic_cast<const Gtk::Container*>(&widget)) {
-      for (const Gtk::Widget* child : box->get_children()) {
-        walk(*child);
-      }
-    }
-  };
-  walk(line_);
+    return WidgetWalk::descend;
+  });
   return texts;
 }
 
 std::vector<Gtk::Button*> CourierShiftStrip::lineButtons() const {
   std::vector<Gtk::Button*> buttons;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+  walkWidgets(const_cast<Gtk::Box&>(line_), [&buttons](Gtk::Widget& widget) {
     if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) {
       buttons.push_back(button);
-      return;
+      return WidgetWalk::skipBelow;
     }
-    if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        walk(*child);
-      }
-    }
-  };
-  walk(const_cast<Gtk::Box&>(line_));
+    return WidgetWalk::descend;
+  });
   return buttons;
 }
 

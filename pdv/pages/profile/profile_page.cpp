@@ -16,6 +16,7 @@
 #include "ui/toast/toast_notifier.h"
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/widget_style.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -138,14 +139,12 @@ void profileDivided(Gtk::Box& card, std::vector<Gtk::Widget*> rows) {
 }
 
 void profileCollectTexts(Gtk::Widget& root, std::vector<std::string>& out) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label != nullptr && label->get_mapped()) {
-    out.push_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      profileCollectTexts(*child, out);
+  walkWidgets(root, [&out](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label != nullptr && label->get_mapped()) {
+      out.push_back(label->get_text());
     }
-  }
+    return WidgetWalk::descend;
+  });
 }
 
 }  // namespace

@@ -14,38 +14,11 @@
 #include "pdv/widgets/dialogs/dialog_parts.h"
 #include "pdv/widgets/dialogs/fiscal_pending_dialog.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
 namespace {
-
-void collectFiscalCardLabels(const Gtk::Widget& widget, std::vector<std::string>& out) {
-  if (!widget.get_visible()) {
-    return;
-  }
-  if (const auto* label = dynamic_cast<const Gtk::Label*>(&widget)) {
-    out.push_back(label->get_text());
-  }
-  if (const auto* container = dynamic_cast<const Gtk::Container*>(&widget)) {
-    for (const Gtk::Widget* child : const_cast<Gtk::Container*>(container)->get_children()) {
-      collectFiscalCardLabels(*child, out);
-    }
-  }
-}
-
-Gtk::Widget* findFiscalCardWidget(Gtk::Widget& widget, const std::string& name) {
-  if (widget.get_name() == name) {
-    return &widget;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findFiscalCardWidget(*child, name)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
-}
 
 Argb fiscalToneColour(FiscalTone tone) {
   switch (tone) {
@@ -240,13 +213,12 @@ void FiscalCard::chooseMode(FiscalEmissionMode mode) {
 }
 
 std::vector<std::string> FiscalCard::shownTexts() const {
-  std::vector<std::string> out;
-  collectFiscalCardLabels(column_, out);
-  return out;
+  return shownLabelTexts(const_cast<Gtk::Box&>(column_));
 }
 
 Gtk::Widget* FiscalCard::find(const std::string& name) const {
-  return findFiscalCardWidget(const_cast<Gtk::Box&>(column_), name);
+  return findWidget<Gtk::Widget>(const_cast<Gtk::Box&>(column_),
+                                 [&name](Gtk::Widget& widget) { return widget.get_name() == name; });
 }
 
 }  // namespace pdv

@@ -6,54 +6,19 @@
 #include "ui/widgets/accessible_state.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
 namespace {
 
-void collectShownLabels(const Gtk::Widget& widget, std::vector<std::string>& out) {
-  if (!widget.get_visible()) {
-    return;
-  }
-  if (const auto* label = dynamic_cast<const Gtk::Label*>(&widget)) {
-    out.push_back(label->get_text());
-  }
-  if (const auto* container = dynamic_cast<const Gtk::Container*>(&widget)) {
-    for (const Gtk::Widget* child : const_cast<Gtk::Container*>(container)->get_children()) {
-      collectShownLabels(*child, out);
-    }
-  }
-}
-
 // The switch, drop-down or entry of a settings row, if it has one.
-Gtk::Widget* rowField(Gtk::Widget& widget) {
-  if (dynamic_cast<Gtk::Switch*>(&widget) != nullptr ||
-      dynamic_cast<Gtk::ComboBox*>(&widget) != nullptr ||
-      dynamic_cast<Gtk::Entry*>(&widget) != nullptr) {
-    return &widget;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = rowField(*child)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
-}
-
-Gtk::Widget* findNamed(Gtk::Widget& widget, const std::string& name) {
-  if (widget.get_name() == name) {
-    return &widget;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = findNamed(*child, name)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
+Gtk::Widget* rowField(Gtk::Widget& row) {
+  return findWidget<Gtk::Widget>(row, [](Gtk::Widget& widget) {
+    return dynamic_cast<Gtk::Switch*>(&widget) != nullptr ||
+           dynamic_cast<Gtk::ComboBox*>(&widget) != nullptr ||
+           dynamic_cast<Gtk::Entry*>(&widget) != nullptr;
+  });
 }
 
 }  // namespace
@@ -135,17 +100,12 @@ Gtk::ComboBoxText* settingsDropDown(const std::string& name,
 }
 
 void ellipsizeButtonText(Gtk::Button& button) {
-  std::function<void(Gtk::Widget&)> visitLabels = [&visitLabels](Gtk::Widget& widget) {
+  walkWidgets(button, [](Gtk::Widget& widget) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
       label->set_ellipsize(Pango::ELLIPSIZE_END);
     }
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) {
-        visitLabels(*child);
-      }
-    }
-  };
-  visitLabels(button);
+    return WidgetWalk::descend;
+  });
 }
 
 SettingsCard::SettingsCard(ProviderContainer& container, const std::string& name)
@@ -219,13 +179,12 @@ void SettingsCard::runWrite(const std::string& what, std::function<Task<void>()>
 }
 
 std::vector<std::string> SettingsCard::shownTexts() const {
-  std::vector<std::string> out;
-  collectShownLabels(column_, out);
-  return out;
+  return shownLabelTexts(const_cast<Gtk::Box&>(column_));
 }
 
 Gtk::Widget* SettingsCard::find(const std::string& name) const {
-  return findNamed(const_cast<Gtk::Box&>(column_), name);
+  return findWidget<Gtk::Widget>(const_cast<Gtk::Box&>(column_),
+                                 [&name](Gtk::Widget& widget) { return widget.get_name() == name; });
 }
 
 }  // namespace pdv

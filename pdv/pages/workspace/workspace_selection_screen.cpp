@@ -7,6 +7,7 @@
 #include "ui/toast/toast_notifier.h"
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -25,21 +26,19 @@ Gtk::Label* label(const std::string& text, const char* cssClass, bool centred = 
   return label;
 }
 
-void collectTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (!widget.get_visible()) {
-    return;
-  }
-  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
-    texts.push_back(label->get_text());
-  }
-  if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget)) {
-    texts.push_back("[" + entry->get_placeholder_text() + "]");
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (auto* child : container->get_children()) {
-      collectTexts(*child, texts);
+void collectTexts(Gtk::Widget& root, std::vector<std::string>& texts) {
+  walkWidgets(root, [&texts](Gtk::Widget& widget) {
+    if (!widget.get_visible()) {
+      return WidgetWalk::skipBelow;
     }
-  }
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+      texts.push_back(label->get_text());
+    }
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget)) {
+      texts.push_back("[" + entry->get_placeholder_text() + "]");
+    }
+    return WidgetWalk::descend;
+  });
 }
 
 }  // namespace

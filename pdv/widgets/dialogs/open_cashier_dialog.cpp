@@ -9,24 +9,11 @@
 #include "ui/overlay/overlay_host.h"
 #include "ui/widgets/accessible_roles.h"
 #include "ui/widgets/state_panels.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
 namespace {
-
-Gtk::Label* innerLabel(Gtk::Widget& root) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {
-    return label;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Label* found = innerLabel(*child)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
-}
 
 constexpr const char* kUnconfirmedText = "Nenhum valor informado: o caixa abrirá com R$ 0,00.";
 constexpr const char* kConfirmText = "Confirme para abrir o caixa sem dinheiro em gaveta.";
@@ -134,7 +121,7 @@ OpenCashierDialog::OpenCashierDialog(ProviderContainer& container)
   buttons.onConfirm = [this] { open(); };
   buttons.onCancel = [this] { closeWith(std::nullopt); };
   actions_ = Gtk::manage(new DialogActionButtons(buttons));
-  confirmText_ = innerLabel(actions_->confirmButton());
+  confirmText_ = findWidget<Gtk::Label>(actions_->confirmButton());
 
   AppDialogOptions frame;
   frame.title = "Abrir Caixa";

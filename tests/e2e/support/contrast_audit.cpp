@@ -11,6 +11,7 @@
 
 #include "pdv/widgets/auth/auth_brand_panel.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_children.h"
 
 namespace pdv::test {
 
@@ -215,18 +216,8 @@ void collect(GtkWidget* widget, GtkWidget* top, std::vector<Found>& found) {
       found.push_back({"icon", name, allocationInTop(widget, top), clip});
     }
   }
-  if (GTK_IS_CONTAINER(widget)) {
-    struct Walk {
-      GtkWidget* top;
-      std::vector<Found>* found;
-    } walk{top, &found};
-    gtk_container_forall(
-        GTK_CONTAINER(widget),
-        [](GtkWidget* child, gpointer data) {
-          auto* w = static_cast<Walk*>(data);
-          collect(child, w->top, *w->found);
-        },
-        &walk);
+  for (GtkWidget* child : allChildrenOf(widget)) {
+    collect(child, top, found);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "pdv/widgets/images/cached_product_image.h"
 #include "tests/gui/support/keyboard.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_children.h"
 #include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
 
@@ -279,17 +280,8 @@ bool RunningApp::awaitPictures(std::chrono::milliseconds limit) {
 
 void RunningApp::visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
   fn(root);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    std::vector<GtkWidget*> children;
-    gtk_container_forall(
-        container->gobj(),
-        [](GtkWidget* child, gpointer data) {
-          static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-        },
-        &children);
-    for (GtkWidget* child : children) {
-      visit(*Glib::wrap(child), fn);
-    }
+  for (GtkWidget* child : allChildrenOf(root.gobj())) {
+    visit(*Glib::wrap(child), fn);
   }
 }
 

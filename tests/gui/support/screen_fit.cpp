@@ -207,14 +207,8 @@ void forEachMappedWidget(Gtk::Widget& root, Visit visit) {
       continue;
     }
     visit(widget);
-    if (GTK_IS_CONTAINER(widget)) {
-      gtk_container_forall(
-          GTK_CONTAINER(widget),
-          [](GtkWidget* child, gpointer data) {
-            static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-          },
-          &pending);
-    }
+    const std::vector<GtkWidget*> children = test::allChildrenOf(widget);
+    pending.insert(pending.end(), children.begin(), children.end());
   }
 }
 

@@ -16,6 +16,7 @@
 #include "pdv/update/store_update_controller.h"
 #include "pdv/update/update_controller.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/gtk_children.h"
 #include "tests/support/gtk_settle.h"
 #include "tests/support/main_loop_pump.h"
 #include "ui/app/ui_providers.h"
@@ -303,13 +304,8 @@ class WidgetFixture : public ::testing::Test {
         check(gtk_entry_get_icon_name(GTK_ENTRY(widget), position));
       }
     }
-    if (GTK_IS_CONTAINER(widget)) {
-      gtk_container_forall(
-          GTK_CONTAINER(widget),
-          [](GtkWidget* child, gpointer data) {
-            collectUnresolvedIcons(child, *static_cast<std::vector<std::string>*>(data));
-          },
-          &missing);
+    for (GtkWidget* child : allChildrenOf(widget)) {
+      collectUnresolvedIcons(child, missing);
     }
   }
 

@@ -19,6 +19,7 @@
 #include "pdv/widgets/kit/two_wheeler_icon.h"
 #include "pdv/workflow/food99_order_service.h"
 #include "ui/toast/toast_notifier.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -61,20 +62,6 @@ Gtk::Box* marketCard() {
   return card;
 }
 
-void collectMappedTexts(const Gtk::Widget& root, std::vector<std::string>& out) {
-  if (const auto* label = dynamic_cast<const Gtk::Label*>(&root);
-      label != nullptr && label->get_visible()) {
-    out.push_back(label->get_text());
-  }
-  if (const auto* container = dynamic_cast<const Gtk::Container*>(&root)) {
-    for (const Gtk::Widget* child : container->get_children()) {
-      if (child->get_visible()) {
-        collectMappedTexts(*child, out);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 // --- Rows ------------------------------------------------------------------------
@@ -114,11 +101,7 @@ MarketplaceSection::MarketplaceSection(ProviderContainer& container)
 }
 
 std::vector<std::string> MarketplaceSection::texts() const {
-  std::vector<std::string> out;
-  if (get_visible()) {
-    collectMappedTexts(*this, out);
-  }
-  return out;
+  return shownLabelTexts(const_cast<MarketplaceSection&>(*this));
 }
 
 void MarketplaceSection::clear() {

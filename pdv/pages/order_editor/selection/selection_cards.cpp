@@ -7,6 +7,7 @@
 #include "ui/widgets/accessible_name.h"
 #include "ui/widgets/accessible_state.h"
 #include "ui/widgets/tap_area.h"
+#include "ui/widgets/widget_walk.h"
 
 namespace pdv {
 
@@ -97,18 +98,16 @@ SummaryCard::SummaryCard(const std::string& caption, const std::string& iconName
 
 std::string SummaryCard::reading() const {
   std::string text = caption_.get_text() + ": " + value_.get_text();
-  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+  walkWidgets(const_cast<Gtk::Box&>(details_), [&text](Gtk::Widget& widget) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
       if (label->get_visible() && !label->get_text().empty()) {
         text += ", " + label->get_text();
       }
-    } else if (auto* box = dynamic_cast<Gtk::Box*>(&widget)) {
-      for (Gtk::Widget* child : box->get_children()) {
-        collect(*child);
-      }
+      return WidgetWalk::skipBelow;
     }
-  };
-  collect(const_cast<Gtk::Box&>(details_));
+    return dynamic_cast<Gtk::Box*>(&widget) != nullptr ? WidgetWalk::descend
+                                                       : WidgetWalk::skipBelow;
+  });
   return text;
 }
 

@@ -32,6 +32,7 @@
 #include "tests/gui/support/screen_fit.h"
 #include "tests/gui/support/widget_fixture.h"
 #include "tests/pdv/compose/compose_test_support.h"
+#include "tests/support/gtk_children.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/theme/theme_controller.h"
 
@@ -267,17 +268,8 @@ class EditorFixture : protected EditorBackend, public WidgetFixture {
 
   static void visit(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& fn) {
     fn(root);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-      std::vector<Gtk::Widget*> children;
-      gtk_container_forall(
-          container->gobj(),
-          [](GtkWidget* child, gpointer data) {
-            static_cast<std::vector<Gtk::Widget*>*>(data)->push_back(Glib::wrap(child));
-          },
-          &children);
-      for (Gtk::Widget* child : children) {
-        visit(*child, fn);
-      }
+    for (GtkWidget* child : allChildrenOf(root.gobj())) {
+      visit(*Glib::wrap(child), fn);
     }
   }
 
