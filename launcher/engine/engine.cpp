@@ -148,7 +148,10 @@ static void host_first_frame(void* host) {
   gtk_widget_draw(widget, cr);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  g_idle_add(emit_first_frame, g_object_ref(view));
+  // Out of the application's call, but ahead of everything else queued: at
+  // the default idle priority the window waited behind the sign-in screen's
+  // animation ticks and the start-up idles (5-14 ms) before it was shown.
+  g_idle_add_full(G_PRIORITY_HIGH, emit_first_frame, g_object_ref(view), nullptr);
 }
 
 // A library delivered beside the engine's own.
