@@ -148,10 +148,7 @@ static void host_first_frame(void* host) {
   gtk_widget_draw(widget, cr);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  // Out of the application's call, but ahead of everything else queued: at
-  // the default idle priority the window waited behind the sign-in screen's
-  // animation ticks and the start-up idles (5-14 ms) before it was shown.
-  g_idle_add_full(G_PRIORITY_HIGH, emit_first_frame, g_object_ref(view), nullptr);
+  g_idle_add(emit_first_frame, g_object_ref(view));
 }
 
 // A library delivered beside the engine's own.
