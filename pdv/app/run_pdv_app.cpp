@@ -113,46 +113,20 @@ void loadSvgImageLoader() {
   g_object_unref(loader);
 }
 
-// Pango matches a font description against the installed fonts on a thread
-// of its own the first time the description is used, and the UI thread waits
-// for that match when it first measures text in it: under load each wait
-// was 3-4 ms, one after the other, while the sign-in form was first laid
-// out. Asking for the font of every text widget as soon as the root exists
-// starts those matches at once, and they run beside the first frame and the
-// window's map instead. The fonts are the ones the widgets' own contexts
-// will ask for, so nothing is loaded that the screen does not use.
-void startFontMatches(GtkWidget* widget) {
-  if (GTK_IS_LABEL(widget) || GTK_IS_ENTRY(widget)) {
-    PangoContext* context = gtk_widget_get_pango_context(widget);
-    if (PangoFontset* fontset =
-            pango_context_load_fontset(context, pango_context_get_font_description(context),
-                                       pango_context_get_language(context))) {
-      g_object_unref(fontset);
-    }
-  }
-  if (GTK_IS_CONTAINER(widget)) {
-    gtk_container_forall(
-        GTK_CONTAINER(widget), [](GtkWidget* child, gpointer) { startFontMatches(child); },
-        nullptr);
-  }
-}
-
 }  // namespace
 
 Task<void> runPdvApp(PdvAppHost host) {
   runInBackground(&loadSvgImageLoader).detach();
   // 1. The toolkit's C++ binding over the launcher's GTK.
   Gtk::Main::init_gtkmm_internals();
-  // 2. Text only in the delivered Inter files. Before the first widget: a
-  // change of the font configuration throws away every font Pango has
-  // matched so far (the entry below measures one).
-  useBundledFonts();
-
   // What assistive technology reads of the toolkit's widgets, before any exists.
   installAccessibilityPolicies();
   auto app = new PdvApplication();
   host.view->set_data("pdv-application", app,
                       [](void* data) { delete static_cast<PdvApplication*>(data); });
+
+  // 2. Text only in the delivered Inter files.
+  useBundledFonts();
 
   // 3. Platform; performance.conf is settled before any screen exists.
   auto performance = app->performance;
@@ -232,7 +206,6 @@ Task<void> runPdvApp(PdvAppHost host) {
   app->root = std::make_unique<PdvApp>(*app->container, app->scheduler);
   host.view->add(*app->root);
   app->root->show();
-  startFontMatches(GTK_WIDGET(app->root->gobj()));
   createLogger("PdvApp")->info("Root screen in place");
   // The root leaves no start-up step for after its first frame: the first
   // frame on screen is the complete first screen.
