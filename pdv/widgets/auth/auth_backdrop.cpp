@@ -185,16 +185,18 @@ void AuthBackdrop::prepareBackdrop(Gtk::Allocation& allocation) {
     }
   }
   picture_->forWindow = forWindow != nullptr;
+  unsigned char* pixels = forWindow != nullptr ? cairo_image_surface_get_data(forWindow) : nullptr;
+  const int stride = forWindow != nullptr ? cairo_image_surface_get_stride(forWindow) : 0;
   picture_->drawing =
       std::async(std::launch::async, [width = picture_->width, height = picture_->height,
-                                      scale = picture_->scale, dark = picture_->dark, forWindow]() {
+                                      scale = picture_->scale, dark = picture_->dark, forWindow,
+                                      pixels, stride]() {
         const int pixelWidth = std::max(1, width * scale);
         const int pixelHeight = std::max(1, height * scale);
         cairo_surface_t* image =
-            forWindow != nullptr
-                ? cairo_image_surface_create_for_data(cairo_image_surface_get_data(forWindow),
-                                                      CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight,
-                                                      cairo_image_surface_get_stride(forWindow))
+            pixels != nullptr
+                ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, pixelWidth,
+                                                      pixelHeight, stride)
                 : cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
         cairo_surface_set_device_scale(image, scale, scale);
         cairo_t* cr = cairo_create(image);
