@@ -64,17 +64,33 @@ AppConfig appConfigFromEnvironment() {
 
 namespace {
 
-// The CA bundle is decoded on a worker once the view is drawn on screen, so
+// The CA bundle is decoded on a worker once the first frame is on screen, so
 // the first frame does not wait for it (an idle would wait as long as the
-// sign-in mascot plays). A connection cannot come before it: every request
-// and socket installs a pending bundle first, and waits for one being
-// installed (TrustStoreService::installPending()).
+// sign-in mascot plays). Not from the off-screen frame the launcher draws
+// before it shows the window: decoding then (about 25 ms of a core) took a
+// core from the UI thread and the display server while they drew the first
+// frame on screen. A connection cannot come before it: every request and
+// socket installs a pending bundle first, and waits for one being installed
+// (TrustStoreService::installPending()).
+void decodeTrustStoreAfterPaint(GdkFrameClock* clock, gpointer) {
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&decodeTrustStoreAfterPaint),
+                                       nullptr);
+  runInBackground(&TrustStoreService::installPending).detach();
+}
+
 void installTrustStoreOnceDrawn(Gtk::Container& view) {
   auto drawn = std::make_shared<sigc::connection>();
   *drawn = view.signal_draw().connect(
-      [drawn](const Cairo::RefPtr<Cairo::Context>&) {
+      [drawn, &view](const Cairo::RefPtr<Cairo::Context>&) {
+        if (!view.get_mapped()) {
+          return false;
+        }
         drawn->disconnect();
-        runInBackground(&TrustStoreService::installPending).detach();
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(view.gobj()))) {
+          g_signal_connect(clock, "after-paint", G_CALLBACK(&decodeTrustStoreAfterPaint), nullptr);
+        } else {
+          runInBackground(&TrustStoreService::installPending).detach();
+        }
         return false;
       },
       true);

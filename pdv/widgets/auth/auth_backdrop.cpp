@@ -90,7 +90,10 @@ const Provider<std::shared_ptr<AuthStyleSheet>> authStyleSheetProvider{
 // drawn once per size and theme into a surface of the window's own kind, and
 // each frame copies from that. The first one is drawn on a worker as soon
 // as the backdrop has its size, while the rest of the first frame is laid
-// out, so the first frame only copies it too.
+// out, so the first frame only copies it too. The worker draws into the
+// memory of an image the window's display can read directly (shared memory
+// under X), made by the UI thread beforehand: the first frame on screen then
+// needs no copy of the 4 MB picture into memory the server can read.
 struct AuthBackdrop::Picture {
   int width = 0;
   int height = 0;
@@ -98,6 +101,9 @@ struct AuthBackdrop::Picture {
   bool dark = false;
   // The worker's drawing, until the first frame takes it.
   std::future<cairo_surface_t*> drawing;
+  // The drawing is already in an image of the window's display: the frames
+  // use it as it is.
+  bool forWindow = false;
   Cairo::RefPtr<Cairo::Surface> surface;
 
   bool fits(int w, int h, int s, bool d) const {
@@ -162,17 +168,46 @@ void AuthBackdrop::prepareBackdrop(Gtk::Allocation& allocation) {
   picture_->height = allocation.get_height();
   picture_->scale = std::max(1, backdrop_.get_scale_factor());
   picture_->dark = brightnessOf(container_.read(themeModeProvider)) == Brightness::dark;
+  // Made here: the display's connection belongs to this thread. The worker
+  // only writes the image's pixels, through an image of its own over them.
+  cairo_surface_t* forWindow = nullptr;
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(backdrop_.gobj()));
+  if (GdkWindow* window = gtk_widget_get_window(toplevel)) {
+    forWindow = gdk_window_create_similar_image_surface(
+        window, CAIRO_FORMAT_RGB24, std::max(1, picture_->width), std::max(1, picture_->height),
+        picture_->scale);
+    cairo_surface_flush(forWindow);
+    if (cairo_surface_status(forWindow) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_data(forWindow) == nullptr ||
+        cairo_image_surface_get_format(forWindow) != CAIRO_FORMAT_RGB24) {
+      cairo_surface_destroy(forWindow);
+      forWindow = nullptr;
+    }
+  }
+  picture_->forWindow = forWindow != nullptr;
+  unsigned char* pixels = forWindow != nullptr ? cairo_image_surface_get_data(forWindow) : nullptr;
+  const int stride = forWindow != nullptr ? cairo_image_surface_get_stride(forWindow) : 0;
   picture_->drawing =
       std::async(std::launch::async, [width = picture_->width, height = picture_->height,
-                                      scale = picture_->scale, dark = picture_->dark]() {
-        cairo_surface_t* image = cairo_image_surface_create(
-            CAIRO_FORMAT_RGB24, std::max(1, width * scale), std::max(1, height * scale));
+                                      scale = picture_->scale, dark = picture_->dark, forWindow,
+                                      pixels, stride]() {
+        const int pixelWidth = std::max(1, width * scale);
+        const int pixelHeight = std::max(1, height * scale);
+        cairo_surface_t* image =
+            pixels != nullptr
+                ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, pixelWidth,
+                                                      pixelHeight, stride)
+                : cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
         cairo_surface_set_device_scale(image, scale, scale);
         cairo_t* cr = cairo_create(image);
         paintGlow(cr, width, height, dark);
         cairo_destroy(cr);
         cairo_surface_flush(image);
-        return image;
+        if (forWindow == nullptr) {
+          return image;
+        }
+        cairo_surface_destroy(image);
+        return forWindow;
       });
 }
 
@@ -189,6 +224,11 @@ bool AuthBackdrop::drawBackdrop(const Cairo::RefPtr<Cairo::Context>& cr) {
     picture_->dark = dark;
   }
   Picture& picture = *picture_;
+  if (!picture.surface && picture.drawing.valid() && picture.forWindow) {
+    cairo_surface_t* image = picture.drawing.get();
+    cairo_surface_mark_dirty(image);
+    picture.surface = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(image, true));
+  }
   if (!picture.surface) {
     picture.surface = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR, width, height);
     cairo_t* target = cairo_create(picture.surface->cobj());
