@@ -311,7 +311,14 @@ void closeTheRegister(BlindOperator& op) {
     return utterance.rfind("Fechar botão", 0) == 0;
   };
   ASSERT_TRUE(op.moveTo(closeButton, "\"Fechar\""));
-  ASSERT_TRUE(op.press("Return", "Caixa fechado com sucesso!"));
+  const std::size_t closed = op.pressed("Return");
+  ASSERT_TRUE(op.heard(closed, "Caixa fechado com sucesso!"));
+  // The page offers "Abrir Caixa" in its place; the focus goes there
+  // without resting on the page's scroll pane on the way.
+  ASSERT_TRUE(op.heard(closed, "Abrir Caixa botão"));
+  for (const std::string& utterance : op.saidSince(closed)) {
+    EXPECT_EQ(utterance.find("painel de rolagem"), std::string::npos) << utterance;
+  }
 }
 
 // Ajustes → "Balcão: finalizar na hora", turned on and off again: each

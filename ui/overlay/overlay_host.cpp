@@ -418,9 +418,9 @@ void OverlayHost::giveFocusBack(Route& closed) {
     // meanwhile: a screen reader whose place went with the dialog's
     // widgets presents nothing it comes to next as a change of place (a
     // dialog opened next would not be read as one).
-    // When the opener went (its card left the board), the first control
-    // of the closest place around it that is still there; else the
-    // page's first control.
+    // Without one (the opener went with its card, which left the board),
+    // the first control of the closest place around it that is still
+    // there; else the page's first control.
     auto standIn = std::make_shared<WeakWidget>();
     if (Gtk::Widget* focus = window->get_focus();
         focus == nullptr || within(focus, *closed.layer)) {
@@ -428,7 +428,9 @@ void OverlayHost::giveFocusBack(Route& closed) {
       Gtk::Widget* near = nullptr;
       for (Gtk::Widget* up = opener != nullptr ? opener->get_parent() : nullptr; up != nullptr;
            up = up->get_parent()) {
-        if (usable(up)) {
+        // A scrolled window takes the focus only to scroll by keys; a
+        // screen reader reads it as a bare "scroll pane".
+        if (usable(up) && dynamic_cast<Gtk::ScrolledWindow*>(up) == nullptr) {
           near = up;
           break;
         }
@@ -437,14 +439,12 @@ void OverlayHost::giveFocusBack(Route& closed) {
         near->grab_focus();
       } else if (Gtk::Widget* pages = get_child()) {
         bool placed = false;
-        if (opener == nullptr) {
-          for (const auto& weak : closed.openerPlaces) {
-            Gtk::Widget* place = weak->get();
-            if (place != nullptr && place->get_mapped() && within(place, *pages) &&
-                place->child_focus(Gtk::DIR_TAB_FORWARD)) {
-              placed = true;
-              break;
-            }
+        for (const auto& weak : closed.openerPlaces) {
+          Gtk::Widget* place = weak->get();
+          if (place != nullptr && place->get_mapped() && within(place, *pages) &&
+              place->child_focus(Gtk::DIR_TAB_FORWARD)) {
+            placed = true;
+            break;
           }
         }
         if (!placed) {

@@ -93,6 +93,28 @@ Gdk::Rectangle ToastClearance::place(Gtk::Widget& host, int width, int height) c
   return Gdk::Rectangle(start, std::max(0, bottom - height), width, height);
 }
 
+namespace {
+
+// A card that goes while its close control has the focus (Tab reaches the
+// toasts last) hands it on to where Tab goes past them, the window's first
+// control: a control that vanishes under the focus leaves nothing focused.
+void handFocusOnFrom(Gtk::Widget& leaving) {
+  auto* window = dynamic_cast<Gtk::Window*>(leaving.get_toplevel());
+  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  if (focus == nullptr || (focus != &leaving && !focus->is_ancestor(leaving))) {
+    return;
+  }
+  // As Tab does from there: on past the end of the chain, the window
+  // starts again at its first control.
+  window->child_focus(Gtk::DIR_TAB_FORWARD);
+  if (Gtk::Widget* now = window->get_focus();
+      now != nullptr && (now == &leaving || now->is_ancestor(leaving))) {
+    window->unset_focus();
+  }
+}
+
+}  // namespace
+
 ToastOverlay::ToastOverlay(ProviderContainer& container, Scheduler& scheduler)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), scheduler_(scheduler) {
   set_name("toast-overlay");
@@ -127,6 +149,7 @@ void ToastOverlay::sync(const std::vector<ToastData>& toasts) {
     if (kept) {
       ++it;
     } else {
+      handFocusOnFrom(*it->second);
       remove(*it->second);
       it = cards_.erase(it);
     }
@@ -195,6 +218,9 @@ void ToastNotification::leave() {
   }
   leaving_ = true;
   timer_.cancel();
+  // On its way out it is no place for the focus.
+  close_.set_can_focus(false);
+  handFocusOnFrom(*this);
   set_reveal_child(false);
   if (!get_child_revealed()) {
     onRevealedChanged();

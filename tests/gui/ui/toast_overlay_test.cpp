@@ -1,5 +1,6 @@
 #include "ui/toast/toast_overlay.h"
 
+#include "tests/gui/support/keyboard.h"
 #include "tests/gui/support/widget_fixture.h"
 
 namespace pdv {
@@ -77,6 +78,50 @@ TEST_F(ToastOverlayTest, CloseControlDismissesOnceEvenWithTheTimer) {
   time_.advance(std::chrono::seconds(10));
   test::pumpPending();
   EXPECT_TRUE(overlay.cards().empty());
+}
+
+// Tab reaches a toast's close control after the page; when the toast goes
+// with the focus on it (its time is up, or it is closed), the focus goes on
+// to the window's first control, never to nothing.
+TEST_F(ToastOverlayTest, AToastThatGoesWithTheFocusHandsItToTheWindowsFirstControl) {
+  Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 4);
+  Gtk::Button first("Novo Pedido");
+  page.pack_start(first, false, false);
+  Gtk::Overlay stack;
+  stack.add(page);
+  ToastOverlay overlay(container_, time_);
+  stack.add_overlay(overlay);
+  showInWindow(stack);
+  test::giveKeyboardFocus(*window_);
+  const struct {
+    const char* way;
+    std::function<void(ToastNotification&)> go;
+  } ways[] = {
+      {"its time is up", [this](ToastNotification&) { time_.advance(std::chrono::seconds(5)); }},
+      {"Space on its close control",
+       [this](ToastNotification&) { test::pressKey(*window_, GDK_KEY_space); }},
+      {"the notifier dismisses it",
+       [this](ToastNotification& card) { toasts().dismiss(card.toast().id); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    toasts().success("Pedido #15 criado com sucesso!");
+    settle();
+    ASSERT_EQ(overlay.cards().size(), 1u);
+    ToastNotification& card = *overlay.cards().front();
+    first.grab_focus();
+    test::pressKey(*window_, GDK_KEY_Tab);
+    settle();
+    ASSERT_EQ(window_->get_focus(), &card.closeButton());
+    way.go(card);
+    settle();
+    test::pumpPending();
+    EXPECT_EQ(window_->get_focus(), &first);
+    time_.advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_TRUE(overlay.cards().empty());
+    EXPECT_EQ(window_->get_focus(), &first);
+  }
 }
 
 }  // namespace
