@@ -566,8 +566,8 @@ void OverlayHost::discardLayer(Route& route) {
 void OverlayHost::keepLastPlace(Route& route) {
   releaseLastPlace();
   Gtk::Widget* place = route.lastFocus.get();
-  if (place == nullptr || place == route.layer || !within(place, *route.layer) ||
-      !place->is_managed_()) {
+  if (place == nullptr || place == route.layer || place == route.content ||
+      !within(place, *route.layer) || !place->is_managed_()) {
     return;
   }
   if (Gtk::Container* parent = place->get_parent()) {
