@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ui/widgets/accessible_name.h"
+#include "ui/widgets/keyboard_focus.h"
 
 namespace pdv {
 
@@ -100,15 +101,13 @@ namespace {
 // control: a control that vanishes under the focus leaves nothing focused.
 void handFocusOnFrom(Gtk::Widget& leaving) {
   auto* window = dynamic_cast<Gtk::Window*>(leaving.get_toplevel());
-  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
-  if (focus == nullptr || (focus != &leaving && !focus->is_ancestor(leaving))) {
+  if (window == nullptr || !holdsFocus(leaving)) {
     return;
   }
   // As Tab does from there: on past the end of the chain, the window
   // starts again at its first control.
   window->child_focus(Gtk::DIR_TAB_FORWARD);
-  if (Gtk::Widget* now = window->get_focus();
-      now != nullptr && (now == &leaving || now->is_ancestor(leaving))) {
+  if (holdsFocus(leaving)) {
     window->unset_focus();
   }
 }
